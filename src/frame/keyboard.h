@@ -1,0 +1,25 @@
+// Keyboard polling, key translation and the key queue.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kKeyQueueSize = 500;
+constexpr int kLayoutTableSize = 216;  // 54 scan codes x 4 shift columns
+
+extern uint8_t KeyQueue[kKeyQueueSize];  // ring buffer of codes
+extern int32_t KeyQueueHead;             // where the next code is written
+extern int32_t KeyQueueTail;             // the next code to take
+extern bool AbortFlag;                   // set after Ctrl-U
+extern bool AbortGuard;                  // true while the Ctrl-U message is shown
+extern uint8_t LayoutTable[kLayoutTableSize];  // Russian layout, from the font file
+
+bool PollKeyboard();  // at most one key from the BIOS into KeyQueue; true when a code waits
+uint8_t TakeCode();
+void QueueCode(uint8_t code);
+bool KeyQueueEmpty();
+void EmptyKeyQueue();
+uint8_t ReadPrefixKey();  // 255 after Ctrl-U
+uint8_t TranslateLayout(uint8_t code, uint8_t scan);
+int ShiftColumn();
+bool RussianMode();  // Scroll Lock is on
+uint8_t ReadTypedKey();

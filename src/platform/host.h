@@ -1,0 +1,31 @@
+// The seam between the virtual PC and a host (terminal or headless). Only src/platform/ sees it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/pc.h"
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Move whatever input has arrived into the BIOS key buffer (PcPushKey). With wait set, first
+  // bring the output up to date (the screen, the cursor) and then block until input or another
+  // event (a signal, a resize) arrives.
+  virtual void Pump(bool wait) = 0;
+  virtual void Bell() = 0;                                  // a tone of 125 ms or more
+  virtual void ConsoleLine(const std::string& line) = 0;   // plain console output
+  [[noreturn]] virtual void Exit(int code) = 0;            // ends the program
+};
+
+void PcSetHost(Host* host);
+Host* PcHost();
+
+// A key as the BIOS buffer holds it: the shift flags are those in force when it was pressed,
+// and become the flags byte when the key is taken.
+struct PcKey {
+  uint8_t Char;
+  uint8_t Scan;
+  uint8_t Flags;
+};
+void PcPushKey(PcKey key);

@@ -1,0 +1,149 @@
+// The virtual PC: the BIOS and DOS services the editor runs on.
+//
+// Everything above src/platform/ reaches the machine only through the calls declared here. They
+// are thin forwarders named after the BIOS or DOS service they stand for; the virtual PC behind
+// them (src/platform/*.cc) keeps the state a real PC would keep (the key buffer, the screen
+// memory, the graphics framebuffer, the font RAM, open files, the heap), and a host
+// (src/platform/terminal, src/platform/headless) connects that state to the world.
+//
+// Positions follow the BIOS: the cursor services count columns and rows from 0. Result codes of
+// the DOS calls are 0 for success or a DOS error number (2 file not found, 3 path not found,
+// 4 too many open files, 5 access denied, 15 invalid drive, ...) or a file-service code
+// (100-106, 150-162) that the editor shows as a message number.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// ---------------------------------------------------------------------------------------------
+// Keyboard (BIOS interrupt 16h)
+
+struct BiosKey {
+  uint8_t Char;  // character byte; 0 for an extended key
+  uint8_t Scan;  // scan code
+};
+
+// Bits of the shift-flags byte at 0040h:0017h.
+constexpr uint8_t kFlagRightShift = 0x01;
+constexpr uint8_t kFlagLeftShift = 0x02;
+constexpr uint8_t kFlagCtrl = 0x04;
+constexpr uint8_t kFlagScrollLock = 0x10;
+constexpr uint8_t kFlagCapsLock = 0x40;
+
+bool BiosKeyWaiting();     // function 01h: a key is in the buffer (not taken)
+BiosKey BiosReadKey();     // function 00h: waits for and takes one key
+uint8_t BiosShiftFlags();  // function 02h: the shift-flags byte as of the last key taken
+
+// ---------------------------------------------------------------------------------------------
+// Video (BIOS interrupt 10h, the text screen buffer at B800h, the BIOS data area)
+
+constexpr int kScreenCols = 80;
+constexpr int kScreenRows = 25;
+constexpr int kScreenBytes = kScreenCols * kScreenRows * 2;
+constexpr uint16_t kCursorHidden = 0x2000;  // cursor shape that hides the cursor
+
+// The text screen buffer at segment B800h: 80 x 25 cells of (character, attribute), cell of
+// column c, row r (1-based) at byte offset (r - 1) * 160 + (c - 1) * 2. In graphics mode 6 the
+// same memory holds the framebuffer instead (see BiosWriteChar).
+uint8_t* TextScreen();
+
+void BiosSetCursorPos(int col, int row);              // 02h, page 0; (80, 25) is off screen
+void BiosGetCursor(int& col, int& row, uint16_t& shape);  // 03h
+void BiosSetCursorShape(uint16_t shape);              // 01h; kCursorHidden hides it
+void BiosClearScreen(uint8_t attr);  // 06h with 0 lines over rows 0-24, columns 0-79
+// 09h with count 1 at the cursor. In mode 6 the character's 8 x 8 glyph is drawn into the
+// framebuffer cell (codes 0-127 from the ROM, 128-255 from the table vector 1Fh points to); a
+// colour with bit 7 set combines the glyph with the cell by exclusive-or.
+void BiosWriteChar(uint8_t ch, uint8_t colour);
+// 08h at the cursor. In mode 6 the cell's pattern is matched against the glyphs (ROM for
+// 0-127, the vector 1Fh table for 128-255); 0 when nothing matches. The attribute reads 0 there.
+void BiosReadChar(uint8_t& ch, uint8_t& attr);
+uint8_t BiosGetVideoMode();           // 0Fh
+void BiosSetVideoMode(uint8_t mode);  // 00h (clears the screen)
+uint8_t BiosEgaInfo(uint8_t bl);      // 12h with BL = 10h: the BL that comes back
+int BiosCharHeight();                 // 11h/30h with BH = 6: the height in CX
+// 11h/00h: load 256 characters from code 0 into block 0, bytesPerChar bytes each.
+void BiosLoadUserFont(const uint8_t* table, int bytesPerChar);
+void BiosLoadRomFont(uint8_t subfunction);  // 11h/01h (8 x 14) or 11h/04h (8 x 16)
+uint16_t BiosCrtPort();                     // the word at 0040h:0063h (3D4h colour, 3B4h mono)
+// Interrupt vector 1Fh: the 8 x 8 graphics glyphs of codes 128-255 (1024 bytes).
+const uint8_t* BiosGetVector1F();
+void BiosSetVector1F(const uint8_t* table);
+
+// ---------------------------------------------------------------------------------------------
+// Printer port 0 (BIOS interrupt 17h). Status: bit 7 not busy, bit 5 out of paper,
+// bit 3 I/O error, bit 0 time-out.
+uint8_t BiosPrinterSend(uint8_t byte);  // 00h: yields the status after the byte
+uint8_t BiosPrinterStatus();            // 02h
+
+// ---------------------------------------------------------------------------------------------
+// PC speaker
+void SpeakerSound(int hz);
+void SpeakerDelay(int ms);
+void SpeakerSilence();
+
+// ---------------------------------------------------------------------------------------------
+// DOS files. Paths are DOS paths (drive letter, colon, backslashes), in the editor's bytes.
+
+using DosHandle = int;
+constexpr DosHandle kNoHandle = -1;
+
+constexpr int kOpenRead = 0;       // access modes of DOS function 3Dh
+constexpr int kOpenWrite = 1;
+constexpr int kOpenReadWrite = 2;
+
+int DosOpen(const std::string& path, int mode, DosHandle& h);  // 3Dh: an existing file
+int DosCreate(const std::string& path, DosHandle& h);          // 3Ch: create or truncate
+// A new file beside `target` (same directory) under a name that is free, for writing a
+// replacement that DosReplace later puts in the target's place.
+int DosCreateBeside(const std::string& target, DosHandle& h, std::string& tempPath);
+int DosRead(DosHandle h, void* buf, int32_t n, int32_t& done);         // 3Fh
+int DosWrite(DosHandle h, const void* buf, int32_t n, int32_t& done);  // 40h
+int DosSeek(DosHandle h, int64_t pos);                                 // 42h from the start
+int DosSize(DosHandle h, int64_t& size);
+int DosClose(DosHandle h);  // 3Eh: also reports a failure of writes buffered beneath
+int DosRename(const std::string& from, const std::string& to);  // 56h
+int DosDelete(const std::string& path);                         // 41h
+// Puts `from` in the place of `target` in one step: the target keeps its permission bits, a
+// symbolic link stays a link and the file it names is replaced.
+int DosReplace(const std::string& from, const std::string& target);
+
+// The 43-byte disk transfer area of find first / find next; the name, zero-terminated, in the
+// 13 bytes from offset 30.
+struct DosFindArea {
+  uint8_t Bytes[43];
+};
+int DosFindFirst(const std::string& mask, uint8_t attr, DosFindArea& dta);  // 4Eh
+int DosFindNext(DosFindArea& dta);                                          // 4Fh
+std::string DosFoundName(const DosFindArea& dta);
+
+// Current directory of a drive (0 current, 1 A:, 2 B:, 3 C:, ...) as "C:\HOME\ANN" (a root
+// directory as "C:\").
+int DosGetCurDir(int drive, std::string& dir);
+int DosChDir(const std::string& path);  // a leading "X:" changes the drive as well
+
+// Program parameters, as DOS hands them over (host-form paths already in DOS form).
+int DosParamCount();
+std::string DosParam(int n);  // 1-based
+
+// ---------------------------------------------------------------------------------------------
+// Heap: blocks of n bytes against the machine's capacity.
+void* HeapAlloc(int32_t n);  // nullptr when the heap cannot give n bytes
+void HeapFree(void* p, int32_t n);
+int64_t HeapMaxAvail();  // the largest free block, in bytes
+
+// ---------------------------------------------------------------------------------------------
+// Console and process
+void ConsoleWriteLine(const std::string& line);  // plain text output (fatal error screens)
+[[noreturn]] void DosExit(int code);
+
+// Nothing is left for the program to do until a key arrives: the host brings its output up to
+// date and waits for a key (or for anything else that needs the program, such as a signal).
+// Returns at once when a key is already waiting.
+void HostWaitEvent();
+
+// The session is ending (hang-up or terminate). The host calls this handler in the program's own
+// context, never inside a signal handler, from the next platform call the program makes, and
+// ends the process after it returns; the editor uses it to keep unsaved text.
+using HostEndingHandler = void (*)();
+void HostSetEndingHandler(HostEndingHandler handler);

@@ -1,0 +1,23 @@
+// Screen output: the two display paths (text screen memory, CGA graphics through the BIOS) and
+// the shadow copy of what the window drawing last put on each row.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t ScreenRows = 25;
+constexpr int32_t ScreenCols = 80;
+constexpr int32_t TextWidth = 80;
+
+extern uint8_t NormalAttr;  // 07h: ordinary lines
+extern uint8_t BlockAttr;   // 70h: lines in the block
+extern uint8_t ScreenShadow[ScreenRows][ScreenCols][2];  // (character, attribute) per cell
+extern uint16_t VideoSegment;  // B800h, the text screen's segment
+extern int32_t BlockCursorCol;  // graphics block cursor, 0-based
+extern int32_t BlockCursorRow;
+
+void PutCells(const uint8_t* source, int32_t offset, int32_t n);  // offset and n in bytes
+void GetCells(uint8_t* destination, int32_t offset, int32_t n);
+void ClearScreen();
+void SetCursorPos(int32_t column, int32_t row);  // 0-based; outside the screen hides it
+void ShowBlockCursor(int32_t column, int32_t row);  // graphics mode only, 0-based
+bool IsInvertedAttr(uint8_t attr);  // 34h, 3Ch, 70h draw inverted in graphics mode

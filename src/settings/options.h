@@ -1,0 +1,14 @@
+// The Options switches and values.
+#pragma once
+
+#include <cstdint>
+
+void SetItemSwitch(int itemOffset, bool on);
+void SetItemPins(int itemOffset, bool is24);
+void RefreshModeItems();
+void ToggleInsert();
+void ToggleWordWrap();
+void ToggleAutoIndent();
+void SetLeftMargin(int32_t v);
+void SetRightMargin(int32_t v);
+void SetTabSize(int32_t v);

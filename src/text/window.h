@@ -1,0 +1,42 @@
+// Edit windows: horizontal bands of screen rows, each showing one text with its own cursor,
+// scroll position, margins and editing switches. Windows form a ring; records come from a pool.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "text/line.h"
+
+struct WindowRec {
+  WindowRec* Next;       // next window in WindowRing
+  WindowRec* Prev;       // previous window in WindowRing
+  std::string FileName;  // at most 80 characters; "NONAME" for a new text
+  bool Overwrite;        // true = overwrite mode, false = insert mode
+  bool WordWrap;
+  bool AutoIndent;
+  int32_t TopRow;     // screen row of the window's top row (not drawn by the window)
+  int32_t BottomRow;  // last screen row; text rows are TopRow + 1 .. BottomRow
+  int32_t LeftMargin;
+  int32_t RightMargin;
+  int32_t CursorRow;  // 1 .. BottomRow - TopRow
+  int32_t CursorCol;  // 1-based column in the line
+  int32_t LineNo;     // number of the cursor line, 1-based; 0 until first counted
+  LineRec* TopLine;   // line on the first text row
+  LineRec* CurLine;   // line under the cursor
+  int32_t TextId;     // windows showing the same text share it
+  int32_t FirstCol;   // first line column shown (horizontal scroll)
+};
+
+constexpr int kWindowPoolSize = 25 / 2 + 1;  // ScreenRows div 2 + 1
+
+extern WindowRec* WindowPool;     // free records, linked through Next
+extern WindowRec* WindowRing;     // first window made; number 1 of the ring
+extern WindowRec* CurrentWindow;  // the window commands act on
+
+void InitWindowPool();  // fills WindowPool with kWindowPoolSize fresh records
+WindowRec* NewWindow(int32_t top, int32_t height, const std::string& name, int32_t cursorRow,
+                     int32_t cursorCol);
+void SplitWindow(int32_t height, int32_t n);
+void SelectWindow(int32_t n);
+WindowRec* WindowNumber(int32_t n);   // n-th window of the ring counting WindowRing as 1
+int32_t WindowPosition(const WindowRec* w);  // position of w in the ring, WindowRing = 1

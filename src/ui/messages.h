@@ -1,0 +1,14 @@
+// Numbered messages from the message file, error reporting, support files, the fatal error.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+extern std::string MessageFilePath;  // where "Yorla.msg" was last found
+extern uint8_t LastMessage;          // number last passed to ShowMessage (0: nothing shown)
+
+void ReportError(uint8_t n);  // empties KeyQueue, then ShowMessage(n)
+bool ShowMessage(int n);      // shows message n until ESC; false (nothing shown) for 0
+std::string MessageText(int n);
+std::string FindSupportFile(const std::string& name);  // does not return when not found
+[[noreturn]] void FatalError(const std::string& text);
