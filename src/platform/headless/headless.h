@@ -1,0 +1,103 @@
+// The headless host: the virtual PC without a terminal, for tests.
+//
+// A test configures the machine, queues keys, starts the real program (RunEditor) on a program
+// thread, and then alternates: queue more keys, Settle() until the program has used them up and
+// is waiting with nothing to do, look at what a person would see (cells, cursor, framebuffer)
+// and at what landed on disk or on the printer.
+//
+//   Headless pc({.Args = {"letter.txt"}, .StartDir = dir});
+//   pc.Start();
+//   pc.Type("Hello");
+//   pc.Settle();
+//   EXPECT_EQ(pc.RowText(5).substr(0, 5), "Hello");
+//   pc.Ctrl('K'); pc.Type("x");
+//   EXPECT_EQ(pc.Finish(), 0);   // the program's exit code
+//
+// Direct tests of single routines call Install() instead of Start(): the host then serves the
+// test thread itself, and a key wait with no key queued fails the test.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/pc.h"
+
+enum class Adapter {
+  Vga,          // EGA BIOS present, start mode 3, character height 16
+  Ega,          // EGA BIOS present, start mode 3, character height 14
+  Cga,          // no EGA BIOS, start mode 3, CRT port 3D4h
+  Monochrome,   // no EGA BIOS, start mode 7, CRT port 3B4h
+  UnknownPort,  // no EGA BIOS, start mode 3, CRT port of CrtPort below
+};
+
+struct HeadlessConfig {
+  std::vector<std::string> Args;  // command-line parameters as a user types them (host form)
+  std::string StartDir;           // host directory the program starts in; "" = current
+  std::string ProgramDir;         // mounted as C:\YORLA\; "" = the build directory
+  std::string ProgramFile;        // appears as C:\YORLA\YORLA.EXE; "" = the running binary
+  Adapter Display = Adapter::Vga;
+  uint16_t CrtPort = 0x3D4;            // for Adapter::UnknownPort
+  int64_t HeapCapacity = 0;            // bytes; 0 = the default capacity
+  std::string PrinterPath;             // "" = lpt1.prn in StartDir
+  uint16_t StartCursorShape = 0x0607;  // BIOS cursor shape at start
+};
+
+// File faults the DOS layer meets on purpose.
+struct FileFaults {
+  int64_t DiskFullAfter = -1;   // writes fail short once this many more bytes were written
+  std::string FailOpen;         // DOS path (any case) whose opens and creates fail
+  int FailOpenCode = 5;         // the DOS error those opens yield
+};
+
+constexpr int kStillRunning = -1000;  // Finish(): the program was stopped, it had not ended
+
+class Headless {
+ public:
+  explicit Headless(HeadlessConfig config = {});
+  ~Headless();  // stops a program that still runs
+  Headless(const Headless&) = delete;
+  Headless& operator=(const Headless&) = delete;
+
+  void Start();    // RunEditor on the program thread; returns once it waits or has ended
+  void Install();  // serve direct calls from the test thread instead
+
+  // Keys, in order. Each key carries the shift flags set at the time it is queued.
+  void Key(uint8_t ch, uint8_t scan);
+  void Type(const std::string& bytes);  // ASCII as typed on a US keyboard; other bytes as codes
+  void Ctrl(char letter);               // Ctrl with a letter key: code 1-26
+  void Extended(uint8_t scan);          // character 0 and the scan code
+  void Esc();
+  void Enter();
+  void SetFlags(uint8_t flags);  // shift flags for the keys queued from now on
+  // Wait until the program has taken every key and is waiting with nothing to do, or has ended.
+  void Settle();
+  bool Ended() const;
+  int ExitCode() const;  // valid once Ended()
+  int Finish();          // Settle; stop the program if it still runs; exit code or kStillRunning
+
+  // What a person would see.
+  uint8_t Char(int col, int row) const;  // 1-based, from the text screen buffer
+  uint8_t Attr(int col, int row) const;
+  std::string RowText(int row) const;    // the 80 characters of a row
+  int CursorCol() const;                 // BIOS cursor, 0-based
+  int CursorRow() const;
+  uint16_t CursorShape() const;
+  uint8_t VideoMode() const;
+  const uint8_t* Framebuffer() const;       // mode 6: 640 x 200, one bit a pixel, 80 bytes a line
+  uint8_t GraphicsChar(int col, int row) const;  // mode 6: the BIOS read at a cell (0 = none)
+  const std::vector<uint8_t>& FontRam() const;   // loaded user font (256 x bytesPerChar)
+  int FontBytesPerChar() const;                  // 0 while the ROM font is in force
+  const uint8_t* Vector1F() const;
+  std::vector<std::string> ConsoleLines() const;  // plain console output
+  int Beeps() const;                               // tones of 125 ms or more
+  std::vector<uint8_t> PrinterBytes() const;
+  FileFaults& Faults();
+  void SetHeapCapacity(int64_t bytes);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
