@@ -6,7 +6,7 @@ if(benchmark_FOUND)
   file(GLOB YORLA_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cc)
   foreach(src ${YORLA_BENCH_SOURCES})
     get_filename_component(name ${src} NAME_WE)
-    add_executable(bench_${name} EXCLUDE_FROM_ALL ${src} ${YORLA_TEST_SUPPORT})
+    add_executable(bench_${name} EXCLUDE_FROM_ALL ${src})
     target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(bench_${name} PRIVATE yorla_headless yorla_terminal yorla_core yorla_pc
                           benchmark::benchmark)
