@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_setup.h"  // FileFaults
 #include "platform/pc.h"
 
 enum class Adapter {
@@ -43,13 +44,6 @@ struct HeadlessConfig {
   int64_t HeapCapacity = 0;            // bytes; 0 = the default capacity
   std::string PrinterPath;             // "" = lpt1.prn in StartDir
   uint16_t StartCursorShape = 0x0607;  // BIOS cursor shape at start
-};
-
-// File faults the DOS layer meets on purpose.
-struct FileFaults {
-  int64_t DiskFullAfter = -1;   // writes fail short once this many more bytes were written
-  std::string FailOpen;         // DOS path (any case) whose opens and creates fail
-  int FailOpenCode = 5;         // the DOS error those opens yield
 };
 
 constexpr int kStillRunning = -1000;  // Finish(): the program was stopped, it had not ended

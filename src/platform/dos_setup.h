@@ -1,0 +1,28 @@
+// Setting up the DOS layer for one run of the program. Only hosts (src/platform/terminal,
+// src/platform/headless) call this; the editor sees the DOS calls of pc.h.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// File faults the DOS layer meets on purpose (tests inject them through the headless host).
+struct FileFaults {
+  int64_t DiskFullAfter = -1;   // writes fail short once this many more bytes were written
+  std::string FailOpen;         // DOS path (any case) whose opens and creates fail
+  int FailOpenCode = 5;         // the DOS error those opens yield
+};
+
+// Starts a fresh DOS for a program run: closes whatever a previous run left open, forgets its
+// name aliases and find state, clears the file faults, and sets
+//   startDir     the host directory that becomes the current drive and directory (absolute);
+//   programDir   the host directory mounted as C:\YORLA\ (the program's own directory);
+//   programFile  the host file that appears in it as C:\YORLA\YORLA.EXE (the running binary);
+//   args         the program's parameters in host form as the user typed them, the platform's
+//                own options (--help, --version, --printer=PATH) already taken off; they are
+//                handed to the program in DOS form through DosParamCount / DosParam.
+void DosConfigure(const std::string& startDir, const std::string& programDir,
+                  const std::string& programFile, const std::vector<std::string>& args);
+
+// The faults in force; a host may change them at any time between program steps.
+FileFaults& DosFaults();
