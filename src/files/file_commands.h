@@ -8,6 +8,11 @@ extern bool FileOnDisk;              // the open command found the file and read
 extern std::string BlockFileName;    // remembered by block read and block write
 extern std::string SaveAsName;       // remembered by save as
 
+void InitFileGlobals();  // start values of the file state (called by InitGlobals)
+// Start-up: the command-line name (upper-cased) or a prompt, then the open command; also makes
+// sure a session that ends with unsaved changes leaves them in an emergency .SAV file.
+void OpenStartFile();
+
 void ExpandPath(std::string& name);
 void OpenFile(bool ask);
 void ClearText();
@@ -18,3 +23,7 @@ bool WriteNamedFile(bool blockMode);
 void ReadBlockFile();
 void CloseFile();
 void QuitEditor();
+
+// Ctrl-K commands on the current file.
+void OpenAnotherFile();  // ^K Q
+void SaveAndOpen();      // ^K D

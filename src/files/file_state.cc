@@ -1,0 +1,14 @@
+// The state of the current file and the names the file prompts remember.
+#include "files/file_commands.h"
+
+std::string CurrentFileName;
+bool FileOnDisk = false;
+std::string BlockFileName;
+std::string SaveAsName;
+
+void InitFileGlobals() {
+  CurrentFileName.clear();
+  FileOnDisk = false;
+  BlockFileName.clear();
+  SaveAsName.clear();
+}
