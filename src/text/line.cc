@@ -1,0 +1,248 @@
+// Line records on the platform heap: making, growing and releasing lines, and keeping the
+// windows, the block and the markers off a line that leaves its text.
+#include "text/line.h"
+
+#include <cstring>
+#include <new>
+
+#include "block/block.h"
+#include "block/markers.h"
+#include "platform/pc.h"
+#include "text/window.h"
+#include "ui/messages.h"
+
+int32_t TextIdCounter = 0;
+uint32_t LineSerialCounter = 1;
+
+namespace {
+
+constexpr int32_t kHeapUnit = 16;     // the reserve tests count whole 16-byte units
+constexpr int32_t kTextIdLimit = 32767;  // text identities run 0..32766
+constexpr uint8_t kBlank = ' ';
+
+// The buffer size for a capacity of at least n: the smallest multiple of 16 above n.
+int32_t RoundedBuffer(int32_t n) { return ((n + kHeapUnit) / kHeapUnit) * kHeapUnit; }
+
+// True when the largest free block, in whole units, is more than `units`.
+bool HeapHasRoomBeyond(int32_t units) { return HeapMaxAvail() / kHeapUnit > units; }
+
+}  // namespace
+
+LineRec* NewLine(int32_t n) {
+  if (n > kMaxLineSize) return nullptr;
+  if (n < 1) n = 1;
+  if (!HeapHasRoomBeyond((n + kNewLineReserve) / kHeapUnit)) return nullptr;
+  void* record = HeapAlloc(static_cast<int32_t>(sizeof(LineRec)));
+  if (record == nullptr) return nullptr;
+  int32_t a = RoundedBuffer(n);
+  auto* buffer = static_cast<uint8_t*>(HeapAlloc(a));
+  if (buffer == nullptr) {
+    HeapFree(record, static_cast<int32_t>(sizeof(LineRec)));
+    return nullptr;
+  }
+  std::memset(buffer, kBlank, static_cast<size_t>(a));
+  auto* line = new (record) LineRec{};
+  line->Text = buffer;
+  line->Size = a - 1;
+  line->Flags = 0;
+  line->Serial = LineSerialCounter++;
+  return line;
+}
+
+bool GrowLine(LineRec* line, int32_t n) {
+  if (line->Size >= n) return true;
+  if (n > kMaxLineSize || n <= 0) return false;
+  int32_t a = RoundedBuffer(n);
+  if (!HeapHasRoomBeyond((a + kGrowLineReserve) / kHeapUnit)) return false;
+  auto* buffer = static_cast<uint8_t*>(HeapAlloc(a));
+  if (buffer == nullptr) return false;
+  std::memset(buffer, kBlank, static_cast<size_t>(a));
+  std::memcpy(buffer + 1, line->Text + 1, static_cast<size_t>(line->Size));
+  HeapFree(line->Text, line->Size + 1);
+  line->Text = buffer;
+  line->Size = a - 1;
+  return true;
+}
+
+void FreeLine(LineRec* line) {
+  HeapFree(line->Text, line->Size + 1);
+  line->~LineRec();
+  HeapFree(line, static_cast<int32_t>(sizeof(LineRec)));
+}
+
+bool InsertLineAfterCursor(int32_t n) {
+  WindowRec* w = CurrentWindow;
+  LineRec* line = NewLine(n);
+  if (line == nullptr) return false;
+  line->Prev = w->CurLine;
+  line->Next = w->CurLine->Next;
+  line->Flags = 0;
+  w->CurLine->Next = line;
+  if (line->Next != nullptr) line->Next->Prev = line;
+  w->CurLine = line;
+  if (w->CursorRow == w->BottomRow - w->TopRow) {
+    w->TopLine = w->TopLine->Next;
+  } else {
+    w->CursorRow += 1;
+  }
+  return true;
+}
+
+namespace {
+
+void UnlinkFromBlock(const LineRec* l) {
+  if (l == BlockBegin && l == BlockEnd) {
+    BlockBegin = nullptr;
+    BlockEnd = nullptr;
+    BlockHidden = true;
+  } else if (l == BlockBegin) {
+    if (l->Next == nullptr) {
+      BlockBegin = nullptr;
+      BlockHidden = true;
+    } else {
+      BlockBegin = l->Next;
+    }
+  } else if (l == BlockEnd) {
+    if (l->Prev == nullptr) {
+      BlockEnd = nullptr;
+      BlockHidden = true;
+    } else {
+      BlockEnd = l->Prev;
+    }
+  }
+}
+
+void UnlinkFromWindow(WindowRec* w, LineRec* l) {
+  if (l == w->TopLine) {
+    if (l->Prev == nullptr) {
+      w->CursorRow -= 1;
+      if (l == w->CurLine) {
+        w->CurLine = l->Next;
+        w->CursorRow = 1;
+      }
+      w->TopLine = l->Next;
+    } else {
+      if (l == w->CurLine) {
+        w->CurLine = l->Prev;
+        w->CursorRow = 1;
+      }
+      w->TopLine = l->Prev;
+    }
+  } else if (l == w->CurLine) {
+    if (l->Next == nullptr) {
+      w->CurLine = l->Prev;
+      w->CursorRow -= 1;
+    } else {
+      w->CurLine = l->Next;
+    }
+  } else {
+    // A line shown above the cursor line: the cursor keeps its row, so it takes the next line.
+    for (LineRec* p = w->TopLine; p != nullptr && p != w->CurLine; p = p->Next) {
+      if (p == l) {
+        if (w->CurLine->Next == nullptr) {
+          w->CursorRow -= 1;
+        } else {
+          w->CurLine = w->CurLine->Next;
+        }
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void UnlinkLineRefs(LineRec* line) {
+  UnlinkFromBlock(line);
+  if (WindowRing != nullptr) {
+    WindowRec* w = WindowRing;
+    do {
+      UnlinkFromWindow(w, line);
+      w = w->Next;
+    } while (w != WindowRing && w != nullptr);
+  }
+  for (int i = 1; i <= kMarkerCount; ++i) {
+    MarkerRec& m = MarkerTable[i];
+    if (m.Line == line && m.Serial == line->Serial) {
+      m.Line = nullptr;
+      m.Serial = 0;
+    }
+  }
+}
+
+void ClearBlockFlags() {
+  if (CurrentWindow == nullptr) return;
+  WindowRec* w = CurrentWindow;
+  do {
+    for (LineRec* p = w->TopLine; p != nullptr; p = p->Next) p->Flags &= ~kInBlock;
+    for (LineRec* p = w->TopLine; p != nullptr; p = p->Prev) p->Flags &= ~kInBlock;
+    w = w->Next;
+  } while (w != CurrentWindow);
+}
+
+void RecountCursorRows() {
+  if (WindowRing == nullptr) return;
+  WindowRec* w = WindowRing;
+  do {
+    w->CursorRow = 1;
+    LineRec* p = w->TopLine;
+    while (p != w->CurLine && p != nullptr) {
+      p = p->Next;
+      if (w->BottomRow - w->TopRow == w->CursorRow) {
+        w->TopLine = w->TopLine->Next;
+      } else {
+        w->CursorRow += 1;
+      }
+    }
+    w = w->Next;
+  } while (w != WindowRing);
+}
+
+namespace {
+
+// First position holding a non-blank character, or 0 when the line is blank.
+int32_t FirstNonBlank(const LineRec* line) {
+  for (int32_t i = 1; i <= line->Size; ++i) {
+    if (line->Text[i] != kBlank) return i;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void AutoIndentLine() {
+  WindowRec* w = CurrentWindow;
+  LineRec* k = w->CurLine;
+  LineRec* p = k->Prev;
+  int32_t i = FirstNonBlank(p);
+  if (i == 0) i = w->LeftMargin;
+  w->CursorCol = i;
+  int32_t s = k->Size;
+  if (!GrowLine(k, i - 1 + s)) {
+    ReportError(35);
+    RecountCursorRows();
+    return;
+  }
+  int32_t j = FirstNonBlank(k);
+  if (j == 0) j = 1;
+  if (i <= 1) return;
+  int32_t count = s - j + 1;
+  std::memmove(k->Text + i, k->Text + j, static_cast<size_t>(count));
+  std::memset(k->Text + 1, kBlank, static_cast<size_t>(i - 1));
+  int32_t after = i + count;
+  if (after <= k->Size) std::memset(k->Text + after, kBlank, static_cast<size_t>(k->Size - after + 1));
+}
+
+int32_t NextTextId() {
+  int32_t id = TextIdCounter;
+  TextIdCounter = (TextIdCounter + 1) % kTextIdLimit;
+  return id;
+}
+
+int32_t LastNonBlank(const LineRec* line) {
+  int32_t i = line->Size;
+  while (i > 0 && line->Text[i] == kBlank) --i;
+  return i;
+}
+
+bool IsBlankLine(const LineRec* line) { return LastNonBlank(line) == 0; }
