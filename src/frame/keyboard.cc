@@ -1,0 +1,187 @@
+// Keyboard polling, the translation of keys into command codes, and the key queue.
+#include "frame/keyboard.h"
+
+#include "platform/pc.h"
+#include "platform/scan_codes.h"
+#include "print/printing.h"
+#include "screen/window_draw.h"
+#include "ui/messages.h"
+
+uint8_t KeyQueue[kKeyQueueSize];
+int32_t KeyQueueHead = 0;
+int32_t KeyQueueTail = 0;
+bool AbortFlag = false;
+bool AbortGuard = false;
+uint8_t LayoutTable[kLayoutTableSize];
+
+namespace {
+
+constexpr uint8_t kCtrlU = 21;
+constexpr uint8_t kAbortCode = 255;     // ReadPrefixKey's answer after Ctrl-U
+constexpr uint8_t kLastLayoutScan = 53;  // the layout covers scan codes 0..53
+constexpr uint8_t kNoReplacement = ' ';
+constexpr uint8_t kQueueFullMessage = 21;
+constexpr uint8_t kAbortMessage = 37;
+constexpr int32_t kMaxCodesPerKey = 2;  // the most codes one key can put in the queue
+
+// An extended key and the codes it becomes: one code, or two (First then Second).
+struct ExtendedKeyRow {
+  uint8_t Scan;
+  uint8_t First;
+  uint8_t Second;  // 0: the key makes one code
+};
+
+constexpr ExtendedKeyRow kExtendedKeys[] = {
+    {kScanLeft, 19, 0},       // ^S
+    {kScanRight, 4, 0},       // ^D
+    {kScanUp, 5, 0},          // ^E
+    {kScanDown, 24, 0},       // ^X
+    {kScanPgUp, 18, 0},       // ^R
+    {kScanPgDn, 3, 0},        // ^C
+    {kScanIns, 22, 0},        // ^V
+    {kScanDel, 127, 0},       // Del
+    {kScanHome, 17, 19},      // ^Q S
+    {kScanEnd, 17, 4},        // ^Q D
+    {kScanCtrlLeft, 1, 0},    // ^A
+    {kScanCtrlRight, 6, 0},   // ^F
+    {kScanAltDown, 23, 0},    // ^W
+    {0xA4, 26, 0},            // ^Z
+    {kScanF7, 11, 2},         // ^K B: block begin
+    {kScanF8, 11, 11},        // ^K K: block end
+};
+
+// The simpler mapping of the dialogs: any key not listed gives 0.
+struct TypedKeyRow {
+  uint8_t Scan;
+  uint8_t Code;
+};
+
+constexpr TypedKeyRow kTypedExtendedKeys[] = {
+    {kScanLeft, 19}, {kScanRight, 4}, {kScanUp, 5},   {kScanDown, 24},
+    {kScanDel, 127}, {kScanPgUp, 18}, {kScanPgDn, 3}, {kScanIns, 22},
+};
+
+const ExtendedKeyRow* FindExtendedKey(uint8_t scan) {
+  for (const ExtendedKeyRow& row : kExtendedKeys) {
+    if (row.Scan == scan) return &row;
+  }
+  return nullptr;
+}
+
+int32_t QueuedCount() { return (KeyQueueHead - KeyQueueTail + kKeyQueueSize) % kKeyQueueSize; }
+
+// Room for this many more codes before the queue is full (at most 499 codes wait).
+int32_t QueueRoom() { return kKeyQueueSize - 1 - QueuedCount(); }
+
+bool QueueFull() { return (KeyQueueHead + 1) % kKeyQueueSize == KeyQueueTail; }
+
+void HandleAbort() {
+  if (AbortGuard) return;
+  AbortGuard = true;
+  AbortFlag = false;
+  ReportError(kAbortMessage);
+  AbortFlag = true;
+  AbortGuard = false;
+}
+
+}  // namespace
+
+bool KeyQueueEmpty() { return KeyQueueHead == KeyQueueTail; }
+
+void EmptyKeyQueue() { KeyQueueHead = KeyQueueTail; }
+
+void QueueCode(uint8_t code) {
+  if (code == kCtrlU) {
+    HandleAbort();
+    return;
+  }
+  if (QueueFull()) {
+    ReportError(kQueueFullMessage);
+    return;
+  }
+  KeyQueue[KeyQueueHead] = code;
+  KeyQueueHead = (KeyQueueHead + 1) % kKeyQueueSize;
+}
+
+uint8_t TakeCode() {
+  uint8_t k = KeyQueue[KeyQueueTail];
+  KeyQueueTail = (KeyQueueTail + 1) % kKeyQueueSize;
+  return k;
+}
+
+bool PollKeyboard() {
+  if (!BiosKeyWaiting()) {
+    PrintStep();
+    return !KeyQueueEmpty();
+  }
+  // A key stays in the BIOS buffer until the queue can take every code it may make, so a
+  // burst of keys (a paste) is never cut off by a full queue.
+  if (QueueRoom() < kMaxCodesPerKey) return !KeyQueueEmpty();
+  BiosKey key = BiosReadKey();
+  uint8_t k = key.Char;
+  if (key.Char == 0) {
+    const ExtendedKeyRow* row = FindExtendedKey(key.Scan);
+    if (row == nullptr) {
+      QueueCode(0);
+      k = key.Scan;
+    } else if (row->Second != 0) {
+      QueueCode(row->First);
+      k = row->Second;
+    } else {
+      k = row->First;
+    }
+  }
+  if (RussianMode()) k = TranslateLayout(k, key.Scan);
+  QueueCode(k);
+  return !KeyQueueEmpty();
+}
+
+uint8_t ReadPrefixKey() {
+  for (;;) {
+    RefreshWindows();
+    if (AbortFlag) return kAbortCode;
+    if (PollKeyboard()) break;
+    if (!Printing) HostWaitEvent();
+  }
+  uint8_t k = TakeCode();
+  if ((k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z')) return k % 32;
+  return k;
+}
+
+int ShiftColumn() {
+  uint8_t flags = BiosShiftFlags() & (kFlagRightShift | kFlagLeftShift | kFlagCtrl | kFlagCapsLock);
+  bool shift = (flags & (kFlagRightShift | kFlagLeftShift)) != 0;
+  bool ctrl = (flags & kFlagCtrl) != 0;
+  bool caps = (flags & kFlagCapsLock) != 0;
+  if (!ctrl) return shift ? 1 : 0;
+  return (shift || caps) ? 3 : 2;
+}
+
+bool RussianMode() { return (BiosShiftFlags() & kFlagScrollLock) != 0; }
+
+uint8_t TranslateLayout(uint8_t code, uint8_t scan) {
+  if (scan > kLastLayoutScan) return code;
+  uint8_t t = LayoutTable[scan * 4 + ShiftColumn()];
+  return t == kNoReplacement ? code : t;
+}
+
+uint8_t ReadTypedKey() {
+  while (!BiosKeyWaiting()) {
+    if (Printing) {
+      PrintStep();
+    } else {
+      HostWaitEvent();
+    }
+  }
+  BiosKey key = BiosReadKey();
+  uint8_t k = key.Char;
+  if (key.Char == 0) {
+    k = 0;
+    for (const TypedKeyRow& row : kTypedExtendedKeys) {
+      if (row.Scan == key.Scan) k = row.Code;
+    }
+  }
+  if (k == kCtrlU) k = 27;
+  if (RussianMode()) k = TranslateLayout(k, key.Scan);
+  return k;
+}
