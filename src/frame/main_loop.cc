@@ -1,0 +1,183 @@
+// The program frame: start-up, the main loop with its idle pass, shutdown.
+#include "frame/main_loop.h"
+
+#include <cstring>
+
+#include "block/block.h"
+#include "block/markers.h"
+#include "edit/dispatch.h"
+#include "edit/enter_char.h"
+#include "frame/keyboard.h"
+#include "platform/pc.h"
+#include "print/printing.h"
+#include "screen/output.h"
+#include "screen/status.h"
+#include "screen/window_draw.h"
+#include "text/line.h"
+#include "text/window.h"
+#include "ui/messages.h"
+
+bool QuitFlag = false;
+bool CursorDirty = true;
+bool TextChanged = false;
+bool NoFile = true;
+uint16_t StartCursorShape = 0;
+std::string LoggedDir;
+
+namespace {
+
+constexpr uint8_t kEscCode = 27;
+constexpr uint8_t kF10Scan = 68;
+constexpr uint8_t kNoCode = 255;  // a code that does nothing
+constexpr int32_t kFirstWindowTop = 2;
+constexpr int32_t kFirstWindowHeight = 24;
+constexpr int32_t kEditWindowHeight = 22;  // rows 4-25, cut off the first window
+constexpr int32_t kEditWindowNumber = 2;
+constexpr int32_t kHiddenCursorCol = 80, kHiddenCursorRow = 25;  // outside the screen
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+
+void InitScreenShadow() {
+  for (auto& row : ScreenShadow) {
+    for (auto& cell : row) {
+      cell[0] = 0;
+      cell[1] = NormalAttr;
+    }
+  }
+}
+
+void InitFirstWindow() {
+  InitWindowPool();
+  WindowRec* w = NewWindow(kFirstWindowTop, kFirstWindowHeight, "NONAME", 1, 1);
+  w->Next = w;
+  w->Prev = w;
+  WindowRing = w;
+  CurrentWindow = w;
+}
+
+// Step 1. The directory cannot be read: its message, then the program ends with a failure.
+void ReadLoggedDir() {
+  int rc = DosGetCurDir(0, LoggedDir);
+  if (rc != 0) {
+    ShowMessage(rc);
+    DosExit(kExitFailure);
+  }
+}
+
+void RememberCursorShape() {
+  int col = 0, row = 0;
+  uint16_t shape = 0;
+  BiosGetCursor(col, row, shape);
+  StartCursorShape = shape;
+}
+
+// Step 7: the editing window takes the lower 22 rows of the first window.
+void MakeEditWindow() {
+  SplitWindow(kEditWindowHeight, 1);
+  SelectWindow(kEditWindowNumber);
+}
+
+}  // namespace
+
+void InitGlobals() {
+  TextIdCounter = 0;
+  LineSerialCounter = 1;
+  AbortFlag = false;
+  AbortGuard = false;
+  KeyQueueHead = 0;
+  KeyQueueTail = 0;
+  std::memset(LayoutTable, ' ', sizeof LayoutTable);
+  CursorDirty = true;
+  BlockBegin = nullptr;
+  BlockEnd = nullptr;
+  BlockHidden = true;
+  QuitFlag = false;
+  TextChanged = false;
+  NoFile = true;
+  VideoSegment = 0xB800;
+  NormalAttr = 0x07;
+  BlockAttr = 0x70;
+  ClearScreen();
+  InitScreenShadow();
+  InitFirstWindow();
+  for (MarkerRec& m : MarkerTable) m = MarkerRec{nullptr, 0};
+  RefreshWindows();
+  BlockCursorCol = 0;
+  BlockCursorRow = 0;
+  Printing = false;
+}
+
+void Startup() {
+  ReadLoggedDir();
+  RememberCursorShape();
+  InitGlobals();
+  ClearScreen();
+  SetCursorPos(kHiddenCursorCol, kHiddenCursorRow);
+  MakeEditWindow();
+  TextChanged = false;
+  NoFile = true;
+  SetCursorPos(1, 5);
+  DrawStatusBox();
+}
+
+void ExecuteOne() {
+  AbortFlag = false;
+  uint8_t k = TakeCode();
+  if (k == 0) {
+    // An extended key left as a pair: F10 opens the menu, every other one is dropped.
+    if (!KeyQueueEmpty()) TakeCode();
+    k = kNoCode;
+  } else if (k == kEscCode) {
+    k = kNoCode;
+  }
+  if (k != kNoCode) {
+    if (k < 32 || k == 127) {
+      RunControlCommand(k);
+    } else {
+      EnterChar(k);
+    }
+  }
+  PollKeyboard();
+  if (KeyQueueEmpty()) ShowStatus(CurrentWindow);
+}
+
+bool IdlePass() {
+  KeepCursorVisible();
+  if (!KeyQueueEmpty()) return false;
+  if (CursorDirty) {
+    CursorDirty = false;
+    WindowRec* w = CurrentWindow;
+    SetCursorPos(w->CursorCol - w->FirstCol, w->TopRow + w->CursorRow - 1);
+  }
+  RefreshWindows();
+  if (!KeyQueueEmpty()) return false;
+  CountLineNumbers();
+  if (!KeyQueueEmpty()) return false;
+  MarkBlockLines();
+  if (!KeyQueueEmpty()) return false;
+  RefreshWindows();
+  if (!KeyQueueEmpty()) return false;
+  return true;
+}
+
+void MainLoop() {
+  do {
+    if (PollKeyboard()) {
+      ExecuteOne();
+    } else if (IdlePass() && !Printing && KeyQueueEmpty()) {
+      HostWaitEvent();  // nothing left to do until a key arrives
+    }
+  } while (!QuitFlag);
+}
+
+void Shutdown() {
+  ClearScreen();
+  BiosSetCursorShape(StartCursorShape);
+  DosExit(kExitOk);
+}
+
+void RunEditor() {
+  Startup();
+  MainLoop();
+  Shutdown();
+}

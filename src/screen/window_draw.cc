@@ -1,0 +1,128 @@
+// Window drawing against ScreenShadow, and the idle-time work that keeps the view current.
+// Everything here that walks far polls the keyboard and gives up as soon as a code is queued.
+#include "screen/window_draw.h"
+
+#include <cstring>
+
+#include "block/block.h"
+#include "frame/keyboard.h"
+#include "screen/output.h"
+#include "screen/status.h"
+
+namespace {
+
+constexpr int32_t kRowBytes = ScreenCols * 2;
+constexpr uint8_t kBlank = ' ';
+
+// True when a code is queued after one more poll: the caller gives up at once.
+bool KeyArrived() { return PollKeyboard(); }
+
+// Composes and puts one text row of w; flushes it when it changed (or always, when told).
+void DrawRow(const WindowRec* w, const LineRec* line, int32_t row, bool always) {
+  uint8_t text[TextWidth + 1];
+  uint8_t attribute = NormalAttr;
+  ComposeRow(w, line, text, attribute);
+  if (PutRow(text, row, attribute) || always) FlushRow(row);
+}
+
+// Draws the text rows of w; with `poll`, gives up as soon as a code is queued.
+// True when every row was drawn.
+bool DrawRows(WindowRec* w, bool poll, bool always) {
+  const LineRec* p = w->TopLine;
+  for (int32_t r = w->TopRow + 1; r <= w->BottomRow; ++r) {
+    if (poll && KeyArrived()) return false;
+    DrawRow(w, p, r, always);
+    if (p != nullptr) p = p->Next;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PutRow(const uint8_t* text, int32_t row, uint8_t attribute) {
+  if (row < 1 || row > ScreenRows) return false;
+  bool changed = false;
+  uint8_t(*cells)[2] = ScreenShadow[row - 1];
+  for (int32_t i = 1; i <= ScreenCols; ++i) {
+    uint8_t* cell = cells[i - 1];
+    if (cell[0] != text[i] || cell[1] != attribute) {
+      cell[0] = text[i];
+      cell[1] = attribute;
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+void FlushRow(int32_t row) {
+  if (row < 1 || row > ScreenRows) return;
+  PutCells(&ScreenShadow[row - 1][0][0], (row - 1) * kRowBytes, kRowBytes);
+}
+
+void ComposeRow(const WindowRec* w, const LineRec* line, uint8_t* text, uint8_t& attribute) {
+  std::memset(text + 1, kBlank, TextWidth);
+  attribute = NormalAttr;
+  if (line == nullptr) return;
+  int32_t k = line->Size - w->FirstCol + 1;
+  if (k > TextWidth) k = TextWidth;
+  if ((line->Flags & kInBlock) != 0) attribute = BlockAttr;
+  if (k > 0) std::memcpy(text + 1, line->Text + w->FirstCol, static_cast<size_t>(k));
+}
+
+void DrawWindow(WindowRec* w) {
+  if (DrawRows(w, true, false)) ShowStatus(w);
+}
+
+void DrawWindowFull(WindowRec* w) {
+  DrawRows(w, false, true);
+  ShowStatus(w);
+}
+
+void RefreshWindows() {
+  WindowRec* w = CurrentWindow;
+  DrawRow(w, w->CurLine, w->TopRow + w->CursorRow, false);
+  if (KeyArrived()) return;
+  WindowRec* v = CurrentWindow;
+  do {
+    DrawWindow(v);
+    if (KeyArrived()) return;
+    v = v->Next;
+  } while (v != CurrentWindow);
+}
+
+void KeepCursorVisible() {
+  WindowRec* w = CurrentWindow;
+  do {
+    if (w->CursorCol > TextWidth && w->FirstCol + TextWidth - 2 < w->CursorCol) {
+      w->FirstCol = w->CursorCol - TextWidth + 1;
+    }
+    if (w->CursorCol < w->FirstCol) w->FirstCol = w->CursorCol;
+    if (KeyArrived()) return;
+    w = w->Next;
+  } while (w != CurrentWindow);
+}
+
+void CountLineNumbers() {
+  if (KeyArrived()) return;
+  WindowRec* w = CurrentWindow;
+  do {
+    int32_t n = 1;
+    for (const LineRec* p = w->CurLine; p->Prev != nullptr; p = p->Prev) {
+      ++n;
+      if (KeyArrived()) return;
+    }
+    w->LineNo = n;
+    if (KeyArrived()) return;
+    w = w->Next;
+  } while (w != CurrentWindow);
+}
+
+void MarkBlockLines() {
+  if (BlockBegin == nullptr || BlockEnd == nullptr) return;
+  if (KeyArrived() || BlockHidden) return;
+  for (LineRec* p = BlockBegin; p != nullptr; p = p->Next) {
+    if (KeyArrived()) return;
+    p->Flags |= kInBlock;
+    if (p == BlockEnd) break;
+  }
+}
