@@ -12,3 +12,7 @@ void ToggleAutoIndent();
 void SetLeftMargin(int32_t v);
 void SetRightMargin(int32_t v);
 void SetTabSize(int32_t v);
+
+// Start-up: the insert, word wrap and auto indent switches of the editing window brought in line
+// with the saved bytes, the menu hint, then the saved left margin, right margin and tab size.
+void ApplySavedSettings();

@@ -29,6 +29,10 @@ struct SettingsData {
 };
 extern SettingsData SettingsBlock;
 
+// Puts back the values the program file held when the program was loaded (each run of the
+// program starts from them).
+void InitSettingsBlock();
+
 uint8_t* ItemText(int itemOffset);  // the item's length byte, followed by its characters
 
 // Region 2 fields.

@@ -31,6 +31,10 @@ CharSet OptionChars();
 constexpr uint8_t kEsc = 27;
 const std::string kEscString = std::string(1, '\x1b');  // InputLine's result for ESC
 
+// Start values of the colour variables, the write position and colour, the box save area, the
+// input character set and the message state (LastMessage, MessageFilePath).
+void InitDialogGlobals();
+
 void SetWritePos(int32_t col, int32_t row);
 void PutChar(uint8_t ch);
 void PutString(const std::string& s);
