@@ -1,0 +1,51 @@
+// The character sets that line entry accepts.
+#include "ui/dialogs.h"
+
+CharSet InputCharSet;
+
+namespace {
+
+struct CodeRange {
+  uint8_t First;
+  uint8_t Last;
+};
+
+constexpr CodeRange kFileNameRanges[] = {{'$', '$'}, {'-', '.'}, {'0', ':'}, {'@', 'Z'},
+                                         {'\\', '\\'}, {'_', '_'}};
+constexpr CodeRange kMaskExtra[] = {{'*', '*'}};
+constexpr CodeRange kTextRanges[] = {{32, 175}, {224, 241}, {252, 253}};
+constexpr CodeRange kOptionRanges[] = {{'0', '9'}, {'B', 'B'}, {'G', 'G'}, {'N', 'N'},
+                                       {'U', 'U'}, {'W', 'W'}};
+
+template <size_t N>
+void AddRanges(CharSet& set, const CodeRange (&ranges)[N]) {
+  for (const CodeRange& r : ranges) {
+    for (int c = r.First; c <= r.Last; ++c) set.set(c);
+  }
+}
+
+}  // namespace
+
+CharSet FileNameChars() {
+  CharSet s;
+  AddRanges(s, kFileNameRanges);
+  return s;
+}
+
+CharSet MaskChars() {
+  CharSet s = FileNameChars();
+  AddRanges(s, kMaskExtra);
+  return s;
+}
+
+CharSet TextChars() {
+  CharSet s;
+  AddRanges(s, kTextRanges);
+  return s;
+}
+
+CharSet OptionChars() {
+  CharSet s;
+  AddRanges(s, kOptionRanges);
+  return s;
+}

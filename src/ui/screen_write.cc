@@ -1,0 +1,76 @@
+// Writing cells at explicit screen positions in the current write colour.
+#include <algorithm>
+#include <cstring>
+
+#include "screen/output.h"
+#include "ui/dialogs.h"
+#include "ui/messages.h"
+
+uint8_t MenuAttr = 0x13;
+uint8_t HighlightAttr = 0x34;
+uint8_t MenuFrameAttr = 0x04;
+uint8_t DialogAttr = 0x0B;
+uint8_t PromptAttr = 0x07;
+uint8_t BoxFrameAttr = 0x04;
+
+int32_t WritePos = 0;
+uint8_t WriteAttr = 0x07;
+
+namespace {
+
+constexpr int32_t kScreenCells = 80 * 25;
+constexpr size_t kMaxPutString = 80;
+
+// The part of a run of n cells from `start` that lies on the screen: writes and reads never
+// reach beyond the last cell.
+int32_t CellsOnScreen(int32_t start, int32_t n) {
+  if (start < 0 || start >= kScreenCells || n <= 0) return 0;
+  return std::min(n, kScreenCells - start);
+}
+
+}  // namespace
+
+void InitDialogGlobals() {
+  MenuAttr = 0x13;
+  HighlightAttr = 0x34;
+  MenuFrameAttr = 0x04;
+  DialogAttr = 0x0B;
+  PromptAttr = 0x07;
+  BoxFrameAttr = 0x04;
+  WritePos = 0;
+  WriteAttr = PromptAttr;
+  std::memset(BoxSaveArea, 0, sizeof BoxSaveArea);
+  InputCharSet.reset();
+  MessageFilePath.clear();
+  LastMessage = 0;
+}
+
+void SetWritePos(int32_t col, int32_t row) { WritePos = (row - 1) * 80 + (col - 1); }
+
+void PutChar(uint8_t ch) {
+  uint8_t cell[2] = {ch, WriteAttr};
+  if (CellsOnScreen(WritePos, 1) == 1) PutCells(cell, WritePos * 2, 2);
+  ++WritePos;
+}
+
+void PutString(const std::string& s) {
+  size_t len = std::min(s.size(), kMaxPutString);
+  uint8_t cells[kMaxPutString * 2];
+  for (size_t i = 0; i < len; ++i) {
+    cells[i * 2] = static_cast<uint8_t>(s[i]);
+    cells[i * 2 + 1] = WriteAttr;
+  }
+  int32_t n = CellsOnScreen(WritePos, static_cast<int32_t>(len));
+  if (n > 0) PutCells(cells, WritePos * 2, n * 2);
+  WritePos += static_cast<int32_t>(len);
+}
+
+void SaveCells(uint8_t* buffer, int32_t n) {
+  int32_t m = CellsOnScreen(WritePos, n);
+  if (m > 0) GetCells(buffer, WritePos * 2, m * 2);
+}
+
+void RestoreCells(const uint8_t* buffer, int32_t n) {
+  int32_t m = CellsOnScreen(WritePos, n);
+  if (m > 0) PutCells(buffer, WritePos * 2, m * 2);
+}
