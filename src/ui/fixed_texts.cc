@@ -1,0 +1,56 @@
+// The file header, the menu hints, the cursor shape and the graphics-mode cursor.
+#include <string>
+
+#include "files/file_commands.h"
+#include "frame/main_loop.h"
+#include "platform/pc.h"
+#include "screen/adapter.h"
+#include "screen/output.h"
+#include "text/window.h"
+#include "ui/dialogs.h"
+
+namespace {
+
+constexpr size_t kHeaderWidth = 50;  // the header covers columns 1-50 of row 1
+constexpr int32_t kHintCol = 58, kHintRow = 3;
+
+void WriteHint(const std::string& hint) {
+  WriteAttr = DialogAttr;
+  SetWritePos(kHintCol, kHintRow);
+  PutString(hint);
+}
+
+}  // namespace
+
+void ShowFileHeader() {
+  std::string text = "File:";
+  text += NoFile ? " <None>" : " " + CurrentFileName;
+  if (text.size() > kHeaderWidth) {
+    text.resize(kHeaderWidth);
+    text.replace(kHeaderWidth - 3, 3, "...");
+  } else {
+    text.resize(kHeaderWidth, ' ');
+  }
+  WriteAttr = DialogAttr;
+  SetWritePos(1, 1);
+  PutString(text);
+}
+
+void ShowMenuHint() { WriteHint("ESC for pulldown menu"); }
+
+void ShowMenuExitHint() { WriteHint("  ESC to exit menu   "); }
+
+uint16_t GetCursorShape() {
+  int col = 0, row = 0;
+  uint16_t shape = 0;
+  BiosGetCursor(col, row, shape);
+  return shape;
+}
+
+void SetCursorShape(uint16_t shape) { BiosSetCursorShape(shape); }
+
+void PlaceGraphicsCursor() {
+  if (DisplayMode != 1 || WindowRing == nullptr) return;
+  const WindowRec* w = WindowRing->Next;
+  ShowBlockCursor(w->CursorCol - w->FirstCol, w->TopRow + w->CursorRow - 1);
+}
