@@ -1,0 +1,20 @@
+// Bringing the editing window in line with the saved settings at start-up.
+#include "settings/options.h"
+#include "settings/settings_block.h"
+#include "text/window.h"
+#include "ui/dialogs.h"
+
+void ApplySavedSettings() {
+  // Each toggle rewrites all three saved bytes from the window, so they are read first.
+  const uint8_t insert = InsertSetting();
+  const uint8_t wordWrap = WordWrapSetting();
+  const uint8_t autoIndent = AutoIndentSetting();
+  // The insert byte means insert mode while Overwrite means the opposite: equal bytes disagree.
+  if (insert == (CurrentWindow->Overwrite ? 1 : 0)) ToggleInsert();
+  if (wordWrap != (CurrentWindow->WordWrap ? 1 : 0)) ToggleWordWrap();
+  if (autoIndent != (CurrentWindow->AutoIndent ? 1 : 0)) ToggleAutoIndent();
+  ShowMenuHint();
+  SetLeftMargin(LeftMarginSetting());
+  SetRightMargin(RightMarginSetting());
+  SetTabSize(TabSizeSetting());
+}
