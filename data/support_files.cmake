@@ -1,6 +1,27 @@
-# The support files the program finds beside its binary (C:\YORLA\ of the virtual PC).
-# Each rule appends its output to YORLA_SUPPORT_FILES; the target at the end builds them all.
+# Generated sources and support files built from the committed data (data/): the ROM glyph
+# tables and the character set table of the virtual PC, and the support files the program
+# finds beside its binary (C:\YORLA\ of the virtual PC). Each support-file rule appends its
+# output to YORLA_SUPPORT_FILES; the target at the end builds them all. The generators are host
+# tools of tools/.
+set(YORLA_DATA_DIR ${CMAKE_SOURCE_DIR}/data)
+set(YORLA_GLYPH_DIR ${YORLA_DATA_DIR}/glyphs)
 set(YORLA_SUPPORT_FILES)
+
+add_custom_command(
+  OUTPUT ${YORLA_GEN_DIR}/rom_glyphs.cc
+  COMMAND make_glyph_tables ${YORLA_GLYPH_DIR}/rom-8x8.txt ${YORLA_GLYPH_DIR}/rom-8x14.txt
+          ${YORLA_GLYPH_DIR}/rom-8x16.txt ${YORLA_GEN_DIR}/rom_glyphs.cc
+  DEPENDS make_glyph_tables ${YORLA_GLYPH_DIR}/rom-8x8.txt ${YORLA_GLYPH_DIR}/rom-8x14.txt
+          ${YORLA_GLYPH_DIR}/rom-8x16.txt
+  COMMENT "Generating the ROM glyph tables")
+
+add_custom_command(
+  OUTPUT ${YORLA_GEN_DIR}/charset_table.cc
+  COMMAND make_charset_table ${YORLA_DATA_DIR}/charset.txt ${YORLA_GEN_DIR}/charset_table.cc
+  DEPENDS make_charset_table ${YORLA_DATA_DIR}/charset.txt
+  COMMENT "Generating the character set table")
+
+set(YORLA_PC_GENERATED_SOURCES ${YORLA_GEN_DIR}/rom_glyphs.cc ${YORLA_GEN_DIR}/charset_table.cc)
 
 # The message file: one numbered line per message, with DOS line ends.
 set(YORLA_MESSAGE_FILE ${CMAKE_BINARY_DIR}/Yorla.msg)
