@@ -7,14 +7,18 @@
 #include "block/markers.h"
 #include "edit/dispatch.h"
 #include "edit/enter_char.h"
+#include "files/file_commands.h"
 #include "frame/keyboard.h"
 #include "platform/pc.h"
 #include "print/printing.h"
 #include "screen/output.h"
 #include "screen/status.h"
 #include "screen/window_draw.h"
+#include "settings/options.h"
+#include "settings/settings_block.h"
 #include "text/line.h"
 #include "text/window.h"
+#include "ui/dialogs.h"
 #include "ui/messages.h"
 
 bool QuitFlag = false;
@@ -64,12 +68,6 @@ void ReadLoggedDir() {
   }
 }
 
-void RememberCursorShape() {
-  int col = 0, row = 0;
-  uint16_t shape = 0;
-  BiosGetCursor(col, row, shape);
-  StartCursorShape = shape;
-}
 
 // Step 7: the editing window takes the lower 22 rows of the first window.
 void MakeEditWindow() {
@@ -80,6 +78,7 @@ void MakeEditWindow() {
 }  // namespace
 
 void InitGlobals() {
+  InitSettingsBlock();
   TextIdCounter = 0;
   LineSerialCounter = 1;
   AbortFlag = false;
@@ -94,7 +93,9 @@ void InitGlobals() {
   QuitFlag = false;
   TextChanged = false;
   NoFile = true;
+  InitFileGlobals();
   VideoSegment = 0xB800;
+  InitDialogGlobals();
   NormalAttr = 0x07;
   BlockAttr = 0x70;
   ClearScreen();
@@ -109,7 +110,7 @@ void InitGlobals() {
 
 void Startup() {
   ReadLoggedDir();
-  RememberCursorShape();
+  StartCursorShape = GetCursorShape();
   InitGlobals();
   ClearScreen();
   SetCursorPos(kHiddenCursorCol, kHiddenCursorRow);
@@ -118,6 +119,7 @@ void Startup() {
   NoFile = true;
   SetCursorPos(1, 5);
   DrawStatusBox();
+  ApplySavedSettings();
 }
 
 void ExecuteOne() {
@@ -172,7 +174,7 @@ void MainLoop() {
 
 void Shutdown() {
   ClearScreen();
-  BiosSetCursorShape(StartCursorShape);
+  SetCursorShape(StartCursorShape);
   DosExit(kExitOk);
 }
 

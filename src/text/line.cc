@@ -163,7 +163,7 @@ void UnlinkLineRefs(LineRec* line) {
   }
   for (int i = 1; i <= kMarkerCount; ++i) {
     MarkerRec& m = MarkerTable[i];
-    if (m.Line == line && m.Serial == line->Serial) {
+    if (m.Line == line) {
       m.Line = nullptr;
       m.Serial = 0;
     }
