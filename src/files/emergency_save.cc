@@ -1,0 +1,85 @@
+// Keeping the text when the session ends from outside (the terminal closed, a terminate
+// request) while it holds unsaved changes: the host calls SaveOnEnding in the program's own
+// context before it ends the process, and the text goes to an emergency file that never
+// replaces an existing one.
+//
+// The file lies beside the current file under its name with the extension .SAV (LETTER.TXT
+// gives LETTER.SAV), or is YORLA.SAV in the start directory when there is no current file or
+// its directory cannot take it. A name that is taken gets a number in its extension: .SA1 to
+// .SA9, then .S10 to .S99.
+#include "files/file_access.h"
+#include "files/file_commands.h"
+#include "frame/keyboard.h"
+#include "frame/main_loop.h"
+#include "text/window.h"
+#include "ui/dialogs.h"
+
+namespace {
+
+constexpr int kEmergencyNames = 100;
+constexpr int kDosFileNotFound = 2;
+constexpr int kDosAccessDenied = 5;
+
+std::string Stem(const std::string& name) {
+  size_t start = name.find_last_of("\\:");
+  start = start == std::string::npos ? 0 : start + 1;
+  size_t dot = name.find('.', start);
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string EmergencyName(const std::string& stem, int k) {
+  if (k == 0) return stem + ".SAV";
+  if (k < 10) return stem + ".SA" + std::to_string(k);
+  return stem + ".S" + std::to_string(k);
+}
+
+// Writes the text under the first free name of the stem; "" when that place cannot take it.
+std::string WriteBeside(const std::string& stem, LineRec* first) {
+  for (int k = 0; k < kEmergencyNames; ++k) {
+    std::string name = EmergencyName(stem, k);
+    DosHandle h = kNoHandle;
+    int rc = DosOpen(name, kOpenRead, h);
+    if (rc == 0) DosClose(h);
+    if (rc == 0 || rc == kDosAccessDenied) continue;  // taken
+    if (rc != kDosFileNotFound) return "";
+    return WriteLinesQuiet(name, first, nullptr) == 0 ? name : "";
+  }
+  return "";
+}
+
+void SaveOnEnding() {
+  if (!TextChanged || CurrentWindow == nullptr) return;
+  AbortFlag = false;  // nothing must cut this write short
+  LineRec* first = CurrentWindow->TopLine;
+  while (first->Prev != nullptr) first = first->Prev;
+
+  std::string saved;
+  if (!NoFile && !CurrentFileName.empty()) saved = WriteBeside(Stem(CurrentFileName), first);
+  if (saved.empty()) {
+    std::string dir = LoggedDir;
+    if (dir.empty() || dir.back() != '\\') dir += '\\';
+    saved = WriteBeside(dir + "YORLA", first);
+  }
+  if (saved.empty()) {
+    ConsoleWriteLine("Yorla: the unsaved changes could not be written to an emergency file.");
+  } else {
+    ConsoleWriteLine("Yorla: the unsaved changes were written to " + saved);
+  }
+}
+
+}  // namespace
+
+void OpenStartFile() {
+  HostSetEndingHandler(SaveOnEnding);
+  bool named = DosParamCount() >= 1;
+  if (named) {
+    std::string name = DosParam(1);
+    for (char& c : name) c = static_cast<char>(UpCaseChar(static_cast<uint8_t>(c)));
+    // A name beyond the path limit is kept whole here: the open command refuses it rather
+    // than open the different file its first 66 characters would name.
+    CurrentFileName = name;
+  }
+  TextChanged = false;
+  NoFile = true;
+  OpenFile(!named);
+}

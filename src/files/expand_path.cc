@@ -1,0 +1,33 @@
+// Completing a typed file name to a full path.
+#include "files/file_commands.h"
+#include "frame/main_loop.h"
+#include "platform/pc.h"
+#include "ui/messages.h"
+
+namespace {
+
+constexpr int kMsgNoDirectory = 222;
+constexpr int kMsgPathNotFound = 3;
+
+}  // namespace
+
+void ExpandPath(std::string& name) {
+  if (name.empty()) return;
+  if (name.size() == 1 || name[1] != ':') name = LoggedDir.substr(0, 2) + name;
+  if (name.size() >= 3 && name[2] != '\\') {
+    std::string dir;
+    int drive = static_cast<uint8_t>(name[0]) - 64;
+    if (DosGetCurDir(drive, dir) != 0) {
+      ShowMessage(kMsgNoDirectory);
+      name.clear();
+      return;
+    }
+    if (dir.empty() || dir.back() != '\\') dir += '\\';
+    name = name.substr(0, 2) + dir.substr(dir.size() < 2 ? dir.size() : 2) + name.substr(2);
+  }
+  // A longer path cut to the limit would name another file: refuse it instead.
+  if (static_cast<int>(name.size()) > kMaxPathLength) {
+    ShowMessage(kMsgPathNotFound);
+    name.clear();
+  }
+}

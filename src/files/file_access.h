@@ -1,0 +1,23 @@
+// Small file helpers shared by the file commands: opening an existing file, testing whether a
+// name is free, and writing lines without showing anything.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/pc.h"
+#include "text/line.h"
+
+// Opens an existing file for reading and writing (DOS mode 2). With readOnlyFallback, a file
+// that may be read but not written (mode 2 refused with 5, access denied) is opened for
+// reading instead, so a read-only file is read like any other.
+int OpenExisting(const std::string& name, DosHandle& h, bool readOnlyFallback);
+
+// True when no file of that name exists (opening it yields 2, file not found).
+bool NameIsFree(const std::string& name);
+
+// Writes the lines from first through last (the end of the text when last is nil or is not met)
+// in the text file format to `name`, replacing that file only once every byte was written and
+// the new file closed. Yields 0 on success or the message number of the failure; on failure the
+// file of that name is exactly as it was and nothing partial is left beside it. Shows nothing.
+int WriteLinesQuiet(const std::string& name, LineRec* first, LineRec* last);

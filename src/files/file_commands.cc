@@ -1,0 +1,262 @@
+// The commands on the current file: open, clear and close, save, save as, block write, read
+// into the text, quit.
+#include "files/file_commands.h"
+
+#include "block/block.h"
+#include "files/file_access.h"
+#include "files/text_file.h"
+#include "frame/main_loop.h"
+#include "print/printing.h"
+#include "screen/window_draw.h"
+#include "text/window.h"
+#include "ui/dialogs.h"
+#include "ui/messages.h"
+
+namespace {
+
+constexpr int32_t kHeaderCells = 50;
+constexpr int32_t kNameField = 66;
+constexpr int32_t kNewTextLine = 16;
+constexpr int32_t kQuestionRow = 10;
+
+LineRec* FirstLineOfText() {
+  LineRec* line = CurrentWindow->TopLine;
+  while (line->Prev != nullptr) line = line->Prev;
+  return line;
+}
+
+void Prompt(int32_t col, int32_t row, const std::string& text) {
+  WriteAttr = PromptAttr;
+  SetWritePos(col, row);
+  PutString(text);
+}
+
+// A name prompt in the file name character set; the ESC result becomes an empty name, and the
+// name is completed to a full path.
+std::string AskName(int32_t col, int32_t row, const std::string& remembered) {
+  InputCharSet = FileNameChars();
+  WriteAttr = DialogAttr;
+  std::string name = InputLine(col, row, kNameField, remembered, true);
+  if (name == kEscString) name.clear();
+  return name;
+}
+
+// Waits for one of the given (upper-cased) keys; every other key is ignored.
+uint8_t WaitAnswer(bool escToo) {
+  for (;;) {
+    uint8_t key = UpCaseChar(WaitKey());
+    if (key == 'Y' || key == 'N' || (escToo && key == kEsc)) return key;
+  }
+}
+
+// Hides the cursor while a box of the file commands is up.
+struct BoxCursor {
+  uint16_t Shape = GetCursorShape();
+  BoxCursor() { SetCursorShape(kCursorHidden); }
+  ~BoxCursor() { SetCursorShape(Shape); }
+};
+
+}  // namespace
+
+void OpenFile(bool ask) {
+  BoxCursor cursor;
+  DrawBox(1, 9, 80, 4);
+  Prompt(3, 10, "Open File:");
+  if (ask) {
+    CurrentFileName = AskName(14, 10, CurrentFileName);
+  } else {
+    WriteAttr = DialogAttr;
+    SetWritePos(14, 10);
+    PutString(CurrentFileName.substr(0, kNameField));
+  }
+  ExpandPath(CurrentFileName);
+  if (!CurrentFileName.empty()) {
+    DosHandle h = kNoHandle;
+    if (OpenExisting(CurrentFileName, h, true) == 0) {
+      DosClose(h);
+      FileOnDisk = true;
+      Prompt(3, 11, "Reading the file. Please wait");
+      ReadTextFile(CurrentFileName);
+      FileOnDisk = true;
+      NoFile = false;
+    } else {
+      Prompt(3, 11, "File is new. Continue (Y/N): ");
+      if (WaitAnswer(false) == 'Y') {
+        NoFile = false;
+        FileOnDisk = false;
+      }
+    }
+  }
+  ShowFileHeader();
+  TextChanged = false;
+  RemoveBox(1, 9, 80, 4);
+  CursorDirty = true;
+}
+
+void ClearText() {
+  TextChanged = true;
+  uint8_t saved[kHeaderCells * 2];
+  SetWritePos(1, 1);
+  SaveCells(saved, kHeaderCells);
+  WriteAttr = HighlightAttr;
+  std::string note = "Clearing text buffer...";
+  PutString(note + std::string(kHeaderCells - note.size(), ' '));
+
+  WindowRec* cw = CurrentWindow;
+  bool clearFlags = false;
+  for (LineRec* line = FirstLineOfText(); line != nullptr;) {
+    LineRec* next = line->Next;
+    if (line == BlockBegin || line == BlockEnd) {
+      BlockBegin = nullptr;
+      BlockEnd = nullptr;
+      BlockHidden = true;
+      clearFlags = true;
+    }
+    FreeLine(line);
+    line = next;
+  }
+  LineRec* fresh = NewLine(kNewTextLine);
+  fresh->Prev = nullptr;
+  fresh->Next = nullptr;
+  cw->FileName = "NONAME";
+  cw->TopLine = fresh;
+  cw->CurLine = fresh;
+  cw->CursorRow = 1;
+  cw->CursorCol = 1;
+
+  WindowRec* w = WindowRing;
+  do {
+    if (w != cw && w->TextId == cw->TextId) {
+      w->FileName = "NONAME";
+      LineRec* own = NewLine(kNewTextLine);
+      if (own != nullptr) {
+        own->Prev = nullptr;
+        own->Next = nullptr;
+        w->TextId = NextTextId();
+      } else {
+        own = fresh;
+      }
+      w->TopLine = own;
+      w->CurLine = own;
+      w->CursorRow = 1;
+      w->CursorCol = 1;
+      w->FirstCol = 1;
+    }
+    w = w->Next;
+  } while (w != WindowRing);
+
+  if (clearFlags) ClearBlockFlags();
+  SetWritePos(1, 1);
+  RestoreCells(saved, kHeaderCells);
+}
+
+void CloseText() {
+  ClearText();
+  NoFile = true;
+  TextChanged = false;
+  CursorDirty = true;
+  RefreshWindows();
+}
+
+bool ConfirmAbandon() {
+  if (!TextChanged) return true;
+  return AskYesNo(kQuestionRow, "Abandon changes (Y/N)? ") == 'Y';
+}
+
+bool SaveFile() {
+  if (NoFile) return WriteNamedFile(false);
+  BoxCursor cursor;
+  DrawBox(15, 10, 34, 3);
+  Prompt(17, 11, "Writing the file. Please wait ");
+  MakeBackup(CurrentFileName);
+  bool written = WriteLines(CurrentFileName, FirstLineOfText(), nullptr);
+  if (written) TextChanged = false;
+  RemoveBox(15, 10, 34, 3);
+  return written;
+}
+
+bool WriteNamedFile(bool blockMode) {
+  if (blockMode && (BlockHidden || BlockBegin == nullptr || BlockEnd == nullptr)) {
+    ShowMessage(26);
+    return false;
+  }
+  BoxCursor cursor;
+  DrawBox(1, 10, 80, 4);
+  Prompt(3, 11, "Filename:");
+  std::string& remembered = blockMode ? BlockFileName : SaveAsName;
+  remembered = AskName(13, 11, remembered);
+  ExpandPath(remembered);
+  bool result = false;
+  if (!remembered.empty()) {
+    uint8_t answer = 'Y';
+    DosHandle h = kNoHandle;
+    if (OpenExisting(remembered, h, false) == 0) {
+      Prompt(3, 12, "File exists. Continue (Y/N)?   ");
+      answer = WaitAnswer(true);
+      DosClose(h);
+    }
+    if (answer == 'Y') {
+      Prompt(3, 12, blockMode ? "Writing the block. Please wait " : "Writing the file. Please wait ");
+      if (blockMode) {
+        result = WriteLines(remembered, BlockBegin, BlockEnd);
+      } else {
+        result = WriteLines(remembered, FirstLineOfText(), nullptr);
+        if (result) {
+          TextChanged = false;
+          CurrentFileName = remembered;
+          NoFile = false;
+          ShowFileHeader();
+        }
+      }
+    }
+  }
+  RemoveBox(1, 10, 80, 4);
+  return result;
+}
+
+void ReadBlockFile() {
+  BoxCursor cursor;
+  DrawBox(1, 10, 80, 4);
+  Prompt(3, 11, "Filename:");
+  BlockFileName = AskName(13, 11, BlockFileName);
+  ExpandPath(BlockFileName);
+  if (!BlockFileName.empty()) {
+    Prompt(3, 12, "Reading the file. Please wait");
+    ReadTextFile(BlockFileName);
+  }
+  RemoveBox(1, 10, 80, 4);
+}
+
+void CloseFile() {
+  if (TextChanged) {
+    uint8_t answer = AskYesNo(kQuestionRow, "Save changes (Y/N)? ");
+    if (answer == kEsc) return;
+    if (answer == 'Y' && !SaveFile()) return;
+  }
+  CloseText();
+  OpenFile(true);
+}
+
+void QuitEditor() {
+  uint8_t answer = TextChanged ? AskYesNo(kQuestionRow, "Save Changes (Y/N)?") : 'N';
+  if (answer == kEsc) return;
+  if (answer == 'Y' && !SaveFile()) return;
+  if (Printing) {
+    CloseText();
+    if (AskYesNo(kQuestionRow, "Abort Printing (Y/N)?") != 'Y') return;
+  }
+  StopPrinting();
+  QuitFlag = true;
+}
+
+void OpenAnotherFile() {
+  if (!ConfirmAbandon()) return;
+  CloseText();
+  OpenFile(true);
+}
+
+void SaveAndOpen() {
+  if (!SaveFile()) return;
+  CloseText();
+  OpenFile(true);
+}

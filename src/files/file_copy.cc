@@ -1,0 +1,87 @@
+// Copying a file byte for byte. The copy goes to a new file beside the target and replaces the
+// target only when the whole source was copied, so a failed copy never leaves a cut target.
+#include "files/file_access.h"
+#include "files/text_file.h"
+#include "ui/messages.h"
+
+namespace {
+
+constexpr int64_t kMaxCopyBuffer = 16384;
+constexpr int64_t kMinCopyHeap = 2048;
+constexpr int kMsgDiskFull = 39;
+constexpr int kMsgTargetNotMade = 201;
+constexpr int kMsgTargetNotClosed = 202;
+constexpr int kMsgSourceNotClosed = 203;
+constexpr int kDosFileNotFound = 2;
+
+// Opens the target's replacement, refusing a target that exists but may not be written.
+int CreateTarget(const std::string& target, DosHandle& h, std::string& temp) {
+  int rc = DosOpen(target, kOpenWrite, h);
+  if (rc == 0) {
+    DosClose(h);
+  } else if (rc != kDosFileNotFound) {
+    return rc;
+  }
+  return DosCreateBeside(target, h, temp);
+}
+
+}  // namespace
+
+int32_t CopyFileData(const std::string& source, const std::string& target) {
+  int64_t largest = HeapMaxAvail();
+  int32_t size = 0;
+  if (largest > kMaxCopyBuffer) {
+    size = kMaxCopyBuffer;
+  } else if (largest >= kMinCopyHeap) {
+    size = static_cast<int32_t>(largest - kMinCopyHeap);
+  } else {
+    return -1;
+  }
+  if (size <= 0) return -1;
+
+  DosHandle in = kNoHandle;
+  if (ShowMessage(OpenExisting(source, in, false))) return -1;
+  DosHandle out = kNoHandle;
+  std::string temp;
+  if (CreateTarget(target, out, temp) != 0) {
+    ShowMessage(kMsgTargetNotMade);
+    ShowMessage(DosClose(in));
+    return -1;
+  }
+  auto* buffer = static_cast<uint8_t*>(HeapAlloc(size));
+  bool failed = buffer == nullptr;
+  int64_t total = 0;
+  while (!failed) {
+    int32_t got = 0;
+    if (ShowMessage(DosRead(in, buffer, size, got))) {
+      failed = true;
+      break;
+    }
+    if (got <= 0) break;
+    int32_t put = 0;
+    if (ShowMessage(DosWrite(out, buffer, got, put))) {
+      failed = true;
+    } else if (put < got) {
+      ShowMessage(kMsgDiskFull);
+      failed = true;
+    } else {
+      total += put;
+    }
+  }
+  if (buffer != nullptr) HeapFree(buffer, size);
+
+  if (DosClose(in) != 0) {
+    ShowMessage(kMsgSourceNotClosed);
+    failed = true;
+  }
+  if (DosClose(out) != 0) {
+    ShowMessage(kMsgTargetNotClosed);
+    failed = true;
+  }
+  if (!failed && ShowMessage(DosReplace(temp, target))) failed = true;
+  if (failed) {
+    DosDelete(temp);
+    return -1;
+  }
+  return static_cast<int32_t>(total / 1024);
+}

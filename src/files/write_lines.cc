@@ -1,0 +1,78 @@
+// Writing a range of lines as a text file.
+//
+// The lines go to a new file beside the target, and only when every byte was written and that
+// file was closed does it take the target's place. Whatever fails on the way - a write error, a
+// full disk, Ctrl-U - leaves the target as it was and removes the new file.
+#include "files/file_access.h"
+#include "files/text_file.h"
+#include "frame/keyboard.h"
+#include "ui/messages.h"
+
+namespace {
+
+constexpr uint8_t kHardEnd[2] = {0x0D, 0x0A};
+constexpr uint8_t kSoftEnd[2] = {0x09, 0x0A};
+constexpr uint8_t kEndMarks[2] = {0x1A, 0x1A};
+
+constexpr int kMsgWriteFailed = 6;
+constexpr int kMsgDiskFull = 39;
+constexpr int kMsgInterrupted = 37;
+constexpr int kDosFileNotFound = 2;
+
+// 0 when all n bytes went out, else the message for the failure.
+int WriteAll(DosHandle h, const void* bytes, int32_t n) {
+  int32_t done = 0;
+  if (DosWrite(h, bytes, n, done) != 0) return kMsgWriteFailed;
+  return done < n ? kMsgDiskFull : 0;
+}
+
+int WriteBody(DosHandle h, LineRec* first, LineRec* last) {
+  for (LineRec* line = first; line != nullptr;) {
+    int32_t n = LastNonBlank(line);
+    if (n > 0) {
+      if (int msg = WriteAll(h, line->Text + 1, n)) return msg;
+    }
+    LineRec* next = line == last ? nullptr : line->Next;
+    if (next != nullptr) {
+      const uint8_t* end = (line->Flags & kSoftBreak) ? kSoftEnd : kHardEnd;
+      if (int msg = WriteAll(h, end, 2)) return msg;
+    }
+    if (AbortFlag) return kMsgInterrupted;
+    line = next;
+  }
+  return WriteAll(h, kEndMarks, 2);
+}
+
+}  // namespace
+
+int WriteLinesQuiet(const std::string& name, LineRec* first, LineRec* last) {
+  // A target that exists but may not be written is refused before anything is made.
+  DosHandle h = kNoHandle;
+  int rc = DosOpen(name, kOpenWrite, h);
+  if (rc == 0) {
+    DosClose(h);
+  } else if (rc != kDosFileNotFound) {
+    return rc;
+  }
+  std::string temp;
+  rc = DosCreateBeside(name, h, temp);
+  if (rc != 0) return rc;
+  int msg = WriteBody(h, first, last);
+  int closed = DosClose(h);
+  if (msg == 0 && closed != 0) msg = kMsgWriteFailed;
+  if (msg == 0) msg = DosReplace(temp, name);
+  if (msg != 0) DosDelete(temp);
+  return msg;
+}
+
+bool WriteLines(const std::string& name, LineRec* first, LineRec* last) {
+  if (name.empty()) return false;
+  if (first == nullptr) {
+    ReportError(26);
+    return false;
+  }
+  int msg = WriteLinesQuiet(name, first, last);
+  // Ctrl-U has shown its own message already.
+  if (msg != 0 && msg != kMsgInterrupted) ReportError(static_cast<uint8_t>(msg));
+  return msg == 0;
+}
