@@ -77,17 +77,17 @@ void ReadTextFile(const std::string& name) {
   WindowRec* w = CurrentWindow;
   if (w->FileName == "NONAME") w->FileName = name;
 
-  LineRec* cur = w->CurLine;
-  bool emptyText = cur->Prev == nullptr && cur->Next == nullptr && IsBlankLine(cur);
+  // The cursor stays where it is: on its own line, with the lines read after it.
+  LineRec* topLine = w->TopLine;
+  LineRec* curLine = w->CurLine;
+  int32_t cursorCol = w->CursorCol;
+  int32_t cursorRow = w->CursorRow;
+  bool emptyText = curLine->Prev == nullptr && curLine->Next == nullptr && IsBlankLine(curLine);
   if (!emptyText && !InsertLineAfterCursor(kFirstLineSize)) {
     ReportError(kMsgNoMemory);
     DosClose(h);
     return;
   }
-  LineRec* topLine = w->TopLine;
-  LineRec* curLine = w->CurLine;
-  int32_t cursorCol = w->CursorCol;
-  int32_t cursorRow = w->CursorRow;
 
   uint8_t readBuffer[kReadPiece];
   int32_t fillCol = cursorCol;
