@@ -115,8 +115,7 @@ void Startup() {
   ClearScreen();
   SetCursorPos(kHiddenCursorCol, kHiddenCursorRow);
   MakeEditWindow();
-  TextChanged = false;
-  NoFile = true;
+  OpenStartFile();  // steps 9-11: the command-line name or a prompt, then the open command
   SetCursorPos(1, 5);
   DrawStatusBox();
   ApplySavedSettings();
