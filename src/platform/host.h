@@ -16,6 +16,9 @@ class Host {
   virtual void Bell() = 0;                                  // a tone of 125 ms or more
   virtual void ConsoleLine(const std::string& line) = 0;   // plain console output
   [[noreturn]] virtual void Exit(int code) = 0;            // ends the program
+  // The program pauses for ms milliseconds (speaker timing). The default really sleeps; the
+  // headless host only advances its virtual clock.
+  virtual void Delay(int ms);
 };
 
 void PcSetHost(Host* host);

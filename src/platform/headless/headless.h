@@ -35,18 +35,23 @@ enum class Adapter {
 };
 
 struct HeadlessConfig {
-  std::vector<std::string> Args;  // command-line parameters as a user types them (host form)
-  std::string StartDir;           // host directory the program starts in; "" = current
-  std::string ProgramDir;         // mounted as C:\YORLA\; "" = the build directory
-  std::string ProgramFile;        // appears as C:\YORLA\YORLA.EXE; "" = the running binary
+  std::vector<std::string> Args{};  // command-line parameters as a user types them (host form)
+  std::string StartDir{};         // host directory the program starts in; "" = current
+  std::string ProgramDir{};       // mounted as C:\YORLA\; "" = the build directory
+  std::string ProgramFile{};      // appears as C:\YORLA\YORLA.EXE; "" = the running binary
   Adapter Display = Adapter::Vga;
   uint16_t CrtPort = 0x3D4;            // for Adapter::UnknownPort
   int64_t HeapCapacity = 0;            // bytes; 0 = the default capacity
-  std::string PrinterPath;             // "" = lpt1.prn in StartDir
+  std::string PrinterPath{};           // also append the printer's bytes here; "" = memory only
   uint16_t StartCursorShape = 0x0607;  // BIOS cursor shape at start
 };
 
 constexpr int kStillRunning = -1000;  // Finish(): the program was stopped, it had not ended
+
+// What DosExit throws on the test thread in Install() mode (see CallDirect).
+struct HeadlessExit {
+  int Code;
+};
 
 class Headless {
  public:
@@ -56,7 +61,16 @@ class Headless {
   Headless& operator=(const Headless&) = delete;
 
   void Start();    // RunEditor on the program thread; returns once it waits or has ended
+  // Any routine as the program instead of RunEditor (a dialog, say); returning from it ends the
+  // program with exit code 0.
+  void Start(std::function<void()> program);
   void Install();  // serve direct calls from the test thread instead
+  // Install() mode: runs routine on the test thread; its exit code when it ended the program
+  // (DosExit, FatalError), else kStillRunning.
+  int CallDirect(const std::function<void()>& routine);
+  // The session ends from outside (hang-up or terminate): at its next keyboard call the program
+  // runs its ending handler and then ends with exitCode.
+  void EndSession(int exitCode);
 
   // Keys, in order. Each key carries the shift flags set at the time it is queued.
   void Key(uint8_t ch, uint8_t scan);
@@ -65,7 +79,9 @@ class Headless {
   void Extended(uint8_t scan);          // character 0 and the scan code
   void Esc();
   void Enter();
-  void SetFlags(uint8_t flags);  // shift flags for the keys queued from now on
+  // Shift flags for the keys queued from now on; the flags byte itself takes them once the keys
+  // queued before are taken (so a Scroll Lock change shows without a key).
+  void SetFlags(uint8_t flags);
   // Wait until the program has taken every key and is waiting with nothing to do, or has ended.
   void Settle();
   bool Ended() const;
@@ -81,15 +97,24 @@ class Headless {
   uint16_t CursorShape() const;
   uint8_t VideoMode() const;
   const uint8_t* Framebuffer() const;       // mode 6: 640 x 200, one bit a pixel, 80 bytes a line
-  uint8_t GraphicsChar(int col, int row) const;  // mode 6: the BIOS read at a cell (0 = none)
+  uint8_t GraphicsChar(int col, int row) const;  // mode 6, 1-based: the BIOS read (0 = none)
+  // Mode 6: the characters of a row as a person reads them, an inverted character as itself
+  // (GraphicsInverted tells which), 0 for a cell that shows no character.
+  std::string GraphicsRowText(int row) const;
+  bool GraphicsInverted(int col, int row) const;
+  uint8_t ShiftFlags() const;  // the flags byte 0040h:0017h
   const std::vector<uint8_t>& FontRam() const;   // loaded user font (256 x bytesPerChar)
   int FontBytesPerChar() const;                  // 0 while the ROM font is in force
   const uint8_t* Vector1F() const;
   std::vector<std::string> ConsoleLines() const;  // plain console output
   int Beeps() const;                               // tones of 125 ms or more
-  std::vector<uint8_t> PrinterBytes() const;
+  int64_t Clock() const;  // virtual milliseconds: the sum of the speaker delays (nobody sleeps)
+  std::vector<uint8_t> PrinterBytes() const;       // every byte sent to printer port 0
+  void SetPrinterStatus(int status);               // the status the printer shows; -1 = real
   FileFaults& Faults();
   void SetHeapCapacity(int64_t bytes);
+  int64_t HeapCapacity() const;
+  int64_t HeapInUse() const;
 
  private:
   struct Impl;
