@@ -1,0 +1,358 @@
+// The headless host: the virtual PC driven by a test instead of a terminal.
+//
+// The program runs on a thread of its own. The test thread queues keys into a script; the
+// program's keyboard pumps move them into the BIOS buffer. Settle() waits until the program
+// blocks in Pump(true) with the script used up, so while the test looks at the machine the
+// program is parked under the host's lock. DosExit on the program thread unwinds to the thread's
+// top with an exception (the platform's own unwinding; the editor uses none), and stopping a
+// program makes its next pump throw.
+#include "platform/headless/headless.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/host.h"
+#include "platform/pc_state.h"
+#include "platform/scan_codes.h"
+
+namespace {
+
+constexpr auto kSettleLimit = std::chrono::seconds(120);
+constexpr auto kStopLimit = std::chrono::seconds(20);
+
+// Thrown into the program when the test stops it.
+struct HeadlessStop {};
+
+// One entry of the key script: a key, or a change of the flags byte by itself.
+struct ScriptEntry {
+  bool FlagsOnly;
+  PcKey Key;
+};
+
+PcMachine MachineFor(const HeadlessConfig& c) {
+  PcMachine m;
+  switch (c.Display) {
+    case Adapter::Vga: m = {true, 16, 3, 0x3D4}; break;
+    case Adapter::Ega: m = {true, 14, 3, 0x3D4}; break;
+    case Adapter::Cga: m = {false, 8, 3, 0x3D4}; break;
+    case Adapter::Monochrome: m = {false, 14, 7, 0x3B4}; break;
+    case Adapter::UnknownPort: m = {false, 8, 3, c.CrtPort}; break;
+  }
+  m.CursorShape = c.StartCursorShape;
+  m.HeapCapacity = c.HeapCapacity;
+  return m;
+}
+
+// Control codes 28-31 and 127 come from keys UsKeyFor does not list.
+struct ExtraCtrlKey {
+  uint8_t Char, Scan;
+};
+constexpr ExtraCtrlKey kExtraCtrlKeys[] = {
+    {28, 0x2B}, {29, 0x1B}, {30, 0x07}, {31, 0x0C}, {127, 0x0E},
+};
+
+}  // namespace
+
+struct Headless::Impl final : Host {
+  enum class RunMode { Idle, Installed, Running };
+
+  HeadlessConfig Config;
+  mutable std::mutex M;
+  std::condition_variable Cv;
+  std::deque<ScriptEntry> Script;
+  uint8_t Flags = 0;
+  RunMode Mode = RunMode::Idle;
+  bool Waiting = false;       // the program is parked in Pump(true)
+  bool EndingPosted = false;  // EndSession was called and the program has not woken since
+  bool StopRequested = false;
+  bool EndedFlag = false;
+  int Code = kStillRunning;
+  std::string Failure;  // what killed the program, if it died of an exception
+  std::thread Thread;
+  std::vector<std::string> Console;
+  int BellCount = 0;
+  int64_t VirtualMs = 0;
+  std::vector<uint8_t> Printer;
+
+  void Queue(ScriptEntry e) {
+    std::lock_guard lk(M);
+    Script.push_back(e);
+    Cv.notify_all();
+  }
+  void QueueKey(uint8_t ch, uint8_t scan, uint8_t extraFlags) {
+    Queue({false, {ch, scan, static_cast<uint8_t>(Flags | extraFlags)}});
+  }
+
+  // Moves the script into the BIOS buffer; a flags change waits until the keys before it are
+  // taken. Yields whether anything happened. Called with M held.
+  bool MoveScript() {
+    bool moved = false;
+    while (!Script.empty()) {
+      ScriptEntry e = Script.front();
+      if (e.FlagsOnly) {
+        if (!Pc.Keys.empty()) break;
+        PcSetShiftFlags(e.Key.Flags);
+      } else {
+        PcPushKey(e.Key);
+      }
+      Script.pop_front();
+      moved = true;
+    }
+    return moved;
+  }
+
+  void Pump(bool wait) override {
+    std::unique_lock lk(M);
+    if (StopRequested) throw HeadlessStop{};
+    bool moved = MoveScript();
+    if (!wait || moved || !Pc.Keys.empty() || PcEndingRequested()) return;
+    if (Mode != RunMode::Running) {
+      throw std::runtime_error("the program waits for a key, but no key is queued");
+    }
+    Waiting = true;
+    Cv.notify_all();
+    Cv.wait(lk, [&] { return !Script.empty() || StopRequested || EndingPosted; });
+    Waiting = false;
+    EndingPosted = false;
+    if (StopRequested) throw HeadlessStop{};
+    MoveScript();
+  }
+  void Bell() override {
+    std::lock_guard lk(M);
+    ++BellCount;
+  }
+  void ConsoleLine(const std::string& line) override {
+    std::lock_guard lk(M);
+    Console.push_back(line);
+  }
+  [[noreturn]] void Exit(int code) override {
+    {
+      std::lock_guard lk(M);
+      if (Mode == RunMode::Installed) {
+        EndedFlag = true;
+        Code = code;
+      }
+    }
+    throw HeadlessExit{code};
+  }
+  void Delay(int ms) override {
+    std::lock_guard lk(M);
+    VirtualMs += ms;
+  }
+
+  // Waits for the program to rest; rethrows on the test thread what killed it.
+  void SettleLocked(std::unique_lock<std::mutex>& lk) {
+    if (Mode != RunMode::Running) return;
+    bool rested = Cv.wait_for(lk, kSettleLimit, [&] {
+      return EndedFlag || (Waiting && Script.empty() && !EndingPosted);
+    });
+    if (!rested) throw std::runtime_error("the program did not come to rest (it runs or spins)");
+    if (!Failure.empty()) throw std::runtime_error("the program died: " + Failure);
+  }
+
+  // Stops a program that still runs and joins its thread.
+  void Stop() {
+    if (!Thread.joinable()) return;
+    {
+      std::unique_lock lk(M);
+      StopRequested = true;
+      Cv.notify_all();
+      if (!Cv.wait_for(lk, kStopLimit, [&] { return EndedFlag; })) {
+        std::fprintf(stderr, "headless: the program does not stop (it never polls the keyboard)\n");
+        std::abort();
+      }
+    }
+    Thread.join();
+  }
+};
+
+Headless::Headless(HeadlessConfig config) : impl_(std::make_unique<Impl>()) {
+  impl_->Config = std::move(config);
+  PcSetHost(nullptr);
+  PcReset(MachineFor(impl_->Config));
+  PcSetPrinterPath(impl_->Config.PrinterPath);
+  Pc.PrinterCapture = &impl_->Printer;
+}
+
+Headless::~Headless() {
+  impl_->Stop();
+  PcSetHost(nullptr);
+  PcReset(PcVgaMachine());
+}
+
+void Headless::Start(std::function<void()> program) {
+  if (impl_->Mode != Impl::RunMode::Idle) throw std::logic_error("Headless: started twice");
+  impl_->Mode = Impl::RunMode::Running;
+  PcSetHost(impl_.get());
+  impl_->Thread = std::thread([impl = impl_.get(), program = std::move(program)] {
+    int code = kStillRunning;
+    std::string failure;
+    try {
+      program();
+      code = 0;
+    } catch (const HeadlessExit& e) {
+      code = e.Code;
+    } catch (const HeadlessStop&) {
+      code = kStillRunning;
+    } catch (const std::exception& e) {
+      failure = e.what();
+    } catch (...) {
+      failure = "an unknown exception";
+    }
+    std::lock_guard lk(impl->M);
+    impl->EndedFlag = true;
+    impl->Code = code;
+    impl->Failure = failure;
+    impl->Cv.notify_all();
+  });
+  Settle();
+}
+
+void Headless::Install() {
+  if (impl_->Mode != Impl::RunMode::Idle) throw std::logic_error("Headless: installed twice");
+  impl_->Mode = Impl::RunMode::Installed;
+  PcSetHost(impl_.get());
+}
+
+int Headless::CallDirect(const std::function<void()>& routine) {
+  if (impl_->Mode != Impl::RunMode::Installed) throw std::logic_error("CallDirect needs Install()");
+  try {
+    routine();
+  } catch (const HeadlessExit& e) {
+    return e.Code;
+  }
+  return kStillRunning;
+}
+
+void Headless::EndSession(int exitCode) {
+  std::lock_guard lk(impl_->M);
+  PcRequestEnding(exitCode);
+  impl_->EndingPosted = impl_->Mode == Impl::RunMode::Running;
+  impl_->Cv.notify_all();
+}
+
+void Headless::Key(uint8_t ch, uint8_t scan) { impl_->QueueKey(ch, scan, 0); }
+
+void Headless::Type(const std::string& bytes) {
+  for (char c : bytes) {
+    auto ch = static_cast<uint8_t>(c);
+    if (ch >= 128) {
+      impl_->QueueKey(ch, 0, 0);
+      continue;
+    }
+    UsKey k = UsKeyFor(ch);
+    if (k.Scan != 0) {
+      bool ctrl = ch >= 1 && ch <= 26 && ch != 8 && ch != 9 && ch != 13;
+      impl_->QueueKey(ch, k.Scan, (k.Shift ? kFlagLeftShift : 0) | (ctrl ? kFlagCtrl : 0));
+      continue;
+    }
+    uint8_t scan = 0, flags = 0;
+    for (const ExtraCtrlKey& e : kExtraCtrlKeys) {
+      if (e.Char == ch) scan = e.Scan, flags = kFlagCtrl;
+    }
+    impl_->QueueKey(ch, scan, flags);
+  }
+}
+
+void Headless::Ctrl(char letter) {
+  uint8_t upper = static_cast<uint8_t>(letter >= 'a' && letter <= 'z' ? letter - 32 : letter);
+  if (upper < 'A' || upper > 'Z') throw std::invalid_argument("Ctrl() takes a letter");
+  impl_->QueueKey(static_cast<uint8_t>(upper - 'A' + 1), UsKeyFor(upper + 32).Scan, kFlagCtrl);
+}
+
+void Headless::Extended(uint8_t scan) { impl_->QueueKey(0, scan, 0); }
+void Headless::Esc() { impl_->QueueKey(27, kScanEsc, 0); }
+void Headless::Enter() { impl_->QueueKey(13, kScanEnter, 0); }
+
+void Headless::SetFlags(uint8_t flags) {
+  impl_->Flags = flags;
+  impl_->Queue({true, {0, 0, flags}});
+}
+
+void Headless::Settle() {
+  std::unique_lock lk(impl_->M);
+  if (impl_->Mode == Impl::RunMode::Installed) {
+    impl_->MoveScript();
+    return;
+  }
+  impl_->SettleLocked(lk);
+}
+
+bool Headless::Ended() const {
+  std::lock_guard lk(impl_->M);
+  return impl_->EndedFlag;
+}
+
+int Headless::ExitCode() const {
+  std::lock_guard lk(impl_->M);
+  return impl_->Code;
+}
+
+int Headless::Finish() {
+  if (impl_->Mode == Impl::RunMode::Running) {
+    std::unique_lock lk(impl_->M);
+    impl_->SettleLocked(lk);
+  }
+  impl_->Stop();
+  return ExitCode();
+}
+
+namespace {
+int CellOffset(int col, int row) {
+  if (col < 1 || col > kScreenCols || row < 1 || row > kScreenRows) {
+    throw std::out_of_range("screen cell (" + std::to_string(col) + ", " + std::to_string(row) + ")");
+  }
+  return (row - 1) * kScreenCols * 2 + (col - 1) * 2;
+}
+}  // namespace
+
+uint8_t Headless::Char(int col, int row) const { return Pc.Screen[CellOffset(col, row)]; }
+uint8_t Headless::Attr(int col, int row) const { return Pc.Screen[CellOffset(col, row) + 1]; }
+
+std::string Headless::RowText(int row) const {
+  int at = CellOffset(1, row);
+  std::string s(kScreenCols, ' ');
+  for (int c = 0; c < kScreenCols; ++c) s[c] = static_cast<char>(Pc.Screen[at + c * 2]);
+  return s;
+}
+
+int Headless::CursorCol() const { return Pc.CursorCol; }
+int Headless::CursorRow() const { return Pc.CursorRow; }
+uint16_t Headless::CursorShape() const { return Pc.CursorShape; }
+uint8_t Headless::VideoMode() const { return Pc.VideoMode; }
+const uint8_t* Headless::Framebuffer() const { return Pc.Framebuffer; }
+const std::vector<uint8_t>& Headless::FontRam() const { return Pc.FontRam; }
+int Headless::FontBytesPerChar() const { return Pc.FontBytesPerChar; }
+const uint8_t* Headless::Vector1F() const { return Pc.Vector1F; }
+uint8_t Headless::ShiftFlags() const { return Pc.ShiftFlags; }
+
+std::vector<std::string> Headless::ConsoleLines() const {
+  std::lock_guard lk(impl_->M);
+  return impl_->Console;
+}
+
+int Headless::Beeps() const {
+  std::lock_guard lk(impl_->M);
+  return impl_->BellCount;
+}
+
+int64_t Headless::Clock() const {
+  std::lock_guard lk(impl_->M);
+  return impl_->VirtualMs;
+}
+
+std::vector<uint8_t> Headless::PrinterBytes() const { return impl_->Printer; }
+void Headless::SetPrinterStatus(int status) { Pc.PrinterStatusOverride = status < 0 ? -1 : status & 0xFF; }
+
+void Headless::SetHeapCapacity(int64_t bytes) { PcSetHeapCapacity(bytes); }
+int64_t Headless::HeapCapacity() const { return PcHeapCapacity(); }
+int64_t Headless::HeapInUse() const { return PcHeapInUse(); }

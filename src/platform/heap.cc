@@ -1,0 +1,113 @@
+// The heap of the virtual PC: blocks of n bytes against a capacity.
+//
+// The accounting is that of one contiguous heap without fragmentation: the largest free block
+// is the capacity less the bytes in use. Sizes are counted in 8-byte units, the heap's
+// granularity. The memory itself comes without per-block headers (a text of millions of lines
+// is millions of small blocks, and the caller always gives the size back when it frees): every
+// size up to kMaxClassBytes has a free list of its own, fed by released blocks and carved from
+// large chunks; larger blocks come from the system one by one.
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/pc_state.h"
+
+namespace {
+
+constexpr int64_t kGranule = 8;
+constexpr int64_t kMaxClassBytes = 64 * 1024;
+constexpr int64_t kClassCount = kMaxClassBytes / kGranule + 1;
+constexpr int64_t kChunkBytes = 4 * 1024 * 1024;
+
+struct FreeBlock {
+  FreeBlock* Next;
+};
+
+struct HeapState {
+  int64_t Capacity = kDefaultHeapCapacity;
+  int64_t InUse = 0;
+  std::vector<FreeBlock*> FreeLists = std::vector<FreeBlock*>(kClassCount, nullptr);
+  std::vector<char*> Chunks;  // every chunk taken from the system
+  char* Carve = nullptr;      // the unused rest of the newest chunk
+  int64_t CarveLeft = 0;
+  std::unordered_set<void*> Large;  // blocks above kMaxClassBytes
+};
+
+HeapState heap;
+
+int64_t Rounded(int64_t n) { return (n + kGranule - 1) / kGranule * kGranule; }
+
+void PushFree(void* p, int64_t size) {
+  auto* b = static_cast<FreeBlock*>(p);
+  b->Next = heap.FreeLists[size / kGranule];
+  heap.FreeLists[size / kGranule] = b;
+}
+
+void* CarveBlock(int64_t size) {
+  if (heap.CarveLeft < size) {
+    char* chunk = static_cast<char*>(std::malloc(kChunkBytes));
+    if (chunk == nullptr) return nullptr;
+    // The rest of the old chunk stays usable for blocks of exactly its size.
+    if (heap.CarveLeft >= kGranule) PushFree(heap.Carve, heap.CarveLeft);
+    heap.Chunks.push_back(chunk);
+    heap.Carve = chunk;
+    heap.CarveLeft = kChunkBytes;
+  }
+  void* p = heap.Carve;
+  heap.Carve += size;
+  heap.CarveLeft -= size;
+  return p;
+}
+
+}  // namespace
+
+void* HeapAlloc(int32_t n) {
+  if (n <= 0) return nullptr;
+  int64_t size = Rounded(n);
+  if (size > heap.Capacity - heap.InUse) return nullptr;
+  void* p;
+  if (size > kMaxClassBytes) {
+    p = std::malloc(size);
+    if (p == nullptr) return nullptr;
+    heap.Large.insert(p);
+  } else if (FreeBlock* b = heap.FreeLists[size / kGranule]; b != nullptr) {
+    heap.FreeLists[size / kGranule] = b->Next;
+    p = b;
+  } else {
+    p = CarveBlock(size);
+    if (p == nullptr) return nullptr;
+  }
+  heap.InUse += size;
+  return p;
+}
+
+void HeapFree(void* p, int32_t n) {
+  if (p == nullptr || n <= 0) return;
+  int64_t size = Rounded(n);
+  heap.InUse -= size;
+  if (size > kMaxClassBytes) {
+    heap.Large.erase(p);
+    std::free(p);
+  } else {
+    PushFree(p, size);
+  }
+}
+
+int64_t HeapMaxAvail() { return heap.Capacity > heap.InUse ? heap.Capacity - heap.InUse : 0; }
+
+int64_t PcHeapCapacity() { return heap.Capacity; }
+void PcSetHeapCapacity(int64_t bytes) { heap.Capacity = bytes > 0 ? bytes : kDefaultHeapCapacity; }
+int64_t PcHeapInUse() { return heap.InUse; }
+
+void PcHeapReleaseAll() {
+  for (char* chunk : heap.Chunks) std::free(chunk);
+  for (void* p : heap.Large) std::free(p);
+  heap.Chunks.clear();
+  heap.Large.clear();
+  heap.FreeLists.assign(kClassCount, nullptr);
+  heap.Carve = nullptr;
+  heap.CarveLeft = 0;
+  heap.InUse = 0;
+}

@@ -1,0 +1,33 @@
+// Keyboard BIOS (interrupt 16h) of the virtual PC: the key buffer the host fills, and the
+// shift-flags byte.
+#include "platform/pc_state.h"
+
+void PcPushKey(PcKey key) { Pc.Keys.push_back(key); }
+
+void PcSetShiftFlags(uint8_t flags) { Pc.ShiftFlags = flags; }
+
+bool BiosKeyWaiting() {
+  PcCheckEnding();
+  if (Pc.Keys.empty()) PcHost()->Pump(false);
+  return !Pc.Keys.empty();
+}
+
+BiosKey BiosReadKey() {
+  for (;;) {
+    PcCheckEnding();
+    if (!Pc.Keys.empty()) break;
+    PcHost()->Pump(true);
+  }
+  PcKey key = Pc.Keys.front();
+  Pc.Keys.pop_front();
+  Pc.ShiftFlags = key.Flags;
+  return {key.Char, key.Scan};
+}
+
+uint8_t BiosShiftFlags() { return Pc.ShiftFlags; }
+
+void HostWaitEvent() {
+  if (BiosKeyWaiting()) return;
+  PcHost()->Pump(true);
+  PcCheckEnding();
+}

@@ -1,0 +1,90 @@
+// Printer port 0 (BIOS interrupt 17h): bytes go to a host file (appended to) or a printer
+// device, opened when the first byte is sent; a printer device reports its status.
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/pc_state.h"
+
+namespace {
+
+constexpr unsigned kUsbPrinterMajor = 180;  // /dev/usb/lpN
+constexpr uint8_t kNotBusy = 0x80;
+
+bool IsCharDevice(const std::string& path, struct stat& st) {
+  return stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+bool OpenTarget() {
+  if (Pc.PrinterFd >= 0) return true;
+  if (Pc.PrinterPath.empty()) return false;
+  struct stat st;
+  int flags = O_WRONLY | O_CLOEXEC;
+  if (!IsCharDevice(Pc.PrinterPath, st)) flags |= O_APPEND | O_CREAT;
+  do {
+    Pc.PrinterFd = open(Pc.PrinterPath.c_str(), flags, 0666);
+  } while (Pc.PrinterFd < 0 && errno == EINTR);
+  Pc.PrinterFailed = Pc.PrinterFd < 0;
+  return !Pc.PrinterFailed;
+}
+
+// The BIOS status byte of the target as it is now. A file is ready unless its last open or
+// write failed (each byte tries again).
+uint8_t TargetStatus() {
+  if (Pc.PrinterPath.empty()) return kPrinterReady;
+  struct stat st;
+  if (!IsCharDevice(Pc.PrinterPath, st)) return Pc.PrinterFailed ? kPrinterIoError : kPrinterReady;
+  if (!OpenTarget()) return kPrinterIoError;
+  int status = 0;
+  if (ioctl(Pc.PrinterFd, LPGETSTATUS, &status) != 0) return kPrinterReady;  // cannot tell
+  // The parallel port's status lines: busy and acknowledge are inverted, error is active low.
+  uint8_t bios = static_cast<uint8_t>((status & 0xF8) ^ 0x48);
+  if (major(st.st_rdev) == kUsbPrinterMajor) bios |= kNotBusy;  // USB printers have no busy line
+  return bios;
+}
+
+}  // namespace
+
+void PcResetPrinter() {
+  PcFlushPrinter();
+  Pc.PrinterPath.clear();
+  Pc.PrinterCapture = nullptr;
+  Pc.PrinterStatusOverride = -1;
+}
+
+void PcSetPrinterPath(const std::string& path) {
+  PcFlushPrinter();
+  Pc.PrinterPath = path;
+}
+
+void PcFlushPrinter() {
+  if (Pc.PrinterFd >= 0) close(Pc.PrinterFd);
+  Pc.PrinterFd = -1;
+  Pc.PrinterFailed = false;
+}
+
+uint8_t BiosPrinterStatus() {
+  uint8_t status = TargetStatus();
+  return Pc.PrinterStatusOverride >= 0 ? static_cast<uint8_t>(Pc.PrinterStatusOverride) : status;
+}
+
+uint8_t BiosPrinterSend(uint8_t byte) {
+  if (Pc.PrinterCapture != nullptr) Pc.PrinterCapture->push_back(byte);
+  if (!Pc.PrinterPath.empty() && OpenTarget()) {
+    ssize_t n;
+    do {
+      n = write(Pc.PrinterFd, &byte, 1);
+    } while (n < 0 && errno == EINTR);
+    Pc.PrinterFailed = n != 1;
+    if (Pc.PrinterFailed) {
+      close(Pc.PrinterFd);
+      Pc.PrinterFd = -1;
+    }
+  }
+  return BiosPrinterStatus();
+}
