@@ -23,6 +23,19 @@ add_custom_command(
 
 set(YORLA_PC_GENERATED_SOURCES ${YORLA_GEN_DIR}/rom_glyphs.cc ${YORLA_GEN_DIR}/charset_table.cc)
 
+# The screen font file: the Russian keyboard layout, the 8 x 8 glyphs of codes 128-255 and the
+# 8 x 16 glyphs of codes 0-255.
+set(YORLA_FONT_FILE ${CMAKE_BINARY_DIR}/Yorla.fnk)
+set(YORLA_FONT_INPUTS ${YORLA_DATA_DIR}/layout.txt ${YORLA_DATA_DIR}/charset.txt
+    ${YORLA_GLYPH_DIR}/rom-8x8.txt ${YORLA_GLYPH_DIR}/rom-8x16.txt
+    ${YORLA_GLYPH_DIR}/yorla-8x8.txt ${YORLA_GLYPH_DIR}/yorla-8x16.txt)
+add_custom_command(
+  OUTPUT ${YORLA_FONT_FILE}
+  COMMAND make_font_file ${YORLA_FONT_INPUTS} ${YORLA_FONT_FILE}
+  DEPENDS make_font_file ${YORLA_FONT_INPUTS}
+  COMMENT "Screen font file Yorla.fnk")
+list(APPEND YORLA_SUPPORT_FILES ${YORLA_FONT_FILE})
+
 # The message file: one numbered line per message, with DOS line ends.
 set(YORLA_MESSAGE_FILE ${CMAKE_BINARY_DIR}/Yorla.msg)
 add_custom_command(
