@@ -112,6 +112,18 @@ void UnlinkFromBlock(const LineRec* l) {
   }
 }
 
+// Whether l (not the top line) lies between w's top line and its cursor line. Told from l's own
+// links, which still hold its former neighbours even when the caller has already linked them to
+// each other: the cursor line is then at most CursorRow - 2 lines after l.
+bool ShownAboveCursor(const WindowRec* w, const LineRec* l) {
+  int32_t distance = 1;
+  for (const LineRec* p = l->Next; p != nullptr && distance <= w->CursorRow - 2; p = p->Next) {
+    if (p == w->CurLine) return true;
+    ++distance;
+  }
+  return false;
+}
+
 void UnlinkFromWindow(WindowRec* w, LineRec* l) {
   if (l == w->TopLine) {
     if (l->Prev == nullptr) {
@@ -135,17 +147,12 @@ void UnlinkFromWindow(WindowRec* w, LineRec* l) {
     } else {
       w->CurLine = l->Next;
     }
-  } else {
-    // A line shown above the cursor line: the cursor keeps its row, so it takes the next line.
-    for (LineRec* p = w->TopLine; p != nullptr && p != w->CurLine; p = p->Next) {
-      if (p == l) {
-        if (w->CurLine->Next == nullptr) {
-          w->CursorRow -= 1;
-        } else {
-          w->CurLine = w->CurLine->Next;
-        }
-        break;
-      }
+  } else if (ShownAboveCursor(w, l)) {
+    // The cursor keeps its row, so it takes the next line (or moves up at the text's end).
+    if (w->CurLine->Next == nullptr) {
+      w->CursorRow -= 1;
+    } else {
+      w->CurLine = w->CurLine->Next;
     }
   }
 }
