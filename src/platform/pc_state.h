@@ -82,7 +82,7 @@ void PcReset(const PcMachine& machine);
 // --- For hosts -------------------------------------------------------------------------------
 void PcSetShiftFlags(uint8_t flags);  // the host's own view of Shift, Ctrl and the locks
 bool PcGraphicsMode();                // the current mode draws pixels (mode 6) rather than cells
-// Mode 6: the character a cell shows, read back as the BIOS reads it (ROM glyphs 0-127, the
+// Mode 6, cell (col, row) counted from 0: the character it shows, read back as the BIOS reads it (ROM glyphs 0-127, the
 // vector 1Fh table for 128-255, first match wins); failing that, the character whose inverse the
 // cell holds, with inverted set. False when the cell holds neither (ch is then 0).
 bool PcReadGraphicsCell(int col, int row, uint8_t& ch, bool& inverted);

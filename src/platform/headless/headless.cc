@@ -335,6 +335,32 @@ int Headless::FontBytesPerChar() const { return Pc.FontBytesPerChar; }
 const uint8_t* Headless::Vector1F() const { return Pc.Vector1F; }
 uint8_t Headless::ShiftFlags() const { return Pc.ShiftFlags; }
 
+uint8_t Headless::GraphicsChar(int col, int row) const {
+  CellOffset(col, row);
+  uint8_t ch;
+  bool inverted;
+  return PcReadGraphicsCell(col - 1, row - 1, ch, inverted) && !inverted ? ch : 0;
+}
+
+bool Headless::GraphicsInverted(int col, int row) const {
+  CellOffset(col, row);
+  uint8_t ch;
+  bool inverted;
+  return PcReadGraphicsCell(col - 1, row - 1, ch, inverted) && inverted;
+}
+
+std::string Headless::GraphicsRowText(int row) const {
+  CellOffset(1, row);
+  std::string s(kScreenCols, '\0');
+  for (int c = 0; c < kScreenCols; ++c) {
+    uint8_t ch;
+    bool inverted;
+    PcReadGraphicsCell(c, row - 1, ch, inverted);
+    s[c] = static_cast<char>(ch);
+  }
+  return s;
+}
+
 std::vector<std::string> Headless::ConsoleLines() const {
   std::lock_guard lk(impl_->M);
   return impl_->Console;

@@ -1,0 +1,58 @@
+// Printer port 0: bytes reach the capture and the target file (appended), the status byte.
+#include <gtest/gtest.h>
+
+#include "platform/headless/headless.h"
+#include "platform/pc.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr uint8_t kReady = 0x90;
+
+TEST(Printer, BytesAreCapturedAndAppendedToTheTarget) {
+  TempDir dir;
+  dir.Write("lpt1.prn", "old\n");
+  Headless pc({.PrinterPath = dir / "lpt1.prn"});
+  EXPECT_EQ(BiosPrinterStatus(), kReady);
+  for (char c : std::string("\x1b@Hi\r\n")) EXPECT_EQ(BiosPrinterSend(static_cast<uint8_t>(c)), kReady);
+  EXPECT_EQ(pc.PrinterBytes(), (std::vector<uint8_t>{0x1B, '@', 'H', 'i', '\r', '\n'}));
+  EXPECT_EQ(dir.Read("lpt1.prn"), "old\n\x1b@Hi\r\n");
+}
+
+TEST(Printer, TargetIsCreatedOnTheFirstByteOnly) {
+  TempDir dir;
+  Headless pc({.PrinterPath = dir / "out.prn"});
+  EXPECT_EQ(BiosPrinterStatus(), kReady);
+  EXPECT_FALSE(dir.Exists("out.prn"));
+  BiosPrinterSend('x');
+  EXPECT_EQ(dir.Read("out.prn"), "x");
+}
+
+TEST(Printer, UnusableTargetShowsAnIoError) {
+  TempDir dir;
+  Headless pc({.PrinterPath = dir.Path()});  // a directory cannot be written, not even by root
+  uint8_t status = BiosPrinterSend('x');
+  EXPECT_NE(status & 0x08, 0);  // I/O error
+  EXPECT_NE(status & 0x80, 0);  // and not busy, so nobody waits for it
+  EXPECT_EQ(BiosPrinterStatus(), status);
+  EXPECT_EQ(pc.PrinterBytes().size(), 1u);
+}
+
+TEST(Printer, DeviceWithoutPrinterStatusCountsAsReady) {
+  Headless pc({.PrinterPath = "/dev/null"});
+  EXPECT_EQ(BiosPrinterSend('x'), kReady);
+}
+
+TEST(Printer, TestsSetTheStatus) {
+  Headless pc;
+  for (int status : {0x00, 0x10, 0x30, 0x98, 0x90}) {
+    pc.SetPrinterStatus(status);
+    EXPECT_EQ(BiosPrinterStatus(), status);
+    EXPECT_EQ(BiosPrinterSend('a'), status);
+  }
+  pc.SetPrinterStatus(-1);
+  EXPECT_EQ(BiosPrinterStatus(), kReady);
+  EXPECT_EQ(pc.PrinterBytes().size(), 5u);  // memory only: no target
+}
+
+}  // namespace
