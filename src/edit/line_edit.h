@@ -4,8 +4,11 @@
 #include <cstdint>
 
 constexpr int32_t MaxJoinedLength = 32751;
+constexpr int32_t kStartTabSize = 8;
 
 extern int32_t TabSize;  // start value 8
+
+void InitLineEditing();  // TabSize := 8; called by InitGlobals
 
 bool JoinNextLine();
 void DeleteChar();

@@ -7,6 +7,7 @@
 #include "block/markers.h"
 #include "edit/dispatch.h"
 #include "edit/enter_char.h"
+#include "edit/line_edit.h"
 #include "files/file_commands.h"
 #include "frame/keyboard.h"
 #include "platform/pc.h"
@@ -106,6 +107,7 @@ void InitGlobals() {
   BlockCursorCol = 0;
   BlockCursorRow = 0;
   Printing = false;
+  InitLineEditing();
 }
 
 void Startup() {

@@ -1,0 +1,183 @@
+// Deleting, splitting and indenting lines: ^Y, ^Q Y, ^N, Return, Tab and ^P.
+#include "edit/line_edit.h"
+
+#include <cstring>
+
+#include "edit/cursor.h"
+#include "edit/enter_char.h"
+#include "frame/keyboard.h"
+#include "frame/main_loop.h"
+#include "text/line.h"
+#include "text/window.h"
+#include "ui/messages.h"
+
+int32_t TabSize;
+
+namespace {
+
+constexpr uint8_t kNoMemory = 35;
+constexpr uint8_t kAborted = 255;  // ReadPrefixKey after Ctrl-U
+constexpr int32_t kReturnLineSize = 16;
+
+int32_t TextRows(const WindowRec* w) { return w->BottomRow - w->TopRow; }
+
+// Links `added` into the text right after `line`.
+void LinkAfter(LineRec* line, LineRec* added) {
+  added->Prev = line;
+  added->Next = line->Next;
+  if (line->Next != nullptr) line->Next->Prev = added;
+  line->Next = added;
+}
+
+// Moves the cursor down onto the line after it (which exists), as Return does.
+void CursorToNextLine(WindowRec* w) {
+  LineRec* left = w->CurLine;
+  LineNoDown();
+  w->CurLine = left->Next;
+  if (w->CursorRow == TextRows(w)) {
+    w->TopLine = w->TopLine->Next;
+  } else {
+    ++w->CursorRow;
+  }
+  w->FirstCol = 1;
+  left->Flags &= static_cast<uint16_t>(~kSoftBreak);
+}
+
+}  // namespace
+
+void InitLineEditing() { TabSize = kStartTabSize; }
+
+void DeleteLine() {
+  WindowRec* w = CurrentWindow;
+  TextChanged = true;
+  LineRec* line = w->CurLine;
+  if (line->Prev == nullptr && line->Next == nullptr) {
+    line->Flags = 0;
+    std::memset(line->Text + 1, ' ', static_cast<size_t>(line->Size));
+  } else if (line->Prev == nullptr) {
+    w->TopLine = line->Next;
+    w->CurLine = line->Next;
+    line->Next->Prev = nullptr;
+    UnlinkLineRefs(line);
+    FreeLine(line);
+  } else if (line->Next == nullptr) {
+    w->CurLine = line->Prev;
+    line->Prev->Next = nullptr;
+    UnlinkLineRefs(line);
+    FreeLine(line);
+  } else {
+    if (w->TopLine == line) w->TopLine = line->Next;
+    w->CurLine = line->Next;
+    line->Prev->Next = line->Next;
+    line->Next->Prev = line->Prev;
+    UnlinkLineRefs(line);
+    FreeLine(line);
+  }
+  w->CursorCol = 1;
+  RecountCursorRows();
+}
+
+void DeleteToLineEnd() {
+  WindowRec* w = CurrentWindow;
+  TextChanged = true;
+  LineRec* line = w->CurLine;
+  if (w->CursorCol > line->Size) return;
+  std::memset(line->Text + w->CursorCol, ' ', static_cast<size_t>(line->Size - w->CursorCol + 1));
+}
+
+void OpenLine() {
+  WindowRec* w = CurrentWindow;
+  TextChanged = true;
+  LineRec* line = w->CurLine;
+  const int32_t last = LastNonBlank(line);
+  const int32_t n = last - w->CursorCol + 1 > 0 ? last - w->CursorCol + 1 : 0;
+  LineRec* added = NewLine(n > 0 ? n : 1);
+  if (added == nullptr) {
+    ReportError(kNoMemory);
+    return;
+  }
+  LinkAfter(line, added);
+  line->Flags &= static_cast<uint16_t>(~kSoftBreak);
+  added->Flags = 0;
+  if (n > 0) {
+    std::memcpy(added->Text + 1, line->Text + w->CursorCol, static_cast<size_t>(n));
+    std::memset(line->Text + w->CursorCol, ' ', static_cast<size_t>(n));
+  }
+  RecountCursorRows();
+}
+
+void ReturnKey() {
+  WindowRec* w = CurrentWindow;
+  TextChanged = true;
+  LineRec* added = NewLine(kReturnLineSize);
+  if (added == nullptr) {
+    ReportError(kNoMemory);
+    return;
+  }
+  LineRec* split = w->CurLine;
+  if (w->Overwrite) {
+    if (split->Next == nullptr) {
+      LinkAfter(split, added);
+    } else {
+      FreeLine(added);
+    }
+    CursorToNextLine(w);
+    int32_t c = 1;
+    if (w->AutoIndent) {
+      while (c < split->Size && split->Text[c] == ' ') ++c;
+      if (c >= split->Size) c = 1;
+    }
+    w->CursorCol = c;
+    RecountCursorRows();
+    return;
+  }
+  LinkAfter(split, added);
+  CursorToNextLine(w);
+  const int32_t last = LastNonBlank(split) < 1 ? 1 : LastNonBlank(split);
+  int32_t j = w->CursorCol;
+  while (j < split->Size && split->Text[j] == ' ') ++j;
+  const int32_t n = last - j + 1 > 1 ? last - j + 1 : 1;
+  if (!GrowLine(added, n + w->LeftMargin)) {
+    ReportError(kNoMemory);
+    RecountCursorRows();
+    return;
+  }
+  if (last >= w->CursorCol && last >= j) {
+    std::memcpy(added->Text + w->LeftMargin, split->Text + j, static_cast<size_t>(last - j + 1));
+    std::memset(split->Text + j, ' ', static_cast<size_t>(last - j + 1));
+  }
+  if (w->AutoIndent) {
+    AutoIndentLine();
+  } else {
+    w->CursorCol = w->LeftMargin;
+  }
+  RecountCursorRows();
+}
+
+void TabKey() {
+  WindowRec* w = CurrentWindow;
+  TextChanged = true;
+  LineRec* line = w->CurLine;
+  const int32_t col = w->CursorCol;
+  int32_t next = ((col - 1) / TabSize + 1) * TabSize + 1;
+  if (next > MaxCursorCol) next = MaxCursorCol;  // the cursor's last column is the last stop
+  if (w->Overwrite || col > line->Size) {
+    w->CursorCol = next;
+    return;
+  }
+  const int32_t last = LastNonBlank(line) < 1 ? 1 : LastNonBlank(line);
+  if (col <= last && next > col) {
+    if (!GrowLine(line, last + next - col)) {
+      ReportError(kNoMemory);
+      return;
+    }
+    std::memmove(line->Text + next, line->Text + col, static_cast<size_t>(last - col + 1));
+    std::memset(line->Text + col, ' ', static_cast<size_t>(next - col));
+  }
+  w->CursorCol = next;
+}
+
+void InsertLiteral() {
+  const uint8_t code = ReadPrefixKey();
+  if (code != kAborted) EnterChar(code);
+}

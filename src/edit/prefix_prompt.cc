@@ -1,0 +1,33 @@
+// The prompt of the ^K, ^Q and ^O prefixes on screen row 1 and the read of the second key.
+#include <string>
+
+#include "edit/dispatch.h"
+#include "frame/keyboard.h"
+#include "ui/dialogs.h"
+
+uint8_t PromptSaveArea[80][2];
+
+namespace {
+
+constexpr int32_t kPromptRow = 1;
+constexpr int32_t kPromptCells = 80;
+constexpr int32_t kPromptLastCol = 50;  // the column before the menu bar's right frame
+
+}  // namespace
+
+uint8_t ReadPrefixCommand(const std::string& prompt) {
+  SetWritePos(1, kPromptRow);
+  SaveCells(&PromptSaveArea[0][0], kPromptCells);
+  WriteAttr = HighlightAttr;
+  PutString(prompt);
+  const int32_t blanks = kPromptLastCol - static_cast<int32_t>(prompt.size());
+  if (blanks > 0) {
+    SetWritePos(static_cast<int32_t>(prompt.size()) + 1, kPromptRow);
+    WriteAttr = MenuAttr;
+    PutString(std::string(static_cast<size_t>(blanks), ' '));
+  }
+  const uint8_t code = ReadPrefixKey();
+  SetWritePos(1, kPromptRow);
+  RestoreCells(&PromptSaveArea[0][0], kPromptCells);
+  return code;
+}
