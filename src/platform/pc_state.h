@@ -75,7 +75,8 @@ struct PcState {
 
 extern PcState Pc;
 
-// Puts the machine into its power-on state for `machine`: blank screen in the start mode, ROM
+// Puts the machine into its power-on state for `machine`; a host calls it before the program
+// runs (the terminal host with PcVgaMachine()): blank screen in the start mode, ROM
 // font, empty key buffer, the whole heap released and free, printer closed, speaker silent.
 void PcReset(const PcMachine& machine);
 
