@@ -160,6 +160,7 @@ bool IdlePass() {
   if (!KeyQueueEmpty()) return false;
   RefreshWindows();
   if (!KeyQueueEmpty()) return false;
+  PlaceGraphicsCursor();
   return true;
 }
 
