@@ -1,0 +1,45 @@
+// Terminal input bytes to PC keys.
+//
+// A pure decoder: it is given the bytes as they arrive from the terminal and yields the keys a
+// PC keyboard with a US layout would have put into the BIOS buffer, as (character, scan code,
+// shift flags). It accepts every common encoding whatever $TERM says: CSI and SS3 cursor keys,
+// the VT220 "CSI n ~" keys, the Linux console's "CSI [ A" function keys, rxvt's shifted forms,
+// xterm's modifier parameters ("CSI 1;5C"), xterm's modifyOtherKeys ("CSI 27;m;c ~"), the kitty
+// keyboard protocol ("CSI c;m;t u"), and UTF-8 text for the characters the program's own table
+// holds. A sequence that has not arrived whole stays pending until more bytes come or the wait
+// for them runs out; a lone ESC after that wait is the Esc key.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"  // PcKey
+
+constexpr uint8_t kFlagAlt = 0x08;  // bit 3 of the shift flags
+
+constexpr int kEscWaitMs = 40;        // a lone ESC: the Esc key, unless more follows this soon
+constexpr int kSequenceWaitMs = 300;  // the rest of a sequence that has begun ("ESC [ 1 ; 5")
+
+struct KeyDecoder {
+  std::string Pending;                 // the start of a sequence waiting for its rest
+  uint8_t EraseChar = 127;             // the terminal's erase character (VERASE)
+  uint8_t Locks = 0;                   // Scroll Lock and Caps Lock bits of the shift flags
+  const char32_t* Charset = nullptr;   // byte code -> Unicode, for text beyond ASCII
+  bool KittyAnswered = false;          // the terminal answered the kitty keyboard query
+};
+
+// Decodes Pending followed by bytes: every complete key is appended to keys (F12 and the Scroll
+// Lock key toggle Locks instead); an unfinished sequence is kept in Pending.
+void DecodeKeys(KeyDecoder& d, std::string_view bytes, std::vector<PcKey>& keys);
+
+// The wait for more bytes ran out: what is pending is taken as typed — a lone ESC is the Esc key,
+// the bytes after it are keys of their own, an unfinished UTF-8 character is dropped.
+void DecodeTimeout(KeyDecoder& d, std::vector<PcKey>& keys);
+
+// How long to wait for the rest of what is pending, in milliseconds; -1 when nothing is pending.
+int DecoderWaitMs(const KeyDecoder& d);
+
+// The byte code whose table entry is `ch` among codes 128-255, or -1.
+int CharsetCodeFor(const char32_t* charset, char32_t ch);

@@ -1,0 +1,54 @@
+// The 80 x 25 PC screen to terminal bytes.
+//
+// The writer keeps what the terminal shows (the cells it wrote, the cursor, the colours in
+// force) and turns each new frame into the shortest bytes it finds that bring the terminal up to
+// date: only changed cells are written, short unchanged gaps are rewritten where that is shorter
+// than moving, the cursor moves relatively where that is shorter, colours are set only where
+// they change, and a block of rows that moved up or down by a line or three is moved by the
+// terminal itself (a scroll region and an index). Pure: it returns the bytes, the caller writes
+// them in one go.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/pc.h"  // kScreenCols, kScreenRows, kScreenBytes
+
+constexpr int kScreenCells = kScreenCols * kScreenRows;
+
+// One frame as the PC shows it: cells as at B800h (character code, attribute), the cursor.
+struct TerminalFrame {
+  uint8_t Cells[kScreenBytes];
+  int CursorCol = 0;  // 0-based
+  int CursorRow = 0;
+  bool CursorVisible = false;
+};
+
+struct ScreenWriter {
+  const char32_t* Charset = nullptr;  // byte code -> Unicode; nullptr: ASCII only
+  bool UseScrolling = true;           // move rows with the terminal's scroll region
+  bool NeedClear = true;              // the terminal's contents are unknown: clear, draw all
+  uint8_t Shown[kScreenBytes] = {};   // what the terminal shows (attributes without bit 7)
+  bool Known[kScreenCells] = {};      // Shown holds the cell (it has been written)
+  int Col = -1, Row = -1;             // the terminal's cursor; -1 = not known
+  int Attr = -1;                      // the colours in force, as a PC attribute; -1 = not known
+  int CursorOn = -1;                  // the terminal's cursor is shown (1), hidden (0), -1
+};
+
+// Forget what the terminal shows (start, resize, resume): the next frame clears and draws all.
+void InvalidateWriter(ScreenWriter& w);
+
+// The bytes that turn what the terminal shows into `f`; the writer then takes `f` as shown.
+std::string RenderFrame(ScreenWriter& w, const TerminalFrame& f);
+
+// The bytes of a terminal too small for the screen: cleared, one line saying so (cut to the
+// terminal's width). The writer forgets what was shown.
+std::string RenderSizeNotice(ScreenWriter& w, int cols, int rows);
+
+// SGR for a PC attribute: low nibble the foreground (bit 3 bright), bits 4-6 the background;
+// bit 7 (blink) is shown as nothing. `from` is the attribute in force (-1: not known): only the
+// colours that change are set.
+std::string SgrFor(int from, uint8_t attr);
+
+// The UTF-8 bytes the terminal shows for byte code `code` through `charset`.
+void AppendGlyph(std::string& out, const char32_t* charset, uint8_t code);

@@ -1,0 +1,366 @@
+// The terminal host's cell-diff writer: exact bytes for small changes, and for any sequence of
+// frames a terminal that ends up showing exactly the frame.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/screen_writer.h"
+
+namespace {
+
+const char32_t* TestCharset() {
+  static std::array<char32_t, 256> table = [] {
+    std::array<char32_t, 256> t{};
+    for (int i = 0; i < 256; ++i) t[i] = i >= 32 && i < 127 ? static_cast<char32_t>(i) : U'·';
+    t[0] = U' ';
+    t[1] = U'☺';
+    t[128] = U'А';
+    t[179] = U'│';
+    t[219] = U'█';
+    t[255] = 0xA0;
+    t[7] = 0x07;  // a control character in the table must never reach the terminal
+    return t;
+  }();
+  return table.data();
+}
+
+// A small terminal: enough of xterm to run what the writer sends (autowrap off, BCE).
+struct Term {
+  struct Cell {
+    char32_t Ch = U' ';
+    int Fg = -1, Bg = -1;  // SGR colour numbers; -1 the default
+  };
+  int Width, Height;
+  std::vector<Cell> Cells;
+  int Row = 0, Col = 0, Top = 0, Bottom;
+  int Fg = -1, Bg = -1;
+  bool CursorOn = true;
+
+  Term(int width, int height)
+      : Width(width), Height(height), Cells(static_cast<size_t>(width * height)), Bottom(height - 1) {
+    for (Cell& c : Cells) c.Ch = U'?';  // whatever was there before
+  }
+  Cell& At(int r, int c) { return Cells[static_cast<size_t>(r * Width + c)]; }
+  void ScrollUp() {
+    for (int r = Top; r < Bottom; ++r)
+      for (int c = 0; c < Width; ++c) At(r, c) = At(r + 1, c);
+    for (int c = 0; c < Width; ++c) At(Bottom, c) = Cell{U' ', -1, Bg};
+  }
+  void ScrollDown() {
+    for (int r = Bottom; r > Top; --r)
+      for (int c = 0; c < Width; ++c) At(r, c) = At(r - 1, c);
+    for (int c = 0; c < Width; ++c) At(Top, c) = Cell{U' ', -1, Bg};
+  }
+  void Run(const std::string& s) {
+    size_t i = 0;
+    auto clampCol = [&] { Col = std::max(0, std::min(Col, Width - 1)); };
+    auto clampRow = [&] { Row = std::max(0, std::min(Row, Height - 1)); };
+    while (i < s.size()) {
+      unsigned char b = static_cast<unsigned char>(s[i]);
+      if (b == 0x1b) {
+        ASSERT_LT(i + 1, s.size());
+        if (s[i + 1] == 'M') {
+          if (Row == Top) ScrollDown(); else --Row;
+          i += 2;
+          continue;
+        }
+        ASSERT_EQ(s[i + 1], '[') << "at " << i;
+        size_t j = i + 2;
+        bool priv = false;
+        if (s[j] == '?') { priv = true; ++j; }
+        std::vector<int> p;
+        int v = -1;
+        while (j < s.size() && (isdigit(static_cast<unsigned char>(s[j])) || s[j] == ';')) {
+          if (s[j] == ';') { p.push_back(v); v = -1; }
+          else v = (v < 0 ? 0 : v * 10) + (s[j] - '0');
+          ++j;
+        }
+        p.push_back(v);
+        ASSERT_LT(j, s.size());
+        char f = s[j];
+        i = j + 1;
+        auto P = [&](size_t k, int d) { return k < p.size() && p[k] >= 0 ? p[k] : d; };
+        if (priv) {
+          ASSERT_EQ(P(0, 0), 25);
+          CursorOn = f == 'h';
+          continue;
+        }
+        switch (f) {
+          case 'H': Row = P(0, 1) - 1; Col = P(1, 1) - 1; clampRow(); clampCol(); break;
+          case 'A': Row -= P(0, 1); clampRow(); break;
+          case 'B': Row += P(0, 1); clampRow(); break;
+          case 'C': Col += P(0, 1); clampCol(); break;
+          case 'D': Col -= P(0, 1); clampCol(); break;
+          case 'G': Col = P(0, 1) - 1; clampCol(); break;
+          case 'r': Top = P(0, 1) - 1; Bottom = P(1, Height) - 1; Row = Col = 0; break;
+          case 'J':
+            ASSERT_EQ(P(0, 0), 2);
+            for (Cell& c : Cells) c = Cell{U' ', -1, Bg};
+            break;
+          case 'm':
+            for (size_t k = 0; k < p.size(); ++k) {
+              int n = P(k, 0);
+              if (n == 0) { Fg = -1; Bg = -1; }
+              else if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97)) Fg = n;
+              else if (n >= 40 && n <= 47) Bg = n;
+              else ADD_FAILURE() << "SGR " << n;
+            }
+            break;
+          default: ADD_FAILURE() << "sequence " << f;
+        }
+        continue;
+      }
+      if (b == '\n') { if (Row == Bottom) ScrollUp(); else if (Row < Height - 1) ++Row; ++i; continue; }
+      if (b == '\r') { Col = 0; ++i; continue; }
+      if (b == '\b') { if (Col > 0) --Col; ++i; continue; }
+      ASSERT_GE(b, 0x20) << "control byte " << int(b);
+      char32_t ch = b;
+      int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+      if (n > 1) {
+        ch = b & (0x7F >> n);
+        for (int k = 1; k < n; ++k) ch = (ch << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+      }
+      i += static_cast<size_t>(n);
+      At(Row, Col) = Cell{ch, Fg, Bg};
+      if (Col < Width - 1) ++Col;
+    }
+  }
+};
+
+constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The terminal shows exactly the frame: glyphs, backgrounds, foregrounds where they show.
+void ExpectShows(Term& t, const TerminalFrame& f, const std::string& what) {
+  for (int r = 0; r < kScreenRows; ++r) {
+    for (int c = 0; c < kScreenCols; ++c) {
+      uint8_t code = f.Cells[(r * 80 + c) * 2], attr = f.Cells[(r * 80 + c) * 2 + 1];
+      char32_t want = TestCharset()[code];
+      if (want < 0x20) want = U' ';
+      const Term::Cell& cell = t.At(r, c);
+      ASSERT_EQ(cell.Ch, want) << what << " at " << c << "," << r;
+      ASSERT_EQ(cell.Bg, 40 + kAnsi[(attr >> 4) & 7]) << what << " at " << c << "," << r;
+      if (want != U' ' && want != 0xA0) {
+        ASSERT_EQ(cell.Fg, (attr & 8 ? 90 : 30) + kAnsi[attr & 7]) << what << " at " << c << "," << r;
+      }
+    }
+  }
+  ASSERT_EQ(t.CursorOn, f.CursorVisible) << what;
+  if (f.CursorVisible) {
+    ASSERT_EQ(t.Row, f.CursorRow) << what;
+    ASSERT_EQ(t.Col, f.CursorCol) << what;
+  }
+}
+
+void Put(TerminalFrame& f, int col, int row, const std::string& text, uint8_t attr) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    int at = (row * 80 + col + static_cast<int>(i)) * 2;
+    f.Cells[at] = static_cast<uint8_t>(text[i]);
+    f.Cells[at + 1] = attr;
+  }
+}
+
+TerminalFrame Blank(uint8_t attr = 0x07) {
+  TerminalFrame f;
+  for (int i = 0; i < kScreenCells; ++i) {
+    f.Cells[i * 2] = ' ';
+    f.Cells[i * 2 + 1] = attr;
+  }
+  return f;
+}
+
+// An editor-like screen: a status box on rows 1-4, text rows from row 5.
+TerminalFrame EditorScreen(int line, int col, int firstTextLine = 1) {
+  TerminalFrame f = Blank();
+  Put(f, 0, 0, " C:\\HOME\\ANN\\LETTER.TXT", 0x1F);
+  Put(f, 50, 0, "+----------------------------+", 0x1E);
+  Put(f, 50, 1, "| Line " + std::to_string(line) + "   Col " + std::to_string(col), 0x1E);
+  Put(f, 50, 2, "| Insert   English", 0x1E);
+  Put(f, 1, 2, " File  Block  Search  Options  Layout  Go to ", 0x13);
+  for (int r = 4; r < 25; ++r) {
+    Put(f, 0, r, "Line " + std::to_string(firstTextLine + r - 4) +
+                     " of a letter that goes on for a while, as letters do.", 0x07);
+  }
+  f.CursorVisible = true;
+  f.CursorRow = 4 + line - firstTextLine;
+  f.CursorCol = col - 1;
+  return f;
+}
+
+TEST(TerminalWriter, ColoursOfThePc) {
+  EXPECT_EQ(SgrFor(-1, 0x07), "\x1b[37;40m");
+  EXPECT_EQ(SgrFor(-1, 0x1E), "\x1b[93;44m");  // yellow on blue
+  EXPECT_EQ(SgrFor(-1, 0x70), "\x1b[30;47m");
+  EXPECT_EQ(SgrFor(-1, 0x34), "\x1b[31;46m");  // red on cyan
+  EXPECT_EQ(SgrFor(-1, 0x62), "\x1b[32;43m");  // green on brown
+  EXPECT_EQ(SgrFor(-1, 0xCF), "\x1b[97;41m");  // bit 7 shows as nothing
+  EXPECT_EQ(SgrFor(0x07, 0x0F), "\x1b[97m");   // only what changes
+  EXPECT_EQ(SgrFor(0x07, 0x17), "\x1b[44m");
+  EXPECT_EQ(SgrFor(0x07, 0x87), "");
+}
+
+TEST(TerminalWriter, GlyphsThroughTheTable) {
+  std::string s;
+  AppendGlyph(s, TestCharset(), 179);
+  AppendGlyph(s, TestCharset(), 128);
+  AppendGlyph(s, TestCharset(), 1);
+  AppendGlyph(s, TestCharset(), 7);  // would ring the bell: shown as a blank
+  AppendGlyph(s, nullptr, 200);
+  EXPECT_EQ(s, "│А☺ ?");
+}
+
+TEST(TerminalWriter, FirstFrameClearsAndDrawsEverything) {
+  ScreenWriter w;
+  w.Charset = TestCharset();
+  TerminalFrame f = EditorScreen(1, 1);
+  std::string out = RenderFrame(w, f);
+  EXPECT_EQ(out.substr(0, 11), "\x1b[0m\x1b[H\x1b[2J");
+  Term t(80, 25);
+  t.Run(out);
+  ExpectShows(t, f, "first frame");
+  EXPECT_EQ(RenderFrame(w, f), "");  // nothing changed: nothing written
+}
+
+// The three cases the README reports: exact bytes, so that any growth shows up here.
+TEST(TerminalWriter, BytesForTheCommonSteps) {
+  ScreenWriter w;
+  w.Charset = TestCharset();
+  TerminalFrame before = EditorScreen(3, 9);
+  RenderFrame(w, before);
+
+  // A typed character at the cursor: the cell, the column in the status box, the cursor back.
+  TerminalFrame typed = before;
+  Put(typed, 8, 6, "x", 0x07);
+  Put(typed, 50, 1, "| Line 3   Col 10", 0x1E);
+  typed.CursorCol = 9;
+  std::string out = RenderFrame(w, typed);
+  EXPECT_EQ(out, "x\x1b[2;66H\x1b[93;44m10\x1b[7;10H");
+  EXPECT_LE(out.size(), 41u);
+
+  // The cursor one line down: the line number, the cursor.
+  TerminalFrame down = typed;
+  Put(down, 50, 1, "| Line 4   Col 10", 0x1E);
+  down.CursorRow = 7;
+  out = RenderFrame(w, down);
+  EXPECT_EQ(out, "\x1b[2;58H4\x1b[8;10H");
+  EXPECT_LE(out.size(), 23u);
+
+  // One line of scroll in the editing window: the terminal scrolls rows 5-25, the new line is
+  // written, the status box shows the new line number.
+  TerminalFrame start = EditorScreen(21, 1);
+  start.CursorRow = 24;
+  RenderFrame(w, start);
+  TerminalFrame scrolled = EditorScreen(22, 1, 2);
+  scrolled.CursorRow = 24;
+  out = RenderFrame(w, scrolled);
+  EXPECT_EQ(out.substr(0, 16), "\x1b[5;25r\x1b[25H\n\x1b[r");
+  EXPECT_LE(out.size(), 121u) << testing::PrintToString(out);
+  Term t(80, 25);
+  ScreenWriter fresh;
+  fresh.Charset = TestCharset();
+  t.Run(RenderFrame(fresh, start));
+  std::string scroll = RenderFrame(fresh, scrolled);
+  EXPECT_EQ(scroll, out);
+  t.Run(scroll);
+  ExpectShows(t, scrolled, "scrolled");
+}
+
+TEST(TerminalWriter, ShortGapsAreRewrittenLongOnesSkipped) {
+  ScreenWriter w;
+  w.Charset = TestCharset();
+  TerminalFrame f = Blank();
+  Put(f, 0, 0, "abcdefghijklmnopqrstuvwxyz", 0x07);
+  f.CursorVisible = true;
+  RenderFrame(w, f);
+  TerminalFrame g = f;
+  Put(g, 2, 0, "C", 0x07);
+  Put(g, 4, 0, "E", 0x07);   // one unchanged cell between: rewritten
+  Put(g, 20, 0, "U", 0x07);  // far: moved over
+  // From the cursor at the top left: "ab" is shorter than a move.
+  EXPECT_EQ(RenderFrame(w, g), "abCdE\x1b[15CU\r");
+}
+
+TEST(TerminalWriter, CursorShowsAndHides) {
+  ScreenWriter w;
+  w.Charset = TestCharset();
+  TerminalFrame f = Blank();
+  f.CursorVisible = true;
+  f.CursorCol = 5;
+  f.CursorRow = 5;
+  std::string out = RenderFrame(w, f);
+  EXPECT_NE(out.find("\x1b[?25h"), std::string::npos);
+  f.CursorVisible = false;
+  EXPECT_EQ(RenderFrame(w, f), "\x1b[?25l");
+  EXPECT_EQ(RenderFrame(w, f), "");
+  f.CursorVisible = true;
+  f.CursorRow = 6;
+  EXPECT_EQ(RenderFrame(w, f), "\n\x1b[?25h");
+}
+
+// Random edits, colour changes, scrolls both ways and cursor moves: after every frame the
+// terminal (80 columns, and a wider one) shows exactly that frame.
+TEST(TerminalWriter, AnySequenceOfFramesEndsShownExactly) {
+  for (int width : {80, 132}) {
+    std::mt19937 rng(7 + width);
+    ScreenWriter w;
+    w.Charset = TestCharset();
+    Term t(width, 30);
+    TerminalFrame f = EditorScreen(1, 1);
+    for (int step = 0; step < 400; ++step) {
+      int kind = static_cast<int>(rng() % 6);
+      if (kind == 0) {
+        int n = 1 + static_cast<int>(rng() % 40);
+        for (int i = 0; i < n; ++i) {
+          int at = static_cast<int>(rng() % kScreenCells);
+          f.Cells[at * 2] = static_cast<uint8_t>(rng() % 256);
+          f.Cells[at * 2 + 1] = static_cast<uint8_t>(rng() % 256);
+        }
+      } else if (kind == 1 || kind == 2) {
+        int top = static_cast<int>(rng() % 12), bottom = 12 + static_cast<int>(rng() % 13);
+        int lines = 1 + static_cast<int>(rng() % 3);
+        TerminalFrame g = f;
+        for (int r = top; r <= bottom; ++r) {
+          int from = kind == 1 ? r + lines : r - lines;
+          if (from >= top && from <= bottom) {
+            std::memcpy(&g.Cells[r * 160], &f.Cells[from * 160], 160);
+          } else {
+            Put(g, 0, r, "new " + std::to_string(step), static_cast<uint8_t>(rng() % 128));
+          }
+        }
+        f = g;
+      } else if (kind == 3) {
+        f.CursorVisible = rng() % 4 != 0;
+        f.CursorCol = static_cast<int>(rng() % 80);
+        f.CursorRow = static_cast<int>(rng() % 25);
+      } else if (kind == 4) {
+        Put(f, static_cast<int>(rng() % 60), static_cast<int>(rng() % 25), "\xb3\x80 Word \x01",
+            static_cast<uint8_t>(rng() % 256));
+      } else if (step % 50 == 0) {
+        InvalidateWriter(w);
+      }
+      t.Run(RenderFrame(w, f));
+      ExpectShows(t, f, "width " + std::to_string(width) + " step " + std::to_string(step));
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+TEST(TerminalWriter, SizeNoticeFitsTheTerminalAndForcesARedraw) {
+  ScreenWriter w;
+  w.Charset = TestCharset();
+  TerminalFrame f = EditorScreen(1, 1);
+  RenderFrame(w, f);
+  std::string notice = RenderSizeNotice(w, 30, 10);
+  EXPECT_EQ(notice, "\x1b[0m\x1b[?25l\x1b[H\x1b[2JYorla needs a terminal of at l");
+  std::string notice2 = RenderSizeNotice(w, 120, 20);
+  EXPECT_NE(notice2.find("(this one is 120 x 20)"), std::string::npos);
+  Term t(80, 25);
+  t.Run(notice2);
+  t.Run(RenderFrame(w, f));
+  ExpectShows(t, f, "after the notice");
+}
+
+}  // namespace
