@@ -1,0 +1,71 @@
+// The title box of start-up. The credit lines are kept scrambled (every byte above 64 raised by
+// kCreditScramble) and turned back into text only just before they are shown.
+#include "frame/title_box.h"
+
+#include <cstddef>
+
+#include "screen/output.h"
+#include "ui/dialogs.h"
+
+namespace {
+
+constexpr int32_t kBoxCol = 1, kBoxRow = 1, kBoxWidth = 37, kBoxHeight = 10;
+constexpr int32_t kTextCol = 3, kTitleRow = 2, kFirstCreditRow = 3;
+constexpr int32_t kHiddenCursorCol = 80, kHiddenCursorRow = 25;  // 0-based: off the screen
+constexpr uint8_t kScrambleFloor = 64;
+
+const char* const kTitle = "Yorla  1.05";
+
+// A credit line in the form it is kept in, made when the program is compiled.
+template <size_t N>
+struct Scrambled {
+  char Text[N];
+  consteval explicit Scrambled(const char (&plain)[N]) : Text{} {
+    for (size_t i = 0; i < N; ++i) {
+      unsigned char c = static_cast<unsigned char>(plain[i]);
+      Text[i] = static_cast<char>(c > kScrambleFloor ? c + kCreditScramble : c);
+    }
+  }
+};
+
+constexpr Scrambled kCredit1("Russian and English text editor");
+constexpr Scrambled kCredit2("with WordStar keys and menus.");
+constexpr Scrambled kCredit3("Russian layout: Scroll Lock/F12.");
+constexpr Scrambled kCredit4("Written by the Yorla team, 2026,");
+constexpr Scrambled kCredit5("in C++20 for Linux terminals.");
+constexpr Scrambled kCredit6("Free software: see the README.");
+constexpr Scrambled kCredit7("Press any key to begin.");
+
+}  // namespace
+
+const std::array<std::string, kCreditLines>& ScrambledCredits() {
+  static const std::array<std::string, kCreditLines> lines = {
+      kCredit1.Text, kCredit2.Text, kCredit3.Text, kCredit4.Text,
+      kCredit5.Text, kCredit6.Text, kCredit7.Text};
+  return lines;
+}
+
+std::string UnscrambleCredit(const std::string& scrambled) {
+  std::string text = scrambled;
+  for (char& ch : text) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c > kScrambleFloor) ch = static_cast<char>(c - kCreditScramble);
+  }
+  return text;
+}
+
+void ShowTitleBox() {
+  ClearScreen();
+  SetCursorPos(kHiddenCursorCol, kHiddenCursorRow);
+  DrawBox(kBoxCol, kBoxRow, kBoxWidth, kBoxHeight);
+  SetWritePos(kTextCol, kTitleRow);
+  WriteAttr = DialogAttr;
+  PutString(kTitle);
+  for (int i = 0; i < kCreditLines; ++i) {
+    SetWritePos(kTextCol, kFirstCreditRow + i);
+    WriteAttr = DialogAttr;
+    PutString(UnscrambleCredit(ScrambledCredits()[i]));
+  }
+  WaitKey();
+  ClearScreen();
+}
