@@ -13,11 +13,6 @@
 #include "platform/pc.h"
 #include "ui/messages.h"
 
-uint8_t DisplayMode = 0;
-uint8_t StartVideoMode = 0;
-const uint8_t* SavedVector1F = nullptr;
-uint8_t GraphicsGlyphs[1024];
-
 namespace {
 
 constexpr uint8_t kNoAdapter = 0, kCga = 1, kEga = 2, kVga = 3;
