@@ -10,8 +10,10 @@
 #include "edit/line_edit.h"
 #include "files/file_commands.h"
 #include "frame/keyboard.h"
+#include "frame/title_box.h"
 #include "platform/pc.h"
 #include "print/printing.h"
+#include "screen/adapter.h"
 #include "screen/output.h"
 #include "screen/status.h"
 #include "screen/window_draw.h"
@@ -38,7 +40,6 @@ constexpr int32_t kFirstWindowTop = 2;
 constexpr int32_t kFirstWindowHeight = 24;
 constexpr int32_t kEditWindowHeight = 22;  // rows 4-25, cut off the first window
 constexpr int32_t kEditWindowNumber = 2;
-constexpr int32_t kHiddenCursorCol = 80, kHiddenCursorRow = 25;  // outside the screen
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 
@@ -114,8 +115,8 @@ void Startup() {
   ReadLoggedDir();
   StartCursorShape = GetCursorShape();
   InitGlobals();
-  ClearScreen();
-  SetCursorPos(kHiddenCursorCol, kHiddenCursorRow);
+  LoadScreenFont();  // step 4: adapter, video mode, screen font and the Russian layout
+  ShowTitleBox();    // steps 5-6
   MakeEditWindow();
   OpenStartFile();  // steps 9-11: the command-line name or a prompt, then the open command
   SetCursorPos(1, 5);
@@ -175,6 +176,7 @@ void MainLoop() {
 }
 
 void Shutdown() {
+  RestoreVideo();
   ClearScreen();
   SetCursorShape(StartCursorShape);
   DosExit(kExitOk);
