@@ -1,0 +1,402 @@
+// DOS file handles on host files: open, create, read, write, seek, size, close.
+//
+// Writes are gathered in a 64 KB buffer and reads are served from a 64 KB read-ahead, so the
+// editor's one write per line and the settings code's one read per byte stay cheap. A failure of
+// a buffered write is kept and reported by the next write and by the close.
+//
+// The running program's file is never written in place: its first write makes a copy beside it,
+// the writes go to the copy, and the close puts the copy in the original's place by rename.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/dos_errors.h"
+#include "platform/dos_files.h"
+#include "platform/dos_names.h"
+#include "platform/dos_paths.h"
+#include "platform/dos_state.h"
+
+namespace {
+
+constexpr int kCopyChunk = 1 << 20;
+
+DosOpenFile* Lookup(DosHandle h) {
+  int i = h - kFirstDosHandle;
+  if (i < 0 || i >= static_cast<int>(Dos.Files.size())) return nullptr;
+  return Dos.Files[static_cast<size_t>(i)].get();
+}
+
+int AddFile(std::unique_ptr<DosOpenFile> f, DosHandle& h) {
+  for (size_t i = 0; i < Dos.Files.size(); ++i) {
+    if (!Dos.Files[i]) {
+      Dos.Files[i] = std::move(f);
+      h = kFirstDosHandle + static_cast<int>(i);
+      return 0;
+    }
+  }
+  if (static_cast<int>(Dos.Files.size()) >= kMaxDosFiles) return kDosTooManyFiles;
+  Dos.Files.push_back(std::move(f));
+  h = kFirstDosHandle + static_cast<int>(Dos.Files.size()) - 1;
+  return 0;
+}
+
+bool IsProgram(const DosTarget& t) {
+  if (t.IsProgramFile) return true;
+  FileId id = IdOfHostFile(t.Host);
+  return SameFile(id, Dos.ProgramId) || SameFile(id, Dos.SelfId);
+}
+
+// Writes n bytes at pos; the count written, -1 with errno on a failure before any byte.
+int64_t WriteAt(int fd, const uint8_t* p, int64_t n, int64_t pos, int& err) {
+  int64_t done = 0;
+  err = 0;
+  while (done < n) {
+    ssize_t w = pwrite(fd, p + done, static_cast<size_t>(n - done), pos + done);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      break;
+    }
+    if (w == 0) {
+      err = ENOSPC;
+      break;
+    }
+    done += w;
+  }
+  return done;
+}
+
+int64_t ReadAt(int fd, uint8_t* p, int64_t n, int64_t pos, int& err) {
+  int64_t done = 0;
+  err = 0;
+  while (done < n) {
+    ssize_t r = pread(fd, p + done, static_cast<size_t>(n - done), pos + done);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      break;
+    }
+    if (r == 0) break;
+    done += r;
+  }
+  return done;
+}
+
+// Hands the write buffer to the host. A failure is kept in Deferred.
+int Flush(DosOpenFile& f) {
+  if (f.WriteBuf.empty()) return f.Deferred;
+  int err = 0;
+  int64_t n = static_cast<int64_t>(f.WriteBuf.size());
+  int64_t w = WriteAt(f.Fd, f.WriteBuf.data(), n, f.WriteStart, err);
+  f.WriteBuf.clear();
+  if (w < n && f.Deferred == 0) f.Deferred = DosErrorFromErrno(err ? err : ENOSPC, DosOp::Write);
+  return f.Deferred;
+}
+
+// Where the copy of a protected file starts: the copy beside it, opened for reading and writing.
+int StartCopy(DosOpenFile& f) {
+  std::string temp;
+  int fd = -1;
+  int rc = CreateHostFileBeside(f.RealHost, fd, temp);
+  if (rc != 0) return rc;
+  if (!f.CopyEmpty) {
+    std::vector<uint8_t> buf(kCopyChunk);
+    int64_t pos = 0;
+    for (;;) {
+      int err = 0;
+      int64_t r = ReadAt(f.Fd, buf.data(), kCopyChunk, pos, err);
+      if (err != 0 || r < 0) rc = DosErrorFromErrno(err, DosOp::Read);
+      if (rc == 0 && r > 0 && WriteAt(fd, buf.data(), r, pos, err) < r)
+        rc = DosErrorFromErrno(err ? err : ENOSPC, DosOp::Write);
+      if (rc != 0 || r < kCopyChunk) break;
+      pos += r;
+    }
+  }
+  if (rc != 0) {
+    close(fd);
+    unlink(temp.c_str());
+    return rc;
+  }
+  if (f.Fd >= 0) close(f.Fd);
+  f.Fd = fd;
+  f.CopyHost = temp;
+  return 0;
+}
+
+// Opens the host file for a DOS handle; the protected file for reading only.
+int OpenHost(const DosTarget& t, int mode, bool create, DosHandle& h) {
+  auto f = std::make_unique<DosOpenFile>();
+  f->Mode = mode;
+  f->Host = t.Host;
+  bool writing = mode != kOpenRead;
+  int flags = O_CLOEXEC | O_NOCTTY;
+  flags |= mode == kOpenRead ? O_RDONLY : mode == kOpenWrite ? O_WRONLY : O_RDWR;
+  if (create) flags |= O_CREAT | O_TRUNC;
+  bool protect = writing && t.Exists && IsProgram(t);
+  int fd = -1;
+  if (!protect) {
+    fd = open(t.Host.c_str(), flags, 0666);
+    if (fd < 0 && errno == ETXTBSY && writing) protect = true;
+    else if (fd < 0) return DosErrorFromErrno(errno);
+  }
+  if (protect) {
+    // As DOS would: a file that may not be written is refused, the program file or not.
+    if (faccessat(AT_FDCWD, t.Host.c_str(), W_OK, AT_EACCESS) != 0)
+      return DosErrorFromErrno(errno);
+    fd = open(t.Host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return DosErrorFromErrno(errno);
+    f->Protected = true;
+    f->CopyEmpty = create;
+    f->RealHost = FollowLinks(t.Host);
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(fd);
+    return kDosAccessDenied;
+  }
+  f->Fd = fd;
+  if (f->Protected && create) {
+    int rc = StartCopy(*f);
+    if (rc != 0) {
+      close(f->Fd);
+      return rc;
+    }
+  }
+  int rc = AddFile(std::move(f), h);
+  if (rc != 0) close(fd);
+  return rc;
+}
+
+bool FailsOnPurpose(const std::string& path, int& code) {
+  const FileFaults& faults = Dos.Faults;
+  if (faults.FailOpen.empty()) return false;
+  if (QualifyDosPath(path) != QualifyDosPath(faults.FailOpen)) return false;
+  code = faults.FailOpenCode;
+  return true;
+}
+
+}  // namespace
+
+int CreateHostFileBeside(const std::string& host, int& fd, std::string& tempHost) {
+  size_t slash = host.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : host.substr(0, slash + 1);
+  static const char kHex[] = "0123456789abcdef";
+  uint32_t seed = static_cast<uint32_t>(getpid()) * 2654435761u ^
+                  static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&fd));
+  int err = 0;
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    seed = seed * 1103515245u + 12345u + static_cast<uint32_t>(time(nullptr));
+    std::string name = "~yr";
+    for (int i = 0; i < 5; ++i) name += kHex[(seed >> (4 * i + 7)) & 15];
+    name += ".tmp";
+    std::string path = dir + name;
+    fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd >= 0) {
+      tempHost = path;
+      return 0;
+    }
+    err = errno;
+    if (err != EEXIST) break;
+  }
+  fd = -1;
+  return DosErrorFromErrno(err);
+}
+
+int DosOpen(const std::string& path, int mode, DosHandle& h) {
+  h = kNoHandle;
+  int code = 0;
+  if (FailsOnPurpose(path, code)) return code;
+  if (mode < kOpenRead || mode > kOpenReadWrite) return kDosInvalidAccessCode;
+  DosTarget t;
+  int rc = ResolveDosPath(path, DosWant::File, t);
+  if (rc != 0) return rc;
+  if (t.IsDir) return kDosAccessDenied;
+  return OpenHost(t, mode, false, h);
+}
+
+int DosCreate(const std::string& path, DosHandle& h) {
+  h = kNoHandle;
+  int code = 0;
+  if (FailsOnPurpose(path, code)) return code;
+  DosTarget t;
+  int rc = ResolveDosPath(path, DosWant::NewFile, t);
+  if (rc != 0) return rc;
+  if (t.IsDir) return kDosAccessDenied;
+  return OpenHost(t, kOpenReadWrite, true, h);
+}
+
+int DosCreateBeside(const std::string& target, DosHandle& h, std::string& tempPath) {
+  h = kNoHandle;
+  tempPath.clear();
+  int code = 0;
+  if (FailsOnPurpose(target, code)) return code;
+  DosTarget t;
+  int rc = ResolveDosPath(target, DosWant::NewFile, t);
+  if (rc != 0) return rc;
+  if (t.IsDir) return kDosAccessDenied;
+  std::string real = FollowLinks(t.Host);
+  int fd = -1;
+  std::string tempHost;
+  rc = CreateHostFileBeside(real, fd, tempHost);
+  if (rc != 0) return rc;
+  std::string name = AsciiUpper(tempHost.substr(tempHost.rfind('/') + 1));
+  if (real == t.Host) {
+    // Beside the target as the caller named it.
+    size_t cut = target.find_last_of("\\/:");
+    tempPath = (cut == std::string::npos ? std::string() : target.substr(0, cut + 1)) + name;
+  } else {
+    std::string dos = HostToDos(tempHost.substr(0, tempHost.rfind('/') + 1));
+    tempPath = (dos.back() == '\\' ? dos : dos + "\\") + name;
+  }
+  auto f = std::make_unique<DosOpenFile>();
+  f->Fd = fd;
+  f->Mode = kOpenReadWrite;
+  f->Host = tempHost;
+  f->SyncOnClose = true;
+  rc = AddFile(std::move(f), h);
+  if (rc != 0) {
+    close(fd);
+    unlink(tempHost.c_str());
+    tempPath.clear();
+  }
+  return rc;
+}
+
+int DosRead(DosHandle h, void* buf, int32_t n, int32_t& done) {
+  done = 0;
+  DosOpenFile* f = Lookup(h);
+  if (f == nullptr) return kDosInvalidHandle;
+  if (f->Mode == kOpenWrite) return kDosAccessDenied;
+  if (n <= 0) return 0;
+  Flush(*f);  // a failure stays in Deferred for the next write and the close
+  uint8_t* out = static_cast<uint8_t*>(buf);
+  while (done < n) {
+    int64_t have = f->ReadStart + static_cast<int64_t>(f->ReadBuf.size()) - f->Pos;
+    if (f->Pos >= f->ReadStart && have > 0) {
+      int64_t take = std::min<int64_t>(have, n - done);
+      std::memcpy(out + done, f->ReadBuf.data() + (f->Pos - f->ReadStart), static_cast<size_t>(take));
+      done += static_cast<int32_t>(take);
+      f->Pos += take;
+      continue;
+    }
+    int err = 0;
+    if (n - done >= kReadBufferBytes) {
+      int64_t r = ReadAt(f->Fd, out + done, n - done, f->Pos, err);
+      done += static_cast<int32_t>(r);
+      f->Pos += r;
+      if (err != 0) return DosErrorFromErrno(err, DosOp::Read);
+      break;
+    }
+    f->ReadBuf.resize(kReadBufferBytes);
+    int64_t r = ReadAt(f->Fd, f->ReadBuf.data(), kReadBufferBytes, f->Pos, err);
+    f->ReadBuf.resize(static_cast<size_t>(r));
+    f->ReadStart = f->Pos;
+    if (err != 0) return DosErrorFromErrno(err, DosOp::Read);
+    if (r == 0) break;
+  }
+  return 0;
+}
+
+int DosWrite(DosHandle h, const void* buf, int32_t n, int32_t& done) {
+  done = 0;
+  DosOpenFile* f = Lookup(h);
+  if (f == nullptr) return kDosInvalidHandle;
+  if (f->Mode == kOpenRead) return kDosAccessDenied;
+  // An earlier buffered write failed: a full disk writes nothing more, other failures repeat.
+  if (f->Deferred != 0) return f->Deferred == kDosDiskFull ? 0 : f->Deferred;
+  if (f->Protected && f->CopyHost.empty()) {
+    int rc = StartCopy(*f);
+    if (rc != 0) return rc;
+  }
+  f->ReadBuf.clear();
+  if (n == 0) {
+    // A write of no bytes sets the file's length to the position.
+    int rc = Flush(*f);
+    if (rc != 0) return rc;
+    if (ftruncate(f->Fd, f->Pos) != 0) return DosErrorFromErrno(errno, DosOp::Write);
+    return 0;
+  }
+  if (n < 0) return kDosInvalidFunction;
+  int64_t allowed = n;
+  int64_t& room = Dos.Faults.DiskFullAfter;
+  if (room >= 0) {
+    allowed = std::min<int64_t>(allowed, room);
+    room -= allowed;
+  }
+  const uint8_t* p = static_cast<const uint8_t*>(buf);
+  int64_t end = f->WriteStart + static_cast<int64_t>(f->WriteBuf.size());
+  if (!f->WriteBuf.empty() &&
+      (f->Pos != end || static_cast<int64_t>(f->WriteBuf.size()) + allowed > kWriteBufferBytes)) {
+    if (Flush(*f) != 0) return f->Deferred == kDosDiskFull ? 0 : f->Deferred;
+  }
+  if (allowed >= kWriteBufferBytes) {
+    int err = 0;
+    int64_t w = WriteAt(f->Fd, p, allowed, f->Pos, err);
+    done = static_cast<int32_t>(w);
+    f->Pos += w;
+    if (w < allowed && err != 0 && !ErrnoIsDiskFull(err)) return DosErrorFromErrno(err, DosOp::Write);
+    return 0;
+  }
+  if (f->WriteBuf.empty()) {
+    f->WriteStart = f->Pos;
+    if (f->WriteBuf.capacity() < static_cast<size_t>(kWriteBufferBytes)) f->WriteBuf.reserve(kWriteBufferBytes);
+  }
+  f->WriteBuf.insert(f->WriteBuf.end(), p, p + allowed);
+  f->Pos += allowed;
+  done = static_cast<int32_t>(allowed);
+  return 0;
+}
+
+int DosSeek(DosHandle h, int64_t pos) {
+  DosOpenFile* f = Lookup(h);
+  if (f == nullptr) return kDosInvalidHandle;
+  if (pos < 0) return kDosInvalidFunction;
+  f->Pos = pos;
+  return 0;
+}
+
+int DosSize(DosHandle h, int64_t& size) {
+  size = 0;
+  DosOpenFile* f = Lookup(h);
+  if (f == nullptr) return kDosInvalidHandle;
+  struct stat st;
+  if (fstat(f->Fd, &st) != 0) return DosErrorFromErrno(errno);
+  size = std::max<int64_t>(st.st_size, f->WriteStart + static_cast<int64_t>(f->WriteBuf.size()));
+  return 0;
+}
+
+int DosClose(DosHandle h) {
+  DosOpenFile* f = Lookup(h);
+  if (f == nullptr) return kDosInvalidHandle;
+  std::unique_ptr<DosOpenFile> file = std::move(Dos.Files[static_cast<size_t>(h - kFirstDosHandle)]);
+  int rc = Flush(*file);
+  bool copy = !file->CopyHost.empty();
+  if ((file->SyncOnClose || copy) && fsync(file->Fd) != 0 && rc == 0)
+    rc = DosErrorFromErrno(errno, DosOp::Write);
+  if (copy && rc == 0) {
+    struct stat st;
+    if (stat(file->RealHost.c_str(), &st) == 0) {
+      if (fchmod(file->Fd, st.st_mode & 07777) != 0) rc = DosErrorFromErrno(errno, DosOp::Write);
+    }
+  }
+  if (close(file->Fd) != 0 && rc == 0) rc = DosErrorFromErrno(errno, DosOp::Write);
+  if (copy) {
+    if (rc == 0 && rename(file->CopyHost.c_str(), file->RealHost.c_str()) != 0)
+      rc = DosErrorFromErrno(errno, DosOp::Write);
+    if (rc != 0) unlink(file->CopyHost.c_str());
+  }
+  return rc;
+}
+
+void DosCloseAll() {
+  for (auto& f : Dos.Files) {
+    if (!f) continue;
+    close(f->Fd);
+    if (!f->CopyHost.empty()) unlink(f->CopyHost.c_str());
+  }
+  Dos.Files.clear();
+}

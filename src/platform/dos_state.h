@@ -1,0 +1,97 @@
+// The state the DOS layer keeps for one program run: the current directory, the program's own
+// directory, the name aliases handed out, the open files and the directory searches.
+//
+// There is one DOS per process; DosConfigure starts it afresh for each run. The Linux process's
+// own working directory is never changed: the DOS current directory lives here.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dos_setup.h"
+#include "platform/pc.h"
+
+// One directory on the way from C:\ to a directory: its DOS name and the host directory it
+// stands for. C:\YORLA is the program's own directory wherever that lies on the host.
+struct DosDirLevel {
+  std::string DosName;  // as the directory shows ("DOCS", "LONGNA~1"); computed when needed
+  std::string HostName;  // the entry's name in its host directory
+  std::string Host;      // the host path
+  bool Mount = false;    // C:\YORLA, the program's own directory
+};
+
+// The aliases handed out in one host directory, kept for the run.
+struct DosAliasDir {
+  std::map<std::string, std::string> ByHost;   // host name -> alias
+  std::map<std::string, std::string> ByAlias;  // alias -> host name
+};
+
+// An identity of a file on the host.
+struct FileId {
+  dev_t Dev = 0;
+  ino_t Ino = 0;
+  bool Known = false;
+};
+
+constexpr int kWriteBufferBytes = 64 * 1024;
+constexpr int kReadBufferBytes = 64 * 1024;
+
+struct DosOpenFile {
+  int Fd = -1;
+  int Mode = kOpenRead;
+  std::string Host;  // the host path that was opened
+  int64_t Pos = 0;   // the DOS file position
+  // Bytes written but not yet handed to the host, to be written at WriteStart.
+  std::vector<uint8_t> WriteBuf;
+  int64_t WriteStart = 0;
+  // Bytes read ahead from ReadStart.
+  std::vector<uint8_t> ReadBuf;
+  int64_t ReadStart = 0;
+  int Deferred = 0;  // a failure of buffered writes, reported by the next write and the close
+  bool SyncOnClose = false;  // a replacement file (DosCreateBeside): on disk before it is used
+  // The running program's file: never written in place. The first write makes a copy beside it
+  // (CopyHost) that takes the writes and replaces the original by rename at the close.
+  bool Protected = false;
+  bool CopyEmpty = false;  // the copy starts empty (the file was created, not opened)
+  std::string CopyHost;
+  std::string RealHost;  // the file the copy replaces (links followed)
+};
+
+// A find first / find next search: the names found, in order, with what the area shows.
+struct DosFoundEntry {
+  std::string Name;
+  uint8_t Attr;
+  uint32_t Size;
+  uint16_t Time, Date;
+};
+
+struct DosMachine {
+  std::vector<DosDirLevel> Cwd;  // below C:\; empty for the root
+  bool CwdValid = false;         // the start directory could be found
+  std::string ProgramDir;        // mounted as C:\YORLA
+  std::string ProgramFile;       // shown as C:\YORLA\YORLA.EXE
+  FileId ProgramId;              // the running program's file, never written in place
+  FileId SelfId;                 // this process's executable
+  std::vector<std::string> Params;
+  FileFaults Faults;
+  std::map<std::string, DosAliasDir> Aliases;  // by host directory
+  std::vector<std::unique_ptr<DosOpenFile>> Files;  // handle - kFirstDosHandle
+  std::map<uint32_t, std::vector<DosFoundEntry>> Searches;
+  uint32_t NextSearch = 1;
+};
+
+extern DosMachine Dos;
+
+constexpr DosHandle kFirstDosHandle = 5;  // 0-4 are the standard devices
+constexpr int kMaxDosFiles = 250;
+
+FileId IdOfHostFile(const std::string& host);  // Known false when it cannot be stat'ed
+bool SameFile(const FileId& a, const FileId& b);
+
+// Closes every file a run left open (copies of the program file are removed, not used).
+void DosCloseAll();

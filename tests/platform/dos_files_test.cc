@@ -1,0 +1,144 @@
+// DOS file handles: reading, writing, positions and sizes, the buffered writes beneath and how
+// their failures are still reported, and the injected faults.
+#include <cstring>
+
+#include "dos_fixture.h"
+
+namespace {
+
+TEST_F(DosTest, WriteSeekSizeAndReadBack) {
+  DosHandle h = kNoHandle;
+  ASSERT_EQ(DosCreate("DATA.BIN", h), 0);
+  std::string expect;
+  for (int i = 0; i < 20000; ++i) {  // one small write a line, as the editor saves
+    std::string line = "line " + std::to_string(i) + "\r\n";
+    int32_t done = 0;
+    ASSERT_EQ(DosWrite(h, line.data(), static_cast<int32_t>(line.size()), done), 0);
+    ASSERT_EQ(done, static_cast<int32_t>(line.size()));
+    expect += line;
+  }
+  int64_t size = 0;
+  ASSERT_EQ(DosSize(h, size), 0);
+  EXPECT_EQ(size, static_cast<int64_t>(expect.size()));
+  // Read back through the same handle, then overwrite in the middle.
+  ASSERT_EQ(DosSeek(h, 5), 0);
+  char buf[8] = {};
+  int32_t done = 0;
+  ASSERT_EQ(DosRead(h, buf, 3, done), 0);
+  EXPECT_EQ(std::string(buf, 3), "0\r\n");
+  ASSERT_EQ(DosSeek(h, 100000), 0);
+  ASSERT_EQ(DosWrite(h, "XY", 2, done), 0);
+  ASSERT_EQ(DosRead(h, buf, 2, done), 0);
+  expect.replace(100000, 2, "XY");
+  EXPECT_EQ(std::string(buf, 2), expect.substr(100002, 2));
+  ASSERT_EQ(DosClose(h), 0);
+  EXPECT_EQ(ReadHost("data.bin"), expect);
+  EXPECT_EQ(DosClose(h), 6);  // closed handles are invalid
+  EXPECT_EQ(DosRead(h, buf, 1, done), 6);
+}
+
+TEST_F(DosTest, ReadsByteByByteAndAtTheEnd) {
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i) bytes += static_cast<char>(i * 7);
+  WriteHost("big.bin", bytes);
+  DosHandle h = kNoHandle;
+  ASSERT_EQ(DosOpen("BIG.BIN", kOpenReadWrite, h), 0);
+  std::string got;
+  char c;
+  int32_t done = 0;
+  while (DosRead(h, &c, 1, done) == 0 && done == 1) got += c;
+  EXPECT_EQ(got, bytes);
+  ASSERT_EQ(DosSeek(h, 199998), 0);
+  char buf[10];
+  ASSERT_EQ(DosRead(h, buf, 10, done), 0);
+  EXPECT_EQ(done, 2);
+  ASSERT_EQ(DosClose(h), 0);
+}
+
+TEST_F(DosTest, AccessModes) {
+  WriteHost("f.txt", "abc");
+  DosHandle h = kNoHandle;
+  char buf[4];
+  int32_t done = 0;
+  ASSERT_EQ(DosOpen("F.TXT", kOpenRead, h), 0);
+  EXPECT_EQ(DosWrite(h, "x", 1, done), 5);
+  DosClose(h);
+  ASSERT_EQ(DosOpen("F.TXT", kOpenWrite, h), 0);
+  EXPECT_EQ(DosRead(h, buf, 1, done), 5);
+  EXPECT_EQ(DosWrite(h, "xy", 2, done), 0);
+  DosClose(h);
+  EXPECT_EQ(ReadHost("f.txt"), "xyc");  // opening does not truncate
+  EXPECT_EQ(DosOpen("F.TXT", 3, h), 12);
+}
+
+TEST_F(DosTest, InjectedOpenFailure) {
+  WriteHost("f.txt", "abc");
+  DosFaults().FailOpen = Dos("f.txt");
+  DosHandle h = kNoHandle;
+  EXPECT_EQ(DosOpen("F.TXT", kOpenReadWrite, h), 5);
+  EXPECT_EQ(DosCreate(".\\F.TXT", h), 5);
+  std::string temp;
+  EXPECT_EQ(DosCreateBeside("f.txt", h, temp), 5);
+  DosFaults().FailOpenCode = 150;
+  EXPECT_EQ(DosOpen("f.txt", kOpenRead, h), 150);
+  ASSERT_EQ(DosOpen("PROG\\YORLA", kOpenRead, h), 0);  // other files open
+  DosClose(h);
+  EXPECT_EQ(ReadHost("f.txt"), "abc");
+}
+
+TEST_F(DosTest, DiskFullShowsAsShortWrite) {
+  DosHandle h = kNoHandle;
+  ASSERT_EQ(DosCreate("FULL.TXT", h), 0);
+  DosFaults().DiskFullAfter = 10;
+  int32_t done = 0;
+  EXPECT_EQ(DosWrite(h, "12345678", 8, done), 0);
+  EXPECT_EQ(done, 8);
+  EXPECT_EQ(DosWrite(h, "abcdefgh", 8, done), 0);
+  EXPECT_EQ(done, 2);
+  EXPECT_EQ(DosWrite(h, "z", 1, done), 0);
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(DosClose(h), 0);
+  EXPECT_EQ(ReadHost("full.txt"), "12345678ab");
+}
+
+// /dev/full takes writes and fails them with ENOSPC: what lies in the buffer fails at the close,
+// a write too large for the buffer comes back short at once.
+TEST_F(DosTest, BufferedWriteFailureIsReportedAtTheClose) {
+  DosHandle h = kNoHandle;
+  ASSERT_EQ(DosOpen("C:\\DEV\\FULL", kOpenWrite, h), 0);
+  int32_t done = 0;
+  EXPECT_EQ(DosWrite(h, "some text", 9, done), 0);
+  EXPECT_EQ(DosClose(h), 39);
+
+  ASSERT_EQ(DosOpen("C:\\DEV\\FULL", kOpenWrite, h), 0);
+  std::string line(1000, 'x');
+  int32_t total = 0;
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_EQ(DosWrite(h, line.data(), 1000, done), 0);
+    total += done;
+    if (done < 1000) break;
+  }
+  EXPECT_LT(total, 200 * 1000);  // the flush of the full buffer failed: a short write
+  EXPECT_EQ(DosClose(h), 39);
+
+  std::string big(200000, 'y');
+  ASSERT_EQ(DosOpen("C:\\DEV\\FULL", kOpenWrite, h), 0);
+  EXPECT_EQ(DosWrite(h, big.data(), static_cast<int32_t>(big.size()), done), 0);
+  EXPECT_EQ(done, 0);
+  DosClose(h);
+}
+
+TEST_F(DosTest, TooManyOpenFiles) {
+  WriteHost("f.txt", "abc");
+  std::vector<DosHandle> handles;
+  int rc = 0;
+  for (int i = 0; i < 1000 && rc == 0; ++i) {
+    DosHandle h = kNoHandle;
+    rc = DosOpen("F.TXT", kOpenRead, h);
+    if (rc == 0) handles.push_back(h);
+  }
+  EXPECT_EQ(rc, 4);
+  for (DosHandle h : handles) EXPECT_EQ(DosClose(h), 0);
+}
+
+}  // namespace
