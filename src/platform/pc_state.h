@@ -92,6 +92,9 @@ const uint8_t* PcGraphicsGlyph(uint8_t ch);
 
 // Printer target: a host file (appended to) or a printer device, opened on the first byte.
 void PcSetPrinterPath(const std::string& path);
+// The target for a --printer path ("" when none was given): the default lpt1.prn and relative
+// paths lie in the start directory.
+std::string PcPrinterTarget(const std::string& printerOption, const std::string& startDir);
 void PcFlushPrinter();  // closes the target (a later byte opens it again)
 
 // The session is ending (SIGHUP, SIGTERM). PcRequestEnding is safe inside a signal handler: it

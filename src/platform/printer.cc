@@ -13,6 +13,7 @@
 
 namespace {
 
+constexpr const char kDefaultPrinterFile[] = "lpt1.prn";
 constexpr unsigned kUsbPrinterMajor = 180;  // /dev/usb/lpN
 constexpr uint8_t kNotBusy = 0x80;
 
@@ -55,6 +56,12 @@ void PcResetPrinter() {
   Pc.PrinterPath.clear();
   Pc.PrinterCapture = nullptr;
   Pc.PrinterStatusOverride = -1;
+}
+
+std::string PcPrinterTarget(const std::string& printerOption, const std::string& startDir) {
+  std::string path = printerOption.empty() ? kDefaultPrinterFile : printerOption;
+  if (path[0] == '/' || startDir.empty()) return path;
+  return startDir.back() == '/' ? startDir + path : startDir + "/" + path;
 }
 
 void PcSetPrinterPath(const std::string& path) {

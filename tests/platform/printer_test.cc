@@ -3,6 +3,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/pc.h"
+#include "platform/pc_state.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -53,6 +54,12 @@ TEST(Printer, TestsSetTheStatus) {
   pc.SetPrinterStatus(-1);
   EXPECT_EQ(BiosPrinterStatus(), kReady);
   EXPECT_EQ(pc.PrinterBytes().size(), 5u);  // memory only: no target
+}
+
+TEST(Printer, TargetOfTheOptionLiesInTheStartDirectory) {
+  EXPECT_EQ(PcPrinterTarget("", "/home/ann/docs"), "/home/ann/docs/lpt1.prn");
+  EXPECT_EQ(PcPrinterTarget("out.prn", "/home/ann/"), "/home/ann/out.prn");
+  EXPECT_EQ(PcPrinterTarget("/dev/lp0", "/home/ann"), "/dev/lp0");
 }
 
 }  // namespace

@@ -20,11 +20,35 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/command_line.h"
+#include "platform/dos_setup.h"
 #include "platform/host.h"
 #include "platform/pc_state.h"
 #include "platform/scan_codes.h"
 
 namespace {
+
+std::string CurrentDir() {
+  char buf[PATH_MAX];
+  return getcwd(buf, sizeof buf) != nullptr ? buf : "/";
+}
+
+std::string Absolute(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  std::string cwd = CurrentDir();
+  return cwd == "/" ? "/" + path : cwd + "/" + path;
+}
+
+std::string RunningBinary() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? CurrentDir() : slash == 0 ? "/" : path.substr(0, slash);
+}
 
 constexpr auto kSettleLimit = std::chrono::seconds(120);
 constexpr auto kStopLimit = std::chrono::seconds(20);
@@ -178,8 +202,18 @@ struct Headless::Impl final : Host {
 Headless::Headless(HeadlessConfig config) : impl_(std::make_unique<Impl>()) {
   impl_->Config = std::move(config);
   PcSetHost(nullptr);
-  PcReset(MachineFor(impl_->Config));
-  PcSetPrinterPath(impl_->Config.PrinterPath);
+  const HeadlessConfig& c = impl_->Config;
+  PcReset(MachineFor(c));
+  CommandLine options = SplitCommandLine(c.Args);
+  std::string start = c.StartDir.empty() ? CurrentDir() : Absolute(c.StartDir);
+  std::string binary = RunningBinary();
+  DosConfigure(start, c.ProgramDir.empty() ? DirectoryOf(binary) : Absolute(c.ProgramDir),
+               c.ProgramFile.empty() ? binary : Absolute(c.ProgramFile), options.Params);
+  if (!options.PrinterPath.empty()) {
+    PcSetPrinterPath(PcPrinterTarget(options.PrinterPath, start));
+  } else {
+    PcSetPrinterPath(Absolute(c.PrinterPath));
+  }
   Pc.PrinterCapture = &impl_->Printer;
 }
 
@@ -378,6 +412,8 @@ int64_t Headless::Clock() const {
 
 std::vector<uint8_t> Headless::PrinterBytes() const { return impl_->Printer; }
 void Headless::SetPrinterStatus(int status) { Pc.PrinterStatusOverride = status < 0 ? -1 : status & 0xFF; }
+
+FileFaults& Headless::Faults() { return DosFaults(); }
 
 void Headless::SetHeapCapacity(int64_t bytes) { PcSetHeapCapacity(bytes); }
 int64_t Headless::HeapCapacity() const { return PcHeapCapacity(); }
