@@ -44,8 +44,16 @@ TEST(Printer, DeviceWithoutPrinterStatusCountsAsReady) {
   EXPECT_EQ(BiosPrinterSend('x'), kReady);
 }
 
+TEST(Printer, DefaultTargetIsLpt1InTheStartDirectory) {
+  TempDir dir;
+  Headless pc({.StartDir = dir.Path()});
+  BiosPrinterSend('p');
+  EXPECT_EQ(dir.Read("lpt1.prn"), "p");
+}
+
 TEST(Printer, TestsSetTheStatus) {
-  Headless pc;
+  TempDir dir;
+  Headless pc({.StartDir = dir.Path()});
   for (int status : {0x00, 0x10, 0x30, 0x98, 0x90}) {
     pc.SetPrinterStatus(status);
     EXPECT_EQ(BiosPrinterStatus(), status);
@@ -53,7 +61,8 @@ TEST(Printer, TestsSetTheStatus) {
   }
   pc.SetPrinterStatus(-1);
   EXPECT_EQ(BiosPrinterStatus(), kReady);
-  EXPECT_EQ(pc.PrinterBytes().size(), 5u);  // memory only: no target
+  EXPECT_EQ(pc.PrinterBytes().size(), 5u);
+  EXPECT_EQ(dir.Read("lpt1.prn"), "aaaaa");
 }
 
 TEST(Printer, TargetOfTheOptionLiesInTheStartDirectory) {

@@ -209,11 +209,9 @@ Headless::Headless(HeadlessConfig config) : impl_(std::make_unique<Impl>()) {
   std::string binary = RunningBinary();
   DosConfigure(start, c.ProgramDir.empty() ? DirectoryOf(binary) : Absolute(c.ProgramDir),
                c.ProgramFile.empty() ? binary : Absolute(c.ProgramFile), options.Params);
-  if (!options.PrinterPath.empty()) {
-    PcSetPrinterPath(PcPrinterTarget(options.PrinterPath, start));
-  } else {
-    PcSetPrinterPath(Absolute(c.PrinterPath));
-  }
+  // As on the terminal: --printer=PATH, else the configured path, else lpt1.prn in StartDir.
+  PcSetPrinterPath(PcPrinterTarget(
+      !options.PrinterPath.empty() ? options.PrinterPath : Absolute(c.PrinterPath), start));
   Pc.PrinterCapture = &impl_->Printer;
 }
 

@@ -42,7 +42,8 @@ struct HeadlessConfig {
   Adapter Display = Adapter::Vga;
   uint16_t CrtPort = 0x3D4;            // for Adapter::UnknownPort
   int64_t HeapCapacity = 0;            // bytes; 0 = the default capacity
-  std::string PrinterPath{};           // also append the printer's bytes here; "" = memory only
+  std::string PrinterPath{};           // "" = lpt1.prn in StartDir; the bytes are kept in
+                                       // memory as well (PrinterBytes)
   uint16_t StartCursorShape = 0x0607;  // BIOS cursor shape at start
 };
 
