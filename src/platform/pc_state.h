@@ -90,11 +90,9 @@ bool PcReadGraphicsCell(int col, int row, uint8_t& ch, bool& inverted);
 // The 8 x 8 glyph the BIOS draws for ch in mode 6 (zeros for 128-255 while vector 1Fh is null).
 const uint8_t* PcGraphicsGlyph(uint8_t ch);
 
-// Printer target: a host file (appended to) or a printer device, opened on the first byte.
+// Printer target: a host file (appended to) or a printer device, opened on the first byte
+// (PrinterTarget of platform_options.h gives the one the --printer option names).
 void PcSetPrinterPath(const std::string& path);
-// The target for a --printer path ("" when none was given): the default lpt1.prn and relative
-// paths lie in the start directory.
-std::string PcPrinterTarget(const std::string& printerOption, const std::string& startDir);
 void PcFlushPrinter();  // closes the target (a later byte opens it again)
 
 // The session is ending (SIGHUP, SIGTERM). PcRequestEnding is safe inside a signal handler: it

@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "platform/pc_state.h"
+#include "platform/platform_options.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void PcResetPrinter() {
   Pc.PrinterStatusOverride = -1;
 }
 
-std::string PcPrinterTarget(const std::string& printerOption, const std::string& startDir) {
+std::string PrinterTarget(const std::string& printerOption, const std::string& startDir) {
   std::string path = printerOption.empty() ? kDefaultPrinterFile : printerOption;
   if (path[0] == '/' || startDir.empty()) return path;
   return startDir.back() == '/' ? startDir + path : startDir + "/" + path;

@@ -4,6 +4,7 @@
 #include "platform/headless/headless.h"
 #include "platform/pc.h"
 #include "platform/pc_state.h"
+#include "platform/platform_options.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -66,9 +67,9 @@ TEST(Printer, TestsSetTheStatus) {
 }
 
 TEST(Printer, TargetOfTheOptionLiesInTheStartDirectory) {
-  EXPECT_EQ(PcPrinterTarget("", "/home/ann/docs"), "/home/ann/docs/lpt1.prn");
-  EXPECT_EQ(PcPrinterTarget("out.prn", "/home/ann/"), "/home/ann/out.prn");
-  EXPECT_EQ(PcPrinterTarget("/dev/lp0", "/home/ann"), "/dev/lp0");
+  EXPECT_EQ(PrinterTarget("", "/home/ann/docs"), "/home/ann/docs/lpt1.prn");
+  EXPECT_EQ(PrinterTarget("out.prn", "/home/ann/"), "/home/ann/out.prn");
+  EXPECT_EQ(PrinterTarget("/dev/lp0", "/home/ann"), "/dev/lp0");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/dos_setup.h"
 #include "platform/host.h"
 #include "platform/pc_state.h"
+#include "platform/platform_options.h"
 #include "platform/scan_codes.h"
 
 namespace {
@@ -210,7 +211,7 @@ Headless::Headless(HeadlessConfig config) : impl_(std::make_unique<Impl>()) {
   DosConfigure(start, c.ProgramDir.empty() ? DirectoryOf(binary) : Absolute(c.ProgramDir),
                c.ProgramFile.empty() ? binary : Absolute(c.ProgramFile), options.Params);
   // As on the terminal: --printer=PATH, else the configured path, else lpt1.prn in StartDir.
-  PcSetPrinterPath(PcPrinterTarget(
+  PcSetPrinterPath(PrinterTarget(
       !options.PrinterPath.empty() ? options.PrinterPath : Absolute(c.PrinterPath), start));
   Pc.PrinterCapture = &impl_->Printer;
 }
