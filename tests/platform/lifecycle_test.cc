@@ -7,6 +7,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/pc.h"
+#include "support/screen_text.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ TEST(Lifecycle, ExitCodeOfDosExitReachesTheTest) {
     EXPECT_EQ(pc.Finish(), code);
     EXPECT_TRUE(pc.Ended());
     EXPECT_EQ(pc.ExitCode(), code);
-    EXPECT_EQ(pc.RowText(1).substr(0, 2), "ab");
+    EXPECT_EQ(RowOf(pc, "ab"), 1) << ScreenDump(pc);
   }
 }
 
