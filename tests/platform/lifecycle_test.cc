@@ -8,6 +8,7 @@
 #include "platform/headless/headless.h"
 #include "platform/pc.h"
 #include "support/screen_text.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -135,6 +136,24 @@ TEST(Lifecycle, InstalledDirectCallsReportTheirExit) {
   EXPECT_EQ(pc.CallDirect([] { DosExit(1); }), 1);
   EXPECT_TRUE(pc.Ended());
   EXPECT_EQ(pc.CallDirect([] {}), kStillRunning);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Lifecycle, TheWholeProgramStartsAndWaitsOrEndsWithItsCode) {
+  TempDir dir;
+  {
+    Headless pc({.StartDir = dir.Path()});
+    pc.Start();
+    EXPECT_FALSE(pc.Ended()) << ScreenDump(pc);  // waiting for a key at its title
+    EXPECT_EQ(pc.Finish(), kStillRunning);
+  }
+  Headless mono({.StartDir = dir.Path(), .Display = Adapter::Monochrome});
+  mono.Start();
+  EXPECT_EQ(mono.Finish(), 1);  // no usable adapter: the error screen on the console
+  EXPECT_FALSE(mono.ConsoleLines().empty());
 }
 
 }  // namespace
