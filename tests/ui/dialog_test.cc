@@ -1,0 +1,333 @@
+// Dialog primitives: writing cells, boxes, dialog keys, line and number entry, the yes/no
+// question and the fixed screen texts.
+#include <gtest/gtest.h>
+
+#include "files/file_commands.h"
+#include "platform/headless/headless.h"
+#include "platform/scan_codes.h"
+#include "support/temp_dir.h"
+#include "ui/messages.h"
+#include "ui_fixture.h"
+
+namespace {
+
+// Direct calls on the test thread; the keys a call reads are queued before it.
+class DialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pc_.Install();
+    PrepareUi();
+  }
+  TempDir dir_;
+  Headless pc_{{.StartDir = dir_.Path()}};
+};
+
+TEST_F(DialogTest, PutStringRunsOnIntoTheNextRowAndStopsAtTheScreenEnd) {
+  WriteAttr = DialogAttr;
+  SetWritePos(79, 1);
+  PutString("abc");
+  EXPECT_EQ(pc_.Char(79, 1), 'a');
+  EXPECT_EQ(pc_.Char(80, 1), 'b');
+  EXPECT_EQ(pc_.Char(1, 2), 'c');
+  EXPECT_EQ(pc_.Attr(1, 2), DialogAttr);
+  EXPECT_EQ(WritePos, 81);
+  SetWritePos(80, 25);
+  PutString("xyz");  // nothing lands beyond the last cell
+  PutChar('q');
+  EXPECT_EQ(pc_.Char(80, 25), 'x');
+  EXPECT_EQ(WritePos, 2003);
+}
+
+TEST_F(DialogTest, BoxFramesItsCellsAndRemovingItPutsThemBack) {
+  FillScreenPattern();
+  const std::string before = ScreenBytes();
+  DrawBox(10, 5, 20, 4);
+  EXPECT_EQ(pc_.Char(10, 5), 201);
+  EXPECT_EQ(pc_.Char(11, 5), 205);
+  EXPECT_EQ(pc_.Char(29, 5), 187);
+  EXPECT_EQ(pc_.Char(10, 6), 186);
+  EXPECT_EQ(pc_.Char(29, 7), 186);
+  EXPECT_EQ(pc_.Char(10, 8), 200);
+  EXPECT_EQ(pc_.Char(28, 8), 205);
+  EXPECT_EQ(pc_.Char(29, 8), 188);
+  EXPECT_EQ(pc_.RowText(6).substr(10, 18), std::string(18, ' '));
+  EXPECT_EQ(pc_.Attr(10, 6), BoxFrameAttr);
+  EXPECT_EQ(pc_.Attr(11, 6), DialogAttr);
+  EXPECT_EQ(pc_.Attr(29, 6), BoxFrameAttr);
+  EXPECT_EQ(pc_.Char(9, 6), 'A' + 6);  // left and right of the box, and below it: untouched
+  EXPECT_EQ(pc_.Char(30, 6), 'A' + 6);
+  EXPECT_EQ(pc_.Char(10, 9), 'A' + 9);
+  EXPECT_EQ(BoxSaveArea[3][19][0], 'A' + 8);  // row k of the area is row k of the box
+  EXPECT_EQ(BoxSaveArea[3][19][1], 29);
+  RemoveBox(10, 5, 20, 4);
+  EXPECT_EQ(ScreenBytes(), before);
+
+  DrawBox(1, 5, 80, 21);  // the largest box
+  EXPECT_EQ(pc_.Char(80, 25), 188);
+  RemoveBox(1, 5, 80, 21);
+  EXPECT_EQ(ScreenBytes(), before);
+}
+
+TEST_F(DialogTest, WaitKeyCodes) {
+  struct {
+    uint8_t Char, Scan, Code;
+  } const keys[] = {
+      {'a', 0x1E, 'a'},       {0, kScanLeft, 19}, {0, kScanRight, 4}, {0, kScanUp, 5},
+      {0, kScanDown, 24},     {0, kScanPgUp, 18}, {0, kScanPgDn, 3},  {0, kScanIns, 22},
+      {0, kScanF1, 22},       {0, kScanDel, 127}, {0, kScanF2, 0},    {0, kScanHome, 0},
+      {21, 0x16, 27},  // Ctrl-U cancels like ESC
+      {13, kScanEnter, 13},
+  };
+  for (const auto& k : keys) {
+    pc_.Key(k.Char, k.Scan);
+    QueueCode('q');
+    EXPECT_EQ(WaitKey(), k.Code) << int(k.Char) << " " << int(k.Scan);
+    EXPECT_TRUE(KeyQueueEmpty());  // a dialog drops what the editor had queued
+  }
+  pc_.Extended(kScanLeft);
+  QueueCode('q');
+  EXPECT_EQ(WaitTypedKey(), 19);
+  EXPECT_TRUE(KeyQueueEmpty());
+}
+
+TEST_F(DialogTest, UpCaseCharFoldsLatinAndRussianSmallLetters) {
+  const uint8_t pairs[][2] = {{'a', 'A'}, {'z', 'Z'}, {'A', 'A'}, {'{', '{'}, {'`', '`'},
+                              {161, 128}, {175, 142}, {160, 160}, {176, 176}, {224, 143},
+                              {241, 160}, {223, 223}, {242, 242}, {0, 0},     {255, 255}};
+  for (const auto& p : pairs) EXPECT_EQ(UpCaseChar(p[0]), p[1]) << int(p[0]);
+}
+
+struct LineCase {
+  const char* Name;
+  std::string Default;
+  int32_t MaxLen;
+  bool PlainKeys;
+  std::vector<uint8_t> Keys;  // characters; 0x80 | scan for an extended key
+  std::string Result;
+};
+
+constexpr uint8_t kLeftKey = 0x80 | kScanLeft, kRightKey = 0x80 | kScanRight;
+constexpr uint8_t kDelKey = 0x80 | kScanDel;
+
+TEST_F(DialogTest, InputLineEditing) {
+  const LineCase cases[] = {
+      {"typing replaces the default", "OLD", 20, true, {'x', 13}, "X"},
+      {"editing keys keep the default", "OLD", 20, true, {kLeftKey, 'x', 13}, "OLXD"},
+      {"right stops at the end", "OLD", 20, true, {kLeftKey, kRightKey, kRightKey, 'x', 13},
+       "OLDX"},
+      {"backspace and del", "ABCD", 20, true, {kLeftKey, kLeftKey, 8, kDelKey, 13}, "AD"},
+      {"backspace at the start", "AB", 20, true, {kLeftKey, kLeftKey, 8, 'x', 13}, "XAB"},
+      {"eighth kept, ninth dropped", "", 8, true,
+       {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 13}, "ABCDEFGH"},
+      {"first key clears a too long default", "ABCDEFGHIJ", 8, true, {'x', 13}, "X"},
+      {"full until deletions", "ABCDEFGHIJ", 8, true,
+       {kLeftKey, 'x', 8, 8, 8, 'y', 'z', 13}, "ABCDEFYJ"},
+      {"characters outside the set", "", 20, true, {'a', '?', ' ', '.', 13}, "A."},
+      {"esc whatever was typed", "OLD", 20, true, {'a', 'b', 27}, kEscString},
+      {"ctrl-u cancels", "OLD", 20, true, {'a', 21}, kEscString},
+      {"typed keys keep their case", "", 20, false, {'a', 'B', 13}, "aB"},
+  };
+  for (const LineCase& c : cases) {
+    for (uint8_t k : c.Keys) {
+      if (k & 0x80) {
+        pc_.Extended(k & 0x7F);
+      } else {
+        pc_.Type(std::string(1, static_cast<char>(k)));
+      }
+    }
+    InputCharSet = c.PlainKeys ? FileNameChars() : TextChars();
+    EXPECT_EQ(InputLine(5, 10, c.MaxLen, c.Default, c.PlainKeys), c.Result) << c.Name;
+  }
+}
+
+TEST_F(DialogTest, InputLinePutsTheCursorBack) {
+  BiosSetCursorPos(7, 3);
+  BiosSetCursorShape(0x0B0C);
+  InputCharSet = FileNameChars();
+  WriteAttr = DialogAttr;
+  pc_.Type("ab");
+  pc_.Enter();
+  EXPECT_EQ(InputLine(5, 10, 6, "OLD", true), "AB");
+  EXPECT_EQ(pc_.RowText(10).substr(4, 6), "AB    ");
+  EXPECT_EQ(pc_.Attr(5, 10), DialogAttr);
+  EXPECT_EQ(pc_.CursorCol(), 7);
+  EXPECT_EQ(pc_.CursorRow(), 3);
+  EXPECT_EQ(pc_.CursorShape(), 0x0B0C);
+}
+
+// While the field waits: the text, the blanks up to maxLen and the cursor at the insertion point
+// in the start-up cursor shape.
+TEST(DialogProgramTest, InputLineShowsItsFieldWhileWaiting) {
+  TempDir dir;
+  Headless pc({.StartDir = dir.Path()});
+  std::string result;
+  pc.Start([&] {
+    PrepareUi();
+    StartCursorShape = 0x0D0E;
+    BiosSetCursorShape(kCursorHidden);
+    InputCharSet = FileNameChars();
+    WriteAttr = DialogAttr;
+    result = InputLine(5, 10, 8, "OLD", true);
+  });
+  EXPECT_EQ(pc.RowText(10).substr(4, 8), "OLD     ");
+  EXPECT_EQ(pc.CursorCol(), 7);  // column 8: after the default
+  EXPECT_EQ(pc.CursorRow(), 9);
+  EXPECT_EQ(pc.CursorShape(), 0x0D0E);
+  pc.Extended(kScanLeft);
+  pc.Type("x");
+  pc.Settle();
+  EXPECT_EQ(pc.RowText(10).substr(4, 8), "OLXD    ");
+  EXPECT_EQ(pc.CursorCol(), 7);
+  pc.Enter();
+  EXPECT_EQ(pc.Finish(), 0);
+  EXPECT_EQ(result, "OLXD");
+  EXPECT_EQ(pc.CursorShape(), kCursorHidden);
+}
+
+TEST(DialogProgramTest, InputNumberRefuses300WithABeepThenAccepts30) {
+  TempDir dir;
+  Headless pc({.StartDir = dir.Path()});
+  int32_t value = 1;
+  uint8_t item[] = "\x16" "Left margin:        1 ";
+  bool accepted = false;
+  pc.Start([&] {
+    PrepareUi();
+    accepted = InputNumber(value, 1, 255, 36, 10, "New left margin: ", item);
+  });
+  EXPECT_EQ(pc.RowText(10).substr(35, 22), "New left margin:     1");
+  EXPECT_EQ(pc.Attr(36, 10), PromptAttr);
+  EXPECT_EQ(pc.Attr(53, 10), DialogAttr);
+  EXPECT_EQ(pc.CursorCol(), 56);  // on the last character of the field
+  pc.Type("300");
+  pc.Enter();
+  pc.Settle();
+  EXPECT_FALSE(pc.Ended());
+  EXPECT_EQ(pc.Beeps(), 1);
+  EXPECT_EQ(pc.RowText(10).substr(52, 5), "  300");
+  pc.Key(8, kScanBackspace);
+  pc.Enter();
+  EXPECT_EQ(pc.Finish(), 0);
+  EXPECT_TRUE(accepted);
+  EXPECT_EQ(value, 30);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(item + 1), 22), "Left margin:       30 ");
+  EXPECT_EQ(pc.Beeps(), 1);
+}
+
+TEST_F(DialogTest, InputNumberDigitsEscAndEditing) {
+  uint8_t item[] = "\x16" "Tab size:           8 ";
+  int32_t value = 75;
+
+  pc_.Type("a");
+  pc_.Esc();
+  EXPECT_FALSE(InputNumber(value, 1, 255, 36, 12, "New tab size: ", item));
+  EXPECT_EQ(value, 75);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(item + 1), 22), "Tab size:           8 ");
+
+  pc_.Key(8, kScanBackspace);  // the old value is edited
+  pc_.Type("4");
+  pc_.Enter();
+  EXPECT_TRUE(InputNumber(value, 1, 255, 36, 12, "New tab size: ", nullptr));
+  EXPECT_EQ(value, 74);
+
+  pc_.Type("99999999");  // stops growing once it reaches 3276 or more
+  pc_.Enter();
+  EXPECT_TRUE(InputNumber(value, 0, 32767, 36, 12, "New tab size: ", item));
+  EXPECT_EQ(value, 9999);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(item + 1), 22), "Tab size:" + std::string(8, ' ') + "9999 ");
+
+  pc_.Type("32759");
+  pc_.Extended(kScanLeft);
+  pc_.Type("5");
+  pc_.Enter();
+  EXPECT_TRUE(InputNumber(value, 0, 32767, 36, 12, "New tab size: ", nullptr));
+  EXPECT_EQ(value, 32755);
+}
+
+TEST_F(DialogTest, AskYesNoIgnoresOtherKeys) {
+  FillScreenPattern();
+  const std::string before = ScreenBytes();
+  pc_.Type("a");
+  pc_.Enter();
+  pc_.Extended(kScanF2);
+  pc_.Type("n");
+  EXPECT_EQ(AskYesNo(10, "Save it?"), 'N');
+  EXPECT_EQ(ScreenBytes(), before);
+  pc_.Type("Y");
+  EXPECT_EQ(AskYesNo(10, "Save it?"), 'Y');
+  pc_.Esc();
+  EXPECT_EQ(AskYesNo(10, "Save it?"), 27);
+  EXPECT_EQ(pc_.Beeps(), 0);
+}
+
+TEST(DialogProgramTest, AskYesNoMovesBelowTheCursorRow) {
+  struct {
+    int CursorRow;  // 1-based
+    int Top;
+  } const cases[] = {{11, 12}, {10, 11}, {12, 13}, {9, 10}, {13, 10}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    Headless pc({.StartDir = dir.Path()});
+    uint8_t answer = 0;
+    pc.Start([&] {
+      PrepareUi();
+      BiosSetCursorPos(0, c.CursorRow - 1);
+      answer = AskYesNo(10, "Really quit?");
+    });
+    const int left = 40 - 12 / 2;
+    EXPECT_EQ(pc.Char(left, c.Top), 201) << c.CursorRow;
+    EXPECT_EQ(pc.Char(left + 16, c.Top + 2), 188) << c.CursorRow;
+    EXPECT_EQ(pc.RowText(c.Top + 1).substr(left + 1, 12), "Really quit?") << c.CursorRow;
+    EXPECT_EQ(pc.Attr(left + 2, c.Top + 1), PromptAttr);
+    pc.Type("y");
+    EXPECT_EQ(pc.Finish(), 0);
+    EXPECT_EQ(answer, 'Y');
+  }
+}
+
+TEST_F(DialogTest, FileHeaderCoversColumns1To50) {
+  FillScreenPattern();
+  NoFile = true;
+  ShowFileHeader();
+  EXPECT_EQ(pc_.RowText(1).substr(0, 51), "File: <None>" + std::string(38, ' ') + "B");
+  EXPECT_EQ(pc_.Attr(1, 1), DialogAttr);
+  EXPECT_EQ(pc_.Attr(50, 1), DialogAttr);
+
+  NoFile = false;
+  const std::string name60 = "C:\\" + std::string(52, 'D') + "\\A.TX";
+  ASSERT_EQ(name60.size(), 60u);
+  CurrentFileName = name60;
+  ShowFileHeader();
+  EXPECT_EQ(pc_.RowText(1).substr(0, 51), ("File: " + name60).substr(0, 47) + "...B");
+
+  CurrentFileName = std::string(44, 'N');  // exactly 50: no dots
+  ShowFileHeader();
+  EXPECT_EQ(pc_.RowText(1).substr(0, 50), "File: " + std::string(44, 'N'));
+  CurrentFileName.clear();
+  NoFile = true;
+}
+
+TEST_F(DialogTest, MenuHintsReplaceEachOther) {
+  ShowMenuExitHint();
+  EXPECT_EQ(pc_.RowText(3).substr(57, 21), "  ESC to exit menu   ");
+  ShowMenuHint();
+  EXPECT_EQ(pc_.RowText(3).substr(57, 21), "ESC for pulldown menu");
+  EXPECT_EQ(pc_.Attr(58, 3), DialogAttr);
+  EXPECT_EQ(pc_.Attr(78, 3), DialogAttr);
+}
+
+TEST_F(DialogTest, CharacterSets) {
+  const CharSet names = FileNameChars();
+  EXPECT_EQ(names.count(), 1u + 2 + 10 + 1 + 1 + 26 + 1 + 1);
+  for (uint8_t c : {'$', '-', '.', '0', '9', ':', '@', 'A', 'Z', '\\', '_'}) EXPECT_TRUE(names[c]);
+  for (uint8_t c : {'*', '?', 'a', ' ', '/', ';'}) EXPECT_FALSE(names[c]);
+  EXPECT_EQ(MaskChars().count(), names.count() + 1);
+  EXPECT_TRUE(MaskChars()['*']);
+  EXPECT_EQ(TextChars().count(), 144u + 18 + 2);
+  EXPECT_TRUE(TextChars()[253]);
+  EXPECT_FALSE(TextChars()[176]);
+  EXPECT_EQ(OptionChars().count(), 15u);
+  EXPECT_TRUE(OptionChars()['U']);
+  EXPECT_FALSE(OptionChars()['u']);
+}
+
+}  // namespace
