@@ -1,0 +1,81 @@
+// Executing queued codes: the menu keys, dropped extended keys, and what reaches the editor.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frame/keyboard.h"
+#include "frame/main_loop.h"
+#include "platform/headless/headless.h"
+#include "platform/scan_codes.h"
+#include "text/line.h"
+#include "text/window.h"
+
+namespace {
+
+struct Execute : ::testing::Test {
+  Headless pc;
+  void SetUp() override {
+    pc.Install();
+    InitGlobals();
+    SplitWindow(22, 1);
+    SelectWindow(2);
+    CursorDirty = false;
+  }
+  std::string CursorLine() const {
+    const LineRec* l = CurrentWindow->CurLine;
+    return std::string(reinterpret_cast<const char*>(l->Text + 1),
+                       static_cast<size_t>(LastNonBlank(l)));
+  }
+};
+
+// The menu keys and the extended keys left as pairs are taken whole and reach neither the
+// command dispatcher (which would set CursorDirty) nor character entry.
+TEST_F(Execute, MenuKeysAndUntranslatedExtendedKeysAreTakenWhole) {
+  const struct {
+    const char* What;
+    bool Extended;
+    uint8_t Key;
+  } cases[] = {
+      {"F1", true, kScanF1}, {"F10", true, kScanF10}, {"ESC", false, 27}, {"F5", true, kScanF5}};
+  for (const auto& c : cases) {
+    if (c.Extended) {
+      pc.Extended(c.Key);
+    } else {
+      pc.Esc();
+    }
+    ASSERT_TRUE(PollKeyboard()) << c.What;
+    ExecuteOne();
+    EXPECT_TRUE(KeyQueueEmpty()) << c.What;
+    EXPECT_FALSE(CursorDirty) << c.What;
+    EXPECT_FALSE(TextChanged) << c.What;
+    EXPECT_EQ(CursorLine(), "") << c.What;
+  }
+}
+
+TEST_F(Execute, Code255DoesNothing) {
+  QueueCode(255);
+  ExecuteOne();
+  EXPECT_TRUE(KeyQueueEmpty());
+  EXPECT_FALSE(CursorDirty);
+  EXPECT_EQ(CursorLine(), "");
+}
+
+TEST_F(Execute, CharactersAndControlCodesReachTheEditor) {
+  pc.Type("ab");
+  while (PollKeyboard()) ExecuteOne();
+  EXPECT_EQ(CursorLine(), "ab");
+  EXPECT_TRUE(TextChanged);
+  pc.Extended(kScanHome);  // ^Q S: to the start of the line
+  while (PollKeyboard()) ExecuteOne();
+  EXPECT_TRUE(CursorDirty);
+  EXPECT_EQ(CurrentWindow->CursorCol, 1);
+}
+
+TEST_F(Execute, AbortFlagIsClearedBeforeEachCommand) {
+  AbortFlag = true;
+  QueueCode(255);
+  ExecuteOne();
+  EXPECT_FALSE(AbortFlag);
+}
+
+}  // namespace
