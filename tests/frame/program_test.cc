@@ -13,11 +13,19 @@
 
 namespace {
 
+// Starts the program on a new file: a key for the title box, then yes to "File is new".
+void StartOnNewFile(Headless& pc) {
+  pc.Start();
+  pc.Enter();
+  pc.Settle();
+  pc.Type("y");
+  pc.Settle();
+}
+
 TEST(Program, StartsRunsAndEndsWithExitCode0OnceQuitFlagIsSet) {
   TempDir dir;
   Headless pc({.Args = {"letter.txt"}, .StartDir = dir.Path(), .StartCursorShape = 0x0B0C});
-  pc.Start();
-  pc.Settle();
+  StartOnNewFile(pc);
   ASSERT_FALSE(pc.Ended());
   EXPECT_EQ(pc.RowText(2).substr(57, 21), "Line:    1 Col:    1 ");
   EXPECT_EQ(pc.Char(56, 1), 203);
@@ -35,8 +43,7 @@ TEST(Program, StartsRunsAndEndsWithExitCode0OnceQuitFlagIsSet) {
 TEST(Program, ABurstOf2000KeysArrivesWhole) {
   TempDir dir;
   Headless pc({.Args = {"paste.txt"}, .StartDir = dir.Path()});
-  pc.Start();
-  pc.Settle();
+  StartOnNewFile(pc);
   std::string burst;
   for (int line = 0; line < 40; ++line) {
     for (int i = 0; i < 49; ++i) burst += static_cast<char>('a' + (line + i) % 26);
@@ -63,6 +70,8 @@ TEST(Program, AnUnreadableCurrentDirectoryEndsWithExitCode1) {
   pc.Esc();  // dismisses the message
   pc.Start();
   EXPECT_EQ(pc.Finish(), 1);
+  EXPECT_EQ(pc.Beeps(), 1);  // the message was shown
+  EXPECT_EQ(LastMessage, 3);  // path not found
 }
 
 }  // namespace
