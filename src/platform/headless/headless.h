@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,7 +51,9 @@ struct HeadlessConfig {
 constexpr int kStillRunning = -1000;  // Finish(): the program was stopped, it had not ended
 
 // What DosExit throws on the test thread in Install() mode (see CallDirect).
-struct HeadlessExit {
+struct HeadlessExit : std::exception {
+  explicit HeadlessExit(int code) : Code(code) {}
+  const char* what() const noexcept override { return "the program ended (DosExit)"; }
   int Code;
 };
 
