@@ -34,7 +34,6 @@ std::string LoggedDir;
 namespace {
 
 constexpr uint8_t kEscCode = 27;
-constexpr uint8_t kF10Scan = 68;
 constexpr uint8_t kNoCode = 255;  // a code that does nothing
 constexpr int32_t kFirstWindowTop = 2;
 constexpr int32_t kFirstWindowHeight = 24;
@@ -61,7 +60,8 @@ void InitFirstWindow() {
   CurrentWindow = w;
 }
 
-// Step 1. The directory cannot be read: its message, then the program ends with a failure.
+// The current directory; when it cannot be read, its message and then the end of the program
+// with a failure.
 void ReadLoggedDir() {
   int rc = DosGetCurDir(0, LoggedDir);
   if (rc != 0) {
@@ -70,8 +70,7 @@ void ReadLoggedDir() {
   }
 }
 
-
-// Step 7: the editing window takes the lower 22 rows of the first window.
+// The editing window takes the lower 22 rows of the first window.
 void MakeEditWindow() {
   SplitWindow(kEditWindowHeight, 1);
   SelectWindow(kEditWindowNumber);
@@ -128,7 +127,8 @@ void ExecuteOne() {
   AbortFlag = false;
   uint8_t k = TakeCode();
   if (k == 0) {
-    // An extended key left as a pair: F10 opens the menu, every other one is dropped.
+    // An extended key left as a pair is taken whole; it never reaches the commands. ESC and
+    // the pair of F10 belong to the menu bar.
     if (!KeyQueueEmpty()) TakeCode();
     k = kNoCode;
   } else if (k == kEscCode) {
