@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/headless/headless.h"
+#include "screen/output.h"
 #include "settings/settings_block.h"
 #include "support/temp_dir.h"
 
@@ -67,6 +68,22 @@ TEST(ProgramTest, EditingWindowStartsWithTheSavedSwitchesAndCtrlVTwiceComesBack)
   EXPECT_EQ(pc.RowText(5).substr(0, 7), "Jyello ");
   EXPECT_EQ(pc.RowText(2).substr(52, 2), "IN");
   EXPECT_EQ(pc.RowText(3).substr(52, 2), "  ");
+  EXPECT_EQ(pc.Finish(), kStillRunning);
+}
+
+// On the CGA graphics screen the idle pass draws the block cursor at the editing window's cursor.
+TEST(ProgramTest, GraphicsCursorFollowsTheEditingWindow) {
+  TempDir dir;
+  dir.Write("letter.txt", "Hello\r\n");
+  Headless pc({.Args = {"letter.txt"}, .StartDir = dir.Path(), .Display = Adapter::Cga});
+  StartEditor(pc);
+  ASSERT_EQ(pc.VideoMode(), 6);
+  pc.Ctrl('D');
+  pc.Ctrl('D');
+  pc.Ctrl('X');
+  pc.Settle();
+  EXPECT_EQ(BlockCursorCol, 2);  // column 3 of the text, 0-based
+  EXPECT_EQ(BlockCursorRow, 5);  // second text row: screen row 6
   EXPECT_EQ(pc.Finish(), kStillRunning);
 }
 
