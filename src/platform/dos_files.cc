@@ -23,6 +23,7 @@
 namespace {
 
 constexpr int kCopyChunk = 1 << 20;
+constexpr int64_t kWritebackBytes = 4 << 20;
 
 DosOpenFile* Lookup(DosHandle h) {
   int i = h - kFirstDosHandle;
@@ -86,6 +87,14 @@ int64_t ReadAt(int fd, uint8_t* p, int64_t n, int64_t pos, int& err) {
   return done;
 }
 
+// A file that goes to disk at its close has its bytes sent on their way while it is written,
+// so the wait at the close is short.
+void StartWriteback(DosOpenFile& f, int64_t end) {
+  if (end - f.WrittenBack < kWritebackBytes) return;
+  sync_file_range(f.Fd, f.WrittenBack, end - f.WrittenBack, SYNC_FILE_RANGE_WRITE);
+  f.WrittenBack = end;
+}
+
 // Hands the write buffer to the host. A failure is kept in Deferred.
 int Flush(DosOpenFile& f) {
   if (f.WriteBuf.empty()) return f.Deferred;
@@ -94,6 +103,7 @@ int Flush(DosOpenFile& f) {
   int64_t w = WriteAt(f.Fd, f.WriteBuf.data(), n, f.WriteStart, err);
   f.WriteBuf.clear();
   if (w < n && f.Deferred == 0) f.Deferred = DosErrorFromErrno(err ? err : ENOSPC, DosOp::Write);
+  if (f.SyncOnClose) StartWriteback(f, f.WriteStart + w);
   return f.Deferred;
 }
 

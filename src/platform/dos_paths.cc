@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <set>
 
@@ -65,6 +66,7 @@ struct Match {
   DosDirLevel Level;  // DosName left empty (filled in when the level is kept)
   bool IsDir = false;
   bool IsProgramFile = false;
+  bool Denied = false;  // the directory may not be searched
 };
 
 // One name of a DOS path in the directory `levels` leads to.
@@ -89,6 +91,10 @@ Match MatchEntry(const std::vector<DosDirLevel>& levels, const std::string& name
     return m;
   };
   if (Exists(HostJoin(dir, name))) return found(name);
+  if (errno == EACCES) {
+    m.Denied = true;
+    return m;
+  }
   if (name.find('~') != std::string::npos) {
     ListHostDir(dir);  // hands out the directory's aliases
     auto& byAlias = Dos.Aliases[dir].ByAlias;
@@ -203,6 +209,7 @@ int ResolveDosPath(const std::string& path, DosWant want, DosTarget& out) {
     if (std::any_of(name.begin(), name.end(), BadNameChar))
       return last && want == DosWant::File ? kDosFileNotFound : kDosPathNotFound;
     Match m = MatchEntry(levels, name);
+    if (m.Denied) return kDosAccessDenied;
     if (!last) {
       if (!m.Found || !m.IsDir) return kDosPathNotFound;
       levels.push_back(m.Level);

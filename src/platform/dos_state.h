@@ -54,6 +54,7 @@ struct DosOpenFile {
   int64_t ReadStart = 0;
   int Deferred = 0;  // a failure of buffered writes, reported by the next write and the close
   bool SyncOnClose = false;  // a replacement file (DosCreateBeside): on disk before it is used
+  int64_t WrittenBack = 0;   // bytes before this already sent to the disk
   // The running program's file: never written in place. The first write makes a copy beside it
   // (CopyHost) that takes the writes and replaces the original by rename at the close.
   bool Protected = false;
