@@ -85,6 +85,28 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"CtrlPStoresAControlCode", {"ab"}, 1, 2, "^Pk", {"a\x0b" "b"}, 1, 3}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.Name); });
 
+TEST_F(EditorTest, ReturnUnderAnIndentedLineKeepsTheIndentWithAutoIndent) {
+  if (!CurrentWindow->AutoIndent) Keys("^Qi");
+  Keys("    abc\rd");
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"    abc", "    d"}));
+  EXPECT_EQ(Col(), 6);
+  Keys("^Qi\re");
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"    abc", "    d", "e"}));
+}
+
+TEST_F(EditorTest, CtrlPWithCtrlUStoresNothing) {
+  TypeText({"ab"});
+  Keys("^P^U");
+  EXPECT_EQ(LastMessage, 37);
+  pc.Esc();
+  pc.Settle();
+  EXPECT_EQ(TextLines(), std::vector<std::string>{"ab"});
+  pc.Ctrl('P');
+  pc.Esc();  // ESC itself, taken as a character
+  pc.Settle();
+  EXPECT_EQ(TextLines(), std::vector<std::string>{"\x1b" "ab"});
+}
+
 class LineEditDirect : public DirectEditTest {};
 
 TEST_F(LineEditDirect, ReturnWithLeftMarginFive) {
