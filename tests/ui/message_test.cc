@@ -190,3 +190,37 @@ TEST_F(MessageDirectTest, HugeFilesAreReadWithoutHarm) {
 }
 
 }  // namespace
+
+namespace {
+
+// The message file built beside the program: a line for every number the program shows, DOS
+// line ends, and texts short enough that " - Press ESC " still fits behind them.
+TEST(MessageFileTest, ShippedFileCoversEveryNumber) {
+  TempDir dir;
+  Headless pc({.StartDir = dir.Path()});
+  pc.Install();
+  PrepareUi();
+  const int numbers[] = {
+      // the program's own messages
+      6, 21, 22, 25, 26, 27, 28, 29, 30, 31, 35, 37, 38, 39, 40, 41, 201, 202, 203, 204, 206, 207,
+      208, 211, 213, 214, 222,
+      // DOS errors and file-service codes the platform reports
+      1, 2, 3, 4, 5, 8, 12, 15, 16, 17, 18, 100, 101, 102, 103, 104, 105, 106, 150, 151, 152,
+      153, 154, 155, 156, 157, 158, 159, 160, 161, 162};
+  for (int n : numbers) {
+    const std::string text = MessageText(n);
+    EXPECT_NE(text.rfind(" Error Message (", 0), 0u) << n;
+    EXPECT_LE(text.size(), 36u) << n << text;
+    EXPECT_EQ(text[0], ' ') << n;
+  }
+  EXPECT_EQ(MessageFilePath, "\\Yorla\\Yorla.msg");
+  const std::string bytes = ReadHostFile(YORLA_BUILD_DIR "/Yorla.msg");
+  ASSERT_FALSE(bytes.empty());
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n') {
+      ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << i;
+    }
+  }
+}
+
+}  // namespace
