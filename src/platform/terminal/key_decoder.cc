@@ -365,6 +365,10 @@ void PushCsi(KeyDecoder& d, const Sequence& s, std::vector<PcKey>& keys) {
     d.KittyAnswered = true;
     return;
   }
+  if (s.Prefix == '?' && s.Final == 'c') {
+    d.AttributesAnswered = true;
+    return;
+  }
   if (s.Prefix != 0 || s.Intermediate != 0) return;  // answers, mouse reports and the like
   switch (s.Final) {
     case 'u':

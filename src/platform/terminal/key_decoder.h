@@ -28,6 +28,7 @@ struct KeyDecoder {
   uint8_t Locks = 0;                   // Scroll Lock and Caps Lock bits of the shift flags
   const char32_t* Charset = nullptr;   // byte code -> Unicode, for text beyond ASCII
   bool KittyAnswered = false;          // the terminal answered the kitty keyboard query
+  bool AttributesAnswered = false;     // the terminal answered the device attributes query
 };
 
 // Decodes Pending followed by bytes: every complete key is appended to keys (F12 and the Scroll

@@ -1,0 +1,218 @@
+// The terminal host: input, output, signals and the ways out.
+#include "platform/terminal/terminal_host.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/charset.h"
+#include "platform/pc_state.h"
+#include "platform/terminal/frame_capture.h"
+#include "platform/terminal/tty.h"
+
+namespace {
+
+constexpr uint8_t kLockFlags = kFlagScrollLock | kFlagCapsLock;
+constexpr int kAnswerWaitMs = 150;     // for the terminal's answer to the start-up query
+constexpr int kDeadTerminalWaits = 1000;  // waits answered with Esc after a hang-up, then the end
+constexpr int kHangupExit = kSignalExitBase + SIGHUP;
+
+int64_t NowMs() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// A console line in the editor's bytes, as UTF-8.
+std::string ConsoleText(const std::string& line) {
+  std::string out;
+  for (char c : line) {
+    uint8_t b = static_cast<uint8_t>(c);
+    if (b < 128) {
+      out += c;
+    } else {
+      AppendGlyph(out, kCharsetUnicode, b);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool TerminalHost::Open(std::string& error) {
+  if (!TtyOpen(error)) return false;
+  decoder_.EraseChar = TtyEraseChar();
+  decoder_.Charset = kCharsetUnicode;
+  writer_.Charset = kCharsetUnicode;
+  return true;
+}
+
+void TerminalHost::TakeOver() {
+  TtyTakeOver(true);
+  InvalidateWriter(writer_);
+  CheckSize();
+  lastFlushMs_ = NowMs();
+}
+
+void TerminalHost::CheckSize() {
+  int cols = 0, rows = 0;
+  bool known = TtySize(cols, rows);
+  bool small = known && (cols < kScreenCols || rows < kScreenRows);
+  if (small) {
+    TtyWrite(RenderSizeNotice(writer_, cols, rows));
+    noticeShown_ = true;
+  } else if (tooSmall_ || noticeShown_) {
+    InvalidateWriter(writer_);  // back to a usable size: everything again
+    noticeShown_ = false;
+  }
+  tooSmall_ = small;
+}
+
+void TerminalHost::Flush() {
+  lastFlushMs_ = NowMs();
+  if (terminalGone_ || tooSmall_ || !TtyTakenOver()) return;
+  TerminalFrame f;
+  CaptureFrame(f);
+  std::string out = RenderFrame(writer_, f);
+  if (!out.empty()) TtyWrite(out);
+}
+
+void TerminalHost::PushKeys(bool& event) {
+  for (const PcKey& k : keys_) PcPushKey(k);
+  if (!keys_.empty()) event = true;
+  keys_.clear();
+  if (decoder_.KittyAnswered) TtyPushKitty();
+  // The locks the terminal stands in for (F12 for Scroll Lock) are live, as on a PC: once the
+  // keys before a toggle are taken, the flags byte shows it.
+  uint8_t live = static_cast<uint8_t>((Pc.ShiftFlags & ~kLockFlags) | decoder_.Locks);
+  if (live != Pc.ShiftFlags && Pc.Keys.empty()) {
+    PcSetShiftFlags(live);
+    event = true;
+  }
+}
+
+void TerminalHost::ReadInput(bool& event) {
+  if (terminalGone_) return;
+  char buf[4096];
+  for (;;) {
+    struct pollfd p = {TtyFd(), POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0) break;
+    ssize_t n = read(TtyFd(), buf, sizeof buf);
+    if (n > 0) {
+      DecodeKeys(decoder_, std::string_view(buf, static_cast<size_t>(n)), keys_);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) break;
+    // End of input or an error: the terminal has gone away.
+    terminalGone_ = true;
+    PcRequestEnding(kHangupExit);
+    event = true;
+    break;
+  }
+  PushKeys(event);
+}
+
+void TerminalHost::TakeSignals(bool& event) {
+  while (int sig = TtyTakeSignal()) {
+    switch (sig) {
+      case SIGWINCH:
+        CheckSize();
+        break;
+      case SIGTSTP:
+        TtySuspend();
+        InvalidateWriter(writer_);
+        CheckSize();
+        break;
+      case SIGCONT:
+        // Continued after a stop we did not make ourselves: the modes may have been changed.
+        TtyTakeOver(false);
+        if (decoder_.KittyAnswered) TtyPushKitty();
+        InvalidateWriter(writer_);
+        CheckSize();
+        break;
+      default:  // SIGTERM, SIGHUP, SIGINT
+        PcRequestEnding(kSignalExitBase + sig);
+        event = true;
+        break;
+    }
+  }
+}
+
+void TerminalHost::Pump(bool wait) {
+  bool event = false;
+  TakeSignals(event);
+  ReadInput(event);
+  if (PcEndingRequested()) PcCheckEnding();  // returns only inside the ending handler
+  if (!wait) {
+    // While the program is busy, the screen follows now and then.
+    if (NowMs() - lastFlushMs_ >= kMinFlushIntervalMs && decoder_.Pending.empty()) Flush();
+    return;
+  }
+  if (terminalGone_) {
+    // Nobody can answer any more: a wait gets Esc, which cancels whatever asks.
+    if (++waitsWithoutTerminal_ > kDeadTerminalWaits) Exit(kHangupExit);
+    PcPushKey(PcKey{27, 0x01, 0});
+    return;
+  }
+  while (!event) {
+    Flush();
+    struct pollfd fds[2] = {{TtyFd(), POLLIN, 0}, {TtySignalFd(), POLLIN, 0}};
+    int r = poll(fds, 2, DecoderWaitMs(decoder_));
+    if (r < 0) continue;  // EINTR: a signal, noted in the pipe
+    if (r == 0) {
+      DecodeTimeout(decoder_, keys_);
+      PushKeys(event);
+      continue;
+    }
+    if (fds[1].revents != 0) TakeSignals(event);
+    if (fds[0].revents != 0) ReadInput(event);
+    if (PcEndingRequested()) PcCheckEnding();
+  }
+}
+
+void TerminalHost::Bell() {
+  if (!terminalGone_) TtyWrite("\a");
+}
+
+void TerminalHost::ConsoleLine(const std::string& line) {
+  if (TtyTakenOver()) {
+    console_.push_back(line);
+    return;
+  }
+  std::string text = ConsoleText(line) + "\n";
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+void TerminalHost::LeaveTerminal() {
+  if (!TtyTakenOver()) return;
+  // An answer to the start-up query still on its way would land in the shell: take it first.
+  int64_t until = NowMs() + kAnswerWaitMs;
+  while (!terminalGone_ && !decoder_.AttributesAnswered && NowMs() < until) {
+    struct pollfd p = {TtyFd(), POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(until - NowMs())) <= 0) break;
+    char buf[256];
+    ssize_t n = read(TtyFd(), buf, sizeof buf);
+    if (n <= 0) break;
+    DecodeKeys(decoder_, std::string_view(buf, static_cast<size_t>(n)), keys_);
+  }
+  keys_.clear();
+  TtyRestore();
+}
+
+void TerminalHost::Exit(int code) {
+  PcFlushPrinter();
+  LeaveTerminal();
+  for (const std::string& line : console_) {
+    std::string text = ConsoleText(line) + "\n";
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  }
+  console_.clear();
+  std::fflush(stdout);
+  std::exit(code);
+}

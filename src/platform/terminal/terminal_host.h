@@ -1,0 +1,52 @@
+// The terminal host: the virtual PC shown in, and typed at from, a real terminal.
+//
+// Pump(false) takes whatever input has arrived; Pump(true) first brings the terminal up to date
+// (one write of the changed cells) and then sleeps in poll() on the terminal and the signal pipe
+// until a key, a signal or the end of an ESC wait. Signals noted by the handlers are acted on
+// here, in the program's own context: a resize redraws (or shows the size notice), SIGTSTP
+// suspends, SIGCONT redraws, SIGTERM, SIGHUP and SIGINT end the session through the editor's
+// ending handler. Console lines are kept while the screen is taken over and printed after the
+// terminal is restored.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/screen_writer.h"
+
+constexpr int kSignalExitBase = 128;       // exit code of a session ended by signal n: 128 + n
+constexpr int kMinFlushIntervalMs = 200;   // output while the program is busy, at most this often
+
+class TerminalHost final : public Host {
+ public:
+  // Opens the terminal and installs the signal handlers; false (with the reason) without one.
+  bool Open(std::string& error);
+  // Raw mode and the alternate screen; from here on every way out restores the terminal.
+  void TakeOver();
+
+  void Pump(bool wait) override;
+  void Bell() override;
+  void ConsoleLine(const std::string& line) override;
+  [[noreturn]] void Exit(int code) override;
+
+ private:
+  void TakeSignals(bool& event);
+  void ReadInput(bool& event);
+  void PushKeys(bool& event);
+  void Flush();
+  void CheckSize();
+  void LeaveTerminal();
+
+  KeyDecoder decoder_;
+  ScreenWriter writer_;
+  std::vector<PcKey> keys_;
+  std::vector<std::string> console_;  // lines kept while the screen is taken over
+  bool tooSmall_ = false;
+  bool noticeShown_ = false;
+  bool terminalGone_ = false;        // the terminal hung up: nothing more to read or show
+  int waitsWithoutTerminal_ = 0;
+  int64_t lastFlushMs_ = 0;
+};
