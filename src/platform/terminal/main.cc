@@ -1,0 +1,65 @@
+// Yorla in a terminal: the platform's options, the virtual PC set up for this run, the terminal
+// host installed, then the editor.
+#include <limits.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "frame/main_loop.h"
+#include "platform/command_line.h"
+#include "platform/dos_setup.h"
+#include "platform/pc_state.h"
+#include "platform/platform_options.h"
+#include "platform/terminal/terminal_host.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+std::string HostPath(const char* link) {
+  char buf[PATH_MAX];
+  ssize_t n = readlink(link, buf, sizeof buf - 1);
+  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
+std::string CurrentDir() {
+  char buf[PATH_MAX];
+  return getcwd(buf, sizeof buf) != nullptr ? std::string(buf) : std::string();
+}
+
+TerminalHost host;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CommandLine cl = SplitCommandLine(argc, argv);
+  if (!cl.Error.empty()) {
+    std::fprintf(stderr, "yorla: %s\nTry 'yorla --help'.\n", cl.Error.c_str());
+    return kUsageError;
+  }
+  if (cl.Help) {
+    for (const std::string& line : UsageText()) std::printf("%s\n", line.c_str());
+    return 0;
+  }
+  if (cl.Version) {
+    std::printf("%s\n", kVersionText);
+    return 0;
+  }
+  std::string error;
+  if (!host.Open(error)) {
+    std::fprintf(stderr, "yorla: %s\n", error.c_str());
+    return 1;
+  }
+  // The start directory may be unreadable: the DOS layer then reports it to the editor, which
+  // ends with its own message.
+  std::string startDir = CurrentDir();
+  std::string programFile = HostPath("/proc/self/exe");
+  std::string programDir = programFile.substr(0, programFile.rfind('/') + 1);
+  PcReset(PcVgaMachine());
+  DosConfigure(startDir, programDir, programFile, cl.Params);
+  PcSetPrinterPath(PrinterTarget(cl.PrinterPath, startDir));
+  PcSetHost(&host);
+  host.TakeOver();
+  RunEditor();
+}
