@@ -157,11 +157,14 @@ int OpenHost(const DosTarget& t, int mode, bool create, DosHandle& h) {
     // As DOS would: a file that may not be written is refused, the program file or not.
     if (faccessat(AT_FDCWD, t.Host.c_str(), W_OK, AT_EACCESS) != 0)
       return DosErrorFromErrno(errno);
+    f->RealHost = FollowLinks(t.Host);
+    // The copy that takes the writes is made in the file's directory: it must be writable.
+    if (faccessat(AT_FDCWD, DirOf(f->RealHost).c_str(), W_OK, AT_EACCESS) != 0)
+      return DosErrorFromErrno(errno);
     fd = open(t.Host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return DosErrorFromErrno(errno);
     f->Protected = true;
     f->CopyEmpty = create;
-    f->RealHost = FollowLinks(t.Host);
   }
   struct stat st;
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -190,6 +193,12 @@ bool FailsOnPurpose(const std::string& path, int& code) {
 }
 
 }  // namespace
+
+std::string DirOf(const std::string& host) {
+  size_t slash = host.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : host.substr(0, slash);
+}
 
 int CreateHostFileBeside(const std::string& host, int& fd, std::string& tempHost) {
   size_t slash = host.rfind('/');
@@ -254,12 +263,13 @@ int DosCreateBeside(const std::string& target, DosHandle& h, std::string& tempPa
   rc = CreateHostFileBeside(real, fd, tempHost);
   if (rc != 0) return rc;
   std::string name = AsciiUpper(tempHost.substr(tempHost.rfind('/') + 1));
-  if (real == t.Host) {
+  std::string tempDir = DirOf(tempHost);
+  if (tempDir == HostDirOf(t.Levels)) {
     // Beside the target as the caller named it.
     size_t cut = target.find_last_of("\\/:");
     tempPath = (cut == std::string::npos ? std::string() : target.substr(0, cut + 1)) + name;
   } else {
-    std::string dos = HostToDos(tempHost.substr(0, tempHost.rfind('/') + 1));
+    std::string dos = HostToDos(tempDir);
     tempPath = (dos.back() == '\\' ? dos : dos + "\\") + name;
   }
   auto f = std::make_unique<DosOpenFile>();
@@ -403,10 +413,14 @@ int DosClose(DosHandle h) {
 }
 
 void DosCloseAll() {
-  for (auto& f : Dos.Files) {
-    if (!f) continue;
-    close(f->Fd);
-    if (!f->CopyHost.empty()) unlink(f->CopyHost.c_str());
+  // As DOS does when a program ends: every handle is closed, so what was written reaches the
+  // file. A replacement file the program never closed was never finished: it goes.
+  for (size_t i = 0; i < Dos.Files.size(); ++i) {
+    if (!Dos.Files[i]) continue;
+    bool unfinished = Dos.Files[i]->SyncOnClose;
+    std::string host = Dos.Files[i]->Host;
+    DosClose(kFirstDosHandle + static_cast<int>(i));
+    if (unfinished) unlink(host.c_str());
   }
   Dos.Files.clear();
 }

@@ -5,10 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "platform/dos_paths.h"
 #include "platform/dos_state.h"
 
 DosMachine Dos;
+
+namespace {
+bool ClosesAtExit = false;  // DosCloseAll is registered to run when the process exits
+}  // namespace
 
 namespace {
 
@@ -68,6 +74,7 @@ void DosConfigure(const std::string& startDir, const std::string& programDir,
                   const std::string& programFile, const std::vector<std::string>& args) {
   DosCloseAll();
   Dos = DosMachine{};
+  if (!ClosesAtExit) ClosesAtExit = std::atexit(DosCloseAll) == 0;
   std::string self = SelfExecutable();
   Dos.ProgramFile = Absolute(programFile.empty() ? self : programFile);
   std::string dir = programDir;

@@ -94,5 +94,6 @@ constexpr int kMaxDosFiles = 250;
 FileId IdOfHostFile(const std::string& host);  // Known false when it cannot be stat'ed
 bool SameFile(const FileId& a, const FileId& b);
 
-// Closes every file a run left open (copies of the program file are removed, not used).
+// Closes every file a run left open, as DOS does when a program ends (also at the process's
+// exit); replacement files the program never closed are removed.
 void DosCloseAll();

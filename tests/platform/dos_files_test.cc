@@ -128,6 +128,22 @@ TEST_F(DosTest, BufferedWriteFailureIsReportedAtTheClose) {
   DosClose(h);
 }
 
+// A new run closes what the last one left open, as DOS does at a program's end: written bytes
+// reach their file, and a replacement file never closed (an unfinished save) goes.
+TEST_F(DosTest, NextRunClosesWhatWasLeftOpen) {
+  DosHandle h = kNoHandle, beside = kNoHandle;
+  ASSERT_EQ(DosCreate("LEFT.TXT", h), 0);
+  int32_t done = 0;
+  ASSERT_EQ(DosWrite(h, "kept", 4, done), 0);
+  std::string temp;
+  ASSERT_EQ(DosCreateBeside("LEFT.TXT", beside, temp), 0);
+  ASSERT_EQ(DosWrite(beside, "partial", 7, done), 0);
+  Configure({});
+  EXPECT_EQ(ReadHost("left.txt"), "kept");
+  EXPECT_EQ(Find("*.*"), (std::vector<std::string>{"LEFT.TXT"}));
+  EXPECT_EQ(DosClose(h), 6);
+}
+
 TEST_F(DosTest, TooManyOpenFiles) {
   WriteHost("f.txt", "abc");
   std::vector<DosHandle> handles;
