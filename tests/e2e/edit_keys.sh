@@ -1,0 +1,73 @@
+# The cursor and editing keys of a real terminal (arrows, Home, End, PgUp, PgDn, Del, Ctrl+Left,
+# Ctrl+Right) do what their control keys do: type some lines, move, type a marker letter, and
+# read the screen back.
+set -u
+source "$(dirname "$0")/lib/tmux.sh"
+e2e_init "$1"
+e2e_shell
+e2e_run
+e2e_wait_for "Yorla"
+e2e_keys Space  # the title box
+# Start-up asks for a file (ESC gives an empty text) or goes straight to the editing screen.
+start=$SECONDS
+while :; do
+  screen=$(e2e_screen)
+  if grep -qF "Open File:" <<<"$screen"; then
+    e2e_keys Escape
+    e2e_wait_gone "Open File:"
+    break
+  fi
+  grep -qF "Col:" <<<"$screen" && break
+  [ $((SECONDS - start)) -lt "$E2E_TIMEOUT" ] || e2e_fail "no editing screen after the title box"
+  sleep 0.1
+done
+e2e_wait_for "Col:"
+
+# Waits until screen row $1 starts with $2.
+expect_row() {
+  local n=$1 want=$2 start=$SECONDS
+  while [ $((SECONDS - start)) -lt "$E2E_TIMEOUT" ]; do
+    [[ "$(e2e_row "$n")" == "$want"* ]] && return 0
+    sleep 0.1
+  done
+  e2e_fail "row $n should start with '$want', is '$(e2e_row "$n")'"
+}
+
+e2e_type "abcdef"
+e2e_keys Enter
+e2e_type "ghijkl"
+expect_row 6 "ghijkl"
+
+e2e_keys Home; e2e_type "H"
+expect_row 6 "Hghijkl"
+e2e_keys Up; e2e_type "U"
+expect_row 5 "aUbcdef"
+e2e_keys End; e2e_type "E"
+expect_row 5 "aUbcdefE"
+e2e_keys Left Left; e2e_type "L"
+expect_row 5 "aUbcdeLfE"
+e2e_keys Right; e2e_type "R"
+expect_row 5 "aUbcdeLfRE"
+e2e_keys Down; e2e_type "D"
+expect_row 6 "Hghijkl  D"
+e2e_keys Home DC
+expect_row 6 "ghijkl  D"
+e2e_keys C-Right; e2e_type "W"
+expect_row 6 "ghijkl  WD"
+e2e_keys C-Left; e2e_type "A"
+expect_row 6 "ghijkl  AWD"
+
+# A text longer than the window, for the page keys.
+e2e_keys End
+for i in $(seq 3 30); do
+  e2e_keys Enter
+  e2e_type "n$i"
+done
+expect_row 25 "n30"
+e2e_keys C-q; e2e_type "r"
+expect_row 5 "aUbcdeLfRE"
+e2e_keys PageDown; e2e_type "P"
+expect_row 5 "Pn21"
+e2e_keys PageUp; e2e_type "Q"
+expect_row 5 "aQUbcdeLfRE"
+echo "edit keys: ok"
