@@ -2,6 +2,8 @@
 // error reports and the key queue.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/headless/headless.h"
 #include "platform/scan_codes.h"
 #include "support/temp_dir.h"
@@ -187,6 +189,21 @@ TEST_F(MessageDirectTest, HugeFilesAreReadWithoutHarm) {
   dir_.Write("Yorla.msg", "099" + std::string(4 << 20, 'z'));  // one line of 4 MB, no line end
   EXPECT_EQ(MessageText(99), std::string(77, 'z'));
   EXPECT_EQ(MessageText(98), " Error Message (98)  - not found");
+}
+
+TEST_F(MessageDirectTest, AnyContentIsReadWithoutHarm) {
+  // Random files made of the bytes that matter to the reader: digits, blanks, line ends, NUL.
+  std::mt19937 random(7);
+  const std::string alphabet = std::string("0123456789  \r\n\r\n\x1a\xff", 18) + std::string(1, '\0');
+  for (int round = 0; round < 300; ++round) {
+    std::string file(random() % 2000, ' ');
+    for (char& c : file) c = alphabet[random() % alphabet.size()];
+    dir_.Write("Yorla.msg", file);
+    const int n = static_cast<int>(random() % 256);
+    const std::string text = MessageText(n);
+    const bool fallback = text == " Error Message (" + std::to_string(n) + ")  - not found";
+    EXPECT_TRUE(fallback || text.size() <= 77) << round;
+  }
 }
 
 }  // namespace
