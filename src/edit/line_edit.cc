@@ -5,7 +5,7 @@
 
 #include "edit/cursor.h"
 #include "edit/enter_char.h"
-#include "frame/keyboard.h"
+#include "edit/second_key.h"
 #include "frame/main_loop.h"
 #include "text/line.h"
 #include "text/window.h"
@@ -16,7 +16,6 @@ int32_t TabSize;
 namespace {
 
 constexpr uint8_t kNoMemory = 35;
-constexpr uint8_t kAborted = 255;  // ReadPrefixKey after Ctrl-U
 constexpr int32_t kReturnLineSize = 16;
 
 int32_t TextRows(const WindowRec* w) { return w->BottomRow - w->TopRow; }
@@ -178,6 +177,6 @@ void TabKey() {
 }
 
 void InsertLiteral() {
-  const uint8_t code = ReadPrefixKey();
-  if (code != kAborted) EnterChar(code);
+  const uint8_t code = ReadSecondKey();
+  if (code != kNoSecondKey) EnterChar(code);
 }

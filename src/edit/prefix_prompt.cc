@@ -2,6 +2,7 @@
 #include <string>
 
 #include "edit/dispatch.h"
+#include "edit/second_key.h"
 #include "frame/keyboard.h"
 #include "ui/dialogs.h"
 
@@ -13,7 +14,16 @@ constexpr int32_t kPromptRow = 1;
 constexpr int32_t kPromptCells = 80;
 constexpr int32_t kPromptLastCol = 50;  // the column before the menu bar's right frame
 
+constexpr uint8_t kExtendedPair = 0;  // first code of an untranslated extended key
+
 }  // namespace
+
+uint8_t ReadSecondKey() {
+  const uint8_t code = ReadPrefixKey();
+  if (code != kExtendedPair) return code;
+  if (!KeyQueueEmpty()) TakeCode();  // the scan code of the pair
+  return kNoSecondKey;
+}
 
 uint8_t ReadPrefixCommand(const std::string& prompt) {
   SetWritePos(1, kPromptRow);
@@ -26,7 +36,7 @@ uint8_t ReadPrefixCommand(const std::string& prompt) {
     WriteAttr = MenuAttr;
     PutString(std::string(static_cast<size_t>(blanks), ' '));
   }
-  const uint8_t code = ReadPrefixKey();
+  const uint8_t code = ReadSecondKey();
   SetWritePos(1, kPromptRow);
   RestoreCells(&PromptSaveArea[0][0], kPromptCells);
   return code;

@@ -69,6 +69,20 @@ TEST_F(EditorTest, CtrlKWithCtrlADoesNothing) {
   EXPECT_EQ(ReadRow1(pc), before);
 }
 
+TEST_F(EditorTest, AnUntranslatedExtendedKeyAfterAPrefixOrCtrlPIsDroppedWhole) {
+  TypeText({"abc"});
+  MoveTo(1, 4);
+  for (const char* prefix : {"^Q", "^K", "^O", "^P"}) {
+    Keys(prefix);
+    pc.Extended(kScanF1);  // 0, 59: the 59 must not arrive as a typed ";"
+    pc.Settle();
+    EXPECT_EQ(TextLines(), std::vector<std::string>{"abc"}) << prefix;
+    EXPECT_EQ(Col(), 4) << prefix;
+  }
+  Keys("d");
+  EXPECT_EQ(TextLines(), std::vector<std::string>{"abcd"});
+}
+
 TEST_F(EditorTest, TheDelKeyDeletesLikeCtrlG) {
   TypeText({"abcd", "ef"});
   MoveTo(1, 2);
