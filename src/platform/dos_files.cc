@@ -31,18 +31,22 @@ DosOpenFile* Lookup(DosHandle h) {
   return Dos.Files[static_cast<size_t>(i)].get();
 }
 
-int AddFile(std::unique_ptr<DosOpenFile> f, DosHandle& h) {
+bool HandleFree() {
+  for (const auto& f : Dos.Files)
+    if (!f) return true;
+  return static_cast<int>(Dos.Files.size()) < kMaxDosFiles;
+}
+
+// Gives the file a handle; there is one (HandleFree was asked before anything was opened).
+DosHandle AddFile(std::unique_ptr<DosOpenFile> f) {
   for (size_t i = 0; i < Dos.Files.size(); ++i) {
     if (!Dos.Files[i]) {
       Dos.Files[i] = std::move(f);
-      h = kFirstDosHandle + static_cast<int>(i);
-      return 0;
+      return kFirstDosHandle + static_cast<int>(i);
     }
   }
-  if (static_cast<int>(Dos.Files.size()) >= kMaxDosFiles) return kDosTooManyFiles;
   Dos.Files.push_back(std::move(f));
-  h = kFirstDosHandle + static_cast<int>(Dos.Files.size()) - 1;
-  return 0;
+  return kFirstDosHandle + static_cast<int>(Dos.Files.size()) - 1;
 }
 
 bool IsProgram(const DosTarget& t) {
@@ -139,6 +143,7 @@ int StartCopy(DosOpenFile& f) {
 
 // Opens the host file for a DOS handle; the protected file for reading only.
 int OpenHost(const DosTarget& t, int mode, bool create, DosHandle& h) {
+  if (!HandleFree()) return kDosTooManyFiles;
   auto f = std::make_unique<DosOpenFile>();
   f->Mode = mode;
   f->Host = t.Host;
@@ -150,8 +155,13 @@ int OpenHost(const DosTarget& t, int mode, bool create, DosHandle& h) {
   int fd = -1;
   if (!protect) {
     fd = open(t.Host.c_str(), flags, 0666);
-    if (fd < 0 && errno == ETXTBSY && writing) protect = true;
-    else if (fd < 0) return DosErrorFromErrno(errno);
+    if (fd < 0 && errno == ETXTBSY && writing) {
+      protect = true;
+    } else if (fd < 0 && errno == EROFS && !create) {
+      return kDosAccessDenied;  // an existing file that may be read but not written
+    } else if (fd < 0) {
+      return DosErrorFromErrno(errno);
+    }
   }
   if (protect) {
     // As DOS would: a file that may not be written is refused, the program file or not.
@@ -179,9 +189,8 @@ int OpenHost(const DosTarget& t, int mode, bool create, DosHandle& h) {
       return rc;
     }
   }
-  int rc = AddFile(std::move(f), h);
-  if (rc != 0) close(fd);
-  return rc;
+  h = AddFile(std::move(f));
+  return 0;
 }
 
 bool FailsOnPurpose(const std::string& path, int& code) {
@@ -257,6 +266,7 @@ int DosCreateBeside(const std::string& target, DosHandle& h, std::string& tempPa
   int rc = ResolveDosPath(target, DosWant::NewFile, t);
   if (rc != 0) return rc;
   if (t.IsDir) return kDosAccessDenied;
+  if (!HandleFree()) return kDosTooManyFiles;
   std::string real = FollowLinks(t.Host);
   int fd = -1;
   std::string tempHost;
@@ -277,13 +287,8 @@ int DosCreateBeside(const std::string& target, DosHandle& h, std::string& tempPa
   f->Mode = kOpenReadWrite;
   f->Host = tempHost;
   f->SyncOnClose = true;
-  rc = AddFile(std::move(f), h);
-  if (rc != 0) {
-    close(fd);
-    unlink(tempHost.c_str());
-    tempPath.clear();
-  }
-  return rc;
+  h = AddFile(std::move(f));
+  return 0;
 }
 
 int DosRead(DosHandle h, void* buf, int32_t n, int32_t& done) {
