@@ -16,9 +16,12 @@ constexpr int32_t kMaxRightMargin = 255;
 constexpr int32_t kMaxTabSize = 32766;
 constexpr uint8_t kMarginRefused = 31;
 
+// Characters first, first + 1, ... of an item text; never beyond the text's own length.
 void WriteItemChars(int itemOffset, int first, const char* chars) {
   uint8_t* item = ItemText(itemOffset);
-  for (int i = 0; chars[i] != 0; ++i) item[first + i] = static_cast<uint8_t>(chars[i]);
+  for (int i = 0; chars[i] != 0 && first + i <= item[0]; ++i) {
+    item[first + i] = static_cast<uint8_t>(chars[i]);
+  }
 }
 
 }  // namespace

@@ -167,6 +167,9 @@ TEST_F(OptionsTest, ItemSwitchAndPinsCharacters) {
   SetItemPins(kPinsItem, false);
   EXPECT_EQ(Item(kPinsItem), "Printer pins        9 ");
   EXPECT_EQ(SettingsBlock.Region1[kSaveSettingsItem], 13);  // the next item keeps its length byte
+  const SettingsData before = SettingsBlock;
+  SetItemSwitch(kSaveSettingsItem, true);  // a text too short for a switch stays as it is
+  EXPECT_EQ(std::memcmp(&before, &SettingsBlock, sizeof before), 0);
 }
 
 TEST_F(OptionsTest, MarginSettersRefuseWithMessage31) {
