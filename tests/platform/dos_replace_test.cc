@@ -150,4 +150,31 @@ TEST_F(DosTest, ProgramFileOpenedButNotWrittenStaysAsItWas) {
   EXPECT_EQ(Find("PROG\\*.*"), (std::vector<std::string>{"YORLA"}));
 }
 
+// The program file may lie outside the mounted directory (a build tree, a link in bin/): its copy
+// and any replacement are made beside the file itself.
+TEST_F(DosTest, ProgramFileElsewhereIsRewrittenWhereItLies) {
+  MakeDir("bin");
+  WriteHost("bin/yorla-1.05", "0123456789");
+  ASSERT_EQ(symlink("yorla-1.05", Host("bin/yorla").c_str()), 0);
+  DosConfigure(root_, Host("prog"), Host("bin/yorla"), {});
+  DosHandle h = kNoHandle;
+  ASSERT_EQ(DosOpen("C:\\YORLA\\YORLA.EXE", kOpenReadWrite, h), 0);
+  ASSERT_EQ(DosSeek(h, 4), 0);
+  int32_t done = 0;
+  ASSERT_EQ(DosWrite(h, "ab", 2, done), 0);
+  ASSERT_EQ(DosClose(h), 0);
+  EXPECT_EQ(ReadHost("bin/yorla-1.05"), "0123ab6789");
+  struct stat st;
+  ASSERT_EQ(lstat(Host("bin/yorla").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+
+  std::string temp;
+  ASSERT_EQ(DosCreateBeside("C:\\YORLA\\YORLA.EXE", h, temp), 0);
+  DosClose(h);
+  EXPECT_EQ(temp.substr(0, cwd_.size() + 5), cwd_ + "\\BIN\\");
+  EXPECT_EQ(DosDelete(temp), 0);
+  EXPECT_EQ(Find("BIN\\*.*"), (std::vector<std::string>{"YORLA", "YORLA-1.05"}));
+  EXPECT_EQ(Find("PROG\\*.*"), (std::vector<std::string>{"YORLA"}));
+}
+
 }  // namespace
