@@ -19,7 +19,7 @@ void StartEditor(Headless& pc) {
   ASSERT_FALSE(pc.Ended());
 }
 
-TEST(ProgramTest, CtrlUShowsMessage37OnRow1AndEscPutsRow1Back) {
+TEST(UiProgramTest, CtrlUShowsMessage37OnRow1AndEscPutsRow1Back) {
   TempDir dir;
   dir.Write("letter.txt", "Hello\r\n");
   Headless pc({.Args = {"letter.txt"}, .StartDir = dir.Path()});
@@ -47,7 +47,7 @@ TEST(ProgramTest, CtrlUShowsMessage37OnRow1AndEscPutsRow1Back) {
   EXPECT_EQ(pc.Finish(), kStillRunning);
 }
 
-TEST(ProgramTest, EditingWindowStartsWithTheSavedSwitchesAndCtrlVTwiceComesBack) {
+TEST(UiProgramTest, EditingWindowStartsWithTheSavedSwitchesAndCtrlVTwiceComesBack) {
   TempDir dir;
   dir.Write("letter.txt", "Hello\r\n");
   Headless pc({.Args = {"letter.txt"}, .StartDir = dir.Path()});
@@ -72,7 +72,7 @@ TEST(ProgramTest, EditingWindowStartsWithTheSavedSwitchesAndCtrlVTwiceComesBack)
 }
 
 // On the CGA graphics screen the idle pass draws the block cursor at the editing window's cursor.
-TEST(ProgramTest, GraphicsCursorFollowsTheEditingWindow) {
+TEST(UiProgramTest, GraphicsCursorFollowsTheEditingWindow) {
   TempDir dir;
   dir.Write("letter.txt", "Hello\r\n");
   Headless pc({.Args = {"letter.txt"}, .StartDir = dir.Path(), .Display = Adapter::Cga});
@@ -87,7 +87,7 @@ TEST(ProgramTest, GraphicsCursorFollowsTheEditingWindow) {
   EXPECT_EQ(pc.Finish(), kStillRunning);
 }
 
-TEST(ProgramTest, MessageFileNowhereEndsTheProgramWithTheFatalScreen) {
+TEST(UiProgramTest, MessageFileNowhereEndsTheProgramWithTheFatalScreen) {
   // The program's own directory with its other support files but without the message file.
   TempDir program;
   for (const auto& e : std::filesystem::directory_iterator(YORLA_BUILD_DIR)) {
