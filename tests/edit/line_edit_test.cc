@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "block/block.h"
+#include "block/markers.h"
 #include "edit/cursor.h"
 #include "edit/line_edit.h"
 #include "fixture.h"
@@ -215,6 +217,32 @@ TEST_F(LineEditDirect, DeletingLinesKeepsTheWindowConsistent) {
   EXPECT_EQ(CurrentWindow->TopLine, CurrentWindow->CurLine);
   EXPECT_EQ(TextLines(), std::vector<std::string>{"c"});
   EXPECT_EQ(CurrentWindow->CursorRow, 1);
+}
+
+TEST_F(LineEditDirect, LinesTakenOutLeaveNoReferenceBehind) {
+  SetText({"a", "b", "c", "d"});
+  BlockBegin = Line(2);
+  BlockEnd = Line(2);
+  BlockHidden = false;
+  MarkerTable[1] = MarkerRec{Line(2), Line(2)->Serial};
+  MarkerTable[2] = MarkerRec{Line(3), Line(3)->Serial};
+  Cursor(2, 1);
+  DeleteLine();
+  EXPECT_EQ(BlockBegin, nullptr);
+  EXPECT_EQ(BlockEnd, nullptr);
+  EXPECT_TRUE(BlockHidden);
+  EXPECT_EQ(MarkerTable[1].Line, nullptr);
+  EXPECT_EQ(MarkerTable[2].Line, Line(2));
+  // The joined line was the block's end: the end moves up onto the line it joined.
+  BlockBegin = Line(1);
+  BlockEnd = Line(2);
+  BlockHidden = false;
+  Cursor(1, 2);
+  DeleteChar();
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"ac", "d"}));
+  EXPECT_EQ(BlockBegin, Line(1));
+  EXPECT_EQ(BlockEnd, Line(1));
+  EXPECT_EQ(MarkerTable[2].Line, nullptr);
 }
 
 }  // namespace
