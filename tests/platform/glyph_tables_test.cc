@@ -7,6 +7,7 @@
 
 #include "platform/charset.h"
 #include "platform/rom_glyphs.h"
+#include "ui/dialogs.h"
 
 namespace {
 
@@ -81,9 +82,12 @@ TEST(Charset, RussianLettersFoldToTheirCapitals) {
     int small = i < 15 ? 161 + i : 224 + i - 15;
     EXPECT_EQ(kCharsetUnicode[capital], caps[i]) << capital;
     EXPECT_EQ(kCharsetUnicode[small], smalls[i]) << small;
-    int folded = small <= 175 ? small - 161 + 128 : small - 224 + 143;
-    EXPECT_EQ(folded, capital);
+    EXPECT_EQ(UpCaseChar(static_cast<uint8_t>(small)), capital) << small;
+    EXPECT_EQ(UpCaseChar(static_cast<uint8_t>(capital)), capital) << capital;
   }
+  // The box drawing and the signs have no case.
+  for (int c = 176; c < 224; ++c) EXPECT_EQ(UpCaseChar(static_cast<uint8_t>(c)), c);
+  for (int c = 242; c < 256; ++c) EXPECT_EQ(UpCaseChar(static_cast<uint8_t>(c)), c);
 }
 
 TEST(Charset, ReverseLookup) {
