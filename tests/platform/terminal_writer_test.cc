@@ -96,6 +96,18 @@ struct Term {
           case 'C': Col += P(0, 1); clampCol(); break;
           case 'D': Col -= P(0, 1); clampCol(); break;
           case 'G': Col = P(0, 1) - 1; clampCol(); break;
+          case '@':
+            for (int k = 0; k < P(0, 1); ++k) {
+              for (int c = Width - 1; c > Col; --c) At(Row, c) = At(Row, c - 1);
+              At(Row, Col) = Cell{U' ', -1, Bg};
+            }
+            break;
+          case 'P':
+            for (int k = 0; k < P(0, 1); ++k) {
+              for (int c = Col; c < Width - 1; ++c) At(Row, c) = At(Row, c + 1);
+              At(Row, Width - 1) = Cell{U' ', -1, Bg};
+            }
+            break;
           case 'r': Top = P(0, 1) - 1; Bottom = P(1, Height) - 1; Row = Col = 0; break;
           case 'J':
             ASSERT_EQ(P(0, 0), 2);
@@ -228,16 +240,19 @@ TEST(TerminalWriter, FirstFrameClearsAndDrawsEverything) {
 TEST(TerminalWriter, BytesForTheCommonSteps) {
   ScreenWriter w;
   w.Charset = TestCharset();
+  w.TerminalCols = 80;
   TerminalFrame before = EditorScreen(3, 9);
   RenderFrame(w, before);
 
-  // A typed character at the cursor: the cell, the column in the status box, the cursor back.
+  // A typed character at the cursor (insert mode: the rest of the line moves right): the
+  // terminal inserts a cell, the character, the column in the status box, the cursor back.
   TerminalFrame typed = before;
+  std::memmove(&typed.Cells[(6 * 80 + 9) * 2], &typed.Cells[(6 * 80 + 8) * 2], 71 * 2);
   Put(typed, 8, 6, "x", 0x07);
   Put(typed, 50, 1, "| Line 3   Col 10", 0x1E);
   typed.CursorCol = 9;
   std::string out = RenderFrame(w, typed);
-  EXPECT_EQ(out, "x\x1b[2;66H\x1b[93;44m10\x1b[7;10H");
+  EXPECT_EQ(out, "\x1b[@x\x1b[2;66H\x1b[93;44m10\x1b[7;10H");
   EXPECT_LE(out.size(), 41u);
 
   // The cursor one line down: the line number, the cursor.
@@ -261,6 +276,7 @@ TEST(TerminalWriter, BytesForTheCommonSteps) {
   Term t(80, 25);
   ScreenWriter fresh;
   fresh.Charset = TestCharset();
+  fresh.TerminalCols = 80;
   t.Run(RenderFrame(fresh, start));
   std::string scroll = RenderFrame(fresh, scrolled);
   EXPECT_EQ(scroll, out);
@@ -307,10 +323,23 @@ TEST(TerminalWriter, AnySequenceOfFramesEndsShownExactly) {
     std::mt19937 rng(7 + width);
     ScreenWriter w;
     w.Charset = TestCharset();
+    w.TerminalCols = width;
     Term t(width, 30);
     TerminalFrame f = EditorScreen(1, 1);
-    for (int step = 0; step < 400; ++step) {
-      int kind = static_cast<int>(rng() % 6);
+    int shifts = 0, scrolls = 0;
+    for (int step = 0; step < 600; ++step) {
+      int kind = static_cast<int>(rng() % 7);
+      if (kind == 6) {  // a character typed into a row, or taken out of it
+        int r = static_cast<int>(rng() % 25), c = static_cast<int>(rng() % 79);
+        uint8_t* row = &f.Cells[r * 160];
+        if (rng() % 2 == 0) {
+          std::memmove(row + (c + 1) * 2, row + c * 2, static_cast<size_t>((79 - c) * 2));
+          row[c * 2] = static_cast<uint8_t>('a' + rng() % 26);
+        } else {
+          std::memmove(row + c * 2, row + (c + 1) * 2, static_cast<size_t>((79 - c) * 2));
+          row[79 * 2] = ' ';
+        }
+      }
       if (kind == 0) {
         int n = 1 + static_cast<int>(rng() % 40);
         for (int i = 0; i < n; ++i) {
@@ -341,9 +370,19 @@ TEST(TerminalWriter, AnySequenceOfFramesEndsShownExactly) {
       } else if (step % 50 == 0) {
         InvalidateWriter(w);
       }
-      t.Run(RenderFrame(w, f));
+      std::string out = RenderFrame(w, f);
+      shifts += out.find("\x1b[@") != std::string::npos || out.find("\x1b[P") != std::string::npos;
+      scrolls += out.find("r\x1b[") != std::string::npos;
+      t.Run(out);
       ExpectShows(t, f, "width " + std::to_string(width) + " step " + std::to_string(step));
       if (HasFatalFailure()) return;
+    }
+    // Both ways of moving cells were taken (shifting rows only where the width is exact).
+    EXPECT_GT(scrolls, 10) << width;
+    if (width == 80) {
+      EXPECT_GT(shifts, 10);
+    } else {
+      EXPECT_EQ(shifts, 0);
     }
   }
 }

@@ -9,6 +9,8 @@ namespace {
 constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr int kMaxScrollLines = 3;
 constexpr int kScrollCost = 20;  // bytes a region scroll costs beyond the cells it saves
+constexpr int kMaxShiftCells = 4;  // cells a row may move right or left by insert / delete
+constexpr int kShiftCost = 4;      // bytes a shift costs beyond the cells it saves
 
 inline uint8_t Shade(uint8_t attr) { return attr & 0x7F; }
 inline int Index(int col, int row) { return row * kScreenCols + col; }
@@ -189,8 +191,14 @@ void ApplyScroll(ScreenWriter& w, const ScrollPlan& p, std::string& out) {
   int lines = p.Lines > 0 ? p.Lines : -p.Lines;
   int edge = p.Lines > 0 ? p.Bottom : p.Top;
   out += Move(w.Row, w.Col, edge, 0);
-  if (w.Attr != p.Fill) {
-    out += SgrFor(w.Attr, p.Fill);  // the rows that come in take the colours in force
+  // The rows that come in take the colours in force, across the terminal's whole width: on a
+  // wider terminal the default colours, so that nothing shows beside the screen.
+  bool exact = w.TerminalCols == kScreenCols;
+  if (!exact) {
+    out += "\x1b[0m";
+    w.Attr = -1;
+  } else if (w.Attr != p.Fill) {
+    out += SgrFor(w.Attr, p.Fill);
     w.Attr = p.Fill;
   }
   out += Repeat(p.Lines > 0 ? "\n" : "\x1bM", lines);
@@ -214,7 +222,7 @@ void ApplyScroll(ScreenWriter& w, const ScrollPlan& p, std::string& out) {
       } else {
         shown[i * 2] = ' ';
         shown[i * 2 + 1] = p.Fill;
-        known[i] = true;
+        known[i] = exact;
       }
     }
   }
@@ -243,7 +251,68 @@ void WriteCell(ScreenWriter& w, const TerminalFrame& f, int i, std::string& out)
   w.Col = (w.Col + 1 < kScreenCols) ? w.Col + 1 : -1;
 }
 
+// Shown cell `oldCol` of row r is new cell `newCol`.
+bool Moved(const ScreenWriter& w, const TerminalFrame& f, int r, int newCol, int oldCol) {
+  int n = Index(newCol, r), o = Index(oldCol, r);
+  return w.Known[o] && w.Shown[o * 2] == f.Cells[n * 2] &&
+         w.Shown[o * 2 + 1] == Shade(f.Cells[n * 2 + 1]);
+}
+
+// A row whose cells from some column on moved right (a character inserted) or left (deleted):
+// the terminal shifts them, so that only the cells that came in are written. Only on a terminal
+// exactly as wide as the screen, where nothing is pushed out beside it.
+void ShiftRow(ScreenWriter& w, const TerminalFrame& f, int r, std::string& out) {
+  if (w.TerminalCols != kScreenCols) return;
+  int first = 0;
+  while (first < kScreenCols && !CellChanged(w, f, Index(first, r))) ++first;
+  if (first >= kScreenCols - 1) return;
+  int changed = 0;
+  for (int c = first; c < kScreenCols; ++c) changed += CellChanged(w, f, Index(c, r)) ? 1 : 0;
+  int bestGain = 0, bestShift = 0;
+  for (int k = -kMaxShiftCells; k <= kMaxShiftCells; ++k) {
+    if (k == 0) continue;
+    // k > 0: new cell c is shown cell c - k for c >= first + k; k < 0: for c < 80 + k.
+    int from = k > 0 ? first + k : first;
+    int to = k > 0 ? kScreenCols - 1 : kScreenCols - 1 + k;
+    bool all = true;
+    for (int c = from; c <= to && all; ++c) all = Moved(w, f, r, c, c - k);
+    if (!all) continue;
+    int left = k > 0 ? k : -k;  // the cells still to write afterwards, at most
+    int gain = changed - left - kShiftCost;
+    if (gain > bestGain) {
+      bestGain = gain;
+      bestShift = k;
+    }
+  }
+  if (bestShift == 0) return;
+  out += Move(w.Row, w.Col, r, first);
+  w.Row = r;
+  w.Col = first;
+  int k = bestShift > 0 ? bestShift : -bestShift;
+  out += Csi(k, bestShift > 0 ? '@' : 'P');
+  // Move the row of the model; the cells that came in hold whatever the terminal put there.
+  uint8_t row[kScreenCols * 2];
+  bool known[kScreenCols];
+  for (int c = 0; c < kScreenCols; ++c) {
+    int src = c - bestShift;
+    int i = Index(c, r);
+    if (c < first || src < first || src >= kScreenCols) {
+      row[c * 2] = w.Shown[i * 2];
+      row[c * 2 + 1] = w.Shown[i * 2 + 1];
+      known[c] = c < first;
+    } else {
+      int j = Index(src, r);
+      row[c * 2] = w.Shown[j * 2];
+      row[c * 2 + 1] = w.Shown[j * 2 + 1];
+      known[c] = w.Known[j];
+    }
+  }
+  std::memcpy(&w.Shown[Index(0, r) * 2], row, sizeof row);
+  std::memcpy(&w.Known[Index(0, r)], known, sizeof known);
+}
+
 void DrawRow(ScreenWriter& w, const TerminalFrame& f, int r, std::string& out) {
+  ShiftRow(w, f, r, out);
   for (int c = 0; c < kScreenCols; ++c) {
     int i = Index(c, r);
     if (!CellChanged(w, f, i)) continue;

@@ -4,9 +4,11 @@
 // force) and turns each new frame into the shortest bytes it finds that bring the terminal up to
 // date: only changed cells are written, short unchanged gaps are rewritten where that is shorter
 // than moving, the cursor moves relatively where that is shorter, colours are set only where
-// they change, and a block of rows that moved up or down by a line or three is moved by the
-// terminal itself (a scroll region and an index). Pure: it returns the bytes, the caller writes
-// them in one go.
+// they change, a block of rows that moved up or down by a line or three is moved by the
+// terminal itself (a scroll region and an index), and on a terminal exactly 80 columns wide a
+// row whose cells moved right or left (a character inserted or deleted) is shifted with the
+// terminal's insert and delete character. Pure: it returns the bytes, the caller writes them in
+// one go.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +29,7 @@ struct TerminalFrame {
 struct ScreenWriter {
   const char32_t* Charset = nullptr;  // byte code -> Unicode; nullptr: ASCII only
   bool UseScrolling = true;           // move rows with the terminal's scroll region
+  int TerminalCols = 0;               // the terminal's width; 0 = not known
   bool NeedClear = true;              // the terminal's contents are unknown: clear, draw all
   uint8_t Shown[kScreenBytes] = {};   // what the terminal shows (attributes without bit 7)
   bool Known[kScreenCells] = {};      // Shown holds the cell (it has been written)

@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -62,11 +63,12 @@ void TerminalHost::CheckSize() {
   int cols = 0, rows = 0;
   bool known = TtySize(cols, rows);
   bool small = known && (cols < kScreenCols || rows < kScreenRows);
+  writer_.TerminalCols = known ? cols : 0;
   if (small) {
     TtyWrite(RenderSizeNotice(writer_, cols, rows));
     noticeShown_ = true;
-  } else if (tooSmall_ || noticeShown_) {
-    InvalidateWriter(writer_);  // back to a usable size: everything again
+  } else {
+    InvalidateWriter(writer_);  // a new size (or the screen back): everything again
     noticeShown_ = false;
   }
   tooSmall_ = small;
@@ -163,7 +165,13 @@ void TerminalHost::Pump(bool wait) {
     Flush();
     struct pollfd fds[2] = {{TtyFd(), POLLIN, 0}, {TtySignalFd(), POLLIN, 0}};
     int r = poll(fds, 2, DecoderWaitMs(decoder_));
-    if (r < 0) continue;  // EINTR: a signal, noted in the pipe
+    if (r < 0 && errno == EINTR) continue;  // a signal, noted in the pipe
+    if (r < 0) {
+      terminalGone_ = true;  // nothing left to wait on
+      PcRequestEnding(kHangupExit);
+      PcCheckEnding();
+      return;
+    }
     if (r == 0) {
       DecodeTimeout(decoder_, keys_);
       PushKeys(event);
