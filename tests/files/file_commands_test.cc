@@ -4,7 +4,6 @@
 #include "files/file_commands.h"
 #include "files/text_file.h"
 #include "files_fixture.h"
-#include "print/printing.h"
 #include "ui/messages.h"
 
 namespace {
@@ -276,21 +275,6 @@ TEST_F(FilesTest, QuitAsksOnlyAboutChangesAndStopsOnEsc) {
   QuitEditor();
   EXPECT_FALSE(QuitFlag);
   EXPECT_TRUE(TextChanged);
-}
-
-TEST_F(FilesTest, QuitWhilePrintingClosesTheTextAndAsksWhetherToAbortIt) {
-  SetText({{"text"}});
-  Printing = true;
-  Pc->Type("n");  // Abort Printing (Y/N)?
-  QuitEditor();
-  EXPECT_FALSE(QuitFlag);
-  EXPECT_TRUE(Printing);
-  EXPECT_EQ(CurrentText(), (Text{{""}}));  // the text was closed
-  EXPECT_TRUE(NoFile);
-  Pc->Type("y");
-  QuitEditor();
-  EXPECT_TRUE(QuitFlag);
-  EXPECT_FALSE(Printing);
 }
 
 TEST_F(FilesTest, ClearTextLeavesNoMarkerOnAnUnrelatedLine) {

@@ -1,0 +1,233 @@
+// Never losing the user's text: saves and copies that replace their target only when complete,
+// read-only files, and the emergency file when the session ends with unsaved changes.
+#include <cstdlib>
+
+#include "files/file_commands.h"
+#include "files/text_file.h"
+#include "files_fixture.h"
+#include "frame/keyboard.h"
+#include "ui/dialogs.h"
+#include "ui/messages.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SafeSave : public FilesTest {
+ protected:
+  void SetUp() override {
+    FilesTest::SetUp();
+    WriteHostFile(Host("letter.txt"), kOld);
+    CurrentFileName = Dos("LETTER.TXT");
+    NoFile = false;
+    FileOnDisk = false;  // no backup in the way
+    SetText({{"a much longer new text than before"}, {"on two lines"}});
+    TextChanged = true;
+  }
+  const Bytes kOld = "old text\r\nkept\x1a\x1a";
+};
+
+TEST_F(SafeSave, AFullDiskLeavesTheOldFileByteForByte) {
+  for (int64_t room : {0, 5, 40}) {
+    SCOPED_TRACE(room);
+    Pc->Faults().DiskFullAfter = room;
+    Pc->Esc();
+    EXPECT_FALSE(SaveFile());
+    EXPECT_EQ(LastMessage, 39);
+    EXPECT_EQ(ReadHostFile(Host("letter.txt")), kOld);
+    EXPECT_EQ(DirNames(), std::vector<std::string>{"letter.txt"});  // nothing partial left
+    EXPECT_TRUE(TextChanged);
+  }
+  // and the quit that asked to save stops there
+  Pc->Faults().DiskFullAfter = 0;
+  Pc->Type("y");  // Save Changes (Y/N)?
+  Pc->Esc();      // message 39
+  QuitEditor();
+  EXPECT_FALSE(QuitFlag);
+}
+
+TEST_F(SafeSave, ATargetThatMayNotBeWrittenIsRefusedAtTheStart) {
+  Pc->Faults().FailOpen = Dos("LETTER.TXT");
+  Pc->Esc();
+  EXPECT_FALSE(SaveFile());
+  EXPECT_EQ(LastMessage, 5);
+  EXPECT_EQ(ReadHostFile(Host("letter.txt")), kOld);
+  EXPECT_EQ(DirNames(), std::vector<std::string>{"letter.txt"});
+}
+
+TEST_F(SafeSave, CtrlUStopsTheSaveWithoutTouchingTheFile) {
+  AbortFlag = true;
+  EXPECT_FALSE(SaveFile());
+  EXPECT_EQ(ReadHostFile(Host("letter.txt")), kOld);
+  EXPECT_EQ(DirNames(), std::vector<std::string>{"letter.txt"});
+  EXPECT_TRUE(TextChanged);
+}
+
+TEST_F(SafeSave, ThroughASymbolicLinkWithThePermissionBitsKept) {
+  fs::create_directory(Host("real"));
+  fs::rename(Host("letter.txt"), Host("real/letter.txt"));
+  fs::create_symlink("real/letter.txt", Host("letter.txt"));
+  fs::permissions(Host("real/letter.txt"), fs::perms::owner_read | fs::perms::owner_write |
+                                               fs::perms::group_read);
+  ASSERT_TRUE(SaveFile());
+  EXPECT_TRUE(fs::is_symlink(Host("letter.txt")));
+  EXPECT_EQ(ReadHostFile(Host("real/letter.txt")),
+            "a much longer new text than before\r\non two lines\x1a\x1a");
+  EXPECT_EQ(fs::status(Host("real/letter.txt")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+class Copy : public FilesTest {};
+
+TEST_F(Copy, CountsWholeKilobytes) {
+  WriteHostFile(Host("a"), std::string(1023, 'x'));
+  EXPECT_EQ(CopyFileData(Dos("A"), Dos("B")), 0);
+  WriteHostFile(Host("a"), std::string(50000, 'y'));
+  EXPECT_EQ(CopyFileData(Dos("A"), Dos("B")), 48);
+  EXPECT_EQ(ReadHostFile(Host("b")), std::string(50000, 'y'));
+  EXPECT_EQ(DirNames(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(Copy, AShortWriteKeepsThePreviousTarget) {
+  WriteHostFile(Host("a"), std::string(40000, 'n'));
+  WriteHostFile(Host("b"), "previous");
+  Pc->Faults().DiskFullAfter = 20000;
+  Pc->Esc();
+  EXPECT_EQ(CopyFileData(Dos("A"), Dos("B")), -1);
+  EXPECT_EQ(LastMessage, 39);
+  EXPECT_EQ(ReadHostFile(Host("b")), "previous");
+  EXPECT_EQ(DirNames(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(Copy, TooLittleHeapRefusesWithoutAMessage) {
+  WriteHostFile(Host("a"), "x");
+  Pc->SetHeapCapacity(Pc->HeapInUse() + 2000);
+  EXPECT_EQ(CopyFileData(Dos("A"), Dos("B")), -1);
+  EXPECT_EQ(LastMessage, 0);
+  EXPECT_EQ(DirNames(), std::vector<std::string>{"a"});
+}
+
+// A file that may be read but not written: opened and read like any other, and a save of it
+// is denied with nothing lost.
+void CheckReadOnlyFile(const std::string& dir) {
+  HeadlessConfig config;
+  config.StartDir = dir;
+  Headless pc(config);
+  pc.Install();
+  PrepareEditor();
+  CurrentFileName = DosPathOf(dir) + "\\RO.TXT";
+  OpenFile(false);
+  EXPECT_EQ(CurrentText(), (Text{{"read only"}}));
+  EXPECT_FALSE(NoFile);
+  EXPECT_TRUE(FileOnDisk);
+  SetText({{"changed"}});
+  TextChanged = true;
+  FileOnDisk = false;  // leave the backup aside: its copy opens the file for writing too
+  pc.Esc();
+  bool saved = SaveFile();
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(LastMessage, 5);
+  EXPECT_TRUE(TextChanged);
+  EXPECT_EQ(ReadHostFile(dir + "/ro.txt"), "read only");
+}
+
+TEST(ReadOnlyChild, Check) {
+  const char* dir = std::getenv("YORLA_READ_ONLY_DIR");
+  if (dir == nullptr) GTEST_SKIP() << "runs inside ReadOnlyFile.IsReadAndNotReplaced";
+  CheckReadOnlyFile(dir);
+}
+
+TEST(ReadOnlyFile, IsReadAndNotReplaced) {
+  std::string dir = MakeTempDir();
+  WriteHostFile(dir + "/ro.txt", "read only");
+  fs::permissions(dir + "/ro.txt", fs::perms::owner_read | fs::perms::group_read |
+                                       fs::perms::others_read);
+  bool writable = static_cast<bool>(std::ofstream(dir + "/ro.txt", std::ios::app));
+  if (!writable) {
+    CheckReadOnlyFile(dir);
+  } else {
+    // Permission bits do not stop root: the check runs again as nobody.
+    fs::permissions(dir, fs::perms::all);
+    std::string self = fs::read_symlink("/proc/self/exe");
+    std::string command = "YORLA_READ_ONLY_DIR='" + dir +
+                          "' setpriv --reuid=nobody --regid=nogroup --clear-groups '" + self +
+                          "' --gtest_filter=ReadOnlyChild.Check > '" + dir + "/log' 2>&1";
+    int rc = std::system(command.c_str());
+    EXPECT_EQ(rc, 0) << ReadHostFile(dir + "/log");
+  }
+  std::error_code ec;
+  if (!HasFailure()) fs::remove_all(dir, ec);
+}
+
+// The session ends (the terminal closed) while the program waits for a key.
+class Ending : public FilesDir {
+ protected:
+  // Starts with these command-line arguments in a fresh directory.
+  void Restart(std::vector<std::string> args) {
+    FilesDir::TearDown();
+    Args = std::move(args);
+    FilesDir::SetUp();
+  }
+  void RunUntilEnded(std::function<void()> edit, std::function<void()> answerOpen = {}) {
+    StartProgram([edit = std::move(edit)] {
+      OpenStartFile();
+      edit();
+      WaitKey();
+    });
+    if (answerOpen) {
+      answerOpen();
+      Pc->Settle();
+    }
+    Pc->EndSession(1);
+    EXPECT_EQ(Pc->Finish(), 1);
+  }
+  std::string Console() const {
+    std::string all;
+    for (auto& l : Pc->ConsoleLines()) all += l + "\n";
+    return all;
+  }
+};
+
+TEST_F(Ending, UnsavedChangesGoToASavFileBesideTheFile) {
+  Restart({"letter.txt"});
+  WriteHostFile(Host("letter.txt"), "saved");
+  RunUntilEnded([] {
+    ClearText();
+    SetText({{"unsaved", true}, {"changes"}});
+    TextChanged = true;
+  });
+  EXPECT_EQ(ReadHostFile(Host("letter.sav")), "unsaved\t\nchanges\x1a\x1a");
+  EXPECT_EQ(ReadHostFile(Host("letter.txt")), "saved");
+  EXPECT_NE(Console().find(Dos("LETTER.SAV")), std::string::npos) << Console();
+}
+
+TEST_F(Ending, NeverOverAnExistingFile) {
+  Restart({"letter.txt"});
+  WriteHostFile(Host("letter.txt"), "saved");
+  WriteHostFile(Host("letter.sav"), "earlier");
+  WriteHostFile(Host("letter.sa1"), "earlier 1");
+  RunUntilEnded([] { TextChanged = true; });
+  EXPECT_EQ(ReadHostFile(Host("letter.sav")), "earlier");
+  EXPECT_EQ(ReadHostFile(Host("letter.sa1")), "earlier 1");
+  EXPECT_EQ(ReadHostFile(Host("letter.sa2")), "saved\x1a\x1a");
+  EXPECT_NE(Console().find(Dos("LETTER.SA2")), std::string::npos) << Console();
+}
+
+TEST_F(Ending, WithoutAFileTheTextGoesToYorlaSavInTheStartDirectory) {
+  RunUntilEnded([] {
+    SetText({{"typed"}});
+    TextChanged = true;
+  }, [this] { Pc->Esc(); });
+  EXPECT_EQ(ReadHostFile(Host("yorla.sav")), "typed\x1a\x1a");
+  EXPECT_NE(Console().find(Dos("YORLA.SAV")), std::string::npos) << Console();
+}
+
+TEST_F(Ending, AnUnchangedTextWritesNothing) {
+  Restart({"letter.txt"});
+  WriteHostFile(Host("letter.txt"), "saved");
+  RunUntilEnded([] {});
+  EXPECT_EQ(DirNames(), std::vector<std::string>{"letter.txt"});
+  EXPECT_EQ(Console(), "");
+}
+
+}  // namespace
