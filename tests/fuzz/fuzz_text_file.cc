@@ -1,0 +1,156 @@
+// Any bytes read as a text file, then written back: the text must be consistent and hold
+// exactly what the format makes of the bytes, the file written must be the format's bytes for
+// that text, and reading and writing it again must change nothing.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "files/text_file.h"
+#include "frame/main_loop.h"
+#include "platform/headless/headless.h"
+#include "text/line.h"
+#include "text/window.h"
+#include "ui/messages.h"
+
+namespace {
+
+std::string dir;     // host directory of the files
+std::string dosDir;  // the same as the program names it
+
+struct Line {
+  std::string Chars;
+  bool Soft = false;
+};
+
+void Check(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "check failed: %s\n", what);
+    std::abort();
+  }
+}
+
+// What the format makes of the bytes, read into an empty text.
+std::vector<Line> Model(const uint8_t* data, size_t size, bool& tooLong) {
+  std::vector<Line> lines(1);
+  tooLong = false;
+  for (size_t i = 0; i < size; ++i) {
+    uint8_t b = data[i];
+    if (b == 0x1A) break;
+    if (b == 0x0D) continue;
+    if (b == 0x0A) {
+      lines.emplace_back();
+    } else if (b == 0x09) {
+      lines.back().Soft = true;
+    } else if (static_cast<int32_t>(lines.back().Chars.size()) == kMaxReadLine) {
+      tooLong = true;
+      break;
+    } else {
+      lines.back().Chars += static_cast<char>(b);
+    }
+  }
+  for (Line& l : lines) {
+    size_t end = l.Chars.find_last_not_of(' ');
+    l.Chars.resize(end == std::string::npos ? 0 : end + 1);
+  }
+  return lines;
+}
+
+std::string Written(const std::vector<Line>& lines) {
+  std::string out;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    out += lines[i].Chars;
+    if (i + 1 < lines.size()) out += lines[i].Soft ? "\t\n" : "\r\n";
+  }
+  return out + "\x1a\x1a";
+}
+
+std::string ReadHost(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteHost(const std::string& path, const uint8_t* data, size_t size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+// The current text must be a sound list of lines holding the model's lines.
+void CheckText(const std::vector<Line>& expected) {
+  WindowRec* w = CurrentWindow;
+  LineRec* first = w->TopLine;
+  Check(first->Prev == nullptr, "the top line of a text read from the top is its first line");
+  Check(w->CurLine == first && w->CursorRow == 1 && w->CursorCol == 1, "the cursor stays");
+  size_t n = 0;
+  for (LineRec* l = first; l != nullptr; l = l->Next, ++n) {
+    Check(n < expected.size(), "no more lines than the model");
+    Check(l->Next == nullptr || l->Next->Prev == l, "links agree");
+    Check(l->Size % 16 == 15 && l->Size <= kMaxLineSize, "capacity");
+    int32_t last = LastNonBlank(l);
+    std::string chars(reinterpret_cast<const char*>(l->Text + 1), static_cast<size_t>(last));
+    Check(chars == expected[n].Chars, "line characters");
+    Check(((l->Flags & kSoftBreak) != 0) == expected[n].Soft, "soft break flag");
+  }
+  Check(n == expected.size(), "as many lines as the model");
+}
+
+void StartText(Headless& pc) {
+  pc.Install();
+  DosGetCurDir(0, LoggedDir);
+  InitGlobals();
+  SplitWindow(22, 1);
+  SelectWindow(2);
+}
+
+HeadlessConfig Config() {
+  HeadlessConfig config;
+  config.StartDir = dir;
+  config.ProgramDir = YORLA_BUILD_DIR;
+  return config;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "yorla-fuzz-XXXXXX").string();
+  dir = mkdtemp(pattern.data());
+  dosDir = "C:";
+  for (char c : dir) dosDir += c == '/' ? '\\' : static_cast<char>(std::toupper(c));
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  });
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  bool tooLong = false;
+  std::vector<Line> model = Model(data, size, tooLong);
+  std::string bytes = Written(model);
+  WriteHost(dir + "/in.txt", data, size);
+  {
+    Headless pc(Config());
+    StartText(pc);
+    if (tooLong) pc.Esc();  // for message 40
+    ReadTextFile(dosDir + "\\IN.TXT");
+    Check(LastMessage == (tooLong ? 40 : 0), "message 40 exactly for a line beyond the limit");
+    Check(TextChanged, "reading counts as a change");
+    CheckText(model);
+    LineRec* first = CurrentWindow->TopLine;
+    Check(WriteLines(dosDir + "\\OUT.TXT", first, nullptr), "written");
+    Check(ReadHost(dir + "/out.txt") == bytes, "the format's bytes");
+  }
+  {
+    Headless pc(Config());
+    StartText(pc);
+    ReadTextFile(dosDir + "\\OUT.TXT");
+    CheckText(model);
+    Check(WriteLines(dosDir + "\\AGAIN.TXT", CurrentWindow->TopLine, nullptr), "written again");
+    Check(ReadHost(dir + "/again.txt") == bytes, "a round trip changes nothing");
+  }
+  return 0;
+}
