@@ -1,5 +1,6 @@
-// A machine for the file tests: a fresh temporary directory as the start directory, the
-// headless host serving direct calls, and the program's globals as start-up leaves them.
+// A machine for the file tests: a fresh temporary directory as the start directory (an 8.3
+// name, so that its DOS path is the host path in capitals), the headless host, and the
+// program's globals as start-up leaves them before the open command.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@
 using Bytes = std::string;  // file contents, byte for byte
 
 inline std::string MakeTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "yorla-files-XXXXXX").string();
+  std::string pattern = (std::filesystem::temp_directory_path() / "yfXXXXXX").string();
   char* made = mkdtemp(pattern.data());
   if (made == nullptr) throw std::runtime_error("mkdtemp failed");
   return made;

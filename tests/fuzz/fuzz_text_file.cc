@@ -116,7 +116,7 @@ HeadlessConfig Config() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "yorla-fuzz-XXXXXX").string();
+  std::string pattern = (std::filesystem::temp_directory_path() / "yzXXXXXX").string();
   dir = mkdtemp(pattern.data());
   dosDir = "C:";
   for (char c : dir) dosDir += c == '/' ? '\\' : static_cast<char>(std::toupper(c));
