@@ -144,6 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(WriteLines(dosDir + "\\OUT.TXT", first, nullptr), "written");
     Check(ReadHost(dir + "/out.txt") == bytes, "the format's bytes");
   }
+  // The last line's soft break has no line end to be written with.
+  model.back().Soft = false;
   {
     Headless pc(Config());
     StartText(pc);
