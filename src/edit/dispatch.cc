@@ -5,6 +5,7 @@
 
 #include "edit/cursor.h"
 #include "edit/line_edit.h"
+#include "files/file_commands.h"
 #include "frame/main_loop.h"
 #include "settings/options.h"
 
@@ -35,7 +36,12 @@ constexpr CommandRow kControlCommands[] = {
 
 // Second keys after ^K. Letters arrive folded to their control codes.
 constexpr CommandRow kCtrlKCommands[] = {
-    // The file commands ^K D, Q, R, S, W and X belong here.
+    {Ctrl('D'), SaveAndOpen},
+    {Ctrl('Q'), OpenAnotherFile},
+    {Ctrl('R'), ReadBlockFile},
+    {Ctrl('S'), [] { SaveFile(); }},
+    {Ctrl('W'), [] { WriteNamedFile(true); }},
+    {Ctrl('X'), QuitEditor},
     kEndOfTable,
 };
 
