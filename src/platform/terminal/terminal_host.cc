@@ -22,11 +22,13 @@ constexpr int kAnswerWaitMs = 150;     // for the terminal's answer to the start
 constexpr int kDeadTerminalWaits = 1000;  // waits answered with Esc after a hang-up, then the end
 constexpr int kHangupExit = kSignalExitBase + SIGHUP;
 
-int64_t NowMs() {
+int64_t NowUs() {
   struct timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+  return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
+
+int64_t NowMs() { return NowUs() / 1000; }
 
 // A console line in the editor's bytes, as UTF-8.
 std::string ConsoleText(const std::string& line) {
@@ -146,6 +148,9 @@ void TerminalHost::TakeSignals(bool& event) {
 }
 
 void TerminalHost::Pump(bool wait) {
+  int64_t now = NowUs();
+  if (!wait && now - lastCheckUs_ < kInputCheckIntervalUs) return;
+  lastCheckUs_ = now;
   bool event = false;
   TakeSignals(event);
   ReadInput(event);

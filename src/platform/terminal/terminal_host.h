@@ -19,6 +19,9 @@
 
 constexpr int kSignalExitBase = 128;       // exit code of a session ended by signal n: 128 + n
 constexpr int kMinFlushIntervalMs = 200;   // output while the program is busy, at most this often
+// Pump(false) looks at the terminal at most this often: the program asks between screen rows and
+// on every line it counts, far more often than anyone types.
+constexpr int64_t kInputCheckIntervalUs = 1000;
 
 class TerminalHost final : public Host {
  public:
@@ -49,4 +52,5 @@ class TerminalHost final : public Host {
   bool terminalGone_ = false;        // the terminal hung up: nothing more to read or show
   int waitsWithoutTerminal_ = 0;
   int64_t lastFlushMs_ = 0;
+  int64_t lastCheckUs_ = 0;
 };
