@@ -1,0 +1,73 @@
+# A new user's letter: started on a file that does not exist yet, a paragraph typed past the right
+# margin, saved and quit; started again, the text is back and a second save keeps the first
+# version as letter.bak; a hang-up with unsaved changes leaves them in letter.sav.
+set -u
+source "$(dirname "$0")/lib/tmux.sh"
+e2e_init "$1"
+e2e_shell
+
+# Bytes of a file as hex, one string.
+hex() { od -An -v -tx1 "$1" | tr -d ' \n'; }
+hex_of() { printf '%b' "$1" | od -An -v -tx1 | tr -d ' \n'; }
+
+start_on_letter() {
+  e2e_shell_command "clear"
+  e2e_run letter.txt
+  e2e_wait_for "Press any key"
+  e2e_keys Enter
+}
+
+# First run: a new file.
+start_on_letter
+e2e_wait_for "File is new. Continue (Y/N): "
+e2e_type y
+e2e_wait_gone "File is new"
+e2e_type "Dear Ann, thank you for the letter and the photographs of the garden. The roses look wonderful this year, and the old apple tree is still full of fruit."
+e2e_keys Enter
+e2e_type "Yours, Bob"
+e2e_wait_for "Yours, Bob"
+e2e_keys C-k s
+e2e_wait_for "Line:    4 Col:   11"
+e2e_keys C-k x
+code=$(e2e_wait_exit)
+[ "$code" = 0 ] || e2e_fail "the first run ended with exit code $code"
+
+first="Dear Ann, thank you for the letter and the photographs of the garden. The\t\n"
+first+="roses look wonderful this year, and the old apple tree is still full of\t\n"
+first+="fruit.\r\nYours, Bob\x1a\x1a"
+[ "$(hex "$E2E_DIR/letter.txt")" = "$(hex_of "$first")" ] ||
+  e2e_fail "letter.txt holds $(hex "$E2E_DIR/letter.txt")"
+[ ! -e "$E2E_DIR/letter.bak" ] || e2e_fail "a backup of a file that was new"
+
+# Second run: the text is back; a changed save keeps the first version as the backup.
+start_on_letter
+e2e_wait_for "Dear Ann, thank you for the letter and the photographs of the garden. The"
+e2e_wait_for "Yours, Bob"
+e2e_type "P"
+e2e_wait_for "PDear Ann"
+e2e_keys C-k s
+e2e_wait_gone "Writing the file"
+e2e_keys C-k x
+code=$(e2e_wait_exit)
+[ "$code" = 0 ] || e2e_fail "the second run ended with exit code $code"
+[ "$(hex "$E2E_DIR/letter.bak")" = "$(hex_of "$first")" ] ||
+  e2e_fail "letter.bak holds $(hex "$E2E_DIR/letter.bak")"
+[ "$(hex "$E2E_DIR/letter.txt")" = "$(hex_of "P$first")" ] ||
+  e2e_fail "letter.txt after the second save holds $(hex "$E2E_DIR/letter.txt")"
+
+# Third run: unsaved changes when the terminal hangs up.
+start_on_letter
+e2e_wait_for "PDear Ann"
+e2e_keys Home
+e2e_type "Unsaved. "
+e2e_wait_for "Unsaved. PDear Ann"
+pid=$(e2e_yorla_pid)
+kill -HUP "$pid"
+e2e_wait_dead "$pid"
+code=$(e2e_wait_exit)
+[ "$code" = 129 ] || e2e_fail "the hang-up ended with exit code $code"
+[ "$(hex "$E2E_DIR/letter.sav")" = "$(hex_of "Unsaved. P$first")" ] ||
+  e2e_fail "letter.sav holds $(hex "$E2E_DIR/letter.sav" 2>/dev/null)"
+[ "$(hex "$E2E_DIR/letter.txt")" = "$(hex_of "P$first")" ] || e2e_fail "letter.txt changed"
+e2e_wait_for "LETTER.SAV"
+echo "PASS"
