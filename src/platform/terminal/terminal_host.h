@@ -16,8 +16,8 @@
 #include "platform/host.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/screen_writer.h"
+#include "platform/terminal/tty.h"
 
-constexpr int kSignalExitBase = 128;       // exit code of a session ended by signal n: 128 + n
 constexpr int kMinFlushIntervalMs = 200;   // output while the program is busy, at most this often
 // Pump(false) looks at the terminal at most this often: the program asks between screen rows and
 // on every line it counts, far more often than anyone types.

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/pc_state.h"
+
 namespace {
 
 // Entering: the alternate screen (saving the cursor), autowrap off. Leaving undoes both and shows
@@ -48,13 +50,16 @@ void RestoreNow() {
   if (!takenOver) return;
   if (kittyPushed) WriteAll(ttyFd, kKittyPop, sizeof kKittyPop - 1);
   WriteAll(ttyFd, kLeave, sizeof kLeave - 1);
-  tcsetattr(ttyFd, TCSADRAIN, &savedModes);
+  tcsetattr(ttyFd, TCSANOW, &savedModes);
   takenOver = 0;
   kittyPushed = 0;
 }
 
 void NoteSignal(int sig) {
   int saved = errno;
+  // The end of the session is noted with the virtual PC at once (only an atomic store), so that
+  // the program's next keyboard call sees it even while keys are waiting in the buffer.
+  if (sig == SIGTERM || sig == SIGHUP || sig == SIGINT) PcRequestEnding(kSignalExitBase + sig);
   unsigned char b = static_cast<unsigned char>(sig);
   if (write(pipeFds[1], &b, 1) < 0) {
     // The pipe is full: signals are already waiting to be taken, the host will look.

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+constexpr int kSignalExitBase = 128;  // exit code of a session ended by signal n: 128 + n
+
 // Opens /dev/tty, remembers its modes, installs the signal handlers. False (with the reason)
 // when there is no terminal.
 bool TtyOpen(std::string& error);
