@@ -3,6 +3,7 @@
 // 0Dh is ignored, 0Ah ends a line, 09h marks the line as ended by word wrap, 1Ah or the end of
 // the file ends the reading; every other byte is a character of the line. The lines read follow
 // the cursor line (or fill an empty text from its top) and the cursor stays where it was.
+#include <array>
 #include <cstring>
 
 #include "files/file_access.h"
@@ -16,7 +17,25 @@ namespace {
 constexpr int kMsgNoMemory = 40;
 constexpr int32_t kFirstLineSize = 1;
 
-bool IsSpecial(uint8_t b) { return b == 0x0D || b == 0x0A || b == 0x09 || b == 0x1A; }
+constexpr std::array<bool, 256> kSpecial = [] {
+  std::array<bool, 256> t{};
+  t[0x09] = t[0x0A] = t[0x0D] = t[0x1A] = true;
+  return t;
+}();
+
+// The plain characters from i on, up to the next byte that is not one.
+int32_t RunEnd(const uint8_t* buf, int32_t i, int32_t n) {
+  while (i < n && !kSpecial[buf[i]]) ++i;
+  return i;
+}
+
+// A new line after the cursor line, made large enough for the characters that follow at once
+// (the capacity it ends with is the same as when it grows character by character).
+bool NewFileLine(const uint8_t* buf, int32_t i, int32_t n) {
+  int32_t run = RunEnd(buf, i, n) - i;
+  if (run > 0 && run < kMaxLineSize && InsertLineAfterCursor(run + 1)) return true;
+  return InsertLineAfterCursor(kFirstLineSize);
+}
 
 enum class Piece { More, End, Stop };
 
@@ -27,12 +46,12 @@ Piece StorePiece(WindowRec* w, const uint8_t* buf, int32_t n, int32_t& fillCol) 
     if (b == 0x0D) {
       ++i;
     } else if (b == 0x0A) {
-      if (!InsertLineAfterCursor(kFirstLineSize)) {
+      ++i;
+      if (!NewFileLine(buf, i, n)) {
         ReportError(kMsgNoMemory);
         return Piece::Stop;
       }
       fillCol = 1;
-      ++i;
     } else if (b == 0x09) {
       w->CurLine->Flags |= kSoftBreak;
       ++i;
@@ -40,8 +59,7 @@ Piece StorePiece(WindowRec* w, const uint8_t* buf, int32_t n, int32_t& fillCol) 
       return Piece::End;
     } else {
       // A run of plain characters: room for all of it at once, or one by one up to the limit.
-      int32_t j = i + 1;
-      while (j < n && !IsSpecial(buf[j])) ++j;
+      int32_t j = RunEnd(buf, i + 1, n);
       int32_t run = j - i;
       LineRec* line = w->CurLine;
       if (int64_t{fillCol} + run <= kMaxLineSize && GrowLine(line, fillCol + run)) {
