@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Yorla beside the editors a user would pick instead (vim, nano, joe, ne) on the same generated
+# texts: prose lines of 40-80 characters, Russian and English mixed, as UTF-8 for the others and
+# in Yorla's own encoding for Yorla (so Yorla's file is smaller: one byte a Russian letter).
+#
+#   bench/file_peers.sh [BUILD_DIR] [MEGABYTES...]     defaults: build, 10 100
+#
+# For each editor and text, in a tmux pane of 80 x 25:
+#   first screen  from starting the editor until the file's first line shows in the pane (for
+#                 Yorla this includes its title box and the key that dismisses it);
+#   peak memory   VmHWM of the editor's process after the save, and its ratio to the file size;
+#   save          from the save key after a one-character change until the last write of the file
+#                 (its modification time; Yorla's save includes its backup copy, vim's its backup).
+# Missing peers are installed with apt-get when run as root. Figures go to stdout as a table.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$here/build}
+shift || true
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(10 100)
+yorla=$(readlink -f "$build/yorla")
+[ -x "$yorla" ] || { echo "no yorla binary in $build" >&2; exit 1; }
+
+if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
+  need=()
+  for p in tmux vim nano joe ne python3; do command -v "$p" >/dev/null || need+=("$p"); done
+  if [ ${#need[@]} -gt 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null
+  fi
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/yorla-peers.XXXXXX")
+sock="yorla-peers-$$"
+trap 'tmux -L "$sock" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+pane() { tmux -L "$sock" capture-pane -p -t bench 2>/dev/null || true; }
+wait_screen() {  # text, limit in seconds
+  local limit=$(( $(date +%s) + $2 ))
+  until pane | grep -qF -- "$1"; do
+    [ "$(date +%s)" -lt "$limit" ] || return 1
+    sleep 0.002
+  done
+}
+mtime_ns() { stat -c '%.9Y' "$1" | tr -d .; }
+
+# Waits until the file's modification time has changed and then stayed put for a second;
+# prints the last modification time in milliseconds.
+wait_saved() {
+  local file=$1 before=$2 limit=$(( $(date +%s) + 120 )) last stable=0
+  until [ "$(mtime_ns "$file")" != "$before" ]; do
+    [ "$(date +%s)" -lt "$limit" ] || return 1
+    sleep 0.005
+  done
+  last=$(mtime_ns "$file")
+  while [ $stable -lt 100 ]; do
+    sleep 0.01
+    local m
+    m=$(mtime_ns "$file")
+    if [ "$m" = "$last" ]; then stable=$((stable + 1)); else last=$m; stable=0; fi
+  done
+  echo $(( last / 1000000 ))
+}
+
+# run NAME FILE FIRST_LINE_TEXT START_COMMAND... ; the save keys come from save_keys_NAME.
+run() {
+  local name=$1 file=$2 key=$3
+  shift 3
+  local t0 t1 pid hwm before t2 saved size
+  tmux -L "$sock" kill-server 2>/dev/null || true
+  t0=$(now_ms)
+  tmux -L "$sock" -f /dev/null new-session -d -s bench -x 80 -y 25 -c "$(dirname "$file")" \
+    "exec $*"
+  tmux -L "$sock" set-option -g status off >/dev/null
+  if [ "$name" = yorla ]; then
+    wait_screen "Press any key" 30 || { echo "$name: no title box" >&2; return; }
+    tmux -L "$sock" send-keys -t bench Enter
+  fi
+  if ! wait_screen "$key" 120; then
+    echo "$name: the first line never showed" >&2
+    return
+  fi
+  t1=$(now_ms)
+  pid=$(tmux -L "$sock" display-message -p -t bench '#{pane_pid}')
+  sleep 0.3
+  size=$(stat -c %s "$file")
+  before=$(mtime_ns "$file")
+  "save_keys_$name"
+  t2=$(now_ms)
+  if saved=$(wait_saved "$file" "$before"); then saved=$((saved - t2)); else saved="-"; fi
+  hwm=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
+  printf '%-6s %9s %12d %12d %10.2f %10s\n' "$name" "$size" $((t1 - t0)) $((hwm / 1024)) \
+    "$(awk -v h="$hwm" -v s="$size" 'BEGIN { print h * 1024 / s }')" "$saved"
+  tmux -L "$sock" kill-server 2>/dev/null || true
+}
+
+send() { tmux -L "$sock" send-keys -t bench "$@"; }
+save_keys_yorla() { send x; send C-k s; }
+save_keys_vim() { send i x Escape; send : w Enter; }
+save_keys_nano() { send x; send C-o; sleep 0.2; send Enter; }
+save_keys_joe() { send x; send C-k d; sleep 0.2; send Enter; }
+save_keys_ne() { send x; send C-s; }
+
+for mb in "${sizes[@]}"; do
+  python3 "$here/bench/file_texts.py" "$here/data/charset.txt" "$mb" "$work/text.utf8" \
+    "$work/text.yorla"
+  key=$(head -n 1 "$work/text.utf8" | cut -c1-24)
+  echo
+  echo "== $mb MB of UTF-8 text ($(wc -l < "$work/text.utf8") lines)"
+  printf '%-6s %9s %12s %12s %10s %10s\n' editor "file B" "screen ms" "peak MiB" "x file" "save ms"
+  for name in yorla vim nano joe ne; do
+    mkdir -p "$work/$name"
+    rm -f "$work/$name"/*
+    case $name in
+      yorla) cp "$work/text.yorla" "$work/$name/text.txt"; cmd=("$yorla" text.txt) ;;
+      vim) cp "$work/text.utf8" "$work/$name/text.txt"; cmd=(vim -u NONE -i NONE -n text.txt) ;;
+      nano) cp "$work/text.utf8" "$work/$name/text.txt"; cmd=(nano --ignorercfiles text.txt) ;;
+      joe) cp "$work/text.utf8" "$work/$name/text.txt"; cmd=(joe text.txt) ;;
+      ne) cp "$work/text.utf8" "$work/$name/text.txt"; cmd=(ne text.txt) ;;
+    esac
+    command -v "${cmd[0]}" >/dev/null || { echo "$name: not installed" >&2; continue; }
+    run "$name" "$work/$name/text.txt" "$key" "${cmd[@]}"
+  done
+done
