@@ -81,6 +81,7 @@ TEST(Lifecycle, DestroyingTheHostStopsARunningProgram) {
       for (;;) BiosKeyWaiting();  // from now on never waits: only polls
     });
     pc.Type("x");
+    pc.Release();  // the program never rests again, so no settle
     while (!running) std::this_thread::yield();
   }
   EXPECT_TRUE(running.load());

@@ -94,6 +94,10 @@ struct Headless::Impl final : Host {
   mutable std::mutex M;
   std::condition_variable Cv;
   std::deque<ScriptEntry> Script;
+  // Keys a test queues while the program runs are held back until the test settles, so every
+  // key queued between two settles reaches the program as one burst, as a terminal delivers a
+  // paste, and no test depends on how fast the program thread happens to be.
+  std::deque<ScriptEntry> Held;
   uint8_t Flags = 0;
   RunMode Mode = RunMode::Idle;
   bool Waiting = false;       // the program is parked in Pump(true)
@@ -110,6 +114,10 @@ struct Headless::Impl final : Host {
 
   void Queue(ScriptEntry e) {
     std::lock_guard lk(M);
+    if (Mode == RunMode::Running) {
+      Held.push_back(e);
+      return;
+    }
     Script.push_back(e);
     Cv.notify_all();
   }
@@ -174,9 +182,17 @@ struct Headless::Impl final : Host {
     VirtualMs += ms;
   }
 
+  void ReleaseHeld() {
+    if (Held.empty()) return;
+    Script.insert(Script.end(), Held.begin(), Held.end());
+    Held.clear();
+    Cv.notify_all();
+  }
+
   // Waits for the program to rest; rethrows on the test thread what killed it.
   void SettleLocked(std::unique_lock<std::mutex>& lk) {
     if (Mode != RunMode::Running) return;
+    ReleaseHeld();
     bool rested = Cv.wait_for(lk, kSettleLimit, [&] {
       return EndedFlag || (Waiting && Script.empty() && !EndingPosted);
     });
@@ -309,6 +325,11 @@ void Headless::Enter() { impl_->QueueKey(13, kScanEnter, 0); }
 void Headless::SetFlags(uint8_t flags) {
   impl_->Flags = flags;
   impl_->Queue({true, {0, 0, flags}});
+}
+
+void Headless::Release() {
+  std::lock_guard lk(impl_->M);
+  impl_->ReleaseHeld();
 }
 
 void Headless::Settle() {

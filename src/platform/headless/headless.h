@@ -86,6 +86,10 @@ class Headless {
   // Shift flags for the keys queued from now on; the flags byte itself takes them once the keys
   // queued before are taken (so a Scroll Lock change shows without a key).
   void SetFlags(uint8_t flags);
+  // Keys queued while the program runs are held back until the next Settle (or Finish), so all
+  // keys queued between two settles reach the program as one burst. Release hands them over
+  // at once without waiting for the program to rest.
+  void Release();
   // Wait until the program has taken every key and is waiting with nothing to do, or has ended.
   void Settle();
   bool Ended() const;
