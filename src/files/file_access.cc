@@ -1,7 +1,6 @@
-// Opening existing files and testing names.
+// Opening existing files.
 #include "files/file_access.h"
 
-constexpr int kDosFileNotFound = 2;
 constexpr int kDosAccessDenied = 5;
 
 int OpenExisting(const std::string& name, DosHandle& h, bool readOnlyFallback) {
@@ -9,11 +8,4 @@ int OpenExisting(const std::string& name, DosHandle& h, bool readOnlyFallback) {
   int rc = DosOpen(name, kOpenReadWrite, h);
   if (rc == kDosAccessDenied && readOnlyFallback) rc = DosOpen(name, kOpenRead, h);
   return rc;
-}
-
-bool NameIsFree(const std::string& name) {
-  DosHandle h = kNoHandle;
-  int rc = DosOpen(name, kOpenRead, h);
-  if (rc == 0) DosClose(h);
-  return rc == kDosFileNotFound;
 }

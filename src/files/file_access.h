@@ -1,5 +1,5 @@
-// Small file helpers shared by the file commands: opening an existing file, testing whether a
-// name is free, and writing lines without showing anything.
+// Small file helpers shared by the file commands: opening an existing file and writing lines
+// without showing anything.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +12,6 @@
 // that may be read but not written (mode 2 refused with 5, access denied) is opened for
 // reading instead, so a read-only file is read like any other.
 int OpenExisting(const std::string& name, DosHandle& h, bool readOnlyFallback);
-
-// True when no file of that name exists (opening it yields 2, file not found).
-bool NameIsFree(const std::string& name);
 
 // Writes the lines from first through last (the end of the text when last is nil or is not met)
 // in the text file format to `name`, replacing that file only once every byte was written and
