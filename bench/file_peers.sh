@@ -4,6 +4,7 @@
 # in Yorla's own encoding for Yorla (so Yorla's file is smaller: one byte a Russian letter).
 #
 #   bench/file_peers.sh [BUILD_DIR] [MEGABYTES...]     defaults: build, 10 100
+#   EDITORS="yorla vim" bench/file_peers.sh ...         only these editors
 #
 # For each editor and text, in a tmux pane of 80 x 25:
 #   first screen  from starting the editor until the file's first line shows in the pane (for
@@ -108,7 +109,7 @@ for mb in "${sizes[@]}"; do
   echo
   echo "== $mb MB of UTF-8 text ($(wc -l < "$work/text.utf8") lines)"
   printf '%-6s %9s %12s %12s %10s %10s\n' editor "file B" "screen ms" "peak MiB" "x file" "save ms"
-  for name in yorla vim nano joe ne; do
+  for name in ${EDITORS:-yorla vim nano joe ne}; do
     mkdir -p "$work/$name"
     rm -f "$work/$name"/*
     case $name in

@@ -23,18 +23,26 @@ constexpr std::array<bool, 256> kSpecial = [] {
   return t;
 }();
 
-// The plain characters from i on, up to the next byte that is not one.
+// Where the plain characters from i on end: at the next 09h, 0Ah, 0Dh or 1Ah, or the piece end.
 int32_t RunEnd(const uint8_t* buf, int32_t i, int32_t n) {
   while (i < n && !kSpecial[buf[i]]) ++i;
   return i;
 }
 
-// A new line after the cursor line, made large enough for the characters that follow at once
-// (the capacity it ends with is the same as when it grows character by character).
-bool NewFileLine(const uint8_t* buf, int32_t i, int32_t n) {
-  int32_t run = RunEnd(buf, i, n) - i;
-  if (run > 0 && run < kMaxLineSize && InsertLineAfterCursor(run + 1)) return true;
-  return InsertLineAfterCursor(kFirstLineSize);
+// Stores the plain characters buf[i..j) into the line from fillCol on: room for all of them at
+// once, or one by one up to the line limit or the memory reserve.
+bool StoreRun(LineRec* line, const uint8_t* buf, int32_t i, int32_t j, int32_t& fillCol) {
+  int32_t run = j - i;
+  if (int64_t{fillCol} + run <= kMaxLineSize && GrowLine(line, fillCol + run)) {
+    std::memcpy(line->Text + fillCol, buf + i, static_cast<size_t>(run));
+    fillCol += run;
+    return true;
+  }
+  for (int32_t k = i; k < j; ++k) {
+    if (!GrowLine(line, fillCol + 1)) return false;
+    line->Text[fillCol++] = buf[k];
+  }
+  return true;
 }
 
 enum class Piece { More, End, Stop };
@@ -46,33 +54,31 @@ Piece StorePiece(WindowRec* w, const uint8_t* buf, int32_t n, int32_t& fillCol) 
     if (b == 0x0D) {
       ++i;
     } else if (b == 0x0A) {
-      ++i;
-      if (!NewFileLine(buf, i, n)) {
+      // The new line is made as large as the characters that follow it in this piece (the
+      // capacity it ends with is the one it would grow to character by character).
+      int32_t j = RunEnd(buf, ++i, n);
+      int32_t run = j - i;
+      bool made = run > 0 && run < kMaxLineSize && InsertLineAfterCursor(run + 1);
+      if (!made && !InsertLineAfterCursor(kFirstLineSize)) {
         ReportError(kMsgNoMemory);
         return Piece::Stop;
       }
       fillCol = 1;
+      if (run > 0 && !StoreRun(w->CurLine, buf, i, j, fillCol)) {
+        ReportError(kMsgNoMemory);
+        return Piece::Stop;
+      }
+      i = j;
     } else if (b == 0x09) {
       w->CurLine->Flags |= kSoftBreak;
       ++i;
     } else if (b == 0x1A) {
       return Piece::End;
     } else {
-      // A run of plain characters: room for all of it at once, or one by one up to the limit.
       int32_t j = RunEnd(buf, i + 1, n);
-      int32_t run = j - i;
-      LineRec* line = w->CurLine;
-      if (int64_t{fillCol} + run <= kMaxLineSize && GrowLine(line, fillCol + run)) {
-        std::memcpy(line->Text + fillCol, buf + i, static_cast<size_t>(run));
-        fillCol += run;
-      } else {
-        for (int32_t k = i; k < j; ++k) {
-          if (!GrowLine(line, fillCol + 1)) {
-            ReportError(kMsgNoMemory);
-            return Piece::Stop;
-          }
-          line->Text[fillCol++] = buf[k];
-        }
+      if (!StoreRun(w->CurLine, buf, i, j, fillCol)) {
+        ReportError(kMsgNoMemory);
+        return Piece::Stop;
       }
       i = j;
     }
