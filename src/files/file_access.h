@@ -13,6 +13,10 @@
 // reading instead, so a read-only file is read like any other.
 int OpenExisting(const std::string& name, DosHandle& h, bool readOnlyFallback);
 
+// Set by ReadTextFile when it stopped before the end of the file (a line beyond the limit, no
+// memory, a read error): the text then holds only part of the file.
+extern bool ReadStoppedEarly;
+
 // Writes the lines from first through last (the end of the text when last is nil or is not met)
 // in the text file format to `name`, replacing that file only once every byte was written and
 // the new file closed. Yields 0 on success or the message number of the failure; on failure the

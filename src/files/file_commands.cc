@@ -78,7 +78,9 @@ void OpenFile(bool ask) {
       Prompt(3, 11, "Reading the file. Please wait");
       ReadTextFile(CurrentFileName);
       FileOnDisk = true;
-      NoFile = false;
+      // A text that holds only part of the file is not saved over it unasked: it stays without
+      // a file, so a save asks for the name (and whether to replace the file).
+      NoFile = ReadStoppedEarly;
     } else {
       Prompt(3, 11, "File is new. Continue (Y/N): ");
       if (WaitAnswer(false) == 'Y') {

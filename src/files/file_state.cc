@@ -1,4 +1,5 @@
 // The state of the current file and the names the file prompts remember.
+#include "files/file_access.h"
 #include "files/file_commands.h"
 
 std::string CurrentFileName;
@@ -11,4 +12,5 @@ void InitFileGlobals() {
   FileOnDisk = false;
   BlockFileName.clear();
   SaveAsName.clear();
+  ReadStoppedEarly = false;
 }

@@ -12,6 +12,8 @@
 #include "text/window.h"
 #include "ui/messages.h"
 
+bool ReadStoppedEarly = false;
+
 namespace {
 
 constexpr int kMsgNoMemory = 40;
@@ -89,8 +91,10 @@ Piece StorePiece(WindowRec* w, const uint8_t* buf, int32_t n, int32_t& fillCol) 
 }  // namespace
 
 void ReadTextFile(const std::string& name) {
+  ReadStoppedEarly = false;
   if (name.empty()) return;
   TextChanged = true;
+  ReadStoppedEarly = true;  // until the end of the file is reached
   DosHandle h = kNoHandle;
   if (ShowMessage(OpenExisting(name, h, true))) return;
   int64_t remaining = 0;
@@ -119,9 +123,14 @@ void ReadTextFile(const std::string& name) {
     int32_t want = remaining > kReadPiece ? kReadPiece : static_cast<int32_t>(remaining);
     int32_t got = 0;
     if (ShowMessage(DosRead(h, readBuffer, want, got))) break;
-    if (got <= 0) break;
+    if (got <= 0) {
+      ReadStoppedEarly = false;
+      break;
+    }
     remaining -= got;
-    if (StorePiece(w, readBuffer, got, fillCol) != Piece::More) break;
+    Piece piece = StorePiece(w, readBuffer, got, fillCol);
+    if (piece == Piece::End) ReadStoppedEarly = false;
+    if (piece != Piece::More) break;
   }
 
   DosClose(h);

@@ -88,6 +88,32 @@ TEST_F(OpenDialog, NoAfterACloseKeepsTheNameAndSaveActsAsSaveAs) {
   EXPECT_FALSE(std::filesystem::exists(Host("next.txt")));
 }
 
+TEST_F(OpenDialog, APartlyReadFileIsNotSavedOverItUnasked) {
+  const Bytes contents = std::string(kMaxReadLine + 10, 'w') + "\r\nthe rest";
+  WriteHostFile(Host("long.txt"), contents);
+  bool saved = true;
+  std::string name = Dos("LONG.TXT");
+  StartProgram([&] {
+    CurrentFileName = name;
+    OpenFile(false);
+    saved = SaveFile();
+  });
+  EXPECT_EQ(LastMessage, 40);
+  Pc->Esc();
+  Pc->Settle();
+  EXPECT_TRUE(NoFile);
+  EXPECT_EQ(CurrentFileName, name);
+  EXPECT_TRUE(RowHas(*Pc, 11, "Filename:"));  // the save asks for a name
+  Pc->Type("long.txt");
+  Pc->Enter();
+  Pc->Settle();
+  EXPECT_TRUE(RowHas(*Pc, 12, "File exists. Continue (Y/N)?   "));
+  Pc->Type("n");
+  EXPECT_EQ(Pc->Finish(), 0);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(ReadHostFile(Host("long.txt")), contents);
+}
+
 class SaveAs : public FilesDir, public ::testing::WithParamInterface<char> {};
 
 TEST_P(SaveAs, OverAnExistingFileAsksFirst) {
