@@ -65,11 +65,15 @@ void DeleteLine() {
     UnlinkLineRefs(line);
     FreeLine(line);
   } else {
-    if (w->TopLine == line) w->TopLine = line->Next;
-    w->CurLine = line->Next;
-    line->Prev->Next = line->Next;
-    line->Next->Prev = line->Prev;
+    LineRec* next = line->Next;
+    if (w->TopLine == line) w->TopLine = next;
+    line->Prev->Next = next;
+    next->Prev = line->Prev;
+    // Still the cursor line here: UnlinkLineRefs moves the cursor onto the next line. Moved
+    // there beforehand, the line would look to lie just above the cursor and the cursor would
+    // be moved on once more.
     UnlinkLineRefs(line);
+    w->CurLine = next;
     FreeLine(line);
   }
   w->CursorCol = 1;

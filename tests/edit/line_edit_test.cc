@@ -69,6 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"CtrlYOnTheLastLine", {"abc", "def"}, 2, 3, "^Y", {"abc"}, 1, 1},
         EditCase{"CtrlYOnTheFirstLine", {"abc", "def"}, 1, 3, "^Y", {"def"}, 1, 1},
         EditCase{"CtrlYInTheMiddle", {"a", "b", "c"}, 2, 1, "^Y", {"a", "c"}, 2, 1},
+        EditCase{"CtrlYInTheMiddleFurtherDown", {"a", "b", "c", "d", "e"}, 3, 2, "^Y",
+                 {"a", "b", "d", "e"}, 3, 1},
         EditCase{"CtrlQYToTheLineEnd", {"abcdef"}, 1, 3, "^Qy", {"ab"}, 1, 3},
         EditCase{"CtrlNAtColumnFour", {"abcdef"}, 1, 4, "^N", {"abc", "def"}, 1, 4},
         EditCase{"CtrlNBehindTheText", {"abc"}, 1, 6, "^N", {"abc", ""}, 1, 6},
