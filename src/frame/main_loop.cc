@@ -96,6 +96,7 @@ void InitGlobals() {
   NoFile = true;
   InitFileGlobals();
   VideoSegment = 0xB800;
+  DisplayMode = 0;  // the text path until LoadScreenFont has found the adapter
   InitDialogGlobals();
   NormalAttr = 0x07;
   BlockAttr = 0x70;

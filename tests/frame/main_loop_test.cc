@@ -7,6 +7,7 @@
 #include "frame/main_loop.h"
 #include "platform/headless/headless.h"
 #include "platform/scan_codes.h"
+#include "screen/adapter.h"
 #include "text/line.h"
 #include "text/window.h"
 
@@ -76,6 +77,17 @@ TEST_F(Execute, AbortFlagIsClearedBeforeEachCommand) {
   QueueCode(255);
   ExecuteOne();
   EXPECT_FALSE(AbortFlag);
+}
+
+// A run on the CGA path leaves DisplayMode 1 behind in the process; the next run's start-up
+// clears and draws in the text mode until its adapter is detected.
+TEST(StartValues, NoDisplayModeIsCarriedIntoTheNextRun) {
+  Headless pc;
+  pc.Install();
+  DisplayMode = 1;
+  InitGlobals();
+  EXPECT_EQ(DisplayMode, 0);
+  EXPECT_EQ(pc.Attr(1, 1), 0x07);
 }
 
 }  // namespace
