@@ -2,6 +2,7 @@
 #include "platform/dos_setup.h"
 
 #include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +76,9 @@ void DosConfigure(const std::string& startDir, const std::string& programDir,
   DosCloseAll();
   Dos = DosMachine{};
   if (!ClosesAtExit) ClosesAtExit = std::atexit(DosCloseAll) == 0;
+  // A write beyond the file size limit (ulimit -f) fails with EFBIG like any other write error
+  // instead of ending the program with the text unsaved.
+  signal(SIGXFSZ, SIG_IGN);
   std::string self = SelfExecutable();
   Dos.ProgramFile = Absolute(programFile.empty() ? self : programFile);
   std::string dir = programDir;

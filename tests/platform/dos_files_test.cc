@@ -1,5 +1,8 @@
 // DOS file handles: reading, writing, positions and sizes, the buffered writes beneath and how
 // their failures are still reported, and the injected faults.
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <cstring>
 
 #include "dos_fixture.h"
@@ -99,6 +102,22 @@ TEST_F(DosTest, DiskFullShowsAsShortWrite) {
   EXPECT_EQ(done, 0);
   EXPECT_EQ(DosClose(h), 0);
   EXPECT_EQ(ReadHost("full.txt"), "12345678ab");
+}
+
+// A file size limit (ulimit -f) makes the write fail as a write error, reported at the close,
+// instead of killing the program with SIGXFSZ.
+TEST_F(DosTest, FileSizeLimitIsAWriteError) {
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    struct rlimit limit = {4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    _exit(WriteDos("BIG.TXT", std::string(10000, 'x')));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 101);
 }
 
 // /dev/full takes writes and fails them with ENOSPC: what lies in the buffer fails at the close,
