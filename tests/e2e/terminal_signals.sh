@@ -1,5 +1,5 @@
 # Yorla takes over a real terminal and gives it back on every way out: SIGTERM, SIGHUP, SIGINT,
-# a crash; SIGTSTP suspends and the screen comes back on fg; control keys reach the program.
+# SIGQUIT, a crash; SIGTSTP suspends and the screen comes back on fg; control keys reach the program.
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
 e2e_init "$1"
@@ -31,6 +31,7 @@ ends_by HUP 129
 ends_by INT 130
 ends_by SEGV 139
 ends_by ABRT 134
+ends_by QUIT 131
 
 # Flow control and signal characters are the program's keys, not the terminal's.
 e2e_shell_command "clear"

@@ -31,7 +31,9 @@ volatile sig_atomic_t takenOver = 0;
 volatile sig_atomic_t kittyPushed = 0;
 
 constexpr int kNotedSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGTSTP, SIGCONT, SIGWINCH};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Signals whose default action dumps core: the terminal is restored before they do.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL,
+                                 SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU};
 
 void WriteAll(int fd, const char* p, size_t n) {
   while (n > 0) {
