@@ -39,8 +39,9 @@ int32_t CopyFileData(const std::string& source, const std::string& target) {
   }
   if (size <= 0) return -1;
 
+  // The source is only read: one that may be read but not written is copied like any other.
   DosHandle in = kNoHandle;
-  if (ShowMessage(OpenExisting(source, in, false))) return -1;
+  if (ShowMessage(OpenExisting(source, in, true))) return -1;
   DosHandle out = kNoHandle;
   std::string temp;
   if (CreateTarget(target, out, temp) != 0) {

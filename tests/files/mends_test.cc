@@ -122,13 +122,13 @@ void CheckReadOnlyFile(const std::string& dir) {
   EXPECT_TRUE(FileOnDisk);
   SetText({{"changed"}});
   TextChanged = true;
-  FileOnDisk = false;  // leave the backup aside: its copy opens the file for writing too
-  pc.Esc();
+  pc.Esc();  // the one message: access denied
   bool saved = SaveFile();
   EXPECT_FALSE(saved);
   EXPECT_EQ(LastMessage, 5);
   EXPECT_TRUE(TextChanged);
   EXPECT_EQ(ReadHostFile(dir + "/ro.txt"), "read only");
+  EXPECT_EQ(ReadHostFile(dir + "/ro.bak"), "read only");  // the backup only reads the file
 }
 
 TEST(ReadOnlyChild, Check) {
