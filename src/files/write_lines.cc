@@ -58,8 +58,9 @@ int WriteLinesQuiet(const std::string& name, LineRec* first, LineRec* last) {
   rc = DosCreateBeside(name, h, temp);
   if (rc != 0) return rc;
   int msg = WriteBody(h, first, last);
+  // Bytes buffered beneath may meet a full disk only when the file is closed.
   int closed = DosClose(h);
-  if (msg == 0 && closed != 0) msg = kMsgWriteFailed;
+  if (msg == 0 && closed != 0) msg = closed == kMsgDiskFull ? kMsgDiskFull : kMsgWriteFailed;
   if (msg == 0) msg = DosReplace(temp, name);
   if (msg != 0) DosDelete(temp);
   return msg;

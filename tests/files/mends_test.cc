@@ -77,6 +77,58 @@ TEST_F(SafeSave, ThroughASymbolicLinkWithThePermissionBitsKept) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
+// A real disk that fills up: the buffered bytes of a small text only meet the full disk when
+// the file is closed, and that is still a full disk, not a write error.
+void CheckFullDiskAtTheClose(const std::string& dir) {
+  HeadlessConfig config;
+  config.StartDir = dir;
+  Headless pc(config);
+  pc.Install();
+  PrepareEditor();
+  WriteHostFile(dir + "/letter.txt", "old");
+  {
+    std::ofstream fill(dir + "/fill", std::ios::binary);
+    std::string block(4096, 'f');
+    while (fill.write(block.data(), static_cast<std::streamsize>(block.size())) && fill.flush()) {
+    }
+  }
+  CurrentFileName = DosPathOf(dir) + "\\LETTER.TXT";
+  NoFile = false;
+  SetText({{std::string(6000, 'n')}});
+  TextChanged = true;
+  pc.Esc();
+  EXPECT_FALSE(SaveFile());
+  EXPECT_EQ(LastMessage, 39);
+  EXPECT_EQ(ReadHostFile(dir + "/letter.txt"), "old");
+  std::vector<std::string> names;
+  for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"fill", "letter.txt"}));
+}
+
+TEST(FullDiskChild, Check) {
+  const char* dir = std::getenv("YORLA_FULL_DISK_DIR");
+  if (dir == nullptr) GTEST_SKIP() << "runs inside FullDisk.FoundAtTheCloseIsReported";
+  CheckFullDiskAtTheClose(dir);
+}
+
+TEST(FullDisk, FoundAtTheCloseIsReported) {
+  // A small disk of its own: a tmpfs in a mount namespace of a child process.
+  if (std::system("unshare -m true > /dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "no mount namespace here (needs root)";
+  }
+  std::string dir = MakeTempDir();
+  std::string self = fs::read_symlink("/proc/self/exe");
+  std::string command = "YORLA_FULL_DISK_DIR='" + dir + "' unshare -m sh -c \"mount -t tmpfs -o size=32k tmpfs '" +
+                        dir + "' && exec '" + self + "' --gtest_filter=FullDiskChild.Check\" > '" +
+                        dir + ".log' 2>&1";
+  int rc = std::system(command.c_str());
+  EXPECT_EQ(rc, 0) << ReadHostFile(dir + ".log");
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  fs::remove(dir + ".log", ec);
+}
+
 class Copy : public FilesTest {};
 
 TEST_F(Copy, CountsWholeKilobytes) {
