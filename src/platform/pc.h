@@ -135,7 +135,7 @@ int64_t HeapMaxAvail();  // the largest free block, in bytes
 // ---------------------------------------------------------------------------------------------
 // Console and process
 void ConsoleWriteLine(const std::string& line);  // plain text output (fatal error screens)
-[[noreturn]] void DosExit(int code);
+[[noreturn]] void DosExit(int code);  // a code other than 0 runs the ending handler first
 
 // Nothing is left for the program to do until a key arrives: the host brings its output up to
 // date and waits for a key (or for anything else that needs the program, such as a signal).
@@ -144,6 +144,7 @@ void HostWaitEvent();
 
 // The session is ending (hang-up or terminate). The host calls this handler in the program's own
 // context, never inside a signal handler, from the next platform call the program makes, and
-// ends the process after it returns; the editor uses it to keep unsaved text.
+// ends the process after it returns; the editor uses it to keep unsaved text. DosExit with a
+// failure code calls it too.
 using HostEndingHandler = void (*)();
 void HostSetEndingHandler(HostEndingHandler handler);

@@ -22,6 +22,8 @@ void PcResetProcess() {
 void ConsoleWriteLine(const std::string& line) { PcHost()->ConsoleLine(line); }
 
 void DosExit(int code) {
+  // Ending on an error (a fatal error screen) keeps unsaved text as a hang-up does.
+  if (code != 0) PcRunEndingHandler();
   PcHost()->Exit(code);
   std::abort();  // Host::Exit does not return
 }

@@ -113,6 +113,7 @@ class FilesDir : public ::testing::Test {
     HeadlessConfig config;
     config.StartDir = Dir;
     config.Args = Args;
+    config.ProgramDir = ProgramDir;
     Pc = std::make_unique<Headless>(config);
   }
   void TearDown() override {
@@ -138,6 +139,7 @@ class FilesDir : public ::testing::Test {
   }
 
   std::vector<std::string> Args;
+  std::string ProgramDir;  // mounted as C:\YORLA\; "" = the build directory
   std::string Dir, DosDir;
   std::unique_ptr<Headless> Pc;
 };

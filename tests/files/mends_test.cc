@@ -274,6 +274,26 @@ TEST_F(Ending, WithoutAFileTheTextGoesToYorlaSavInTheStartDirectory) {
   EXPECT_NE(Console().find(Dos("YORLA.SAV")), std::string::npos) << Console();
 }
 
+TEST_F(Ending, AFatalErrorKeepsTheUnsavedTextToo) {
+  ProgramDir = MakeTempDir();  // without the message file: the next message is fatal
+  Restart({"letter.txt"});
+  WriteHostFile(Host("letter.txt"), "saved");
+  StartProgram([] {
+    OpenStartFile();
+    ClearText();
+    SetText({{"unsaved"}});
+    TextChanged = true;
+    ShowMessage(5);
+  });
+  EXPECT_EQ(Pc->Finish(), 1);
+  EXPECT_EQ(ReadHostFile(Host("letter.sav")), "unsaved\x1a\x1a");
+  EXPECT_EQ(ReadHostFile(Host("letter.txt")), "saved");
+  EXPECT_NE(Console().find("Could not find the file :Yorla.msg"), std::string::npos) << Console();
+  EXPECT_NE(Console().find(Dos("LETTER.SAV")), std::string::npos) << Console();
+  std::error_code ec;
+  fs::remove_all(ProgramDir, ec);
+}
+
 TEST_F(Ending, AnUnchangedTextWritesNothing) {
   Restart({"letter.txt"});
   WriteHostFile(Host("letter.txt"), "saved");
