@@ -141,7 +141,8 @@ uint8_t ReadPrefixKey() {
     RefreshWindows();
     if (AbortFlag) return kAbortCode;
     if (PollKeyboard()) break;
-    if (!Printing) HostWaitEvent();
+    // A Ctrl-U taken by that poll ends the wait at the flag test above, without a key.
+    if (!Printing && !AbortFlag) HostWaitEvent();
   }
   uint8_t k = TakeCode();
   if ((k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z')) return k % 32;
