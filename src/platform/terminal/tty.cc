@@ -15,13 +15,14 @@
 namespace {
 
 // Entering: the alternate screen (saving the cursor), autowrap off. Leaving undoes both and shows
-// the cursor and the normal colours again.
+// the cursor and the normal colours again; it clears the screen first, so that a terminal without
+// an alternate screen (the Linux console) is not left showing the editor's.
 constexpr char kEnter[] = "\x1b[?1049h\x1b[?7l";
 constexpr char kKittyQuery[] = "\x1b[?u\x1b[c";  // kitty flags, then the device attributes
 // Disambiguate, alternate keys, all keys as escape codes, associated text.
 constexpr char kKittyPush[] = "\x1b[>29u";
 constexpr char kKittyPop[] = "\x1b[<u";
-constexpr char kLeave[] = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
+constexpr char kLeave[] = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?7h\x1b[?1049l";
 
 // Read by the signal handlers, so plain values set before the handlers can see them.
 int ttyFd = -1;
