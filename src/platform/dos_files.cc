@@ -112,7 +112,8 @@ int OpenHost(const DosTarget& t, int mode, bool create, DosHandle& h) {
   f->Mode = mode;
   f->Host = t.Host;
   bool writing = mode != kOpenRead;
-  int flags = O_CLOEXEC | O_NOCTTY;
+  // Not blocking in the open: a FIFO would wait there for its other end.
+  int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   flags |= mode == kOpenRead ? O_RDONLY : mode == kOpenWrite ? O_WRONLY : O_RDWR;
   if (create) flags |= O_CREAT | O_TRUNC;
   bool protect = writing && t.Exists && IsProgram(t);
@@ -124,7 +125,11 @@ int OpenHost(const DosTarget& t, int mode, bool create, DosHandle& h) {
     } else if (fd < 0 && errno == EROFS && !create) {
       return kDosAccessDenied;  // an existing file that may be read but not written
     } else if (fd < 0) {
-      return DosErrorFromErrno(errno);
+      int err = errno;
+      struct stat st;
+      // A FIFO with no reader at its other end: no file, as below.
+      if (err == ENXIO && stat(t.Host.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) return kDosAccessDenied;
+      return DosErrorFromErrno(err);
     }
   }
   if (protect) {
@@ -140,8 +145,10 @@ int OpenHost(const DosTarget& t, int mode, bool create, DosHandle& h) {
     f->Protected = true;
     f->CopyEmpty = create;
   }
+  // A directory is no file; nor is a FIFO or socket, which can neither seek nor end.
   struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ||
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     close(fd);
     return kDosAccessDenied;
   }

@@ -1,5 +1,6 @@
 // DOS file handles: reading, writing, positions and sizes, the buffered writes beneath and how
 // their failures are still reported, and the injected faults.
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -72,6 +73,29 @@ TEST_F(DosTest, AccessModes) {
   DosClose(h);
   EXPECT_EQ(ReadHost("f.txt"), "xyc");  // opening does not truncate
   EXPECT_EQ(DosOpen("F.TXT", 3, h), 12);
+}
+
+// A FIFO is no file: every way of opening it is refused at once, none waits for a writer or
+// reader at the other end (in a child, so that a wait shows as a failure, not a hung test).
+TEST_F(DosTest, FifoIsRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo(Host("pipe").c_str(), 0666), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    DosHandle h = kNoHandle;
+    bool refused = DosOpen("PIPE", kOpenRead, h) == 5 && DosOpen("PIPE", kOpenWrite, h) == 5 &&
+                   DosOpen("PIPE", kOpenReadWrite, h) == 5 && DosCreate("PIPE", h) == 5;
+    _exit(refused ? 0 : 1);
+  }
+  int status = 0;
+  for (int i = 0; i < 50 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(100 * 1000);
+  if (waitpid(pid, &status, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    FAIL() << "opening a FIFO waits";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(DosTest, InjectedOpenFailure) {
