@@ -60,6 +60,9 @@ void SaveOnEnding() {
     if (dir.empty() || dir.back() != '\\') dir += '\\';
     saved = WriteBeside(dir + "YORLA", first);
   }
+  // The emergency copy of a private file stays as private as the file (nothing to follow
+  // when the file is new and not on disk yet).
+  if (!saved.empty() && !NoFile && !CurrentFileName.empty()) DosKeepAccess(CurrentFileName, saved);
   if (saved.empty()) {
     ConsoleWriteLine("Yorla: the unsaved changes could not be written to an emergency file.");
   } else {

@@ -84,5 +84,7 @@ int32_t CopyFileData(const std::string& source, const std::string& target) {
     DosDelete(temp);
     return -1;
   }
+  // The copy of a private file stays as private as the file.
+  DosKeepAccess(source, target);
   return static_cast<int32_t>(total / 1024);
 }

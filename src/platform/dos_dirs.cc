@@ -209,8 +209,26 @@ int DosReplace(const std::string& from, const std::string& target) {
       // Root saving another user's file leaves it theirs.
       if (lchown(a.Host.c_str(), st.st_uid, st.st_gid) != 0) { /* the file stays root's */ }
     }
+  } else {
+    // A new file gets the access bits any new file of the user gets.
+    mode_t mask = umask(0);
+    umask(mask);
+    if (chmod(a.Host.c_str(), 0666 & ~mask) != 0) return ErrnoCode();
   }
   if (rename(a.Host.c_str(), real.c_str()) != 0) return ErrnoCode();
+  return 0;
+}
+
+int DosKeepAccess(const std::string& model, const std::string& file) {
+  DosTarget m, f;
+  int rc = ResolveDosPath(model, DosWant::File, m);
+  if (rc != 0) return rc;
+  rc = ResolveDosPath(file, DosWant::File, f);
+  if (rc != 0) return rc;
+  if (m.IsDir || f.IsDir || f.IsMount) return kDosAccessDenied;
+  struct stat st;
+  if (stat(m.Host.c_str(), &st) != 0) return ErrnoCode();
+  if (chmod(FollowLinks(f.Host).c_str(), st.st_mode & 07777) != 0) return ErrnoCode();
   return 0;
 }
 

@@ -64,7 +64,9 @@ int CreateHostFileBeside(const std::string& host, int& fd, std::string& tempHost
     for (int i = 0; i < 5; ++i) name += kHex[(seed >> (4 * i + 7)) & 15];
     name += ".tmp";
     std::string path = dir + name;
-    fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    // Private while it is written: it takes the target's access bits (or a new file's usual
+    // ones) only when it replaces the target.
+    fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
     if (fd >= 0) {
       tempHost = path;
       return 0;

@@ -107,6 +107,9 @@ int DosDelete(const std::string& path);                         // 41h
 // Puts `from` in the place of `target` in one step: the target keeps its permission bits, a
 // symbolic link stays a link and the file it names is replaced.
 int DosReplace(const std::string& from, const std::string& target);
+// Gives `file` the host's access bits of `model`, so a copy of a private file (a backup, an
+// emergency copy) is no more readable than the file itself.
+int DosKeepAccess(const std::string& model, const std::string& file);
 
 // The 43-byte disk transfer area of find first / find next; the name, zero-terminated, in the
 // 13 bytes from offset 30.

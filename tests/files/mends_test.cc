@@ -1,5 +1,7 @@
 // Never losing the user's text: saves and copies that replace their target only when complete,
 // read-only files, and the emergency file when the session ends with unsaved changes.
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #include "files/file_commands.h"
@@ -12,6 +14,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+mode_t AccessBits(const std::string& host) {
+  struct stat st;
+  return stat(host.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
 
 class SafeSave : public FilesTest {
  protected:
@@ -140,6 +147,17 @@ TEST_F(Copy, CountsWholeKilobytes) {
   EXPECT_EQ(DirNames(), (std::vector<std::string>{"a", "b"}));
 }
 
+TEST_F(Copy, ACopyOfAPrivateFileStaysPrivate) {
+  WriteHostFile(Host("a"), "private");
+  chmod(Host("a").c_str(), 0600);
+  WriteHostFile(Host("b"), "older copy");
+  chmod(Host("b").c_str(), 0644);
+  EXPECT_EQ(CopyFileData(Dos("A"), Dos("B")), 0);
+  EXPECT_EQ(AccessBits(Host("b")), 0600u);
+  EXPECT_EQ(CopyFileData(Dos("A"), Dos("C")), 0);
+  EXPECT_EQ(AccessBits(Host("c")), 0600u);
+}
+
 TEST_F(Copy, AShortWriteKeepsThePreviousTarget) {
   WriteHostFile(Host("a"), std::string(40000, 'n'));
   WriteHostFile(Host("b"), "previous");
@@ -251,6 +269,19 @@ TEST_F(Ending, UnsavedChangesGoToASavFileBesideTheFile) {
   EXPECT_EQ(ReadHostFile(Host("letter.sav")), "unsaved\t\nchanges\x1a\x1a");
   EXPECT_EQ(ReadHostFile(Host("letter.txt")), "saved");
   EXPECT_NE(Console().find(Dos("LETTER.SAV")), std::string::npos) << Console();
+}
+
+TEST_F(Ending, TheSavFileOfAPrivateFileStaysPrivate) {
+  Restart({"letter.txt"});
+  WriteHostFile(Host("letter.txt"), "saved");
+  chmod(Host("letter.txt").c_str(), 0600);
+  RunUntilEnded([] {
+    ClearText();
+    SetText({{"secret"}});
+    TextChanged = true;
+  });
+  EXPECT_EQ(ReadHostFile(Host("letter.sav")), "secret\x1a\x1a");
+  EXPECT_EQ(AccessBits(Host("letter.sav")), 0600u);
 }
 
 TEST_F(Ending, NeverOverAnExistingFile) {

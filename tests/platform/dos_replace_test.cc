@@ -4,6 +4,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cctype>
+
 #include "dos_fixture.h"
 
 extern char** environ;
@@ -47,9 +49,36 @@ TEST_F(DosTest, ReplaceKeepsPermissionBits) {
   EXPECT_EQ(temp.size(), cwd_.size() + 1 + 12);
   EXPECT_EQ(Find("*.*"), (std::vector<std::string>{"LETTER.TXT"}));
 
-  // A target that does not exist yet is simply made.
+  // A target that does not exist yet is simply made, with a new file's usual access bits.
   ASSERT_EQ(SaveSafely("FRESH.TXT", "fresh"), 0);
   EXPECT_EQ(ReadHost("fresh.txt"), "fresh");
+  mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(ModeOf(Host("fresh.txt")), 0666u & ~mask);
+}
+
+TEST_F(DosTest, AFileBesideStaysPrivateUntilItReplacesItsTarget) {
+  WriteHost("letter.txt", "old");
+  chmod(Host("letter.txt").c_str(), 0644);
+  DosHandle h = kNoHandle;
+  std::string temp;
+  ASSERT_EQ(DosCreateBeside(Dos("LETTER.TXT"), h, temp), 0);
+  std::string name = temp.substr(cwd_.size() + 1);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_EQ(ModeOf(Host(name)), 0600u);
+  ASSERT_EQ(DosClose(h), 0);
+  ASSERT_EQ(DosReplace(temp, Dos("LETTER.TXT")), 0);
+  EXPECT_EQ(ModeOf(Host("letter.txt")), 0644u);
+}
+
+TEST_F(DosTest, KeepAccessCopiesTheModelsAccessBits) {
+  WriteHost("private.txt", "p");
+  chmod(Host("private.txt").c_str(), 0600);
+  WriteHost("copy.txt", "c");
+  chmod(Host("copy.txt").c_str(), 0644);
+  EXPECT_EQ(DosKeepAccess("PRIVATE.TXT", "COPY.TXT"), 0);
+  EXPECT_EQ(ModeOf(Host("copy.txt")), 0600u);
+  EXPECT_EQ(DosKeepAccess("MISSING.TXT", "COPY.TXT"), 2);
 }
 
 TEST_F(DosTest, ReplaceThroughASymbolicLinkKeepsTheLink) {
