@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "platform/headless/headless.h"
 #include "screen/status.h"
 #include "settings/options.h"
+#include "support/text_lines.h"
 #include "text/line.h"
 #include "text/window.h"
 
@@ -30,18 +30,7 @@ struct EditScreen : ::testing::Test {
   }
   // Replaces the text of the editing window; the cursor on line `cur` on text row `row`.
   std::vector<LineRec*> SetText(const std::vector<std::string>& lines, int cur = 1, int row = 1) {
-    std::vector<LineRec*> v;
-    for (const std::string& s : lines) {
-      LineRec* l = NewLine(static_cast<int32_t>(s.size()) + 1);
-      std::memcpy(l->Text + 1, s.data(), s.size());
-      l->Prev = v.empty() ? nullptr : v.back();
-      if (!v.empty()) v.back()->Next = l;
-      v.push_back(l);
-    }
-    w->CurLine = v[static_cast<size_t>(cur - 1)];
-    w->TopLine = v[static_cast<size_t>(cur - row)];
-    w->CursorRow = row;
-    return v;
+    return ::SetText(w, lines, cur, row);
   }
   // Runs idle passes as the main loop does while no key waits, until one runs to its end.
   void Idle() {
