@@ -121,10 +121,12 @@ TEST(FullDiskChild, Check) {
 
 TEST(FullDisk, FoundAtTheCloseIsReported) {
   // A small disk of its own: a tmpfs in a mount namespace of a child process.
-  if (std::system("unshare -m true > /dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "no mount namespace here (needs root)";
-  }
   std::string dir = MakeTempDir();
+  std::string probe = "unshare -m sh -c \"mount -t tmpfs -o size=32k tmpfs '" + dir + "'\" > /dev/null 2>&1";
+  if (std::system(probe.c_str()) != 0) {
+    fs::remove_all(dir);
+    GTEST_SKIP() << "no mount namespace with a tmpfs of its own here (needs root)";
+  }
   std::string self = fs::read_symlink("/proc/self/exe");
   std::string command = "YORLA_FULL_DISK_DIR='" + dir + "' unshare -m sh -c \"mount -t tmpfs -o size=32k tmpfs '" +
                         dir + "' && exec '" + self + "' --gtest_filter=FullDiskChild.Check\" > '" +
