@@ -7,6 +7,7 @@
 #include "edit/line_edit.h"
 #include "files/file_commands.h"
 #include "frame/main_loop.h"
+#include "search/search.h"
 #include "settings/options.h"
 
 namespace {
@@ -31,6 +32,7 @@ constexpr CommandRow kControlCommands[] = {
     {Ctrl('R'), PageUp},          {Ctrl('S'), CharLeft},     {Ctrl('T'), DeleteWord},
     {Ctrl('V'), ToggleInsert},    {Ctrl('W'), ScrollUp},     {Ctrl('X'), LineDown},
     {Ctrl('Y'), DeleteLine},      {Ctrl('Z'), ScrollDown},   {kDelCode, DeleteChar},
+    {Ctrl('L'), [] { SearchCommand(LastWasReplace, false); }},
     kEndOfTable,
 };
 
@@ -49,6 +51,8 @@ constexpr CommandRow kCtrlKCommands[] = {
 constexpr CommandRow kCtrlQCommands[] = {
     {Ctrl('C'), TextBottom}, {Ctrl('D'), LineEnd},         {Ctrl('I'), ToggleAutoIndent},
     {Ctrl('R'), TextTop},    {Ctrl('S'), LineStart},       {Ctrl('Y'), DeleteToLineEnd},
+    {Ctrl('F'), [] { SearchCommand(false, true); }},
+    {Ctrl('A'), [] { SearchCommand(true, true); }},
     kEndOfTable,
 };
 

@@ -17,6 +17,7 @@
 #include "screen/output.h"
 #include "screen/status.h"
 #include "screen/window_draw.h"
+#include "search/search.h"
 #include "settings/options.h"
 #include "settings/settings_block.h"
 #include "text/line.h"
@@ -109,6 +110,7 @@ void InitGlobals() {
   BlockCursorRow = 0;
   Printing = false;
   InitLineEditing();
+  InitSearchGlobals();
 }
 
 void Startup() {

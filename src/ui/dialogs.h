@@ -46,6 +46,7 @@ void RemoveBox(int32_t col, int32_t row, int32_t width, int32_t height);
 uint8_t WaitKey();
 uint8_t WaitTypedKey();
 uint8_t UpCaseChar(uint8_t ch);
+uint8_t DownCaseChar(uint8_t ch);  // the small letter of a capital that UpCaseChar reaches
 
 uint8_t AskYesNo(int32_t row, const std::string& question);  // 'Y', 'N' or 27
 std::string InputLine(int32_t col, int32_t row, int32_t maxLen, const std::string& defaultText,
