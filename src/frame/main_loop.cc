@@ -9,6 +9,7 @@
 #include "edit/enter_char.h"
 #include "edit/line_edit.h"
 #include "files/file_commands.h"
+#include "files/file_manager.h"
 #include "frame/keyboard.h"
 #include "frame/title_box.h"
 #include "platform/pc.h"
@@ -95,6 +96,7 @@ void InitGlobals() {
   TextChanged = false;
   NoFile = true;
   InitFileGlobals();
+  InitFileManagerGlobals();
   VideoSegment = 0xB800;
   DisplayMode = 0;  // the text path until LoadScreenFont has found the adapter
   InitDialogGlobals();
