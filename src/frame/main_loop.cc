@@ -15,6 +15,7 @@
 #include "platform/pc.h"
 #include "print/printing.h"
 #include "screen/adapter.h"
+#include "screen/keyboard_chart.h"
 #include "screen/output.h"
 #include "screen/status.h"
 #include "screen/window_draw.h"
@@ -111,6 +112,7 @@ void InitGlobals() {
   BlockCursorRow = 0;
   Printing = false;
   InitLineEditing();
+  InitKeyboardChart();
 }
 
 void Startup() {
