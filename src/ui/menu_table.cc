@@ -22,7 +22,7 @@ constexpr MenuItemRow kFileItems[] = {
     {"save As", kFixedText, [] { WriteNamedFile(false); }, kCloses},
     {"Directory", kFixedText, nullptr, kStays},
     {"Logged dir", kFixedText, nullptr, kStays},
-    {"Print", kFixedText, nullptr, kStays},
+    {"Print", kFixedText, nullptr, kStays},  // if (SaveBeforePrinting()) print the file
     {"copY", kFixedText, nullptr, kStays},
     {"Rename", kFixedText, nullptr, kStays},
     {"Erase", kFixedText, nullptr, kStays},

@@ -4,6 +4,8 @@
 #include "ui/menus.h"
 
 #include "edit/enter_char.h"
+#include "files/file_commands.h"
+#include "frame/main_loop.h"
 #include "ui/dialogs.h"
 #include "ui/menu_draw.h"
 
@@ -70,6 +72,12 @@ void CloseAfterCommand() {
 }
 
 }  // namespace
+
+bool SaveBeforePrinting() {
+  if (!TextChanged || SaveFile()) return true;
+  CloseDropDown();
+  return false;
+}
 
 void RunMenu() {
   OpenMenuBar();

@@ -55,3 +55,7 @@ void CloseMenuBar();
 void CloseDropDown();
 // Draws the highlighted item again from its text, after a command changed the text.
 void RedrawCurrentItem();
+// File: Print prints the file on disk, so a changed text is saved first. False when that save
+// failed or was cancelled: nothing is to be printed, and the drop-down is closed, which closes
+// the menu after the item.
+bool SaveBeforePrinting();

@@ -362,4 +362,34 @@ TEST(DropDown, RowsRedrawnUnderItComeBackAsDrawnWhenItCloses) {
   EXPECT_EQ(MenuItemCount, 0);
 }
 
+// File: Print saves a changed text first; a save that is cancelled closes the drop-down (and so
+// the menu) and nothing is to be printed.
+TEST(DropDown, PrintSavesAChangedTextFirst) {
+  TempDir dir;
+  Headless pc({.StartDir = dir.Path()});
+  pc.Install();
+  InitGlobals();
+  DosGetCurDir(0, LoggedDir);
+  SplitWindow(22, 1);
+  SelectWindow(2);
+  OpenMenuBar();
+  DropDownCol = TitleTextCol(CurrentTitle);
+  OpenDropDown();
+
+  EXPECT_TRUE(SaveBeforePrinting());  // unchanged: no question, nothing written
+  TextChanged = true;
+  pc.Type("letter.txt");  // no file yet: the name is asked for
+  pc.Enter();
+  EXPECT_TRUE(SaveBeforePrinting());
+  EXPECT_EQ(dir.Read("letter.txt"), "\x1a\x1a");
+  EXPECT_EQ(MenuItemCount, 11);
+
+  TextChanged = true;
+  NoFile = true;
+  pc.Esc();  // the name prompt cancelled
+  EXPECT_FALSE(SaveBeforePrinting());
+  EXPECT_EQ(MenuItemCount, 0);
+  EXPECT_TRUE(TextChanged);
+}
+
 }  // namespace
