@@ -9,6 +9,7 @@ void RefreshModeItems();
 void ToggleInsert();
 void ToggleWordWrap();
 void ToggleAutoIndent();
+void ToggleKeyboardDisplayOption();  // the Options item: the chart and its saved setting
 void SetLeftMargin(int32_t v);
 void SetRightMargin(int32_t v);
 void SetTabSize(int32_t v);

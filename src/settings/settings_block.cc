@@ -28,14 +28,11 @@ constexpr int kInsertField = 0, kWordWrapField = 1, kAutoIndentField = 2;
 constexpr int kLeftMarginField = 3, kRightMarginField = 5, kTabSizeField = 7;
 constexpr int kKeyboardDisplayField = 9, kDownloadField = 10, kPinsField = 11;
 
-// The block as the program file held it when the program was loaded (taken before main runs);
-// every run of the program in this process starts from it.
 SettingsData TakeLoadedSettings() {
   SettingsData copy;
   std::memcpy(&copy, &SettingsBlock, sizeof copy);
   return copy;
 }
-const SettingsData LoadedSettings = TakeLoadedSettings();
 
 int32_t GetWord(int field) {
   const uint8_t* p = &SettingsBlock.Region2[field];
@@ -49,6 +46,9 @@ void PutWord(int field, int32_t v) {
 }
 
 }  // namespace
+
+// Taken before main runs.
+SettingsData LoadedSettings = TakeLoadedSettings();
 
 void InitSettingsBlock() { std::memcpy(&SettingsBlock, &LoadedSettings, sizeof SettingsBlock); }
 

@@ -6,6 +6,7 @@
 
 #include "edit/cursor.h"
 #include "files/file_commands.h"
+#include "files/file_manager.h"
 #include "settings/options.h"
 #include "settings/settings_block.h"
 #include "ui/menus.h"
@@ -20,12 +21,12 @@ constexpr MenuItemRow kFileItems[] = {
     {"Close", kFixedText, CloseFile, kCloses},
     {"Save", kFixedText, [] { SaveFile(); }, kCloses},
     {"save As", kFixedText, [] { WriteNamedFile(false); }, kCloses},
-    {"Directory", kFixedText, nullptr, kStays},
-    {"Logged dir", kFixedText, nullptr, kStays},
+    {"Directory", kFixedText, DirectoryList, kStays},
+    {"Logged dir", kFixedText, ChangeLoggedDir, kStays},
     {"Print", kFixedText, nullptr, kStays},  // if (SaveBeforePrinting()) print the file
-    {"copY", kFixedText, nullptr, kStays},
-    {"Rename", kFixedText, nullptr, kStays},
-    {"Erase", kFixedText, nullptr, kStays},
+    {"copY", kFixedText, [] { CopyFileCommand(); }, kStays},
+    {"Rename", kFixedText, RenameFileCommand, kStays},
+    {"Erase", kFixedText, EraseFileCommand, kStays},
     {"Quit", kFixedText, QuitEditor, kCloses},
 };
 
@@ -55,7 +56,7 @@ constexpr MenuItemRow kOptionsItems[] = {
     {nullptr, kLeftMarginItem, nullptr, kStays},
     {nullptr, kRightMarginItem, nullptr, kStays},
     {nullptr, kTabSizeItem, nullptr, kStays},
-    {nullptr, kKeyboardDisplayItem, nullptr, kCloses},
+    {nullptr, kKeyboardDisplayItem, ToggleKeyboardDisplayOption, kCloses},
     {nullptr, kDownloadItem, nullptr, kStays},
     {nullptr, kPinsItem, nullptr, kStays},
     {nullptr, kSaveSettingsItem, nullptr, kCloses},

@@ -224,6 +224,7 @@ TEST_F(OptionsTest, SavedSettingsAsDeliveredGiveInsertWrapIndentAndMargins) {
 
 TEST_F(OptionsTest, SavedSwitchesOffAndALeftMarginTooLarge) {
   // As a program file saved with other values would start: the window copies the bytes.
+  KeyboardDisplaySetting() = 0;
   InsertSetting() = 0;
   WordWrapSetting() = 0;
   AutoIndentSetting() = 0;

@@ -314,6 +314,27 @@ TEST_F(Menus, GotoEndOfFileAndTopOfFile) {
   EXPECT_EQ(Cells(2, 58, 67), "Line:    1");
 }
 
+// A file-manager item leaves the drop-down open when its dialog is done; Keyboard display
+// closes the menu.
+TEST_F(Menus, DirectoryStaysOpenAndKeyboardDisplayCloses) {
+  const std::string chartRow = pc->RowText(25);
+  Esc();
+  Keys("fd");
+  ASSERT_TRUE(ScreenHas(*pc, "Directory mask:")) << ScreenDump(*pc);
+  Esc();
+  EXPECT_FALSE(ScreenHas(*pc, "Directory mask:"));
+  EXPECT_TRUE(ItemShows(5, 3, "Directory  ", true)) << ScreenDump(*pc);
+  EXPECT_EQ(Hint(), "  ESC to exit menu   ");
+  Esc();
+
+  Keys("ok");
+  EXPECT_EQ(Hint(), "ESC for pulldown menu");
+  EXPECT_NE(pc->RowText(25), chartRow);  // the chart has gone, the text has row 25 again
+  Esc();
+  Enter();
+  EXPECT_TRUE(ItemShows(7, 27, "Keyboard display  OFF ", false)) << ScreenDump(*pc);
+}
+
 // Until its command is part of the editor, an item does nothing: the drop-down stays open with
 // the item highlighted.
 TEST_F(Menus, ItemWithoutItsCommandDoesNothing) {
