@@ -8,6 +8,7 @@
 #include "files/file_commands.h"
 #include "files/file_manager.h"
 #include "settings/options.h"
+#include "settings/save_settings.h"
 #include "settings/settings_block.h"
 #include "ui/menus.h"
 
@@ -53,13 +54,13 @@ constexpr MenuItemRow kOptionsItems[] = {
     {nullptr, kInsertItem, ToggleInsert, kStays},
     {nullptr, kWordWrapItem, ToggleWordWrap, kStays},
     {nullptr, kAutoIndentItem, ToggleAutoIndent, kStays},
-    {nullptr, kLeftMarginItem, nullptr, kStays},
-    {nullptr, kRightMarginItem, nullptr, kStays},
-    {nullptr, kTabSizeItem, nullptr, kStays},
+    {nullptr, kLeftMarginItem, AskLeftMargin, kStays},
+    {nullptr, kRightMarginItem, AskRightMargin, kStays},
+    {nullptr, kTabSizeItem, AskTabSize, kStays},
     {nullptr, kKeyboardDisplayItem, ToggleKeyboardDisplayOption, kCloses},
     {nullptr, kDownloadItem, nullptr, kStays},
     {nullptr, kPinsItem, nullptr, kStays},
-    {nullptr, kSaveSettingsItem, nullptr, kCloses},
+    {nullptr, kSaveSettingsItem, SaveSettings, kCloses},
 };
 
 // The marker items end in the marker character itself; the marker is typed into the text once

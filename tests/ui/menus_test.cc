@@ -195,12 +195,11 @@ TEST_F(Menus, SelectionLetters) {
   Esc();
 
   Keys("o");
-  Keys("s");  // in Options, S is Save settings, carried out at once
-  if (!Wired(kOptionsMenu, 10)) {
-    EXPECT_TRUE(ItemShows(10, 27, "Save settings", true)) << ScreenDump(*pc);
-    GTEST_SKIP() << "Save settings is not part of the editor yet; its item does nothing";
-  }
+  Keys("s");  // in Options, S is Save settings, carried out at once, into the program file
   EXPECT_EQ(Hint(), "ESC for pulldown menu");  // Save settings closes the menu
+  const std::string program = dir.Read("program/yorla.exe");
+  EXPECT_EQ(program.size(), 65536u + 10 + 222 + 10 + 13);
+  EXPECT_EQ(program.substr(65536 + 10, 23), "\x16Insert             ON ");
 }
 
 // The Options items show the values in the settings and are drawn again with the new value; the
@@ -226,10 +225,10 @@ TEST_F(Menus, OptionsItemsShowTheirNewValueWhileTheMenuStaysOpen) {
   EXPECT_TRUE(ItemShows(1, 27, "Insert            OFF ", true));
 
   Keys("l");  // Left margin: a new value 5
-  if (!Wired(kOptionsMenu, 4)) GTEST_SKIP() << "the margin dialog is not part of the editor yet";
   Keys("5");
   Enter();
   EXPECT_TRUE(ItemShows(4, 27, "Left margin:        5 ", true)) << ScreenDump(*pc);
+  EXPECT_TRUE(ItemShows(5, 27, "Right margin:      75 ", false));  // under the dialog's box
   EXPECT_EQ(Hint(), "  ESC to exit menu   ");
 }
 
