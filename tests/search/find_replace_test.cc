@@ -302,6 +302,36 @@ TEST_F(SearchTest, NextRepeatsTheReplaceWithItsOptions) {
   EXPECT_EQ(TextLines(), (std::vector<std::string>{"dog", "dog dog", "dog", "dog"}));
 }
 
+TEST_F(SearchTest, TheSearchMenuRunsTheSameCommands) {
+  Open({"cat one", "cat two", "cat three"});
+  Keys("\x1b");
+  Keys("s");
+  Keys("f");  // Find
+  ASSERT_TRUE(Shows("Find:"));
+  Keys("cat\r\r");
+  EXPECT_EQ(LineNo(), 1);
+  EXPECT_EQ(Col(), 4);
+  EXPECT_EQ(pc_->RowText(5).substr(0, 7), "cat one");  // the drop-down is gone
+  Keys("\x1b");
+  Keys("s");
+  Keys("n");  // Next
+  EXPECT_EQ(LineNo(), 2);
+  Keys("\x1b");
+  Keys("s");
+  Keys("r");  // find/Replace
+  Keys("\rdog\rn\r");
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"cat one", "cat two", "dog three"}));
+  Keys("\x1b");
+  Keys("s");
+  Keys("n");  // Next repeats the replace now
+  EXPECT_EQ(EndMessage(), 38);
+  MoveTo(1, 1);
+  Keys("\x1b");
+  Keys("s");
+  Keys("n");
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"dog one", "cat two", "dog three"}));
+}
+
 // A text far longer than the window, with its only match on the last line.
 class LongText : public SearchTest {
  protected:
