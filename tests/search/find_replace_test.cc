@@ -181,6 +181,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReplaceCase{"ReplacementsAreNotSearchedAgain", {"aaa"}, 1, "a\rbb\rgn\r", {},
                     {"bbbbbb"}, 0},
+        ReplaceCase{"AReplacementHoldingTheTextIsNotSearchedAgain", {"aaa"}, 1, "a\raa\rgn\r", {},
+                    {"aaaaaa"}, 0},
+        ReplaceCase{"TheSearchGoesOnRightAfterAShorterReplacement", {"aaaa"}, 1, "aa\rb\rgn\r",
+                    {}, {"bb"}, 0},
+        ReplaceCase{"EmptyReplacementBlanksTheEndOfAFullLine",  // 30 characters in 31
+                    {"cat cat cat cat cat cat cat xy"}, 1, "cat\r\rgn\r", {}, {"       xy"}, 0},
         ReplaceCase{"EmptyReplacementClosesTheGaps", {"a cat, a cat, end"}, 1, "cat\r\rgn\r",
                     {}, {"a , a , end"}, 0},
         ReplaceCase{"ShorterReplacementAcrossLines", {"one two", "two one two"}, 1,
