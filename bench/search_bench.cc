@@ -6,6 +6,7 @@
 // The texts are written once per run into a temporary directory (python3 is needed).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,7 +48,10 @@ class Texts {
       cmd += " /dev/null '";
       cmd += own;
       cmd += "'";
-      if (std::system(cmd.c_str()) != 0) std::abort();
+      if (std::system(cmd.c_str()) != 0) {
+        std::fprintf(stderr, "bench/file_texts.py could not make the text (is python3 there?)\n");
+        std::exit(1);
+      }
       std::ofstream(own, std::ios::binary | std::ios::app) << kLastLine << "\n";
       made_[mb] = true;
     }
