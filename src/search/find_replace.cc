@@ -138,6 +138,7 @@ void RunReplace() {
     bool replaced = false;
     if (!s.NoQuery) {
       RecountCursorRows();
+      CountLineNumbers();  // the status box shows the match's line while the question waits
       ShowMatch();
       const uint8_t answer = AskYesNo(kQuestionRow, "Replace (Y/N)");
       if (answer == kEsc) return;

@@ -222,6 +222,17 @@ TEST_F(SearchTest, AReplacementBeyondTheLineLimitGives35AndStops) {
   EXPECT_EQ(Col(), 1);  // at the start of the match that could not be replaced
 }
 
+TEST_F(SearchTest, TheQuestionShowsTheMatchsLineNumber) {
+  std::vector<std::string> lines(40, "dog");
+  lines[36] = "a cat";
+  Open(lines);
+  Keys("^Qa");
+  Keys("cat\rdog\r\r");
+  ASSERT_TRUE(Shows("Replace (Y/N)"));
+  EXPECT_TRUE(Shows("Line:   37")) << pc_->RowText(2) << pc_->RowText(3);
+  Keys("n");
+}
+
 TEST_F(SearchTest, TheDialogsShowTheirPromptsAndRememberTheirAnswers) {
   Open({"cat"});
   Keys("^Qf");
