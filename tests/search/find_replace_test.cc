@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "edit/fixture.h"
-#include "frame/keyboard.h"
 #include "search/search.h"
 #include "support/temp_dir.h"
 #include "ui/messages.h"
