@@ -203,6 +203,8 @@ void ReformatParagraph() {
     w->CurLine = w->CurLine->Next;
     w->CursorCol = 1;
   } else {
+    // The cursor goes behind the text's last character, so there must be a position there.
+    GrowLine(w->CurLine, LastNonBlank(w->CurLine) + 1);
     LineEnd();
   }
   CursorDirty = true;
