@@ -43,6 +43,7 @@ constexpr CommandRow kCtrlKCommands[] = {
     {Ctrl('Q'), OpenAnotherFile},
     {Ctrl('R'), ReadBlockFile},
     {Ctrl('S'), [] { SaveFile(); }},
+    {Ctrl('T'), AskTabSize},
     {Ctrl('W'), [] { WriteNamedFile(true); }},
     {Ctrl('X'), QuitEditor},
     kEndOfTable,
@@ -57,6 +58,8 @@ constexpr CommandRow kCtrlQCommands[] = {
 
 // Second keys after ^O.
 constexpr CommandRow kCtrlOCommands[] = {
+    {Ctrl('L'), AskLeftMargin},
+    {Ctrl('R'), AskRightMargin},
     {Ctrl('W'), ToggleWordWrap},
     {Ctrl('C'), CentreLine},
     {Ctrl('K'), ToggleCase},

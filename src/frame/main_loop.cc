@@ -9,11 +9,13 @@
 #include "edit/enter_char.h"
 #include "edit/line_edit.h"
 #include "files/file_commands.h"
+#include "files/file_manager.h"
 #include "frame/keyboard.h"
 #include "frame/title_box.h"
 #include "platform/pc.h"
 #include "print/printing.h"
 #include "screen/adapter.h"
+#include "screen/keyboard_chart.h"
 #include "screen/output.h"
 #include "screen/status.h"
 #include "screen/window_draw.h"
@@ -95,6 +97,7 @@ void InitGlobals() {
   TextChanged = false;
   NoFile = true;
   InitFileGlobals();
+  InitFileManagerGlobals();
   VideoSegment = 0xB800;
   DisplayMode = 0;  // the text path until LoadScreenFont has found the adapter
   InitDialogGlobals();
@@ -109,6 +112,7 @@ void InitGlobals() {
   BlockCursorRow = 0;
   Printing = false;
   InitLineEditing();
+  InitKeyboardChart();
 }
 
 void Startup() {
