@@ -91,13 +91,9 @@ void NormaliseLine(LineRec* line) {
 
 bool IndentToMargin(LineRec* line) {
   const int32_t left = CurrentWindow->LeftMargin;
-  if (left > line->Size && !GrowLine(line, left)) {
-    ReportError(kNoMemory);
-    return false;
-  }
   int32_t i = 1;
-  while (i < left && line->Text[i] == kBlank) ++i;
-  if (line->Text[i] == kBlank) return true;  // a blank line
+  while (i < left && CharAt(line, i) == kBlank) ++i;
+  if (CharAt(line, i) == kBlank) return true;  // a blank line: nothing to move, nothing to grow
   if (i == left) return true;
   // Room for the content moved: it ends at last + left - i. (Growing by the whole capacity
   // instead would make every pass over a line enlarge it.)

@@ -55,6 +55,11 @@ TEST_F(LineSteps, IndentToMarginMovesTheContentWithoutGrowingTheLineNeedlessly) 
   EXPECT_TRUE(IndentToMargin(Line(1)));
   EXPECT_EQ(Content(Line(1)), "    abc");
   EXPECT_EQ(Line(1)->Size, 15);
+  // A blank line (the one after a paragraph) is not grown to a margin beyond its end.
+  CurrentWindow->LeftMargin = 40;
+  SetText({""});
+  EXPECT_TRUE(IndentToMargin(Line(1)));
+  EXPECT_EQ(Line(1)->Size, 15);
 }
 
 struct ReformatCase {
