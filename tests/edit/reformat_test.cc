@@ -273,5 +273,31 @@ TEST_F(ReformatStops, CtrlBReflowsWhatTheScreenShows) {
   EXPECT_EQ(Col(), 13);  // behind the last character of the text
 }
 
+TEST_F(ReformatStops, TheLayoutMenuReformatsAndCentresAndLeavesNoMenuBehind) {
+  TypeText({"aaaa bbbb cccc", "dddd", "", "middle"});
+  CurrentWindow->RightMargin = 10;
+  // The menu bar, left of the status box.
+  const auto menuBar = [this] {
+    return pc.RowText(2).substr(0, 50) + pc.RowText(3).substr(0, 50) + pc.RowText(4).substr(0, 50);
+  };
+  const std::string bar = menuBar();
+  pc.Esc();
+  Keys("lr");  // Layout: Reformat paragraph
+  EXPECT_EQ(TextLines(), (Lines{"aaaa bbbb", "cccc dddd", "", "middle"}));
+  EXPECT_EQ(LineNo(), 3);
+  const auto shown = [](const std::string& s) { return s + std::string(80 - s.size(), ' '); };
+  EXPECT_EQ(Row(1), shown("aaaa bbbb"));
+  EXPECT_EQ(Row(2), shown("cccc dddd"));
+  EXPECT_EQ(Row(3), shown(""));
+  EXPECT_EQ(Row(4), shown("middle"));
+  EXPECT_EQ(menuBar(), bar);
+  Keys("^X");
+  pc.Esc();
+  Keys("lc");  // Layout: Centre line; word wrap is off, so in columns 1..10
+  EXPECT_EQ(Row(4), shown("  middle"));
+  EXPECT_EQ(Row(1), shown("aaaa bbbb"));
+  EXPECT_EQ(menuBar(), bar);
+}
+
 }  // namespace
 }  // namespace edit_test
