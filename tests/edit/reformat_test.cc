@@ -173,8 +173,9 @@ TEST_F(Reformat, MarkersAndBlockEndsOnARemovedLineMoveOff) {
   EXPECT_EQ(BlockEnd, Line(1));
 }
 
-// The whole program: the message a reformat stops with, and what stays of the paragraph.
-class ReformatStops : public EditorTest {
+// The whole program: the messages a reformat stops with and what stays of the paragraph, the
+// screen after ^B, and the Layout menu.
+class ReformatInTheProgram : public EditorTest {
  protected:
   void SetUp() override {
     EditorTest::SetUp();
@@ -189,7 +190,7 @@ class ReformatStops : public EditorTest {
   }
 };
 
-TEST_F(ReformatStops, AWordLongerThanTheMarginsStopsWithMessage25) {
+TEST_F(ReformatInTheProgram, AWordLongerThanTheMarginsStopsWithMessage25) {
   TypeText({"aaaa bbbb cccc dddd eeee", k30 + " ff", "gg", "", "next"});
   CurrentWindow->RightMargin = 20;
   Keys("^B");
@@ -202,7 +203,7 @@ TEST_F(ReformatStops, AWordLongerThanTheMarginsStopsWithMessage25) {
   EXPECT_EQ(Row(1), "aaaa bbbb cccc dddd" + std::string(61, ' '));
 }
 
-TEST_F(ReformatStops, AWordLongerThanTheMarginsOnTheFirstLine) {
+TEST_F(ReformatInTheProgram, AWordLongerThanTheMarginsOnTheFirstLine) {
   TypeText({k30 + " aa", ""});
   CurrentWindow->RightMargin = 20;
   Keys("^B");
@@ -211,7 +212,7 @@ TEST_F(ReformatStops, AWordLongerThanTheMarginsOnTheFirstLine) {
   EXPECT_EQ(TextLines(), (Lines{k30 + " aa", ""}));
 }
 
-class ReformatShortOfMemory : public ReformatStops, public ::testing::WithParamInterface<int> {};
+class ReformatShortOfMemory : public ReformatInTheProgram, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ReformatShortOfMemory, StopsWithMessage35AndLosesNoWord) {
   std::string longLine;
@@ -242,7 +243,7 @@ TEST_P(ReformatShortOfMemory, StopsWithMessage35AndLosesNoWord) {
 
 INSTANTIATE_TEST_SUITE_P(Shortages, ReformatShortOfMemory, ::testing::Values(0, 64, 200, 400, 600));
 
-TEST_F(ReformatStops, CtrlUEndsTheReformatAfterItsFirstStep) {
+TEST_F(ReformatInTheProgram, CtrlUEndsTheReformatAfterItsFirstStep) {
   TypeText({"aaaa bbbb cccc dddd eeee", "ffff", "gggg", ""});
   CurrentWindow->RightMargin = 10;
   TypeKeys(pc, "^B^U");  // the Ctrl-U reaches the redraw the reformat starts with
@@ -253,7 +254,7 @@ TEST_F(ReformatStops, CtrlUEndsTheReformatAfterItsFirstStep) {
   EXPECT_EQ(Col(), 1);
 }
 
-TEST_F(ReformatStops, CtrlBReflowsWhatTheScreenShows) {
+TEST_F(ReformatInTheProgram, CtrlBReflowsWhatTheScreenShows) {
   TypeText({"   The quick  brown", "fox jumps over", "", "  the lazy dog"});
   CurrentWindow->RightMargin = 12;
   Keys("^B");
@@ -273,7 +274,7 @@ TEST_F(ReformatStops, CtrlBReflowsWhatTheScreenShows) {
   EXPECT_EQ(Col(), 13);  // behind the last character of the text
 }
 
-TEST_F(ReformatStops, TheLayoutMenuReformatsAndCentresAndLeavesNoMenuBehind) {
+TEST_F(ReformatInTheProgram, TheLayoutMenuReformatsAndCentresAndLeavesNoMenuBehind) {
   TypeText({"aaaa bbbb cccc", "dddd", "", "middle"});
   CurrentWindow->RightMargin = 10;
   // The menu bar, left of the status box.
