@@ -3,8 +3,10 @@
 // a code without a row does nothing.
 #include "edit/dispatch.h"
 
+#include "edit/centre_case.h"
 #include "edit/cursor.h"
 #include "edit/line_edit.h"
+#include "edit/reformat.h"
 #include "files/file_commands.h"
 #include "frame/main_loop.h"
 #include "search/search.h"
@@ -32,6 +34,7 @@ constexpr CommandRow kControlCommands[] = {
     {Ctrl('R'), PageUp},          {Ctrl('S'), CharLeft},     {Ctrl('T'), DeleteWord},
     {Ctrl('V'), ToggleInsert},    {Ctrl('W'), ScrollUp},     {Ctrl('X'), LineDown},
     {Ctrl('Y'), DeleteLine},      {Ctrl('Z'), ScrollDown},   {kDelCode, DeleteChar},
+    {Ctrl('B'), ReformatParagraph},
     {Ctrl('L'), [] { SearchCommand(LastWasReplace, false); }},
     kEndOfTable,
 };
@@ -62,6 +65,8 @@ constexpr CommandRow kCtrlOCommands[] = {
     {Ctrl('L'), AskLeftMargin},
     {Ctrl('R'), AskRightMargin},
     {Ctrl('W'), ToggleWordWrap},
+    {Ctrl('C'), CentreLine},
+    {Ctrl('K'), ToggleCase},
     kEndOfTable,
 };
 
