@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "edit/fixture.h"
+#include "platform/pc.h"
 #include "search/search.h"
 #include "support/temp_dir.h"
 #include "ui/messages.h"
@@ -219,6 +220,17 @@ TEST_F(SearchTest, AReplacementBeyondTheLineLimitGives35AndStops) {
   EXPECT_EQ(EndMessage(), 35);
   EXPECT_TRUE(TextLines() == std::vector<std::string>{full});
   EXPECT_EQ(Col(), 1);  // at the start of the match that could not be replaced
+}
+
+TEST_F(SearchTest, TheTextIsTypedThroughTheRussianLayoutTheOptionsAreNot) {
+  Open({"x \xa3"});  // "x в"
+  pc_->SetFlags(kFlagScrollLock);  // F12: the built-in Russian layout
+  Keys("^Qf");
+  Keys("d\r");  // the key D is в
+  Keys("u\r");  // the key U stays U (not г)
+  EXPECT_EQ(SearchText, "\xa3");
+  EXPECT_EQ(SearchOptions, "U");
+  EXPECT_EQ(Col(), 4);
 }
 
 TEST_F(SearchTest, TheQuestionShowsTheMatchsLineNumber) {
