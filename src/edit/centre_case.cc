@@ -7,6 +7,7 @@
 #include "text/line.h"
 #include "text/window.h"
 #include "ui/messages.h"
+#include "undo/undo.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ constexpr int32_t kCaseDistance = 'a' - 'A';
 void CentreLine() {
   WindowRec* w = CurrentWindow;
   LineRec* line = w->CurLine;
+  UndoScope step;
+  UndoNoteLines(line, line);
   TextChanged = true;
   const int32_t last = LastNonBlank(line);
   if (last == 0) return;
@@ -48,6 +51,8 @@ void CentreLine() {
 void ToggleCase() {
   WindowRec* w = CurrentWindow;
   LineRec* line = w->CurLine;
+  UndoScope step;
+  UndoNoteLines(line, line);
   TextChanged = true;
   if (w->CursorCol > line->Size) return;
   uint8_t& ch = line->Text[w->CursorCol];

@@ -11,6 +11,7 @@
 #include "frame/main_loop.h"
 #include "search/search.h"
 #include "settings/options.h"
+#include "undo/undo.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ constexpr CommandRow kControlCommands[] = {
     {Ctrl('Y'), DeleteLine},      {Ctrl('Z'), ScrollDown},   {kDelCode, DeleteChar},
     {Ctrl('B'), ReformatParagraph},
     {Ctrl('L'), [] { SearchCommand(LastWasReplace, false); }},
+    {Ctrl('^'), RedoCommand},     {Ctrl('_'), UndoCommand},
     kEndOfTable,
 };
 

@@ -11,6 +11,7 @@
 #include "text/line.h"
 #include "text/window.h"
 #include "ui/messages.h"
+#include "undo/undo.h"
 
 namespace {
 
@@ -87,12 +88,9 @@ bool WrapWord(WindowRec* w, LineRec* line) {
   return true;
 }
 
-}  // namespace
-
-void EnterChar(uint8_t ch) {
+void StoreChar(uint8_t ch) {
   WindowRec* w = CurrentWindow;
   LineRec* line = w->CurLine;
-  if (w->CursorCol >= kIgnoredColumn) return;
   TextChanged = true;
   const int32_t row = w->TopRow + w->CursorRow;
   if (w->CursorCol < w->FirstCol) w->FirstCol = w->CursorCol;
@@ -107,4 +105,16 @@ void EnterChar(uint8_t ch) {
     if (!WrapWord(w, line)) return;
   }
   RecountCursorRows();
+}
+
+}  // namespace
+
+void EnterChar(uint8_t ch) {
+  WindowRec* w = CurrentWindow;
+  LineRec* line = w->CurLine;
+  if (w->CursorCol >= kIgnoredColumn) return;
+  // In overwrite mode word wrap carries the word onto the next line, which the step takes too.
+  UndoTypedChar(w->Overwrite && w->WordWrap && line->Next != nullptr ? line->Next : line);
+  StoreChar(ch);
+  UndoEnd();
 }

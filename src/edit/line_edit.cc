@@ -10,6 +10,7 @@
 #include "text/line.h"
 #include "text/window.h"
 #include "ui/messages.h"
+#include "undo/undo.h"
 
 int32_t TabSize;
 
@@ -48,6 +49,8 @@ void InitLineEditing() { TabSize = kStartTabSize; }
 
 void DeleteLine() {
   WindowRec* w = CurrentWindow;
+  UndoScope step;
+  UndoNoteLines(w->CurLine, w->CurLine);
   TextChanged = true;
   LineRec* line = w->CurLine;
   if (line->Prev == nullptr && line->Next == nullptr) {
@@ -82,6 +85,8 @@ void DeleteLine() {
 
 void DeleteToLineEnd() {
   WindowRec* w = CurrentWindow;
+  UndoScope step;
+  UndoNoteLines(w->CurLine, w->CurLine);
   TextChanged = true;
   LineRec* line = w->CurLine;
   if (w->CursorCol > line->Size) return;
@@ -90,6 +95,8 @@ void DeleteToLineEnd() {
 
 void OpenLine() {
   WindowRec* w = CurrentWindow;
+  UndoScope step;
+  UndoNoteLines(w->CurLine, w->CurLine);
   TextChanged = true;
   LineRec* line = w->CurLine;
   const int32_t last = LastNonBlank(line);
@@ -111,6 +118,8 @@ void OpenLine() {
 
 void ReturnKey() {
   WindowRec* w = CurrentWindow;
+  UndoScope step;
+  UndoNoteLines(w->CurLine, w->CurLine);
   TextChanged = true;
   LineRec* added = NewLine(kReturnLineSize);
   if (added == nullptr) {
@@ -159,6 +168,8 @@ void ReturnKey() {
 
 void TabKey() {
   WindowRec* w = CurrentWindow;
+  UndoScope step;
+  UndoNoteLines(w->CurLine, w->CurLine);
   TextChanged = true;
   LineRec* line = w->CurLine;
   const int32_t col = w->CursorCol;

@@ -7,6 +7,7 @@
 #include "text/line.h"
 #include "text/window.h"
 #include "ui/messages.h"
+#include "undo/undo.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ bool JoinNextLine() {
 
 void DeleteChar() {
   WindowRec* w = CurrentWindow;
+  UndoScope step;
+  UndoNoteLines(w->CurLine, w->CurLine->Next != nullptr ? w->CurLine->Next : w->CurLine);
   TextChanged = true;
   if (w->CursorCol >= w->CurLine->Size && !GrowPastCursor(w)) return;
   LineRec* line = w->CurLine;
@@ -70,6 +73,8 @@ void DeleteChar() {
 
 void Backspace() {
   WindowRec* w = CurrentWindow;
+  UndoScope step;
+  UndoNoteLines(w->CurLine->Prev != nullptr ? w->CurLine->Prev : w->CurLine, w->CurLine);
   TextChanged = true;
   LineRec* line = w->CurLine;
   if (w->CursorCol == 1) {
@@ -95,6 +100,8 @@ void Backspace() {
 
 void DeleteWord() {
   WindowRec* w = CurrentWindow;
+  UndoScope step;
+  UndoNoteLines(w->CurLine, w->CurLine->Next != nullptr ? w->CurLine->Next : w->CurLine);
   TextChanged = true;
   if (w->CursorCol >= w->CurLine->Size) {
     if (!GrowPastCursor(w)) return;

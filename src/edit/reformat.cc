@@ -17,6 +17,7 @@
 #include "screen/window_draw.h"
 #include "text/window.h"
 #include "ui/messages.h"
+#include "undo/undo.h"
 
 namespace {
 
@@ -179,6 +180,11 @@ void ReformatParagraph() {
     return;
   }
   TextChanged = true;
+  // The reformat stays within the paragraph: the lines down to the next blank line.
+  LineRec* last = w->CurLine;
+  while (last->Next != nullptr && !IsBlankLine(last->Next)) last = last->Next;
+  UndoScope step;
+  UndoNoteLines(w->CurLine, last);
   ReflowLines lines{w->CurLine, w->CurLine->Next};
   for (;;) {
     w->CurLine = lines.L;

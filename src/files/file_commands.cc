@@ -12,6 +12,7 @@
 #include "ui/dialogs.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
+#include "undo/undo.h"
 
 namespace {
 
@@ -92,11 +93,13 @@ void OpenFile(bool ask) {
   }
   ShowFileHeader();
   TextChanged = false;
+  UndoClear();  // a text opened has no history
   RemoveBox(1, 9, 80, 4);
   CursorDirty = true;
 }
 
 void ClearText() {
+  UndoClear();  // the history holds lines of the text that goes
   TextChanged = true;
   uint8_t saved[kHeaderCells * 2];
   SetWritePos(1, 1);
@@ -174,7 +177,10 @@ bool SaveFile() {
   Prompt(17, 11, "Writing the file. Please wait ");
   MakeBackup(CurrentFileName);
   bool written = WriteLines(CurrentFileName, FirstLineOfText(), nullptr);
-  if (written) TextChanged = false;
+  if (written) {
+    TextChanged = false;
+    UndoMarkSaved();
+  }
   RemoveBox(15, 10, 34, 3);
   return written;
 }
@@ -207,6 +213,7 @@ bool WriteNamedFile(bool blockMode) {
         result = WriteLines(remembered, FirstLineOfText(), nullptr);
         if (result) {
           TextChanged = false;
+          UndoMarkSaved();
           CurrentFileName = remembered;
           NoFile = false;
           ShowFileHeader();
@@ -226,6 +233,8 @@ void ReadBlockFile() {
   ExpandPath(BlockFileName);
   if (!BlockFileName.empty()) {
     Prompt(3, 12, "Reading the file. Please wait");
+    UndoScope step;
+    UndoNoteLines(CurrentWindow->CurLine, CurrentWindow->CurLine);
     ReadTextFile(BlockFileName);
   }
   RemoveBox(1, 10, 80, 4);

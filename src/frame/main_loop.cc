@@ -27,6 +27,7 @@
 #include "ui/dialogs.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
+#include "undo/undo.h"
 
 bool QuitFlag = false;
 bool CursorDirty = true;
@@ -84,6 +85,7 @@ void MakeEditWindow() {
 }  // namespace
 
 void InitGlobals() {
+  InitUndoHistory();  // first: what it held lay on the heap of an earlier run
   InitSettingsBlock();
   TextIdCounter = 0;
   LineSerialCounter = 1;
@@ -138,6 +140,7 @@ void Startup() {
 void ExecuteOne() {
   AbortFlag = false;
   uint8_t k = TakeCode();
+  if (k < 32 || k == 127) UndoEndRun();  // a command or a menu ends a typed run
   if (k == 0) {
     // An extended key left as a pair is taken whole; it never reaches the commands. F10 (and
     // a pair ending in ESC) opens the menu.

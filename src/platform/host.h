@@ -19,6 +19,9 @@ class Host {
   // The program pauses for ms milliseconds (speaker timing). The default really sleeps; the
   // headless host only advances its virtual clock.
   virtual void Delay(int ms);
+  // Milliseconds since some fixed moment, for the timer ticks. The default reads the system's
+  // steady clock; the headless host gives its virtual clock.
+  virtual int64_t Milliseconds();
 };
 
 void PcSetHost(Host* host);

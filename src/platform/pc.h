@@ -86,6 +86,9 @@ void SpeakerSound(int hz);
 void SpeakerDelay(int ms);
 void SpeakerSilence();
 
+// The timer tick count (interrupt 1Ah function 00h): 18.2 ticks a second, counting up.
+uint32_t BiosTimerTicks();
+
 // ---------------------------------------------------------------------------------------------
 // DOS files. Paths are DOS paths (drive letter, colon, backslashes), in the editor's bytes.
 

@@ -1,5 +1,6 @@
 // The find and replace runs over the current window's text, and the replacement of one match.
 #include <cstring>
+#include <optional>
 
 #include "edit/cursor.h"
 #include "frame/keyboard.h"
@@ -10,6 +11,7 @@
 #include "search/search.h"
 #include "text/window.h"
 #include "ui/messages.h"
+#include "undo/undo.h"
 
 std::string SearchText;
 std::string ReplaceText;
@@ -119,6 +121,8 @@ void RunReplace() {
   LastWasReplace = true;
   SearchFailed = true;
   const SearchSwitches s = TakeOptions();
+  std::optional<UndoScope> oneStep;  // without questions, all replacements are one step
+  if (s.NoQuery) oneStep.emplace();
   int32_t n = s.Count;
   if (s.Global) {
     if (s.Backward) {
@@ -166,6 +170,8 @@ bool ReplaceAtCursor() {
   const int32_t p = w->CursorCol;
   const int32_t len = static_cast<int32_t>(SearchText.size());
   const int32_t r = static_cast<int32_t>(ReplaceText.size());
+  UndoScope step;
+  UndoNoteLines(line, line);
   TextChanged = true;
   if (r < len) {
     std::memmove(line->Text + p + r, line->Text + p + len,

@@ -10,6 +10,7 @@
 #include "platform/pc.h"
 #include "text/window.h"
 #include "ui/messages.h"
+#include "undo/undo.h"
 
 int32_t TextIdCounter = 0;
 uint32_t LineSerialCounter = 1;
@@ -23,8 +24,14 @@ constexpr uint8_t kBlank = ' ';
 // The buffer size for a capacity of at least n: the smallest multiple of 16 above n.
 int32_t RoundedBuffer(int32_t n) { return ((n + kHeapUnit) / kHeapUnit) * kHeapUnit; }
 
-// True when the largest free block, in whole units, is more than `units`.
-bool HeapHasRoomBeyond(int32_t units) { return HeapMaxAvail() / kHeapUnit > units; }
+// True when the largest free block, in whole units, is more than `units`. The undo history
+// gives way to the text: its oldest steps are dropped until the room is there.
+bool HeapHasRoomBeyond(int32_t units) {
+  while (HeapMaxAvail() / kHeapUnit <= units) {
+    if (!UndoReleaseOldest()) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -65,6 +72,7 @@ bool GrowLine(LineRec* line, int32_t n) {
 }
 
 void FreeLine(LineRec* line) {
+  if (line->UndoMark != 0 && UndoTakeFreedLine(line)) return;  // kept for undoing the step
   HeapFree(line->Text, line->Size + 1);
   line->~LineRec();
   HeapFree(line, static_cast<int32_t>(sizeof(LineRec)));

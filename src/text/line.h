@@ -18,6 +18,7 @@ struct LineRec {
   uint8_t* Text;   // Size + 1 bytes; characters at 1..Size, position 0 unused
   int32_t Size;    // capacity: a multiple of 16, minus 1 (15, 31, ..., 32751)
   uint16_t Flags;  // kInBlock, kSoftBreak
+  uint16_t UndoMark;  // 0, or the undo history's mark while a step that may change it records
   // Unique for the run (wraps after 2^32 lines): tells a live line from a freed one that left
   // its address to a new line, so a stale reference (a marker) is never taken for a new line.
   uint32_t Serial;

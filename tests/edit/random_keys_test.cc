@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "block/block.h"
+#include "block/markers.h"
 #include "fixture.h"
+#include "frame/main_loop.h"
 #include "text/line.h"
 #include "text/window.h"
 #include "ui/messages.h"
+#include "undo/undo.h"
 
 namespace edit_test {
 namespace {
@@ -38,6 +42,9 @@ void CheckConsistent(const Headless& pc, int step) {
     ASSERT_LE(line->Size, kMaxLineSize);
     if (line == w->TopLine) top = n;
     if (line == w->CurLine) cur = n;
+  }
+  for (const LineRec* line = first; line != nullptr; line = line->Next) {
+    ASSERT_EQ(line->UndoMark, 0) << "a line still marked by the undo history";
   }
   ASSERT_GT(top, 0);
   ASSERT_GE(cur, top);
@@ -91,6 +98,126 @@ TEST_P(RandomKeys, KeepTheTextAndTheWindowConsistent) {
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomKeys,
                          ::testing::Values(RandomRun{1, 1, 75}, RandomRun{2, 1, 75},
                                            RandomRun{3, 1, 20}, RandomRun{4, 5, 30}));
+
+// Everything undo and redo put back: the lines (characters and paragraph flags), the cursor and
+// the window's top line, the block marks and the markers, by line number.
+struct EditState {
+  std::vector<std::string> Lines;
+  std::vector<bool> Soft;
+  int32_t Top = 0, Cur = 0, Col = 0;
+  int32_t Begin = 0, End = 0;
+  bool Hidden = true;
+  std::vector<int32_t> Markers;
+  bool operator==(const EditState&) const = default;
+};
+
+void PrintTo(const EditState& s, std::ostream* os) {
+  *os << "cursor " << s.Cur << ":" << s.Col << " top " << s.Top << " block " << s.Begin << "-"
+      << s.End << (s.Hidden ? " hidden" : "") << ", lines:";
+  for (size_t i = 0; i < s.Lines.size(); ++i) *os << " \"" << s.Lines[i] << (s.Soft[i] ? "\"~" : "\"");
+}
+
+int32_t NumberOf(const LineRec* target) { return target == nullptr ? 0 : LineNumberOf(target); }
+
+EditState StateNow() {
+  EditState s;
+  for (const LineRec* line = FirstLine(); line != nullptr; line = line->Next) {
+    s.Lines.push_back(Content(line));
+    s.Soft.push_back((line->Flags & kSoftBreak) != 0);
+  }
+  s.Top = NumberOf(CurrentWindow->TopLine);
+  s.Cur = NumberOf(CurrentWindow->CurLine);
+  s.Col = CurrentWindow->CursorCol;
+  s.Begin = NumberOf(BlockBegin);
+  s.End = NumberOf(BlockEnd);
+  s.Hidden = BlockHidden;
+  for (int i = 1; i <= kMarkerCount; ++i) s.Markers.push_back(NumberOf(MarkerTable[i].Line));
+  return s;
+}
+
+// A run of random keys from an opened text, then undo all the way back to it and redo all the
+// way to the newest change; every key and every step leaves a consistent text and window. With
+// undo and redo among the random keys, the cursor an undo all the way back puts back is the one
+// the oldest step kept, which the run may have set after undoing everything: there only the
+// text, the block and the markers are compared.
+class UndoRandomKeys : public RandomKeys {
+ protected:
+  void RunAndRoundTrip(std::mt19937& random, bool undoKeysToo, int keys) {
+    UndoClear();  // as the open command leaves it
+    TextChanged = false;
+    // The opened text, with the cursor where the first change found it (the moves before it are
+    // no step of their own).
+    EditState opened = StateNow();
+    bool changed = false;
+    EditState newest = opened;  // after the last change that undo and redo know of
+    std::vector<std::string> scripts = kScripts;
+    if (undoKeysToo) {
+      for (int i = 0; i < 5; ++i) scripts.insert(scripts.end(), {"^_", "^^"});
+    }
+    std::uniform_int_distribution<size_t> pick(0, scripts.size() - 1);
+    for (int step = 1; step <= keys; ++step) {
+      const EditState before = StateNow();
+      const std::string& script = scripts[pick(random)];
+      Keys(script);
+      if (pc.RowText(1).find(" - Press ESC") != std::string::npos) {
+        pc.Esc();
+        pc.Settle();
+      }
+      CheckConsistent(pc, step);
+      if (HasFatalFailure()) return;
+      const EditState now = StateNow();
+      if (script != "^_" && script != "^^" && (now.Lines != before.Lines || now.Soft != before.Soft)) {
+        if (!changed) opened = before;
+        changed = true;
+        newest = now;
+      }
+    }
+    // The steps the key took before it beeped.
+    const auto runUntilBeep = [&](const char* key) {
+      for (int n = 0; n <= keys + 1; ++n) {
+        const int beeps = pc.Beeps();
+        Keys(key);
+        CheckConsistent(pc, n);
+        if (HasFatalFailure() || pc.Beeps() > beeps) return n;
+      }
+      ADD_FAILURE() << key << " never ran out of steps";
+      return 0;
+    };
+    // With no step to take the cursor stays where the keys left it.
+    const auto expectState = [](const EditState& expected, bool cursorToo) {
+      EditState now = StateNow();
+      if (!cursorToo) now.Top = expected.Top, now.Cur = expected.Cur, now.Col = expected.Col;
+      EXPECT_EQ(now, expected);
+    };
+    const int undone = runUntilBeep("^_");
+    if (HasFatalFailure()) return;
+    expectState(opened, undone > 0 && !undoKeysToo);
+    EXPECT_FALSE(TextChanged);
+    const int redone = runUntilBeep("^^");
+    if (HasFatalFailure()) return;
+    expectState(newest, redone > 0);
+  }
+};
+
+TEST_P(UndoRandomKeys, UndoAllTheWayBackAndRedoAllTheWayForward) {
+  std::mt19937 random(GetParam().Seed);
+  CurrentWindow->LeftMargin = GetParam().Left;
+  CurrentWindow->RightMargin = GetParam().Right;
+  TypeText({"An opened text with a few lines,", "", "a marker and a block in it.", "end"});
+  Keys("^X^X");
+  BlockBegin = CurrentWindow->CurLine;  // the block commands are not keys of this build
+  BlockEnd = CurrentWindow->CurLine->Next;
+  BlockHidden = false;
+  MarkerTable[3] = MarkerRec{FirstLine(), FirstLine()->Serial};
+  RunAndRoundTrip(random, false, 700);
+  if (HasFatalFailure()) return;
+  RunAndRoundTrip(random, true, 700);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, UndoRandomKeys,
+                         ::testing::Values(RandomRun{1, 1, 75}, RandomRun{2, 1, 75},
+                                           RandomRun{3, 1, 20}, RandomRun{4, 5, 30},
+                                           RandomRun{5, 1, 12}, RandomRun{6, 3, 40}));
 
 }  // namespace
 }  // namespace edit_test

@@ -16,6 +16,7 @@
 #include "text/line.h"
 #include "text/window.h"
 #include "ui/messages.h"
+#include "undo/undo.h"
 
 namespace edit_test {
 namespace {
@@ -219,6 +220,7 @@ TEST_P(ReformatShortOfMemory, StopsWithMessage35AndLosesNoWord) {
   for (int i = 0; i < 60; ++i) longLine += 'w' + std::to_string(i) + "xyz ";
   const Lines text = {"a", "bb ccc", "dddd", longLine, "tail words", "", "next"};
   TypeText(text);
+  UndoClear();  // the memory of the typing's history would give way to the reformat
   // Room beyond what the lines use: the 4 KB reserve and a little.
   pc.SetHeapCapacity(pc.HeapInUse() + kNewLineReserve + GetParam());
   Keys("^B");

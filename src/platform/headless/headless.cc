@@ -181,6 +181,10 @@ struct Headless::Impl final : Host {
     std::lock_guard lk(M);
     VirtualMs += ms;
   }
+  int64_t Milliseconds() override {
+    std::lock_guard lk(M);
+    return VirtualMs;
+  }
 
   void ReleaseHeld() {
     if (Held.empty()) return;
@@ -314,6 +318,11 @@ void Headless::Type(const std::string& bytes) {
 }
 
 void Headless::Ctrl(char letter) {
+  // Ctrl+^ (the 6 key) and Ctrl+_ (the minus key) give the PC's codes 30 and 31.
+  if (letter == '^' || letter == '_') {
+    impl_->QueueKey(static_cast<uint8_t>(letter & 0x1F), letter == '^' ? 0x07 : 0x0C, kFlagCtrl);
+    return;
+  }
   uint8_t upper = static_cast<uint8_t>(letter >= 'a' && letter <= 'z' ? letter - 32 : letter);
   if (upper < 'A' || upper > 'Z') throw std::invalid_argument("Ctrl() takes a letter");
   impl_->QueueKey(static_cast<uint8_t>(upper - 'A' + 1), UsKeyFor(upper + 32).Scan, kFlagCtrl);
@@ -429,6 +438,11 @@ int Headless::Beeps() const {
 int64_t Headless::Clock() const {
   std::lock_guard lk(impl_->M);
   return impl_->VirtualMs;
+}
+
+void Headless::Pause(int ms) {
+  std::lock_guard lk(impl_->M);
+  impl_->VirtualMs += ms;
 }
 
 std::vector<uint8_t> Headless::PrinterBytes() const { return impl_->Printer; }

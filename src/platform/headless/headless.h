@@ -79,7 +79,7 @@ class Headless {
   // Keys, in order. Each key carries the shift flags set at the time it is queued.
   void Key(uint8_t ch, uint8_t scan);
   void Type(const std::string& bytes);  // ASCII as typed on a US keyboard; other bytes as codes
-  void Ctrl(char letter);               // Ctrl with a letter key: code 1-26
+  void Ctrl(char letter);               // Ctrl with a letter key: code 1-26; '^' 30, '_' 31
   void Extended(uint8_t scan);          // character 0 and the scan code
   void Esc();
   void Enter();
@@ -117,6 +117,7 @@ class Headless {
   std::vector<std::string> ConsoleLines() const;  // plain console output
   int Beeps() const;                               // tones of 125 ms or more
   int64_t Clock() const;  // virtual milliseconds: the sum of the speaker delays (nobody sleeps)
+  void Pause(int ms);     // the person at the keyboard waits: the virtual clock moves on
   std::vector<uint8_t> PrinterBytes() const;       // every byte sent to printer port 0
   void SetPrinterStatus(int status);               // the status the printer shows; -1 = real
   FileFaults& Faults();

@@ -1,0 +1,315 @@
+// The lines of a step: noting a region before a command changes it, closing it afterwards (which
+// lines stayed, which went, which came), putting the text into either state, and letting go.
+//
+// A region is the run of lines between two lines the command leaves alone. While it is open its
+// lines carry the region's mark, so a line the command frees is kept by the history instead
+// (UndoTakeFreedLine) and the region can tell, when it closes, the lines that stayed from those
+// that went and those that came.
+#include <cstring>
+#include <utility>
+
+#include "platform/pc.h"
+#include "undo/history_state.h"
+#include "undo/undo.h"
+
+namespace {
+
+uint16_t NextRegionId = 1;
+
+uint16_t NewRegionId() {
+  uint16_t id = NextRegionId++;
+  if (NextRegionId == kUndoAdopted) NextRegionId = 1;
+  return id;
+}
+
+int32_t LastNonBlankOf(const uint8_t* text, int32_t size) {
+  while (size > 0 && text[size] == ' ') --size;
+  return size;
+}
+
+// The line holds the characters and the paragraph flag of the saved state e.
+bool SameText(const LineRec* line, const UndoLine& e) {
+  const int32_t n = LastNonBlank(line);
+  if (n != LastNonBlankOf(e.Text, e.Size)) return false;
+  if (((line->Flags ^ e.Flags) & kSoftBreak) != 0) return false;
+  return std::memcmp(line->Text + 1, e.Text + 1, static_cast<size_t>(n)) == 0;
+}
+
+void FreeBuffer(UndoLine& e) {
+  if (e.Text != nullptr) UndoFree(e.Text, int64_t{e.Size} + 1);
+  e.Text = nullptr;
+}
+
+void FreeArrays(UndoRegion* r) {
+  for (int s = 0; s < 2; ++s) {
+    if (r->Lines[s] != nullptr) UndoFree(r->Lines[s], int64_t{r->Count[s]} * sizeof(UndoLine));
+    r->Lines[s] = nullptr;
+    r->Count[s] = 0;
+  }
+}
+
+void LinkRegion(UndoStep* step, UndoRegion* r) {
+  r->Prev = step->Last;
+  r->Next = nullptr;
+  if (step->Last != nullptr) {
+    step->Last->Next = r;
+  } else {
+    step->First = r;
+  }
+  step->Last = r;
+}
+
+// The first line of the text a window shows.
+LineRec* TextStart(LineRec* line) {
+  while (line->Prev != nullptr) line = line->Prev;
+  return line;
+}
+
+// The window whose text holds `first`, the first line of a text.
+WindowRec* WindowOfText(LineRec* first) {
+  WindowRec* w = CurrentWindow;
+  do {
+    if (TextStart(w->TopLine) == first) return w;
+    w = w->Next;
+  } while (w != CurrentWindow && w != nullptr);
+  return CurrentWindow;
+}
+
+// True when the open regions a and b share lines or follow each other without a line between.
+bool Touching(const UndoRegion* a, const UndoRegion* b) {
+  auto noted = [](const LineRec* l, const UndoRegion* r) { return l != nullptr && l->UndoMark == r->Id; };
+  return noted(a->Above, b) || noted(a->Below, b) || noted(b->Above, a) || noted(b->Below, a);
+}
+
+// Makes one open region of a and b, which touch; nullptr when memory gives out.
+UndoRegion* Merge(UndoStep* step, UndoRegion* a, UndoRegion* b) {
+  auto outside = [](LineRec* l) { return l == nullptr || l->UndoMark == 0; };
+  LineRec* above = outside(a->Above) ? a->Above : b->Above;
+  LineRec* below = outside(a->Below) ? a->Below : b->Below;
+  const int32_t n = a->Count[0] + b->Count[0];
+  auto* lines = static_cast<UndoLine*>(UndoAlloc(int64_t{n} * sizeof(UndoLine)));
+  if (lines == nullptr) return nullptr;
+  LineRec* p = above;
+  if (p != nullptr) {
+    p = p->Next;
+  } else {
+    p = TextStart(a->Count[0] > 0 ? a->Lines[0][0].Line : b->Lines[0][0].Line);
+  }
+  int32_t ia = 0, ib = 0, k = 0;
+  for (; p != below && p != nullptr && k < n; p = p->Next) {
+    if (p->UndoMark == a->Id && ia < a->Count[0]) {
+      lines[k++] = a->Lines[0][ia++];
+    } else if (p->UndoMark == b->Id && ib < b->Count[0]) {
+      lines[k++] = b->Lines[0][ib++];
+    } else {
+      break;
+    }
+    p->UndoMark = a->Id;
+  }
+  if (k != n || p != below) {  // not one run of lines after all: the history cannot follow
+    UndoFree(lines, int64_t{n} * sizeof(UndoLine));
+    UndoGiveUp();
+    return nullptr;
+  }
+  UndoFree(a->Lines[0], int64_t{a->Count[0]} * sizeof(UndoLine));
+  a->Lines[0] = lines;
+  a->Count[0] = n;
+  a->Above = above;
+  a->Below = below;
+  UndoFree(b->Lines[0], int64_t{b->Count[0]} * sizeof(UndoLine));
+  b->Lines[0] = nullptr;
+  b->Count[0] = 0;
+  UnlinkRegion(step, b);
+  UndoFree(b, sizeof(UndoRegion));
+  return a;
+}
+
+// Closes an open region; false when the history was given up meanwhile.
+bool CloseRegion(UndoStep* step, UndoRegion* r) {
+  LineRec* start;
+  if (r->Above != nullptr) {
+    start = r->Above->Next;
+  } else if (r->Below != nullptr) {
+    start = TextStart(r->Below);
+  } else {
+    start = TextStart(r->Window->TopLine);
+  }
+  int32_t m = 0;
+  for (LineRec* p = start; p != r->Below; p = p->Next) {
+    if (p == nullptr) {
+      UndoGiveUp();
+      return false;
+    }
+    ++m;
+  }
+  if (m > 0) {
+    r->Lines[1] = static_cast<UndoLine*>(UndoAlloc(int64_t{m} * sizeof(UndoLine)));
+    if (r->Lines[1] == nullptr) return false;
+  }
+  r->Count[1] = m;
+  bool changed = false;
+  int32_t keptAfter = 0;
+  LineRec* p = start;
+  for (int32_t i = 0; i < m; ++i, p = p->Next) {
+    const bool kept = p->UndoMark == r->Id;
+    r->Lines[1][i] = UndoLine{p, nullptr, 0, 0, kept};
+    if (kept) ++keptAfter;
+    changed |= !kept;
+  }
+  int32_t keptBefore = 0;
+  for (int32_t i = 0; i < r->Count[0]; ++i) {
+    if (r->Lines[0][i].Line->UndoMark == r->Id) ++keptBefore;
+  }
+  if (keptBefore != keptAfter) {  // a noted line left the region without being freed
+    UndoGiveUp();
+    return false;
+  }
+  for (int32_t i = 0; i < r->Count[0]; ++i) {
+    UndoLine& e = r->Lines[0][i];
+    LineRec* line = e.Line;
+    if (line->UndoMark == kUndoAdopted) {
+      // A line the step removed: its record stays here, with the text it had before.
+      changed = true;
+      e.Kept = false;
+      if (!SameText(line, e)) {
+        HeapFree(line->Text, line->Size + 1);
+        line->Text = e.Text;
+        line->Size = e.Size;
+        line->Flags = e.Flags;
+        e.Text = nullptr;
+      }
+      FreeBuffer(e);
+    } else {
+      e.Kept = true;
+      if (SameText(line, e)) {
+        FreeBuffer(e);
+      } else {
+        changed = true;  // the buffer of the state before stays here
+      }
+    }
+    line->UndoMark = 0;
+  }
+  r->Open = false;
+  if (!changed) {
+    UnlinkRegion(step, r);
+    FreeArrays(r);
+    UndoFree(r, sizeof(UndoRegion));
+  }
+  return true;
+}
+
+}  // namespace
+
+UndoRegion* NoteRegion(UndoStep* step, LineRec* first, LineRec* last) {
+  int32_t n = 0;
+  for (LineRec* p = first; p != nullptr; p = p->Next) {
+    if (p->UndoMark == 0) ++n;  // a line another open region holds stays with it
+    if (p == last) break;
+  }
+  auto* r = static_cast<UndoRegion*>(UndoAlloc(sizeof(UndoRegion)));
+  if (r == nullptr) return nullptr;
+  *r = UndoRegion{};
+  r->Id = NewRegionId();
+  r->Open = true;
+  r->Above = first->Prev;
+  r->Below = last->Next;
+  r->Window = r->Above == nullptr && r->Below == nullptr ? WindowOfText(first) : CurrentWindow;
+  LinkRegion(step, r);
+  if (n > 0) {
+    r->Lines[0] = static_cast<UndoLine*>(UndoAlloc(int64_t{n} * sizeof(UndoLine)));
+    if (r->Lines[0] == nullptr) return nullptr;
+    std::memset(static_cast<void*>(r->Lines[0]), 0, static_cast<size_t>(n) * sizeof(UndoLine));
+    r->Count[0] = n;  // entries not yet filled hold no line
+  }
+  int32_t k = 0;
+  for (LineRec* p = first; p != nullptr && k < n; p = p->Next) {
+    if (p->UndoMark == 0) {
+      auto* copy = static_cast<uint8_t*>(UndoAlloc(int64_t{p->Size} + 1));
+      if (copy == nullptr) return nullptr;
+      std::memcpy(copy, p->Text, static_cast<size_t>(p->Size) + 1);
+      r->Lines[0][k++] = UndoLine{p, copy, p->Size, p->Flags, false};
+      p->UndoMark = r->Id;
+    }
+    if (p == last) break;
+  }
+  // Regions that share lines or meet without a line between become one.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (UndoRegion* o = step->First; o != nullptr; o = o->Next) {
+      if (o == r || !o->Open || !Touching(o, r)) continue;
+      r = Merge(step, o, r);
+      if (r == nullptr) return nullptr;
+      merged = true;
+      break;
+    }
+  }
+  return r;
+}
+
+bool CloseRegions(UndoStep* step) {
+  for (UndoRegion* r = step->First; r != nullptr;) {
+    UndoRegion* next = r->Next;
+    if (r->Open && !CloseRegion(step, r)) return false;
+    r = next;
+  }
+  return true;
+}
+
+void FreeRegion(UndoRegion* r, int state) {
+  const int other = 1 - state;
+  for (int32_t i = 0; i < r->Count[other]; ++i) {
+    if (!r->Lines[other][i].Kept) FreeLine(r->Lines[other][i].Line);
+  }
+  for (int32_t i = 0; i < r->Count[0]; ++i) FreeBuffer(r->Lines[0][i]);
+  FreeArrays(r);
+  UndoFree(r, sizeof(UndoRegion));
+}
+
+void FreeOpenRegion(UndoRegion* r) {
+  for (int32_t i = 0; i < r->Count[0]; ++i) {
+    UndoLine& e = r->Lines[0][i];
+    if (e.Line == nullptr) continue;
+    if (e.Line->UndoMark == kUndoAdopted) {
+      e.Line->UndoMark = 0;
+      FreeLine(e.Line);  // it has left the text
+    } else if (e.Line->UndoMark == r->Id) {
+      e.Line->UndoMark = 0;
+    }
+    FreeBuffer(e);
+  }
+  FreeArrays(r);
+  UndoFree(r, sizeof(UndoRegion));
+}
+
+void ApplyRegion(UndoRegion* r, int state) {
+  for (int32_t i = 0; i < r->Count[0]; ++i) {
+    UndoLine& e = r->Lines[0][i];
+    if (!e.Kept || e.Text == nullptr) continue;
+    std::swap(e.Line->Text, e.Text);
+    std::swap(e.Line->Size, e.Size);
+    std::swap(e.Line->Flags, e.Flags);
+  }
+  LineRec* prev = r->Above;
+  for (int32_t i = 0; i < r->Count[state]; ++i) {
+    LineRec* line = r->Lines[state][i].Line;
+    line->Prev = prev;
+    if (prev != nullptr) prev->Next = line;
+    prev = line;
+  }
+  if (prev != nullptr) prev->Next = r->Below;
+  if (r->Below != nullptr) r->Below->Prev = prev;
+}
+
+void UnlinkRegion(UndoStep* step, UndoRegion* r) {
+  if (r->Prev != nullptr) {
+    r->Prev->Next = r->Next;
+  } else {
+    step->First = r->Next;
+  }
+  if (r->Next != nullptr) {
+    r->Next->Prev = r->Prev;
+  } else {
+    step->Last = r->Prev;
+  }
+  r->Next = r->Prev = nullptr;
+}
