@@ -17,7 +17,13 @@
 namespace {
 
 constexpr int64_t kGranule = 8;
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer every block comes from the system on its own, so that a block used after
+// it was given back, or beyond its end, is caught.
+constexpr int64_t kMaxClassBytes = 0;
+#else
 constexpr int64_t kMaxClassBytes = 64 * 1024;
+#endif
 constexpr int64_t kClassCount = kMaxClassBytes / kGranule + 1;
 constexpr int64_t kChunkBytes = 4 * 1024 * 1024;
 
