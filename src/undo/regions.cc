@@ -143,8 +143,9 @@ bool CloseRegion(UndoStep* step, UndoRegion* r) {
     ++m;
   }
   if (m > 0) {
-    r->Lines[1] = static_cast<UndoLine*>(UndoAlloc(int64_t{m} * sizeof(UndoLine)));
-    if (r->Lines[1] == nullptr) return false;
+    auto* lines = static_cast<UndoLine*>(UndoAlloc(int64_t{m} * sizeof(UndoLine)));
+    if (lines == nullptr) return false;  // r went with the history
+    r->Lines[1] = lines;
   }
   r->Count[1] = m;
   bool changed = false;
@@ -216,8 +217,9 @@ UndoRegion* NoteRegion(UndoStep* step, LineRec* first, LineRec* last) {
   r->Window = r->Above == nullptr && r->Below == nullptr ? WindowOfText(first) : CurrentWindow;
   LinkRegion(step, r);
   if (n > 0) {
-    r->Lines[0] = static_cast<UndoLine*>(UndoAlloc(int64_t{n} * sizeof(UndoLine)));
-    if (r->Lines[0] == nullptr) return nullptr;
+    auto* lines = static_cast<UndoLine*>(UndoAlloc(int64_t{n} * sizeof(UndoLine)));
+    if (lines == nullptr) return nullptr;  // r went with the history
+    r->Lines[0] = lines;
     std::memset(static_cast<void*>(r->Lines[0]), 0, static_cast<size_t>(n) * sizeof(UndoLine));
     r->Count[0] = n;  // entries not yet filled hold no line
   }
