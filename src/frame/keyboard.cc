@@ -142,7 +142,7 @@ uint8_t ReadPrefixKey() {
     if (AbortFlag) return kAbortCode;
     if (PollKeyboard()) break;
     // A Ctrl-U taken by that poll ends the wait at the flag test above, without a key.
-    if (!Printing && !AbortFlag) HostWaitEvent();
+    if (!AbortFlag) WaitForKeyOrPrinter();
   }
   uint8_t k = TakeCode();
   if ((k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z')) return k % 32;
@@ -168,11 +168,8 @@ uint8_t TranslateLayout(uint8_t code, uint8_t scan) {
 
 uint8_t ReadTypedKey() {
   while (!BiosKeyWaiting()) {
-    if (Printing) {
-      PrintStep();
-    } else {
-      HostWaitEvent();
-    }
+    PrintStep();
+    if (!BiosKeyWaiting()) WaitForKeyOrPrinter();
   }
   BiosKey key = BiosReadKey();
   uint8_t k = key.Char;

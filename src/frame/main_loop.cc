@@ -107,7 +107,7 @@ void InitGlobals() {
   RefreshWindows();
   BlockCursorCol = 0;
   BlockCursorRow = 0;
-  Printing = false;
+  InitPrinting();
   InitLineEditing();
 }
 
@@ -170,8 +170,8 @@ void MainLoop() {
   do {
     if (PollKeyboard()) {
       ExecuteOne();
-    } else if (IdlePass() && !Printing && KeyQueueEmpty()) {
-      HostWaitEvent();  // nothing left to do until a key arrives
+    } else if (IdlePass() && KeyQueueEmpty()) {
+      WaitForKeyOrPrinter();  // nothing left to do until a key arrives, but print steps
     }
   } while (!QuitFlag);
 }

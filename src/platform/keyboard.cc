@@ -31,3 +31,9 @@ void HostWaitEvent() {
   PcHost()->Pump(true);
   PcCheckEnding();
 }
+
+void HostWaitEventFor(int ms) {
+  if (BiosKeyWaiting()) return;
+  PcHost()->PumpFor(ms);
+  PcCheckEnding();
+}

@@ -160,7 +160,21 @@ void TerminalHost::Pump(bool wait) {
     if (NowMs() - lastFlushMs_ >= kMinFlushIntervalMs && decoder_.Pending.empty()) Flush();
     return;
   }
+  Sleep(event, -1);
+}
+
+void TerminalHost::PumpFor(int ms) {
+  lastCheckUs_ = NowUs();
+  bool event = false;
+  TakeSignals(event);
+  ReadInput(event);
+  if (PcEndingRequested()) PcCheckEnding();
+  Sleep(event, NowMs() + ms);
+}
+
+void TerminalHost::Sleep(bool event, int64_t untilMs) {
   if (terminalGone_) {
+    if (untilMs >= 0) return;  // a wait with a limit needs no answer
     // Nobody can answer any more: a wait gets Esc, which cancels whatever asks.
     if (++waitsWithoutTerminal_ > kDeadTerminalWaits) Exit(kHangupExit);
     PcPushKey(PcKey{27, 0x01, 0});
@@ -168,8 +182,14 @@ void TerminalHost::Pump(bool wait) {
   }
   while (!event) {
     Flush();
+    int timeout = DecoderWaitMs(decoder_);
+    if (untilMs >= 0) {
+      int64_t left = untilMs - NowMs();
+      if (left <= 0) return;
+      if (timeout < 0 || timeout > left) timeout = static_cast<int>(left);
+    }
     struct pollfd fds[2] = {{TtyFd(), POLLIN, 0}, {TtySignalFd(), POLLIN, 0}};
-    int r = poll(fds, 2, DecoderWaitMs(decoder_));
+    int r = poll(fds, 2, timeout);
     if (r < 0 && errno == EINTR) continue;  // a signal, noted in the pipe
     if (r < 0) {
       terminalGone_ = true;  // nothing left to wait on
