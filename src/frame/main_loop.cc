@@ -98,6 +98,7 @@ void InitGlobals() {
   VideoSegment = 0xB800;
   DisplayMode = 0;  // the text path until LoadScreenFont has found the adapter
   InitDialogGlobals();
+  InitPrinting();  // before the first refresh, whose keyboard polls run print steps
   NormalAttr = 0x07;
   BlockAttr = 0x70;
   ClearScreen();
@@ -107,7 +108,6 @@ void InitGlobals() {
   RefreshWindows();
   BlockCursorCol = 0;
   BlockCursorRow = 0;
-  InitPrinting();
   InitLineEditing();
 }
 
