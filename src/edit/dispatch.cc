@@ -40,6 +40,7 @@ constexpr CommandRow kCtrlKCommands[] = {
     {Ctrl('Q'), OpenAnotherFile},
     {Ctrl('R'), ReadBlockFile},
     {Ctrl('S'), [] { SaveFile(); }},
+    {Ctrl('T'), AskTabSize},
     {Ctrl('W'), [] { WriteNamedFile(true); }},
     {Ctrl('X'), QuitEditor},
     kEndOfTable,
@@ -54,6 +55,8 @@ constexpr CommandRow kCtrlQCommands[] = {
 
 // Second keys after ^O.
 constexpr CommandRow kCtrlOCommands[] = {
+    {Ctrl('L'), AskLeftMargin},
+    {Ctrl('R'), AskRightMargin},
     {Ctrl('W'), ToggleWordWrap},
     kEndOfTable,
 };

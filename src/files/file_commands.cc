@@ -10,6 +10,7 @@
 #include "screen/window_draw.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
+#include "ui/menus.h"
 #include "ui/messages.h"
 
 namespace {
@@ -153,6 +154,7 @@ void ClearText() {
 }
 
 void CloseText() {
+  CloseDropDown();  // the cleared text is drawn where an open drop-down lies
   ClearText();
   NoFile = true;
   TextChanged = false;
