@@ -108,6 +108,7 @@ void TerminalHost::ReadInput(bool& event) {
     ssize_t n = read(TtyFd(), buf, sizeof buf);
     if (n > 0) {
       DecodeKeys(decoder_, std::string_view(buf, static_cast<size_t>(n)), keys_);
+      lastInputMs_ = NowMs();
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -156,6 +157,12 @@ void TerminalHost::Pump(bool wait) {
   ReadInput(event);
   if (PcEndingRequested()) PcCheckEnding();  // returns only inside the ending handler
   if (!wait) {
+    // A busy program never sleeps in poll(), so the wait for the rest of a sequence (a lone
+    // ESC above all, which a print job would otherwise hold back to its end) runs out here.
+    if (!decoder_.Pending.empty() && NowMs() - lastInputMs_ >= DecoderWaitMs(decoder_)) {
+      DecodeTimeout(decoder_, keys_);
+      PushKeys(event);
+    }
     // While the program is busy, the screen follows now and then.
     if (NowMs() - lastFlushMs_ >= kMinFlushIntervalMs && decoder_.Pending.empty()) Flush();
     return;

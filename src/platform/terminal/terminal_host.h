@@ -57,4 +57,5 @@ class TerminalHost final : public Host {
   int waitsWithoutTerminal_ = 0;
   int64_t lastFlushMs_ = 0;
   int64_t lastCheckUs_ = 0;
+  int64_t lastInputMs_ = 0;  // when the terminal last gave bytes
 };
