@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "edit/enter_char.h"
 #include "files/file_commands.h"
 #include "frame/main_loop.h"
 #include "platform/scan_codes.h"
@@ -17,23 +18,6 @@ using namespace std::string_literals;
 constexpr int kBusy = 0x10;          // selected, busy
 constexpr int kOutOfPaper = 0xB0;    // not busy, selected, out of paper
 
-// The editor with the File menu's Print stood in for: the test ends a run of the main loop
-// (QuitFlag, then a key that does nothing), the print command runs, and editing goes on.
-bool PrintWanted = false;
-
-void EditorWithPrint() {
-  Startup();
-  for (;;) {
-    MainLoop();
-    if (!PrintWanted) break;
-    PrintWanted = false;
-    QuitFlag = false;
-    while (BiosKeyWaiting()) BiosReadKey();  // the key that ended the loop
-    PrintCommand();
-  }
-  Shutdown();
-}
-
 class PrintProgramTest : public ::testing::Test {
  protected:
   void Start(HeadlessConfig config = {}) {
@@ -41,15 +25,23 @@ class PrintProgramTest : public ::testing::Test {
     config.Args = {"letter.txt"};
     config.StartDir = dir_.Path();
     pc_ = std::make_unique<Headless>(config);
-    PrintWanted = false;
-    pc_->Start(EditorWithPrint);
+    pc_->Start();
     pc_->Type(" ");  // the title box
     pc_->Settle();
   }
+  // File: Print from the menu bar; the menu stays open after the command.
   void RequestPrint() {
-    PrintWanted = true;
-    QuitFlag = true;
-    pc_->Extended(kScanF1);
+    pc_->Esc();
+    pc_->Settle();
+    pc_->Type("f");
+    pc_->Settle();
+    pc_->Type("p");
+    pc_->Settle();
+  }
+  void CloseMenu() {
+    pc_->Esc();  // the drop-down
+    pc_->Settle();
+    pc_->Esc();  // the bar
     pc_->Settle();
   }
   std::string Prompt() const { return pc_->RowText(11).substr(6, 30); }
@@ -58,8 +50,9 @@ class PrintProgramTest : public ::testing::Test {
     std::vector<uint8_t> all = pc_->PrinterBytes();
     return std::string(all.begin(), all.end());
   }
-  // Asks for the print of `name` (the download question answered No when it comes).
-  void PrintFile(const std::string& name) {
+  // Asks for the print of `name` (the download question answered No when it comes), and
+  // leaves the menu unless told to stay in it.
+  void PrintFile(const std::string& name, bool leaveMenu = true) {
     RequestPrint();
     if (DownloadFonts) {
       pc_->Type("n");
@@ -69,6 +62,7 @@ class PrintProgramTest : public ::testing::Test {
     pc_->Type(name);
     pc_->Enter();
     pc_->Settle();
+    if (leaveMenu) CloseMenu();
   }
 
   TempDir dir_;
@@ -178,10 +172,11 @@ TEST_F(PrintProgramTest, OutOfPaperShows208AndStopsTheJob) {
   Start();
   dir_.Write("job.txt", "ABC\r\nDEF\x1a\x1a");
   pc_->SetPrinterStatus(kOutOfPaper);
-  PrintFile("job.txt");
+  PrintFile("job.txt", false);  // the job's first step runs while the menu waits
   EXPECT_EQ(pc_->RowText(1).substr(1, 33), "Printer not ready or out of paper");
   pc_->Esc();
   pc_->Settle();
+  CloseMenu();
   EXPECT_FALSE(Printing);
   EXPECT_TRUE(PrinterFault);
   EXPECT_EQ(Sent(), "A");  // the byte that met the fault, and nothing after it
@@ -194,8 +189,9 @@ TEST_F(PrintProgramTest, OutOfPaperShows208AndStopsTheJob) {
   EXPECT_EQ(pc_->RowText(1).substr(1, 33), "Printer not ready or out of paper");
   pc_->Esc();
   pc_->Settle();
-  EXPECT_EQ(pc_->RowText(11).substr(4, 68), std::string(68, ' '));
+  EXPECT_EQ(pc_->RowText(11).substr(20, 52), std::string(52, ' '));  // the box is gone
   EXPECT_FALSE(FontsDownloaded);
+  CloseMenu();
   pc_->SetPrinterStatus(-1);
   PrintFile("job.txt");
   EXPECT_FALSE(PrinterFault);
@@ -205,17 +201,18 @@ TEST_F(PrintProgramTest, OutOfPaperShows208AndStopsTheJob) {
 
 TEST_F(PrintProgramTest, FileThatCannotBeOpenedShows214) {
   Start();
-  PrintFile("nofile.txt");
+  PrintFile("nofile.txt", false);
   EXPECT_EQ(pc_->RowText(1).substr(1, 29), "Cannot open the file to print");
   pc_->Esc();
   pc_->Settle();
+  EXPECT_EQ(pc_->RowText(11).substr(20, 52), std::string(52, ' '));  // the box is gone
   EXPECT_FALSE(Printing);
   EXPECT_EQ(pc_->Finish(), kStillRunning);
 }
 
-// The program's directory without the 9-pin font: the print command ends the program with the
-// fatal screen, and the text typed is kept in the emergency file.
-TEST_F(PrintProgramTest, MissingPrinterFontIsFatalAndTheTextIsKept) {
+// The program's directory without the 9-pin font: File: Print saves the changed text first,
+// then the print command ends the program with the fatal screen.
+TEST_F(PrintProgramTest, MissingPrinterFontIsFatalAfterTheTextWasSaved) {
   TempDir program;
   for (const auto& e : std::filesystem::directory_iterator(YORLA_BUILD_DIR)) {
     const std::string name = e.path().filename().string();
@@ -224,16 +221,40 @@ TEST_F(PrintProgramTest, MissingPrinterFontIsFatalAndTheTextIsKept) {
     }
   }
   Start({.ProgramDir = program.Path()});
-  pc_->Type("Unsaved ");
+  pc_->Type("Changed ");
   pc_->Settle();
   RequestPrint();
   EXPECT_EQ(pc_->Finish(), 1);
-  const std::vector<std::string> lines = pc_->ConsoleLines();
   std::string console;
-  for (const std::string& l : lines) console += l + "\n";
+  for (const std::string& l : pc_->ConsoleLines()) console += l + "\n";
   EXPECT_NE(console.find(" * Yorla * Could not find the file :Yorla.p9   "), std::string::npos)
       << console;
-  EXPECT_EQ(dir_.Read("letter.sav"), "Unsaved Hello\r\n\x1a\x1a");
+  EXPECT_EQ(dir_.Read("letter.txt"), "Changed Hello\r\n\x1a\x1a");
+  EXPECT_FALSE(dir_.Exists("letter.sav"));  // nothing was left unsaved
+}
+
+// A fatal end while the text holds unsaved changes keeps them in the emergency file.
+TEST_F(PrintProgramTest, MissingPrinterFontKeepsUnsavedChangesInTheEmergencyFile) {
+  TempDir program;
+  for (const auto& e : std::filesystem::directory_iterator(YORLA_BUILD_DIR)) {
+    const std::string name = e.path().filename().string();
+    if (e.is_regular_file() && name.rfind("Yorla.", 0) == 0 && name != "Yorla.p24") {
+      std::filesystem::copy_file(e.path(), program / name);
+    }
+  }
+  dir_.Write("letter.txt", "Hello\r\n");
+  pc_ = std::make_unique<Headless>(
+      HeadlessConfig{.Args = {"letter.txt"}, .StartDir = dir_.Path(), .ProgramDir = program.Path()});
+  pc_->Start([] {
+    Startup();
+    EnterChar('X');  // a change not saved
+    Pins24 = true;
+    PrintCommand();
+  });
+  pc_->Type(" ");  // the title box
+  EXPECT_EQ(pc_->Finish(), 1);
+  EXPECT_EQ(dir_.Read("letter.sav"), "XHello\r\n\x1a\x1a");
+  EXPECT_EQ(dir_.Read("letter.txt"), "Hello\r\n");
 }
 
 }  // namespace
