@@ -43,22 +43,21 @@ void WriteSpool() {
   }
 }
 
-bool IsCharDevice(const std::string& path, struct stat& st) {
-  return stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
-}
-
 bool OpenTarget() {
   if (Pc.PrinterFd >= 0) return true;
   if (Pc.PrinterPath.empty()) return false;
   struct stat st;
   int flags = O_WRONLY | O_CLOEXEC;
   bool exists = stat(Pc.PrinterPath.c_str(), &st) == 0;
-  if (exists && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) flags |= O_NONBLOCK;
-  if (!exists || !S_ISCHR(st.st_mode)) flags |= O_APPEND | O_CREAT;
+  bool device = exists && S_ISCHR(st.st_mode);
+  if (exists && (device || S_ISFIFO(st.st_mode))) flags |= O_NONBLOCK;
+  if (!device) flags |= O_APPEND | O_CREAT;
   do {
     Pc.PrinterFd = open(Pc.PrinterPath.c_str(), flags, 0666);
   } while (Pc.PrinterFd < 0 && errno == EINTR);
   Pc.PrinterFailed = Pc.PrinterFd < 0;
+  Pc.PrinterIsDevice = device;
+  Pc.PrinterIsUsb = device && major(st.st_rdev) == kUsbPrinterMajor;
   return !Pc.PrinterFailed;
 }
 
@@ -68,14 +67,19 @@ uint8_t TargetStatus() {
   if (Pc.PrinterPath.empty()) return kPrinterReady;
   WriteSpool();
   if (!Pc.PrinterSpool.empty()) return static_cast<uint8_t>(kPrinterReady & ~kNotBusy);
-  struct stat st;
-  if (!IsCharDevice(Pc.PrinterPath, st)) return Pc.PrinterFailed ? kPrinterIoError : kPrinterReady;
-  if (!OpenTarget()) return kPrinterIoError;
+  if (Pc.PrinterFd < 0) {
+    // Not open yet (or given up after a failure): a device is opened to be asked.
+    struct stat st;
+    bool device = stat(Pc.PrinterPath.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+    if (!device) return Pc.PrinterFailed ? kPrinterIoError : kPrinterReady;
+    if (!OpenTarget()) return kPrinterIoError;
+  }
+  if (!Pc.PrinterIsDevice) return Pc.PrinterFailed ? kPrinterIoError : kPrinterReady;
   int status = 0;
   if (ioctl(Pc.PrinterFd, LPGETSTATUS, &status) != 0) return kPrinterReady;  // cannot tell
   // The parallel port's status lines: busy and acknowledge are inverted, error is active low.
   uint8_t bios = static_cast<uint8_t>((status & 0xF8) ^ 0x48);
-  if (major(st.st_rdev) == kUsbPrinterMajor) bios |= kNotBusy;  // USB printers have no busy line
+  if (Pc.PrinterIsUsb) bios |= kNotBusy;
   return bios;
 }
 

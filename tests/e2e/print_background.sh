@@ -11,8 +11,8 @@ hex() { od -An -v -tx1 "$1" | tr -d ' \n'; }
 
 # The printed file: many lines, one with a bold word, written as the editor writes its files.
 awk -v job="$E2E_DIR/job.txt" -v expected="$E2E_DIR/expected.prn" 'BEGIN {
-  for (n = 1; n <= 40000; n++) {
-    line = sprintf("Line %05d of the file printed in the background", n)
+  for (n = 1; n <= 100000; n++) {
+    line = sprintf("Line %06d of the file printed in the background", n)
     printed = line
     if (n == 3) { line = "A \002bold\002 word"; printed = "A \033Ebold\033F word" }
     printf "%s%s", (n > 1 ? "\r\n" : ""), line > job
@@ -47,7 +47,7 @@ e2e_type "$typed"
 e2e_wait_for "${typed}Hello"
 size_after_typing=$(stat -c %s "$E2E_DIR/out.prn" 2>/dev/null || echo 0)
 want=$(stat -c %s "$E2E_DIR/expected.prn")
-# The keys were taken while the job ran (about 2 MB: many seconds of printing).
+# The keys were taken while the job ran (about 5 MB: seconds of printing).
 [ "$size_after_typing" -lt "$want" ] ||
   e2e_fail "the typing showed only after the job had ended ($size_after_typing bytes printed)"
 
