@@ -128,6 +128,8 @@ int DosChDir(const std::string& path);  // a leading "X:" changes the drive as w
 // Program parameters, as DOS hands them over (host-form paths already in DOS form).
 int DosParamCount();
 std::string DosParam(int n);  // 1-based
+// New texts are to be saved as UTF-8 files (the host's --utf8 option).
+bool DosNewFilesUtf8();
 // The line the user asked the text to start on (+N on the host's command line); 0 for none.
 int32_t DosStartLine();
 
