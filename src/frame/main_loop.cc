@@ -103,7 +103,7 @@ void InitGlobals() {
   ClearScreen();
   InitScreenShadow();
   InitFirstWindow();
-  for (MarkerRec& m : MarkerTable) m = MarkerRec{nullptr, 0};
+  InitMarkers();
   RefreshWindows();
   BlockCursorCol = 0;
   BlockCursorRow = 0;
