@@ -20,6 +20,14 @@ void ShowBusyMessage() {
   PutString(kBusyText + std::string(kBusyMessageCells - kBusyText.size(), ' '));
 }
 
+bool IsBlockLine(const LineRec* line) {
+  for (const LineRec* p = BlockBegin; p != nullptr; p = p->Next) {
+    if (p == line) return true;
+    if (p == BlockEnd) break;
+  }
+  return false;
+}
+
 void RemoveBusyMessage() {
   SetWritePos(1, kBusyRow);
   RestoreCells(&BusyMessageArea[0][0], kBusyMessageCells);
@@ -38,10 +46,11 @@ void DeleteBlock() {
   LineRec* cur = w->CurLine;
   LineRec* before = BlockBegin->Prev;
   LineRec* after = BlockEnd->Next;
-  bool cursorGone = false;
+  // Told before the first line goes: lines leaving the view above the cursor move it on, and it
+  // may run ahead of the deletion without ever standing on the line being taken out.
+  const bool cursorGone = IsBlockLine(cur);
   for (LineRec* p = BlockBegin; p != nullptr && BlockBegin != nullptr;) {
     LineRec* next = p->Next;
-    if (p == w->CurLine) cursorGone = true;
     if (!TakeLineOut(p)) {
       // The block was the whole text: its last line stays, blank.
       BlockBegin = nullptr;

@@ -80,6 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         CommandCase{"DeleteWithTheCursorInside", DeleteBlock, kAbcde, 2, 3, 2, 5,
                     {"a", "d", "e"}, 0, 0, 2, 1, true},
+        // Each line leaving the view above the cursor moves the cursor on a line, ahead of the
+        // deletion: it must still end below the block.
+        CommandCase{"DeleteWithTheCursorDeepInside", DeleteBlock,
+                    {"a", "b", "c", "d", "e", "f", "g"}, 2, 6, 4, 3, {"a", "g"}, 0, 0, 2, 1, true},
         CommandCase{"DeleteEndingTheTextWithTheCursorInside", DeleteBlock, kAbcde, 4, 5, 5, 3,
                     {"a", "b", "c"}, 0, 0, 3, 1, true},
         CommandCase{"DeleteAboveTheCursorKeepsItsLine", DeleteBlock, kAbcde, 2, 3, 4, 2,
