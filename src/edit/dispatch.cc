@@ -5,8 +5,10 @@
 
 #include "block/block.h"
 #include "block/markers.h"
+#include "edit/centre_case.h"
 #include "edit/cursor.h"
 #include "edit/line_edit.h"
+#include "edit/reformat.h"
 #include "files/file_commands.h"
 #include "frame/main_loop.h"
 #include "settings/options.h"
@@ -40,6 +42,7 @@ constexpr CommandRow kControlCommands[] = {
     {Ctrl('R'), PageUp},          {Ctrl('S'), CharLeft},     {Ctrl('T'), DeleteWord},
     {Ctrl('V'), ToggleInsert},    {Ctrl('W'), ScrollUp},     {Ctrl('X'), LineDown},
     {Ctrl('Y'), DeleteLine},      {Ctrl('Z'), ScrollDown},   {kDelCode, DeleteChar},
+    {Ctrl('B'), ReformatParagraph},
     kEndOfTable,
 };
 
@@ -55,6 +58,7 @@ constexpr CommandRow kCtrlKCommands[] = {
     {Ctrl('Q'), OpenAnotherFile},
     {Ctrl('R'), ReadBlockFile},
     {Ctrl('S'), [] { SaveFile(); }},
+    {Ctrl('T'), AskTabSize},
     {Ctrl('W'), [] { WriteNamedFile(true); }},
     {Ctrl('X'), QuitEditor},
     kEndOfTable,
@@ -73,9 +77,13 @@ constexpr CommandRow kCtrlQCommands[] = {
 
 // Second keys after ^O.
 constexpr CommandRow kCtrlOCommands[] = {
+    {Ctrl('L'), AskLeftMargin},
+    {Ctrl('R'), AskRightMargin},
     {Ctrl('W'), ToggleWordWrap},
     {Ctrl('N'), AskGotoLine},
     {Ctrl('I'), AskGotoColumn},
+    {Ctrl('C'), CentreLine},
+    {Ctrl('K'), ToggleCase},
     kEndOfTable,
 };
 

@@ -1,8 +1,10 @@
-// Long random runs of typing, editing, block and marker keys: after every key the text is a
-// well-formed list, the window's view of it is consistent, the block and the markers lie on its
-// lines, and the screen shows it with the block's rows in inverse video.
+// Long random runs of typing and editing keys, reformat, centring and case, the block and the
+// markers among them, between wide and narrow margins: after every key the text is a well-formed
+// list, the window's view of it is consistent, the block and the markers lie on its lines, and
+// the screen shows it with the block's rows in inverse video.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@ const std::vector<std::string> kScripts = {
     "a", "b", "x", "y", "z", "1", ",", " ", " ", " ", "ab", "word ", "\r",
     "^A", "^C", "^D", "^E", "^F", "^G", "^H", "^I", "^J", "^M", "^N", "^R", "^S", "^T",
     "^W", "^X", "^Y", "^Z", "^Qc", "^Qr", "^Qs", "^Qd", "^Qy", "^V", "^Ow", "^Qi", "^Pb",
+    "^B", "^Oc", "^Ok",
     // The block and the markers; F7 and F8 as the PC keys, "|" lets a dialog open first.
     "^Kb", "^Kk", "<F7>", "<F8>", "^Kh", "^Kc", "^Kv", "^Ky", "^Qb", "^Qk", "^K1", "^K2", "^Q1",
     "^Q2", "^Q3", "^Km|3\r", "^Qj|3\r", "^On|7\r", "^On|99\r", "^Oi|40\r", "^Oi|1\r",
@@ -119,10 +122,22 @@ void CheckConsistent(const Headless& pc, int step) {
   }
 }
 
-class RandomKeys : public EditorTest, public ::testing::WithParamInterface<unsigned> {};
+// A seed and the margins the run types between.
+struct RandomRun {
+  unsigned Seed;
+  int32_t Left, Right;
+};
+
+void PrintTo(const RandomRun& r, std::ostream* os) {
+  *os << "seed " << r.Seed << ", margins " << r.Left << " and " << r.Right;
+}
+
+class RandomKeys : public EditorTest, public ::testing::WithParamInterface<RandomRun> {};
 
 TEST_P(RandomKeys, KeepTheTextAndTheWindowConsistent) {
-  std::mt19937 random(GetParam());
+  std::mt19937 random(GetParam().Seed);
+  CurrentWindow->LeftMargin = GetParam().Left;
+  CurrentWindow->RightMargin = GetParam().Right;
   std::uniform_int_distribution<size_t> pick(0, kScripts.size() - 1);
   for (int step = 1; step <= 1500; ++step) {
     Press(pc, kScripts[pick(random)]);
@@ -136,7 +151,9 @@ TEST_P(RandomKeys, KeepTheTextAndTheWindowConsistent) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomKeys, ::testing::Values(1u, 2u, 3u, 4u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomKeys,
+                         ::testing::Values(RandomRun{1, 1, 75}, RandomRun{2, 1, 75},
+                                           RandomRun{3, 1, 20}, RandomRun{4, 5, 30}));
 
 }  // namespace
 }  // namespace edit_test
