@@ -57,6 +57,19 @@ TEST_F(Markers, AMarkerBringsItsLineToTheTopWithTheCursorInItsColumn) {
   EXPECT_EQ(LineNo(), 10);
 }
 
+TEST_F(Markers, EachDigitKeySetsAndFindsItsOwnMarker) {
+  TypeText(Numbered(30));
+  for (int n = 1; n <= 9; ++n) {
+    MoveTo(2 * n, 1);
+    Keys("^K" + std::to_string(n));
+  }
+  for (int n = 9; n >= 1; --n) {
+    Keys("^Q" + std::to_string(n));
+    EXPECT_EQ(LineNo(), 2 * n) << "marker " << n;
+    EXPECT_EQ(CurrentWindow->TopLine, CurrentWindow->CurLine);
+  }
+}
+
 TEST_F(Markers, AMarkerNotSetOrWhoseLineWentGivesMessage29) {
   TypeText(Numbered(5));
   Keys("^X^K5");
