@@ -11,6 +11,7 @@
 #include "edit/reformat.h"
 #include "files/file_commands.h"
 #include "frame/main_loop.h"
+#include "search/search.h"
 #include "settings/options.h"
 
 namespace {
@@ -43,6 +44,7 @@ constexpr CommandRow kControlCommands[] = {
     {Ctrl('V'), ToggleInsert},    {Ctrl('W'), ScrollUp},     {Ctrl('X'), LineDown},
     {Ctrl('Y'), DeleteLine},      {Ctrl('Z'), ScrollDown},   {kDelCode, DeleteChar},
     {Ctrl('B'), ReformatParagraph},
+    {Ctrl('L'), [] { SearchCommand(LastWasReplace, false); }},
     kEndOfTable,
 };
 
@@ -72,6 +74,8 @@ constexpr CommandRow kCtrlQCommands[] = {
     {Digit(1), GotoMarkerKey<1>}, {Digit(2), GotoMarkerKey<2>}, {Digit(3), GotoMarkerKey<3>},
     {Digit(4), GotoMarkerKey<4>}, {Digit(5), GotoMarkerKey<5>}, {Digit(6), GotoMarkerKey<6>},
     {Digit(7), GotoMarkerKey<7>}, {Digit(8), GotoMarkerKey<8>}, {Digit(9), GotoMarkerKey<9>},
+    {Ctrl('F'), [] { SearchCommand(false, true); }},
+    {Ctrl('A'), [] { SearchCommand(true, true); }},
     kEndOfTable,
 };
 

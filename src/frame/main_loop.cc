@@ -19,6 +19,7 @@
 #include "screen/output.h"
 #include "screen/status.h"
 #include "screen/window_draw.h"
+#include "search/search.h"
 #include "settings/options.h"
 #include "settings/settings_block.h"
 #include "text/line.h"
@@ -116,6 +117,7 @@ void InitGlobals() {
   InitLineEditing();
   InitMenuGlobals();
   InitKeyboardChart();
+  InitSearchGlobals();
 }
 
 void Startup() {
