@@ -110,8 +110,11 @@ uint8_t TakeCode() {
   return k;
 }
 
-bool PollKeyboard() {
-  if (!BiosKeyWaiting()) {
+namespace {
+
+// The rest of a poll once the BIOS has answered whether a key waits.
+bool TakeWaitingKey(bool waiting) {
+  if (!waiting) {
     PrintStep();
     return !KeyQueueEmpty();
   }
@@ -136,6 +139,12 @@ bool PollKeyboard() {
   QueueCode(k);
   return !KeyQueueEmpty();
 }
+
+}  // namespace
+
+bool PollKeyboard() { return TakeWaitingKey(BiosKeyWaiting()); }
+
+bool PollKeyboardBusy() { return TakeWaitingKey(BiosKeyWaitingBusy()); }
 
 uint8_t ReadPrefixKey() {
   for (;;) {

@@ -14,6 +14,9 @@ extern bool AbortGuard;                  // true while the Ctrl-U message is sho
 extern uint8_t LayoutTable[kLayoutTableSize];  // Russian layout, from the font file
 
 bool PollKeyboard();  // at most one key from the BIOS into KeyQueue; true when a code waits
+// PollKeyboard for loops that poll at every small step (a search, once per line): the same, but
+// the host is asked for new input only every few calls, so polling does not slow the loop down.
+bool PollKeyboardBusy();
 uint8_t TakeCode();
 void QueueCode(uint8_t code);
 bool KeyQueueEmpty();

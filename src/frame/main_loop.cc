@@ -19,6 +19,7 @@
 #include "screen/output.h"
 #include "screen/status.h"
 #include "screen/window_draw.h"
+#include "search/search.h"
 #include "settings/options.h"
 #include "settings/settings_block.h"
 #include "text/line.h"
@@ -108,7 +109,7 @@ void InitGlobals() {
   ClearScreen();
   InitScreenShadow();
   InitFirstWindow();
-  for (MarkerRec& m : MarkerTable) m = MarkerRec{nullptr, 0};
+  InitMarkers();
   RefreshWindows();
   BlockCursorCol = 0;
   BlockCursorRow = 0;
@@ -116,6 +117,7 @@ void InitGlobals() {
   InitLineEditing();
   InitMenuGlobals();
   InitKeyboardChart();
+  InitSearchGlobals();
 }
 
 void Startup() {
