@@ -133,6 +133,8 @@ void Startup() {
   OpenMenuBar();  // the bar's layout, then the inactive bar with its hint
   CloseMenuBar();
   ApplySavedSettings();
+  // The line the command line asked for (+N): the go-to-line command, as after ^O N.
+  if (DosStartLine() > 0) GotoLine(DosStartLine());
 }
 
 void ExecuteOne() {
