@@ -171,6 +171,7 @@ void MainLoop() {
     if (PollKeyboard()) {
       ExecuteOne();
     } else if (IdlePass() && !Printing && KeyQueueEmpty()) {
+      KeepCrashPlaces();
       HostWaitEvent();  // nothing left to do until a key arrives
     }
   } while (!QuitFlag);
