@@ -8,6 +8,7 @@
 #include "edit/dispatch.h"
 #include "edit/enter_char.h"
 #include "edit/line_edit.h"
+#include "edit/paste.h"
 #include "files/file_commands.h"
 #include "frame/keyboard.h"
 #include "frame/title_box.h"
@@ -133,6 +134,9 @@ void ExecuteOne() {
     if (!KeyQueueEmpty()) TakeCode();
     k = kNoCode;
   } else if (k == kEscCode) {
+    k = kNoCode;
+  } else if (k == kPasteCode) {
+    InsertPaste(TakenPaste());
     k = kNoCode;
   }
   if (k != kNoCode) {

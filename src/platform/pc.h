@@ -33,6 +33,11 @@ constexpr uint8_t kFlagCapsLock = 0x40;
 bool BiosKeyWaiting();     // function 01h: a key is in the buffer (not taken)
 BiosKey BiosReadKey();     // function 00h: waits for and takes one key
 uint8_t BiosShiftFlags();  // function 02h: the shift-flags byte as of the last key taken
+// Text pasted into the terminal arrives in the key buffer as keys marked as pasted: the
+// characters in the editor's bytes, 13 at each line end, 9 for a tab. Read with BiosReadKey
+// they are typing like any other; BiosTakePaste takes them as one text.
+bool BiosPasteWaiting();    // the next key in the buffer was pasted
+std::string BiosTakePaste();  // takes the pasted keys at the head of the buffer, as characters
 
 // ---------------------------------------------------------------------------------------------
 // Video (BIOS interrupt 10h, the text screen buffer at B800h, the BIOS data area)
