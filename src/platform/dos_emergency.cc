@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/charset.h"
 #include "platform/dos_paths.h"
 #include "platform/pc.h"
 
@@ -34,6 +35,9 @@ struct CrashPlace {
 CrashPlace crashPlaces[kCrashPlaces];
 volatile sig_atomic_t crashPlaceCount = 0;
 volatile sig_atomic_t crashMode = kPrivateMode;
+// The file's owner and group, which root gives the copy beside it (-1: not on disk).
+volatile uid_t crashOwner = static_cast<uid_t>(-1);
+volatile gid_t crashGroup = static_cast<gid_t>(-1);
 
 int crashFd = -1;
 char crashBuffer[kCrashBufferBytes];
@@ -118,12 +122,33 @@ bool FlushCrashBuffer() {
   return !crashFailed;
 }
 
+// A host path (UTF-8) in the editor's bytes, for a line the console shows: characters the
+// table lacks as "?".
+std::string InEditorBytes(const std::string& host) {
+  std::string out;
+  for (size_t i = 0; i < host.size();) {
+    auto b = static_cast<unsigned char>(host[i]);
+    int n = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+    if (n <= 1 || i + static_cast<size_t>(n) > host.size()) {
+      out += n == 1 ? static_cast<char>(b) : '?';
+      ++i;
+      continue;
+    }
+    char32_t c = b & (0x7F >> n);
+    for (int k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(host[i + k]) & 0x3F);
+    int code = CharsetCode(c);
+    out += code >= 128 ? static_cast<char>(code) : '?';
+    i += static_cast<size_t>(n);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string DosHostPath(const std::string& path) {
   DosTarget t;
   if (ResolveDosPath(path, DosWant::NewFile, t) != 0) return std::string();
-  return t.Host;
+  return InEditorBytes(t.Host);
 }
 
 std::string DosHomeDir() {
@@ -137,11 +162,18 @@ void DosPrepareCrashFile(const std::string& file, const std::string& startDir) {
   crashPlaceCount = 0;
   int n = 0;
   crashMode = kPrivateMode;
+  crashOwner = static_cast<uid_t>(-1);
+  crashGroup = static_cast<gid_t>(-1);
   DosTarget t;
   if (!file.empty() && ResolveDosPath(file, DosWant::NewFile, t) == 0 && !t.IsDir) {
     AddPlace(n, FileStem(t.Host));
     struct stat st;
-    if (stat(t.Host.c_str(), &st) == 0) crashMode = st.st_mode & 0666;  // no more readable
+    // The mode and owner go with the place beside the file only.
+    if (n == 1 && stat(t.Host.c_str(), &st) == 0) {
+      crashMode = st.st_mode & 0666;  // no more readable, and never a set-ID bit
+      crashOwner = st.st_uid;
+      crashGroup = st.st_gid;
+    }
   }
   DosTarget start;
   if (ResolveDosPath(startDir, DosWant::Dir, start) == 0) {
@@ -163,6 +195,11 @@ int DosCrashCreate(char* hostPath, int size) {
                     static_cast<mode_t>(crashMode));
       if (fd < 0 && errno == EEXIST) continue;
       if (fd < 0) break;  // this place cannot take it: the next one
+      // Root's copy of another user's file beside it stays theirs.
+      if (place == 0 && crashOwner != static_cast<uid_t>(-1) && geteuid() == 0 &&
+          fchown(fd, crashOwner, crashGroup) != 0) {
+        // it stays root's, no more readable than the file
+      }
       size_t n = std::strlen(name);
       if (static_cast<int>(n) >= size) n = size > 0 ? static_cast<size_t>(size - 1) : 0;
       if (size > 0) {

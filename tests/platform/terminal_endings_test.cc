@@ -117,6 +117,25 @@ TEST_P(CrashSignal, WritesTheTextRestoresTheTerminalAndEndsAsTheSignalWould) {
 INSTANTIATE_TEST_SUITE_P(Signals, CrashSignal, ::testing::ValuesIn(kCrashSignals),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// Root's crash copy of another user's private file is theirs and no more readable than it.
+TEST(CrashSignalCopy, KeepsTheFilesOwnerAndMode) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to own a file for another user";
+  TempDir dir;
+  PtySession s;
+  WriteHostFile(dir.Path() + "/letter.txt", "Hello");
+  ASSERT_EQ(chown((dir.Path() + "/letter.txt").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chmod((dir.Path() + "/letter.txt").c_str(), 04640), 0);
+  ASSERT_TRUE(StartChanged(s, dir.Path())) << s.Error << s.Output;
+  kill(s.Pid, SIGSEGV);
+  ASSERT_NE(s.WaitExit(), -1);
+  struct stat st;
+  ASSERT_EQ(stat((dir.Path() + "/letter.sav").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 65534u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u) << "no set-ID bit, no wider access";
+  EXPECT_EQ(ReadHostFile(dir.Path() + "/letter.sav"), kChangedText);
+}
+
 // Output the terminal never reads: every resize makes the editor draw the whole screen again,
 // until the terminal's buffer is full and a write can go no further.
 TEST(StalledTerminal, ATerminateRequestStillSavesTheTextAndEnds) {

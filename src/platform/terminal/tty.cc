@@ -135,8 +135,9 @@ bool WriteFrame(const char* p, size_t n) {
       break;
     }
     struct pollfd fds[2] = {{ttyFd, POLLOUT, 0}, {pipeFds[0], POLLIN, 0}};
-    if (poll(fds, 2, -1) < 0 && errno != EINTR) {
-      done = false;
+    if ((poll(fds, 2, -1) < 0 && errno != EINTR) ||
+        (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+      done = false;  // the terminal has gone away
       break;
     }
     if (fds[1].revents != 0) {
