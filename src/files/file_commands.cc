@@ -10,6 +10,7 @@
 #include "screen/window_draw.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
+#include "ui/menus.h"
 #include "ui/messages.h"
 
 namespace {
@@ -44,7 +45,7 @@ std::string AskName(int32_t col, int32_t row, const std::string& remembered) {
 // Waits for one of the given (upper-cased) keys; every other key is ignored.
 uint8_t WaitAnswer(bool escToo) {
   for (;;) {
-    uint8_t key = UpCaseChar(WaitKey());
+    uint8_t key = WaitCommandKey();
     if (key == 'Y' || key == 'N' || (escToo && key == kEsc)) return key;
   }
 }
@@ -153,6 +154,7 @@ void ClearText() {
 }
 
 void CloseText() {
+  CloseDropDown();  // the cleared text is drawn where an open drop-down lies
   ClearText();
   NoFile = true;
   TextChanged = false;
