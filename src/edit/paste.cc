@@ -68,8 +68,7 @@ void LinkAfter(LineRec* line, LineRec* added) {
 
 void InsertPaste(const std::string& text) {
   WindowRec* w = CurrentWindow;
-  if (text.empty() || w->CursorCol > kMaxReadLine) return;
-  TextChanged = true;
+  if (text.empty()) return;
   std::vector<size_t> ends;  // where each pasted line ends
   for (size_t i = 0; i < text.size(); ++i) {
     if (static_cast<uint8_t>(text[i]) == kLineEnd) ends.push_back(i);
@@ -84,6 +83,7 @@ void InsertPaste(const std::string& text) {
     std::string part = Expand(text, 0, text.size(), col);
     if (InsertAt(line, col, part)) {
       w->CursorCol = col + static_cast<int32_t>(part.size());
+      if (!part.empty()) TextChanged = true;
     } else {
       ShowMessage(kMsgLineTooLong);
     }
@@ -104,6 +104,7 @@ void InsertPaste(const std::string& text) {
     std::memset(line->Text + col, kBlank, static_cast<size_t>(tail));
   }
   LinkAfter(line, rest);
+  TextChanged = true;
   rest->Flags = line->Flags & kSoftBreak;
   line->Flags &= static_cast<uint16_t>(~kSoftBreak);
   int32_t added = 1;
