@@ -23,7 +23,7 @@ namespace {
 constexpr int kCrashPlaces = 4;        // beside the file, start, home, temporary directory
 constexpr int kCrashNames = 100;       // .sav, .sa1 ... .sa9, .s10 ... .s99
 constexpr int kCrashBufferBytes = 64 * 1024;
-constexpr mode_t kPrivateMode = 0600;  // a crash copy of a file not on disk yet
+constexpr mode_t kPrivateMode = 0600;  // until the places are first found
 
 // One place: the host path of the directory with the stem of the names ("/home/ann/letter").
 struct CrashPlace {
@@ -161,7 +161,10 @@ std::string DosTempDir() { return HostToDos(TempDirHost()); }
 void DosPrepareCrashFile(const std::string& file, const std::string& startDir) {
   crashPlaceCount = 0;
   int n = 0;
-  crashMode = kPrivateMode;
+  // A new file's access bits, as any new file of the user gets them, unless the file says less.
+  mode_t mask = umask(0);
+  umask(mask);
+  crashMode = 0666 & ~mask;
   crashOwner = static_cast<uid_t>(-1);
   crashGroup = static_cast<gid_t>(-1);
   DosTarget t;
