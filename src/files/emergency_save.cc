@@ -118,8 +118,11 @@ bool WriteLinesOnCrash(int h, const LineRec* first) {
 // message says "in part" until the file is complete, so a second fault leaves the true line.
 void SaveOnCrash(char* message, int size) {
   if (!TextChanged || CurrentWindow == nullptr || CurrentWindow->CurLine == nullptr) return;
+  // A list broken by the crash must not keep the handler going round: no text has more lines
+  // than line records were ever made.
+  uint32_t steps = LineSerialCounter;
   const LineRec* first = CurrentWindow->CurLine;
-  while (first->Prev != nullptr) first = first->Prev;
+  while (first->Prev != nullptr && steps-- > 0) first = first->Prev;
   char path[kCrashPathBytes];
   int h = DosCrashCreate(path, sizeof path);
   if (h < 0) {

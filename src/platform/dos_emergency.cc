@@ -17,6 +17,7 @@
 #include "platform/charset.h"
 #include "platform/dos_paths.h"
 #include "platform/pc.h"
+#include "platform/pc_state.h"
 
 namespace {
 
@@ -43,6 +44,10 @@ int crashFd = -1;
 char crashBuffer[kCrashBufferBytes];
 int crashBuffered = 0;
 bool crashFailed = false;
+// No text takes more bytes in the file than twice the heap it lives in (a line end for each
+// line record of 16 bytes or more): a line list broken by the crash ends there.
+int64_t crashLimit = 0;
+int64_t crashWritten = 0;
 
 bool IsAbsoluteDir(const char* path) {
   struct stat st;
@@ -212,6 +217,8 @@ int DosCrashCreate(char* hostPath, int size) {
       crashFd = fd;
       crashBuffered = 0;
       crashFailed = false;
+      crashWritten = 0;
+      crashLimit = 2 * PcHeapInUse() + kCrashBufferBytes;
       return fd;
     }
   }
@@ -220,6 +227,11 @@ int DosCrashCreate(char* hostPath, int size) {
 
 bool DosCrashWrite(int h, const void* bytes, int32_t n) {
   if (h < 0 || h != crashFd || crashFailed) return false;
+  crashWritten += n;
+  if (crashWritten > crashLimit) {
+    crashFailed = true;
+    return false;
+  }
   const char* p = static_cast<const char*>(bytes);
   while (n > 0) {
     if (crashBuffered == kCrashBufferBytes && !FlushCrashBuffer()) return false;
