@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "pty_session.h"
 #include "platform/pc.h"
@@ -46,6 +48,22 @@ bool StartChanged(PtySession& s, const std::string& dir, const std::vector<std::
 
 constexpr char kChangedText[] = "XHello\x1a\x1a";
 
+constexpr uid_t kNobody = 65534;
+const std::vector<std::string> kAsNobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                            "--clear-groups"};
+
+// Runs the editor as the test's own user, or as the ordinary user nobody in a directory given to
+// them; "" when it can, else why not.
+std::string RunAs(bool ordinaryUser, const std::string& dir, std::vector<std::string>& prefix) {
+  prefix.clear();
+  if (!ordinaryUser) return "";
+  if (geteuid() != 0) return "needs root to run the editor as another user";
+  if (access(kAsNobody[0].c_str(), X_OK) != 0) return "needs setpriv";
+  if (chown(dir.c_str(), kNobody, kNobody) != 0) return "cannot hand the directory over";
+  prefix = kAsNobody;
+  return "";
+}
+
 struct SignalCase {
   const char* Name;
   int Sig;
@@ -60,13 +78,24 @@ const SignalCase kEndingSignals[] = {
 
 int SignalOf(const SignalCase& c) { return c.Sig == 0 ? SIGRTMIN : c.Sig < 0 ? SIGRTMAX : c.Sig; }
 
-class EndingSignal : public ::testing::TestWithParam<SignalCase> {};
+// Each signal, run by the test's user (root here) and by an ordinary user.
+using SignalRun = std::tuple<SignalCase, bool>;
+
+std::string RunName(const ::testing::TestParamInfo<SignalRun>& info) {
+  return std::string(std::get<0>(info.param).Name) + (std::get<1>(info.param) ? "_user" : "");
+}
+
+class EndingSignal : public ::testing::TestWithParam<SignalRun> {};
 
 TEST_P(EndingSignal, KeepsTheTextAndRestoresTheTerminal) {
   TempDir dir;
+  std::vector<std::string> prefix;
+  if (std::string why = RunAs(std::get<1>(GetParam()), dir.Path(), prefix); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
   PtySession s;
-  ASSERT_TRUE(StartChanged(s, dir.Path())) << s.Error << s.Output;
-  const int sig = SignalOf(GetParam());
+  ASSERT_TRUE(StartChanged(s, dir.Path(), {}, prefix)) << s.Error << s.Output;
+  const int sig = SignalOf(std::get<0>(GetParam()));
   size_t mark = s.Output.size();
   kill(s.Pid, sig);
   int status = s.WaitExit();
@@ -82,22 +111,27 @@ TEST_P(EndingSignal, KeepsTheTextAndRestoresTheTerminal) {
   EXPECT_TRUE(s.ModesRestored());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, ::testing::ValuesIn(kEndingSignals),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
+                         ::testing::Combine(::testing::ValuesIn(kEndingSignals), ::testing::Bool()),
+                         RunName);
 
 const SignalCase kCrashSignals[] = {
     {"SEGV", SIGSEGV}, {"BUS", SIGBUS},   {"ILL", SIGILL},   {"FPE", SIGFPE},
     {"ABRT", SIGABRT}, {"QUIT", SIGQUIT}, {"TRAP", SIGTRAP}, {"SYS", SIGSYS},
 };
 
-class CrashSignal : public ::testing::TestWithParam<SignalCase> {};
+class CrashSignal : public ::testing::TestWithParam<SignalRun> {};
 
 TEST_P(CrashSignal, WritesTheTextRestoresTheTerminalAndEndsAsTheSignalWould) {
   TempDir dir;
+  std::vector<std::string> prefix;
+  if (std::string why = RunAs(std::get<1>(GetParam()), dir.Path(), prefix); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
   WriteHostFile(dir.Path() + "/letter.sav", "an earlier emergency file");
   PtySession s;
-  ASSERT_TRUE(StartChanged(s, dir.Path())) << s.Error << s.Output;
-  const int sig = GetParam().Sig;
+  ASSERT_TRUE(StartChanged(s, dir.Path(), {}, prefix)) << s.Error << s.Output;
+  const int sig = std::get<0>(GetParam()).Sig;
   size_t mark = s.Output.size();
   kill(s.Pid, sig);
   int status = s.WaitExit();
@@ -114,8 +148,9 @@ TEST_P(CrashSignal, WritesTheTextRestoresTheTerminalAndEndsAsTheSignalWould) {
   EXPECT_TRUE(s.ModesRestored());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, CrashSignal, ::testing::ValuesIn(kCrashSignals),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Signals, CrashSignal,
+                         ::testing::Combine(::testing::ValuesIn(kCrashSignals), ::testing::Bool()),
+                         RunName);
 
 // Root's crash copy of another user's private file is theirs and no more readable than it.
 TEST(CrashSignalCopy, KeepsTheFilesOwnerAndMode) {
@@ -181,14 +216,12 @@ TEST(LastPlaces, HomeThenTemporaryDirectory) {
       std::string d = dir + "/" + sub;
       mkdir(d.c_str(), 0755);
       if (std::string(sub) == "tmp" || c.HomeWritable) {
-        if (chown(d.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "cannot hand a directory over";
+        if (chown(d.c_str(), kNobody, kNobody) != 0) GTEST_SKIP() << "cannot hand a directory over";
       }
     }
     PtySession s;
     std::vector<std::string> env = {"HOME=" + dir + "/home", "TMPDIR=" + dir + "/tmp"};
-    ASSERT_TRUE(StartChanged(s, dir, env,
-                             {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
-                              "--clear-groups"}))
+    ASSERT_TRUE(StartChanged(s, dir, env, kAsNobody))
         << c.Name << ": " << s.Error << s.Output;
     if (s.Output.find("Could not find") != std::string::npos) {
       GTEST_SKIP() << "the ordinary user cannot read the build directory";
