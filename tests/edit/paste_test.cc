@@ -67,6 +67,7 @@ TEST_P(Pastes, ArriveAsTheyStand) {
   pc.Settle();
   EXPECT_EQ(TextLines(), c.After);
   EXPECT_EQ(LineNumberOf(CurrentWindow->CurLine), c.Line);
+  EXPECT_EQ(LineNo(), c.Line) << "the line number the status box shows";
   EXPECT_EQ(Col(), c.AfterCol);
   EXPECT_EQ(pc.RowText(1).find("Press ESC"), std::string::npos) << pc.RowText(1);
   // Typing goes on as typing: the switches are the window's own again.
@@ -96,6 +97,19 @@ TEST_F(EditorTest, ALineTooLongIsRefusedOnceAndTheLinesAfterItStillArrive) {
   pc.Paste("\n" + full);
   pc.Settle();
   EXPECT_EQ(TextLines().back(), full);
+}
+
+TEST_F(EditorTest, ALongPasteScrollsTheWindowToItsEnd) {
+  std::string text;
+  for (int i = 1; i <= 100; ++i) {
+    if (i > 1) text += '\n';
+    text += "line " + std::to_string(i);
+  }
+  pc.Paste(text);
+  pc.Settle();
+  EXPECT_EQ(LineNo(), 100);
+  EXPECT_EQ(pc.RowText(pc.CursorRow() + 1).substr(0, 9), "line 100 ");
+  EXPECT_EQ(pc.CursorCol(), 8);
 }
 
 TEST_F(EditorTest, APasteAfterAPrefixKeyEndsThePrefixAndIsInsertedWhole) {
