@@ -280,10 +280,18 @@ TEST(TerminalDecoder, APasteThatStallsIsHandedOverAndGoesOn) {
   EXPECT_EQ(DecoderWaitMs(d), kPasteWaitMs);
   DecodeTimeout(d, keys);
   EXPECT_EQ(Flow(keys), "one\rtw");
-  EXPECT_EQ(DecoderWaitMs(d), -1);
+  EXPECT_EQ(DecoderWaitMs(d), kPasteGiveUpMs);
   DecodeKeys(d, "o\x1b[20", keys);
   DecodeKeys(d, "1~z", keys);
   EXPECT_EQ(Flow(keys), "one\rtwo<z>");
+  // A paste whose end marker never comes ends after the long quiet: then typing again.
+  keys.clear();
+  DecodeKeys(d, "\x1b[200~ab", keys);
+  DecodeTimeout(d, keys);
+  DecodeTimeout(d, keys);
+  EXPECT_FALSE(d.InPaste);
+  DecodeKeys(d, "c", keys);
+  EXPECT_EQ(Flow(keys), "ab<c>");
 }
 
 }  // namespace

@@ -675,7 +675,13 @@ void DecodeKeys(KeyDecoder& d, std::string_view bytes, std::vector<PcKey>& keys)
 
 void DecodeTimeout(KeyDecoder& d, std::vector<PcKey>& keys) {
   if (d.InPaste) {
-    // A paste that stalls: what came so far goes in; a part of the end marker waits on.
+    // A paste that stalls: what came so far goes in; a part of the end marker waits on. Quiet
+    // after that ends the paste: what follows is typing again.
+    if (d.Pasted.empty()) {
+      d.InPaste = false;
+      DecodeTimeout(d, keys);
+      return;
+    }
     HandOverPaste(d, keys);
     return;
   }
@@ -690,7 +696,7 @@ void DecodeTimeout(KeyDecoder& d, std::vector<PcKey>& keys) {
 }
 
 int DecoderWaitMs(const KeyDecoder& d) {
-  if (d.InPaste) return d.Pasted.empty() && d.Pending.empty() ? -1 : kPasteWaitMs;
+  if (d.InPaste) return d.Pasted.empty() ? kPasteGiveUpMs : kPasteWaitMs;
   if (d.Pending.empty()) return -1;
   return d.Pending.size() == 1 ? kEscWaitMs : kSequenceWaitMs;
 }

@@ -27,6 +27,7 @@ constexpr uint8_t kFlagAlt = 0x08;  // bit 3 of the shift flags
 constexpr int kEscWaitMs = 40;        // a lone ESC: the Esc key, unless more follows this soon
 constexpr int kSequenceWaitMs = 300;  // the rest of a sequence that has begun ("ESC [ 1 ; 5")
 constexpr int kPasteWaitMs = 500;     // a paste that stops arriving: what came is handed over
+constexpr int kPasteGiveUpMs = 5000;  // and after this much more quiet, the paste has ended
 
 struct KeyDecoder {
   std::string Pending;                 // the start of a sequence waiting for its rest
@@ -46,7 +47,8 @@ void DecodeKeys(KeyDecoder& d, std::string_view bytes, std::vector<PcKey>& keys)
 
 // The wait for more bytes ran out: what is pending is taken as typed — a lone ESC is the Esc key,
 // the bytes after it are keys of their own, an unfinished UTF-8 character is dropped. Inside a
-// paste, the text so far is handed over and the paste goes on.
+// paste, the text so far is handed over and the paste goes on; a paste with nothing more after
+// kPasteGiveUpMs ends there (a terminal that never sent the end marker).
 void DecodeTimeout(KeyDecoder& d, std::vector<PcKey>& keys);
 
 // How long to wait for the rest of what is pending, in milliseconds; -1 when nothing is pending.
