@@ -9,6 +9,7 @@
 #include "edit/reformat.h"
 #include "files/file_commands.h"
 #include "frame/main_loop.h"
+#include "search/search.h"
 #include "settings/options.h"
 
 namespace {
@@ -34,6 +35,7 @@ constexpr CommandRow kControlCommands[] = {
     {Ctrl('V'), ToggleInsert},    {Ctrl('W'), ScrollUp},     {Ctrl('X'), LineDown},
     {Ctrl('Y'), DeleteLine},      {Ctrl('Z'), ScrollDown},   {kDelCode, DeleteChar},
     {Ctrl('B'), ReformatParagraph},
+    {Ctrl('L'), [] { SearchCommand(LastWasReplace, false); }},
     kEndOfTable,
 };
 
@@ -53,6 +55,8 @@ constexpr CommandRow kCtrlKCommands[] = {
 constexpr CommandRow kCtrlQCommands[] = {
     {Ctrl('C'), TextBottom}, {Ctrl('D'), LineEnd},         {Ctrl('I'), ToggleAutoIndent},
     {Ctrl('R'), TextTop},    {Ctrl('S'), LineStart},       {Ctrl('Y'), DeleteToLineEnd},
+    {Ctrl('F'), [] { SearchCommand(false, true); }},
+    {Ctrl('A'), [] { SearchCommand(true, true); }},
     kEndOfTable,
 };
 

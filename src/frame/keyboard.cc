@@ -125,8 +125,11 @@ uint8_t TakeCode() {
 
 std::string TakenPaste() { return std::move(takenPaste); }
 
-bool PollKeyboard() {
-  if (!BiosKeyWaiting()) {
+namespace {
+
+// The rest of a poll once the BIOS has answered whether a key waits.
+bool TakeWaitingKey(bool waiting) {
+  if (!waiting) {
     PrintStep();
     return !KeyQueueEmpty();
   }
@@ -157,6 +160,12 @@ bool PollKeyboard() {
   if (k != kPasteCode) QueueCode(k);
   return !KeyQueueEmpty();
 }
+
+}  // namespace
+
+bool PollKeyboard() { return TakeWaitingKey(BiosKeyWaiting()); }
+
+bool PollKeyboardBusy() { return TakeWaitingKey(BiosKeyWaitingBusy()); }
 
 uint8_t ReadPrefixKey() {
   for (;;) {

@@ -19,7 +19,11 @@ extern uint8_t LayoutTable[kLayoutTableSize];  // Russian layout, from the font 
 // itself does nothing, as code 255 always did.
 constexpr uint8_t kPasteCode = 255;
 
-bool PollKeyboard();  // at most one key (or one paste) from the BIOS into KeyQueue; true when a code waits
+// At most one key (or one paste) from the BIOS into KeyQueue; true when a code waits.
+bool PollKeyboard();
+// PollKeyboard for loops that poll at every small step (a search, once per line): the same, but
+// the host is asked for new input only every few calls, so polling does not slow the loop down.
+bool PollKeyboardBusy();
 uint8_t TakeCode();
 std::string TakenPaste();  // the text of the paste code TakeCode took last (once)
 void QueueCode(uint8_t code);

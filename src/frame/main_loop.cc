@@ -20,6 +20,7 @@
 #include "screen/output.h"
 #include "screen/status.h"
 #include "screen/window_draw.h"
+#include "search/search.h"
 #include "settings/options.h"
 #include "settings/settings_block.h"
 #include "text/line.h"
@@ -117,6 +118,7 @@ void InitGlobals() {
   InitLineEditing();
   InitMenuGlobals();
   InitKeyboardChart();
+  InitSearchGlobals();
 }
 
 void Startup() {

@@ -31,6 +31,10 @@ constexpr uint8_t kFlagScrollLock = 0x10;
 constexpr uint8_t kFlagCapsLock = 0x40;
 
 bool BiosKeyWaiting();     // function 01h: a key is in the buffer (not taken)
+// Function 01h for a loop that asks once per small step of its work (a search, line by line):
+// the buffer is looked at every time, the host asked for new input only every few calls, so the
+// question costs next to nothing.
+bool BiosKeyWaitingBusy();
 BiosKey BiosReadKey();     // function 00h: waits for and takes one key
 uint8_t BiosShiftFlags();  // function 02h: the shift-flags byte as of the last key taken
 // Text pasted into the terminal arrives in the key buffer as keys marked as pasted: the

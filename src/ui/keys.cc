@@ -73,6 +73,13 @@ uint8_t UpCaseChar(uint8_t ch) {
   return ch;
 }
 
+uint8_t DownCaseChar(uint8_t ch) {
+  for (const CaseRange& r : kSmallLetters) {
+    if (ch >= r.First - r.Down && ch <= r.Last - r.Down) return static_cast<uint8_t>(ch + r.Down);
+  }
+  return ch;
+}
+
 void Beep() {
   SpeakerSound(440);
   SpeakerDelay(125);

@@ -9,6 +9,7 @@
 #include "edit/reformat.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
+#include "search/search.h"
 #include "settings/options.h"
 #include "settings/save_settings.h"
 #include "settings/settings_block.h"
@@ -45,9 +46,9 @@ constexpr MenuItemRow kBlockItems[] = {
 };
 
 constexpr MenuItemRow kSearchItems[] = {
-    {"Find         ", kFixedText, nullptr, kCloses},
-    {"find/Replace", kFixedText, nullptr, kCloses},
-    {"Next", kFixedText, nullptr, kCloses},
+    {"Find         ", kFixedText, [] { SearchCommand(false, true); }, kCloses},
+    {"find/Replace", kFixedText, [] { SearchCommand(true, true); }, kCloses},
+    {"Next", kFixedText, [] { SearchCommand(LastWasReplace, false); }, kCloses},
 };
 
 // The texts live in the settings block: the commands rewrite the values in them, and Save
