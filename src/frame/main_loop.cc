@@ -8,6 +8,7 @@
 #include "edit/dispatch.h"
 #include "edit/enter_char.h"
 #include "edit/line_edit.h"
+#include "edit/paste.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
 #include "frame/keyboard.h"
@@ -149,6 +150,9 @@ void ExecuteOne() {
   } else if (k == kEscCode) {
     RunMenu();
     k = kNoCode;
+  } else if (k == kPasteCode) {
+    InsertPaste(TakenPaste());
+    k = kNoCode;
   }
   if (k != kNoCode) {
     if (k < 32 || k == 127) {
@@ -186,6 +190,7 @@ void MainLoop() {
     if (PollKeyboard()) {
       ExecuteOne();
     } else if (IdlePass() && !Printing && KeyQueueEmpty()) {
+      KeepCrashPlaces();
       HostWaitEvent();  // nothing left to do until a key arrives
     }
   } while (!QuitFlag);
