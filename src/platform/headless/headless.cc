@@ -250,6 +250,8 @@ Headless::Headless(HeadlessConfig config) : impl_(std::make_unique<Impl>()) {
   std::string binary = RunningBinary();
   DosConfigure(start, c.ProgramDir.empty() ? DirectoryOf(binary) : Absolute(c.ProgramDir),
                c.ProgramFile.empty() ? binary : Absolute(c.ProgramFile), options.Params);
+  DosSetStartLine(options.StartLine);
+  DosSetNewFilesUtf8(options.NewFilesUtf8);
   // As on the terminal: --printer=PATH, else the configured path, else lpt1.prn in StartDir.
   PcSetPrinterPath(PrinterTarget(
       !options.PrinterPath.empty() ? options.PrinterPath : Absolute(c.PrinterPath), start));
@@ -333,6 +335,14 @@ void Headless::Type(const std::string& bytes) {
       if (e.Char == ch) scan = e.Scan, flags = kFlagCtrl;
     }
     impl_->QueueKey(ch, scan, flags);
+  }
+}
+
+void Headless::Paste(const std::string& bytes) {
+  for (char c : bytes) {
+    auto ch = static_cast<uint8_t>(c == '\n' ? '\r' : c);
+    uint8_t scan = ch < 128 ? UsKeyFor(ch).Scan : 0;
+    impl_->Queue({false, {ch, scan, impl_->Flags, true}});
   }
 }
 
