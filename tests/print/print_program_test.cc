@@ -127,6 +127,26 @@ TEST_F(PrintProgramTest, BusyPrinterLetsEditingGoOnAndTheJobFollowsWhenReady) {
   EXPECT_EQ(pc_->Finish(), kStillRunning);
 }
 
+// As delivered (download off, 9 pins) Russian letters go as bit images of the built font.
+TEST_F(PrintProgramTest, DeliveredSettingsPrintRussianAsNinePinBitImages) {
+  Start();
+  EXPECT_FALSE(DownloadFonts);
+  EXPECT_FALSE(Pins24);
+  const std::string font = ReadHostFile(std::string(YORLA_BUILD_DIR) + "/Yorla.p9");
+  auto glyph = [&](uint8_t code) {
+    for (size_t at = 0; at + kRecordBytes9 <= font.size(); at += kRecordBytes9) {
+      if (static_cast<uint8_t>(font[at]) == code) return font.substr(at + 1, kGlyphBytes9);
+    }
+    return std::string();
+  };
+  dir_.Write("job.txt", "\x80\xe0 AB\x1a\x1a");
+  PrintFile("job.txt");
+  EXPECT_EQ(Sent(), "\x1bL\x21\x00"s + glyph(0x80) + glyph(0xE0) + std::string(11, '\0') + "AB" +
+                        "\n\f");
+  EXPECT_NE(glyph(0x80), std::string(11, '\0'));
+  EXPECT_EQ(pc_->Finish(), kStillRunning);
+}
+
 TEST_F(PrintProgramTest, AbortQuestionStopsTheJobOnlyOnY) {
   Start();
   dir_.Write("job.txt", "ABC\x1a\x1a");
