@@ -1,5 +1,6 @@
 // The print command: its box, the abort question of a running job, the file name, the start.
 #include "files/file_commands.h"
+#include "files/text_form.h"
 #include "platform/pc.h"
 #include "print/printer_fonts.h"
 #include "print/printer_port.h"
@@ -19,16 +20,35 @@ void AskAbort() {
   if (UpCaseChar(WaitKey()) == 'Y') StopPrinting();
 }
 
+constexpr int32_t kScanBytes = 65536;
+
+// Which form the file is in, read as the editor reads a text file; the file is left at its
+// start. False when it cannot be read.
+bool ScanPrintFile(DosHandle h, bool& utf8) {
+  FormScanRec scan;
+  static uint8_t buffer[kScanBytes];
+  for (;;) {
+    int32_t got = 0;
+    if (DosRead(h, buffer, kScanBytes, got) != 0) return false;
+    if (got == 0) break;
+    ScanForm(scan, buffer, got);
+  }
+  utf8 = FormOf(scan) == TextForm::Utf8;
+  return DosSeek(h, 0) == 0;
+}
+
 // Opens the named file and starts the job; nothing is sent yet.
 void StartJob() {
   DosHandle h = kNoHandle;
   int64_t size = 0;
-  if (DosOpen(PrintFileName, kOpenRead, h) != 0 || DosSize(h, size) != 0) {
+  bool utf8 = false;
+  if (DosOpen(PrintFileName, kOpenRead, h) != 0 || DosSize(h, size) != 0 ||
+      !ScanPrintFile(h, utf8)) {
     if (h != kNoHandle) DosClose(h);
     PrinterCheck(kPrintOpenMessage);
     return;
   }
-  StartPrintJob(h, size);
+  StartPrintJob(h, size, utf8);
 }
 
 void AskFileAndStart() {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "files/text_form.h"
 #include "platform/pc.h"
 #include "print/printer_codes.h"
 #include "print/printer_fonts.h"
@@ -23,9 +24,14 @@ namespace {
 // The job's file and where it stands.
 DosHandle PrintFile = kNoHandle;
 int64_t PrintRemaining = 0;                  // bytes of the file not yet read into the buffer
-uint8_t PrintBuffer[kPrintBlockBytes];
+// The block being printed, in the editor's bytes: as read, or as the codes of a UTF-8 file's
+// block with CR LF for each line end (a tab can become 8 blanks).
+constexpr int32_t kDecodedBytes = kPrintBlockBytes * (kTabStop + 2);
+uint8_t PrintBuffer[kDecodedBytes];
 int32_t PrintBufferPos = 0;                  // the next byte to take
-int32_t PrintBufferFill = 0;                 // how many bytes the last read gave
+int32_t PrintBufferFill = 0;                 // how many bytes the block holds
+bool PrintUtf8 = false;                      // the file is in the UTF-8 form
+Utf8DecodeRec PrintDecoder;
 uint8_t PendingPrinterCodes[4];              // last in, first out
 int32_t PendingCount = 0;
 int32_t TrailingEndMarks = 0;  // 1Ah bytes the file has given in a row, up to now
@@ -75,23 +81,50 @@ bool MakeUpEndMark() {
   return true;
 }
 
+// A UTF-8 file's block as the editor's codes, each line end as CR LF.
+int32_t DecodeBlock(const uint8_t* raw, int32_t n) {
+  uint8_t codes[kPrintBlockBytes * kTabStop];
+  int32_t lineEnds[kPrintBlockBytes];
+  Utf8PieceRec piece = DecodeUtf8Piece(PrintDecoder, raw, n, codes, lineEnds);
+  int32_t out = 0, from = 0;
+  for (int32_t k = 0; k <= piece.LineEnds; ++k) {
+    int32_t to = k < piece.LineEnds ? lineEnds[k] : piece.Codes;
+    std::memcpy(PrintBuffer + out, codes + from, static_cast<size_t>(to - from));
+    out += to - from;
+    from = to;
+    if (k < piece.LineEnds) {
+      PrintBuffer[out++] = kCr;
+      PrintBuffer[out++] = kLf;
+    }
+  }
+  return out;
+}
+
 // Reads the next block of the file, or leaves the buffer empty at its end. False after a read
 // error, which stops the job.
 bool ReadPrintBlock() {
   std::memset(PrintBuffer, 0, sizeof PrintBuffer);
   PrintBufferPos = 0;
   PrintBufferFill = 0;
-  if (PrintRemaining <= 0) return true;
-  int32_t want = PrintRemaining >= kPrintBlockBytes ? kPrintBlockBytes
-                                                     : static_cast<int32_t>(PrintRemaining);
-  int32_t done = 0;
-  if (DosRead(PrintFile, PrintBuffer, want, done) != 0) {
-    PrinterCheck(kPrintReadMessage);
-    return false;
+  // A UTF-8 block may give no code yet (a character cut by the block's end): read on.
+  while (PrintBufferFill == 0 && PrintRemaining > 0) {
+    int32_t want = PrintRemaining >= kPrintBlockBytes ? kPrintBlockBytes
+                                                       : static_cast<int32_t>(PrintRemaining);
+    uint8_t raw[kPrintBlockBytes];
+    int32_t done = 0;
+    if (DosRead(PrintFile, raw, want, done) != 0) {
+      PrinterCheck(kPrintReadMessage);
+      return false;
+    }
+    // A file that shrank while it was printed ends where it ends now.
+    PrintRemaining = done < want ? 0 : PrintRemaining - done;
+    if (PrintUtf8) {
+      PrintBufferFill = DecodeBlock(raw, done);
+    } else {
+      std::memcpy(PrintBuffer, raw, static_cast<size_t>(done));
+      PrintBufferFill = done;
+    }
   }
-  // A file that shrank while it was printed ends where it ends now.
-  PrintRemaining = done < want ? 0 : PrintRemaining - done;
-  PrintBufferFill = done;
   return true;
 }
 
@@ -122,9 +155,11 @@ void InitPrinting() {
   PendingCount = 0;
 }
 
-void StartPrintJob(DosHandle file, int64_t size) {
+void StartPrintJob(DosHandle file, int64_t size, bool utf8) {
   PrintFile = file;
   PrintRemaining = size;
+  PrintUtf8 = utf8;
+  PrintDecoder = Utf8DecodeRec{};
   BoldOn = UnderlineOn = EnlargedOn = false;
   PendingCount = 0;
   PrintColumn = 1;

@@ -21,7 +21,9 @@ void InitPrinting();  // the start values: no job, and the printer switches (Ini
 // runs.
 void PrintCommand();
 // The job starts on an open file of the given size, with every marker off; nothing is sent yet.
-void StartPrintJob(DosHandle file, int64_t size);
+// A file in the UTF-8 form (a Linux text file) is printed as the editor's codes with CR LF
+// line ends.
+void StartPrintJob(DosHandle file, int64_t size, bool utf8 = false);
 // One step of background printing: one byte of the file (or one run of dot-command lines);
 // a step that ends a line sends it. Nothing while no job runs or the printer is busy.
 void PrintStep();

@@ -147,6 +147,18 @@ TEST_F(PrintProgramTest, DeliveredSettingsPrintRussianAsNinePinBitImages) {
   EXPECT_EQ(pc_->Finish(), kStillRunning);
 }
 
+// A Linux text file (UTF-8, LF line ends) prints as the editor's own codes, each LF a line end,
+// and gets its page ejected at the end.
+TEST_F(PrintProgramTest, Utf8FileIsPrintedAsTheEditorsCodes) {
+  Start();
+  DownloadFonts = true;  // the codes go to the printer as they are
+  dir_.Write("job.txt", "Привет\nмир\ta\n");
+  PrintFile("job.txt");
+  EXPECT_FALSE(Printing);
+  EXPECT_EQ(Sent(), "\x90\xe2\xaa\xa3\xa6\xe4"s + "\n\xae\xaa\xe2     a" + "\n" + "\n\f");
+  EXPECT_EQ(pc_->Finish(), kStillRunning);
+}
+
 TEST_F(PrintProgramTest, AbortQuestionStopsTheJobOnlyOnY) {
   Start();
   dir_.Write("job.txt", "ABC\x1a\x1a");

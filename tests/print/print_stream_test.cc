@@ -69,6 +69,17 @@ TEST_F(PrintTest, ZeroBytesAtTheBlockEdgesLoseNothing) {
                                       "\n\f"}));
 }
 
+// A UTF-8 file's characters cut by the 128-byte blocks come out whole.
+TEST_F(PrintTest, Utf8CharactersAcrossBlockEdges) {
+  std::string file;
+  for (int i = 0; i < 201; ++i) file += "я";  // 402 bytes: the blocks cut three of them
+  dir_.Write("job.txt", file + "\n");
+  DosHandle h = kNoHandle;
+  ASSERT_EQ(DosOpen("JOB.TXT", kOpenRead, h), 0);
+  StartPrintJob(h, static_cast<int64_t>(file.size()) + 1, true);
+  EXPECT_EQ(RunJob(), (Bursts{std::string(201, '\xf1'), "\n", "\n\f"}));
+}
+
 // Download printer off, 9 pins: Russian runs go as 8-dot bit images of 11 columns a
 // character, with blanks inside a run as empty columns.
 TEST_F(PrintTest, NinePinBitImageRunOfFiveCharacters) {
