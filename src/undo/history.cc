@@ -249,7 +249,12 @@ void UndoBegin() {
 
 void UndoNoteLines(LineRec* first, LineRec* last) {
   if (History.Recording == nullptr || History.GivenUp || first == nullptr || last == nullptr) return;
-  NoteRegion(History.Recording, first, last);
+  NoteRegion(History.Recording, first, last, true);
+}
+
+void UndoNoteRemovedLines(LineRec* first, LineRec* last) {
+  if (History.Recording == nullptr || History.GivenUp || first == nullptr || last == nullptr) return;
+  NoteRegion(History.Recording, first, last, false);
 }
 
 void UndoEnd() {

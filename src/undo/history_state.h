@@ -14,8 +14,9 @@ constexpr uint16_t kUndoAdopted = 0xFFFF;
 // One line of a region in one of the region's two states.
 struct UndoLine {
   LineRec* Line;
-  // While the region is open: the line's buffer as the command found it. Once closed: for a
-  // kept line that changed, the buffer of the state the text is not in; else nullptr.
+  // While the region is open: the line's buffer as the command found it (nullptr for a line
+  // noted as taken out unchanged). Once closed: for a kept line that changed, the buffer of the
+  // state the text is not in; else nullptr.
   uint8_t* Text;
   int32_t Size;
   uint16_t Flags;
@@ -68,7 +69,7 @@ void UndoFree(void* p, int64_t n);
 void UndoGiveUp();  // drops every step and the one being recorded (memory, or a lost line)
 
 // Regions (regions.cc).
-UndoRegion* NoteRegion(UndoStep* step, LineRec* first, LineRec* last);
+UndoRegion* NoteRegion(UndoStep* step, LineRec* first, LineRec* last, bool copy);
 bool CloseRegions(UndoStep* step);          // false when the text is not what was noted
 void FreeRegion(UndoRegion* r, int state);  // the text is in `state` (0 before, 1 after)
 void FreeOpenRegion(UndoRegion* r);         // a region given up before it was closed

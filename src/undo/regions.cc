@@ -27,8 +27,10 @@ int32_t LastNonBlankOf(const uint8_t* text, int32_t size) {
   return size;
 }
 
-// The line holds the characters and the paragraph flag of the saved state e.
+// The line holds the characters and the paragraph flag of the saved state e (a line noted as
+// taken out unchanged has no saved state: it is taken to be unchanged).
 bool SameText(const LineRec* line, const UndoLine& e) {
+  if (e.Text == nullptr) return true;
   const int32_t n = LastNonBlank(line);
   if (n != LastNonBlankOf(e.Text, e.Size)) return false;
   if (((line->Flags ^ e.Flags) & kSoftBreak) != 0) return false;
@@ -201,7 +203,7 @@ bool CloseRegion(UndoStep* step, UndoRegion* r) {
 
 }  // namespace
 
-UndoRegion* NoteRegion(UndoStep* step, LineRec* first, LineRec* last) {
+UndoRegion* NoteRegion(UndoStep* step, LineRec* first, LineRec* last, bool copy) {
   int32_t n = 0;
   for (LineRec* p = first; p != nullptr; p = p->Next) {
     if (p->UndoMark == 0) ++n;  // a line another open region holds stays with it
@@ -226,10 +228,13 @@ UndoRegion* NoteRegion(UndoStep* step, LineRec* first, LineRec* last) {
   int32_t k = 0;
   for (LineRec* p = first; p != nullptr && k < n; p = p->Next) {
     if (p->UndoMark == 0) {
-      auto* copy = static_cast<uint8_t*>(UndoAlloc(int64_t{p->Size} + 1));
-      if (copy == nullptr) return nullptr;
-      std::memcpy(copy, p->Text, static_cast<size_t>(p->Size) + 1);
-      r->Lines[0][k++] = UndoLine{p, copy, p->Size, p->Flags, false};
+      uint8_t* text = nullptr;
+      if (copy) {
+        text = static_cast<uint8_t*>(UndoAlloc(int64_t{p->Size} + 1));
+        if (text == nullptr) return nullptr;
+        std::memcpy(text, p->Text, static_cast<size_t>(p->Size) + 1);
+      }
+      r->Lines[0][k++] = UndoLine{p, text, p->Size, p->Flags, false};
       p->UndoMark = r->Id;
     }
     if (p == last) break;

@@ -19,6 +19,10 @@ void InitUndoHistory();  // an empty history that forgets what it held (start, a
 
 void UndoBegin();
 void UndoNoteLines(LineRec* first, LineRec* last);  // consecutive lines, first..last, one text
+// Lines the command takes out of the text unchanged (a block deleted or moved): their records
+// stay with the step, so they are kept once and never copied. A line of them that stays must
+// stay unchanged.
+void UndoNoteRemovedLines(LineRec* first, LineRec* last);
 void UndoEnd();
 
 // Character entry: begins the step of a typed run, or goes on with the open one (same line,
