@@ -113,6 +113,8 @@ const std::vector<Case>& Cases() {
       {"shift tab", "\x1b[Z", {{0, kScanTab, S}}},
       {"application keypad", "\x1bOp\x1bOM\x1bOk", {{'0', 0x52, 0}, {13, 0x1C, 0}, {'+', 0x4E, 0}}},
       {"modifyOtherKeys ctrl-a", "\x1b[27;5;97~", {{1, 0x1E, C}}},
+      {"modifyOtherKeys ctrl-/ ctrl-^ ctrl-_", "\x1b[27;5;47~\x1b[27;6;94~\x1b[27;6;95~",
+       {{0x1F, 0x35, C}, {0x1E, 0x07, C | S}, {0x1F, 0x0C, C | S}}},
       // Esc.
       {"lone ESC", "\x1b", {{27, kScanEsc, 0}}},
       {"ESC ESC", "\x1b\x1b", {{27, kScanEsc, 0}, {27, kScanEsc, 0}}},
@@ -134,6 +136,7 @@ const std::vector<Case>& Cases() {
       {"kitty plain and shifted letters", "\x1b[97u\x1b[97;2u\x1b[97;2;65u",
        {{'a', 0x1E, 0}, {'A', 0x1E, S}, {'A', 0x1E, S}}},
       {"kitty ctrl and alt", "\x1b[107;5u\x1b[120;3u", {{11, 0x25, C}, {0, 0x2D, A}}},
+      {"kitty ctrl-/ and ctrl-6", "\x1b[47;5u\x1b[54;5u", {{0x1F, 0x35, C}, {0x1E, 0x07, C}}},
       {"kitty caps lock gives capitals without Shift", "\x1b[97;65u",
        {{'A', 0x1E, kFlagCapsLock}}},
       {"kitty shifted digit", "\x1b[49;2u", {{'!', 0x02, S}}},

@@ -97,6 +97,7 @@ struct CtrlRow {
 constexpr CtrlRow kCtrlPunct[] = {
     {'[', 0x1B, 0x1A}, {'\\', 0x1C, 0x2B}, {']', 0x1D, 0x1B},
     {'6', 0x1E, 0x07}, {'-', 0x1F, 0x0C},  {'2', 0x00, 0x03},
+    {'^', 0x1E, 0x07}, {'_', 0x1F, 0x0C},  {'/', 0x1F, 0x35},  // as xterm sends Ctrl+/: 1Fh
 };
 
 // Control bytes typed on their own (the legacy encoding): Ctrl with a key.
