@@ -118,6 +118,7 @@ UndoRegion* Merge(UndoStep* step, UndoRegion* a, UndoRegion* b) {
   a->Count[0] = n;
   a->Above = above;
   a->Below = below;
+  if (above == nullptr && below == nullptr) a->Window = WindowOfText(lines[0].Line);  // all of it
   UndoFree(b->Lines[0], int64_t{b->Count[0]} * sizeof(UndoLine));
   b->Lines[0] = nullptr;
   b->Count[0] = 0;

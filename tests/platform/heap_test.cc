@@ -60,6 +60,9 @@ TEST(Heap, CapacityCanBeChangedBetweenSteps) {
 }
 
 TEST(Heap, ReleasedBlocksAreReusedAndLiveBlocksNeverOverlap) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "under AddressSanitizer every block is the system's own: no free lists to reuse";
+#endif
   Headless pc;
   // Sizes of line records and buffers, and one block above the size classes.
   const int32_t sizes[] = {40, 16, 32, 48, 4096, 32752, 100000};

@@ -83,6 +83,25 @@ TEST_F(UndoBlocks, AMoveBetweenTwoWindowsTextsComesBackLineForLine) {
   EXPECT_EQ(MarksNow(), moved);
 }
 
+TEST_F(UndoBlocks, AMoveOfAnotherWindowsWholeTextComesBack) {
+  SetText({"here"});
+  WindowRec* other = OtherWindow({"x", "y", "z"});
+  BlockBegin = other->TopLine;
+  BlockEnd = other->TopLine->Next->Next;
+  BlockHidden = false;
+  UndoClear();
+  const Records here = RecordsOf(FirstLine()), there = RecordsOf(other->TopLine);
+  MoveBlock();
+  ASSERT_EQ(TextLines(), (Lines{"here", "x", "y", "z"}));
+  ASSERT_EQ(TextOf(other->TopLine), Lines{""});
+  UndoCommand();
+  EXPECT_EQ(RecordsOf(FirstLine()), here);
+  EXPECT_EQ(RecordsOf(other->TopLine), there);
+  RedoCommand();
+  EXPECT_EQ(TextLines(), (Lines{"here", "x", "y", "z"}));
+  EXPECT_EQ(TextOf(other->TopLine), Lines{""});
+}
+
 TEST_F(UndoBlocks, AMoveNextToItselfInOneTextComesBack) {
   struct {
     int Begin, End, Cur;
