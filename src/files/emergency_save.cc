@@ -47,6 +47,8 @@ std::string WriteBeside(const std::string& stem, LineRec* first) {
   return "";
 }
 
+}  // namespace
+
 void SaveOnEnding() {
   if (!TextChanged || CurrentWindow == nullptr) return;
   AbortFlag = false;  // nothing must cut this write short
@@ -69,8 +71,6 @@ void SaveOnEnding() {
     ConsoleWriteLine("Yorla: the unsaved changes were written to " + saved);
   }
 }
-
-}  // namespace
 
 void OpenStartFile() {
   HostSetEndingHandler(SaveOnEnding);
