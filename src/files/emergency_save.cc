@@ -7,18 +7,22 @@
 // gives LETTER.SAV), or is YORLA.SAV in the start directory when there is no current file or
 // its directory cannot take it. A name that is taken gets a number in its extension: .SA1 to
 // .SA9, then .S10 to .S99.
+#include <cstdint>
+
 #include "files/file_access.h"
 #include "files/file_commands.h"
 #include "frame/keyboard.h"
 #include "frame/main_loop.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
+#include "ui/messages.h"
 
 namespace {
 
 constexpr int kEmergencyNames = 100;
 constexpr int kDosFileNotFound = 2;
 constexpr int kDosAccessDenied = 5;
+constexpr int kMsgNewerSave = 236;
 
 std::string Stem(const std::string& name) {
   size_t start = name.find_last_of("\\:");
@@ -45,6 +49,30 @@ std::string WriteBeside(const std::string& stem, LineRec* first) {
     return WriteLinesQuiet(name, first, nullptr) == 0 ? name : "";
   }
   return "";
+}
+
+// An emergency file of the current file left by an earlier session and newer than the file
+// (or beside a file that is not there): told before editing begins. The names are taken in
+// turn as the writer takes them, so the search ends at the first free one.
+void TellOfLeftoverSave() {
+  if (NoFile || CurrentFileName.empty()) return;
+  DosFileStamp file;
+  DosGetStamp(CurrentFileName, file);
+  std::string stem = Stem(CurrentFileName);
+  std::string newest;
+  int64_t newestTime = file.Exists ? file.MtimeNs : INT64_MIN;
+  for (int k = 0; k < kEmergencyNames; ++k) {
+    std::string name = EmergencyName(stem, k);
+    DosFileStamp saved;
+    if (DosGetStamp(name, saved) != 0) break;
+    if (saved.MtimeNs > newestTime) {
+      newestTime = saved.MtimeNs;
+      newest = name;
+    }
+  }
+  if (newest.empty()) return;
+  size_t cut = newest.find_last_of("\\:");
+  ShowMessageWith(kMsgNewerSave, cut == std::string::npos ? newest : newest.substr(cut + 1));
 }
 
 }  // namespace
@@ -85,4 +113,5 @@ void OpenStartFile() {
   TextChanged = false;
   NoFile = true;
   OpenFile(!named);
+  TellOfLeftoverSave();
 }

@@ -3,6 +3,7 @@
 #include "files/file_commands.h"
 
 #include "block/block.h"
+#include "files/disk_check.h"
 #include "files/file_access.h"
 #include "files/text_file.h"
 #include "frame/main_loop.h"
@@ -18,6 +19,7 @@ constexpr int32_t kHeaderCells = 50;
 constexpr int32_t kNameField = 66;
 constexpr int32_t kNewTextLine = 16;
 constexpr int32_t kQuestionRow = 10;
+constexpr int kDosFileNotFound = 2;
 
 LineRec* FirstLineOfText() {
   LineRec* line = CurrentWindow->TopLine;
@@ -72,21 +74,28 @@ void OpenFile(bool ask) {
   ExpandPath(CurrentFileName);
   if (!CurrentFileName.empty()) {
     DosHandle h = kNoHandle;
-    if (OpenExisting(CurrentFileName, h, true) == 0) {
+    int rc = OpenExisting(CurrentFileName, h, true);
+    if (rc == 0) {
       DosClose(h);
       FileOnDisk = true;
+      // As it stands before the reading: a change made while it is read counts as a change.
+      RememberDiskFile(CurrentFileName);
       Prompt(3, 11, "Reading the file. Please wait");
       ReadTextFile(CurrentFileName);
       FileOnDisk = true;
       // A text that holds only part of the file is not saved over it unasked: it stays without
       // a file, so a save asks for the name (and whether to replace the file).
       NoFile = ReadStoppedEarly;
-    } else {
+    } else if (rc == kDosFileNotFound) {
       Prompt(3, 11, "File is new. Continue (Y/N): ");
       if (WaitAnswer(false) == 'Y') {
         NoFile = false;
         FileOnDisk = false;
+        ForgetDiskFile();
       }
+    } else {
+      // A file that is there but cannot be opened is no new file: it is left alone.
+      ShowMessage(rc);
     }
   }
   ShowFileHeader();
@@ -155,6 +164,7 @@ void ClearText() {
 void CloseText() {
   ClearText();
   NoFile = true;
+  ForgetDiskFile();
   TextChanged = false;
   CursorDirty = true;
   RefreshWindows();
@@ -167,12 +177,24 @@ bool ConfirmAbandon() {
 
 bool SaveFile() {
   if (NoFile) return WriteNamedFile(false);
+  // A file that may not be written is refused once, before a backup is tried.
+  DosHandle h = kNoHandle;
+  int rc = DosOpen(CurrentFileName, kOpenWrite, h);
+  if (rc == 0) DosClose(h);
+  if (rc != 0 && rc != kDosFileNotFound) {
+    ReportError(static_cast<uint8_t>(rc));
+    return false;
+  }
+  if (!MayWriteOver(CurrentFileName)) return false;
   BoxCursor cursor;
   DrawBox(15, 10, 34, 3);
   Prompt(17, 11, "Writing the file. Please wait ");
   MakeBackup(CurrentFileName);
   bool written = WriteLines(CurrentFileName, FirstLineOfText(), nullptr);
-  if (written) TextChanged = false;
+  if (written) {
+    TextChanged = false;
+    RememberDiskFile(CurrentFileName);
+  }
   RemoveBox(15, 10, 34, 3);
   return written;
 }
@@ -191,11 +213,11 @@ bool WriteNamedFile(bool blockMode) {
   bool result = false;
   if (!remembered.empty()) {
     uint8_t answer = 'Y';
-    DosHandle h = kNoHandle;
-    if (OpenExisting(remembered, h, false) == 0) {
+    // Whatever is there is asked about, also a file that cannot be opened.
+    DosFileStamp there;
+    if (DosGetStamp(remembered, there) == 0) {
       Prompt(3, 12, "File exists. Continue (Y/N)?   ");
       answer = WaitAnswer(true);
-      DosClose(h);
     }
     if (answer == 'Y') {
       Prompt(3, 12, blockMode ? "Writing the block. Please wait " : "Writing the file. Please wait ");
@@ -207,6 +229,7 @@ bool WriteNamedFile(bool blockMode) {
           TextChanged = false;
           CurrentFileName = remembered;
           NoFile = false;
+          RememberDiskFile(CurrentFileName);
           ShowFileHeader();
         }
       }

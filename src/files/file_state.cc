@@ -1,4 +1,5 @@
 // The state of the current file and the names the file prompts remember.
+#include "files/disk_check.h"
 #include "files/file_access.h"
 #include "files/file_commands.h"
 
@@ -13,4 +14,5 @@ void InitFileGlobals() {
   BlockFileName.clear();
   SaveAsName.clear();
   ReadStoppedEarly = false;
+  ForgetDiskFile();
 }

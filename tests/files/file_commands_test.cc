@@ -177,7 +177,6 @@ TEST_F(Saving, NoBackupForABakNameOrANewFile) {
   EXPECT_EQ(DirNames(), std::vector<std::string>{"old.bak"});
   FileOnDisk = false;  // as for a file that was new when opened
   CurrentFileName = Dos("NEW.TXT");
-  WriteHostFile(Host("new.txt"), "x");
   ASSERT_TRUE(SaveFile());
   EXPECT_EQ(DirNames(), (std::vector<std::string>{"new.txt", "old.bak"}));
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "files/disk_check.h"
 #include "files/file_commands.h"
 #include "files/text_file.h"
 #include "files_fixture.h"
@@ -27,6 +28,7 @@ class SafeSave : public FilesTest {
     WriteHostFile(Host("letter.txt"), kOld);
     CurrentFileName = Dos("LETTER.TXT");
     NoFile = false;
+    RememberDiskFile(CurrentFileName);  // as read from it
     FileOnDisk = false;  // no backup in the way
     SetText({{"a much longer new text than before"}, {"on two lines"}});
     TextChanged = true;
@@ -101,6 +103,7 @@ void CheckFullDiskAtTheClose(const std::string& dir) {
   }
   CurrentFileName = DosPathOf(dir) + "\\LETTER.TXT";
   NoFile = false;
+  RememberDiskFile(CurrentFileName);
   SetText({{std::string(6000, 'n')}});
   TextChanged = true;
   pc.Esc();
@@ -194,13 +197,20 @@ void CheckReadOnlyFile(const std::string& dir) {
   EXPECT_TRUE(FileOnDisk);
   SetText({{"changed"}});
   TextChanged = true;
-  pc.Esc();  // the one message: access denied
-  bool saved = SaveFile();
-  EXPECT_FALSE(saved);
-  EXPECT_EQ(LastMessage, 5);
-  EXPECT_TRUE(TextChanged);
-  EXPECT_EQ(ReadHostFile(dir + "/ro.txt"), "read only");
-  EXPECT_EQ(ReadHostFile(dir + "/ro.bak"), "read only");  // the backup only reads the file
+  // Each save that cannot be made says so once (access denied), and tries no backup: with a
+  // backup left by an earlier save, the second one showed three messages.
+  WriteHostFile(dir + "/ro.bak", "an earlier backup");
+  fs::permissions(dir + "/ro.bak", fs::perms::owner_read);
+  for (int save = 1; save <= 2; ++save) {
+    SCOPED_TRACE(save);
+    pc.Esc();  // the one message
+    bool saved = SaveFile();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(LastMessage, 5);
+    EXPECT_TRUE(TextChanged);
+    EXPECT_EQ(ReadHostFile(dir + "/ro.txt"), "read only");
+    EXPECT_EQ(ReadHostFile(dir + "/ro.bak"), "an earlier backup");
+  }
 }
 
 TEST(ReadOnlyChild, Check) {
