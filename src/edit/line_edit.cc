@@ -170,7 +170,7 @@ void TabKey() {
   }
   const int32_t last = LastNonBlank(line) < 1 ? 1 : LastNonBlank(line);
   if (col <= last && next > col) {
-    if (!GrowLine(line, last + next - col)) {
+    if (last + next - col > kMaxLineChars || !GrowLine(line, last + next - col)) {
       ReportError(kNoMemory);
       return;
     }

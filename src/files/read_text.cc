@@ -6,8 +6,11 @@
 #include <array>
 #include <cstring>
 
+#include <string>
+
 #include "files/file_access.h"
 #include "files/text_file.h"
+#include "frame/keyboard.h"
 #include "frame/main_loop.h"
 #include "text/window.h"
 #include "ui/messages.h"
@@ -17,7 +20,25 @@ bool ReadStoppedEarly = false;
 namespace {
 
 constexpr int kMsgNoMemory = 40;
+constexpr uint8_t kMsgLineTooLong = 237;
 constexpr int32_t kFirstLineSize = 1;
+constexpr int32_t kPiecesPerPoll = 64;  // Ctrl-U is looked for every 32 KB
+
+// Where a read stands: the column of the next character and the file's line being filled.
+struct ReadPos {
+  int32_t FillCol;
+  int64_t FileLine;
+};
+
+// A stop on a line beyond the limit names the file's line; any other is short memory.
+void ReportStop(const ReadPos& pos) {
+  if (pos.FillCol > kMaxLineChars) {
+    EmptyKeyQueue();
+    ShowMessageWith(kMsgLineTooLong, std::to_string(pos.FileLine));
+  } else {
+    ReportError(kMsgNoMemory);
+  }
+}
 
 constexpr std::array<bool, 256> kSpecial = [] {
   std::array<bool, 256> t{};
@@ -35,13 +56,13 @@ int32_t RunEnd(const uint8_t* buf, int32_t i, int32_t n) {
 // once, or one by one up to the line limit or the memory reserve.
 bool StoreRun(LineRec* line, const uint8_t* buf, int32_t i, int32_t j, int32_t& fillCol) {
   int32_t run = j - i;
-  if (int64_t{fillCol} + run <= kMaxLineSize && GrowLine(line, fillCol + run)) {
+  if (int64_t{fillCol} + run - 1 <= kMaxLineChars && GrowLine(line, fillCol + run)) {
     std::memcpy(line->Text + fillCol, buf + i, static_cast<size_t>(run));
     fillCol += run;
     return true;
   }
   for (int32_t k = i; k < j; ++k) {
-    if (!GrowLine(line, fillCol + 1)) return false;
+    if (fillCol > kMaxLineChars || !GrowLine(line, fillCol + 1)) return false;
     line->Text[fillCol++] = buf[k];
   }
   return true;
@@ -50,7 +71,8 @@ bool StoreRun(LineRec* line, const uint8_t* buf, int32_t i, int32_t j, int32_t& 
 enum class Piece { More, End, Stop };
 
 // Stores one piece of the file into the window's lines from column fillCol on.
-Piece StorePiece(WindowRec* w, const uint8_t* buf, int32_t n, int32_t& fillCol) {
+Piece StorePiece(WindowRec* w, const uint8_t* buf, int32_t n, ReadPos& pos) {
+  int32_t& fillCol = pos.FillCol;
   for (int32_t i = 0; i < n;) {
     uint8_t b = buf[i];
     if (b == 0x0D) {
@@ -60,14 +82,15 @@ Piece StorePiece(WindowRec* w, const uint8_t* buf, int32_t n, int32_t& fillCol) 
       // capacity it ends with is the one it would grow to character by character).
       int32_t j = RunEnd(buf, ++i, n);
       int32_t run = j - i;
+      ++pos.FileLine;
+      fillCol = 1;
       bool made = run > 0 && run < kMaxLineSize && InsertLineAfterCursor(run + 1);
       if (!made && !InsertLineAfterCursor(kFirstLineSize)) {
-        ReportError(kMsgNoMemory);
+        ReportStop(pos);
         return Piece::Stop;
       }
-      fillCol = 1;
       if (run > 0 && !StoreRun(w->CurLine, buf, i, j, fillCol)) {
-        ReportError(kMsgNoMemory);
+        ReportStop(pos);
         return Piece::Stop;
       }
       i = j;
@@ -79,13 +102,27 @@ Piece StorePiece(WindowRec* w, const uint8_t* buf, int32_t n, int32_t& fillCol) 
     } else {
       int32_t j = RunEnd(buf, i + 1, n);
       if (!StoreRun(w->CurLine, buf, i, j, fillCol)) {
-        ReportError(kMsgNoMemory);
+        ReportStop(pos);
         return Piece::Stop;
       }
       i = j;
     }
   }
   return Piece::More;
+}
+
+// Takes the lines read after `before` out of the text again, up to `after` (the line that
+// followed it before the reading).
+void DropReadLines(LineRec* before, LineRec* after) {
+  LineRec* line = before->Next;
+  before->Next = after;
+  if (after != nullptr) after->Prev = before;
+  while (line != after) {
+    LineRec* next = line->Next;
+    UnlinkLineRefs(line);
+    FreeLine(line);
+    line = next;
+  }
 }
 
 }  // namespace
@@ -117,9 +154,13 @@ void ReadTextFile(const std::string& name) {
     return;
   }
 
+  LineRec* following = curLine->Next;
+
   uint8_t readBuffer[kReadPiece];
-  int32_t fillCol = cursorCol;
-  for (;;) {
+  ReadPos pos{cursorCol, 1};
+  bool tooLong = false;
+  AbortFlag = false;
+  for (int32_t pieces = 1;; ++pieces) {
     int32_t want = remaining > kReadPiece ? kReadPiece : static_cast<int32_t>(remaining);
     int32_t got = 0;
     if (ShowMessage(DosRead(h, readBuffer, want, got))) break;
@@ -128,9 +169,15 @@ void ReadTextFile(const std::string& name) {
       break;
     }
     remaining -= got;
-    Piece piece = StorePiece(w, readBuffer, got, fillCol);
+    Piece piece = StorePiece(w, readBuffer, got, pos);
     if (piece == Piece::End) ReadStoppedEarly = false;
+    if (piece == Piece::Stop) tooLong = pos.FillCol > kMaxLineChars;
     if (piece != Piece::More) break;
+    // Ctrl-U stops the reading (its message is shown by the poll that takes it).
+    if (pieces % kPiecesPerPoll == 0) {
+      PollKeyboard();
+      if (AbortFlag) break;
+    }
   }
 
   DosClose(h);
@@ -138,5 +185,9 @@ void ReadTextFile(const std::string& name) {
   w->CurLine = curLine;
   w->CursorCol = cursorCol;
   w->CursorRow = cursorRow;
+  // Read into a text, a file is inserted whole or not at all when a line would grow beyond the
+  // limit or Ctrl-U stopped it (an empty text keeps what was read, as a file of its own that is
+  // never saved over the file unasked).
+  if (ReadStoppedEarly && !emptyText && (tooLong || AbortFlag)) DropReadLines(curLine, following);
   RecountCursorRows();
 }

@@ -2,10 +2,10 @@
 //
 // The lines go to a new file beside the target, and only when every byte was written and that
 // file was closed does it take the target's place. Whatever fails on the way - a write error, a
-// full disk, Ctrl-U - leaves the target as it was and removes the new file.
+// full disk - leaves the target as it was and removes the new file. A save is all or nothing,
+// so Ctrl-U does not stop it.
 #include "files/file_access.h"
 #include "files/text_file.h"
-#include "frame/keyboard.h"
 #include "ui/messages.h"
 
 namespace {
@@ -16,7 +16,6 @@ constexpr uint8_t kEndMarks[2] = {0x1A, 0x1A};
 
 constexpr int kMsgWriteFailed = 6;
 constexpr int kMsgDiskFull = 39;
-constexpr int kMsgInterrupted = 37;
 constexpr int kDosFileNotFound = 2;
 
 // 0 when all n bytes went out, else the message for the failure.
@@ -37,7 +36,6 @@ int WriteBody(DosHandle h, LineRec* first, LineRec* last) {
       const uint8_t* end = (line->Flags & kSoftBreak) ? kSoftEnd : kHardEnd;
       if (int msg = WriteAll(h, end, 2)) return msg;
     }
-    if (AbortFlag) return kMsgInterrupted;
     line = next;
   }
   return WriteAll(h, kEndMarks, 2);
@@ -73,7 +71,6 @@ bool WriteLines(const std::string& name, LineRec* first, LineRec* last) {
     return false;
   }
   int msg = WriteLinesQuiet(name, first, last);
-  // Ctrl-U has shown its own message already.
-  if (msg != 0 && msg != kMsgInterrupted) ReportError(static_cast<uint8_t>(msg));
+  if (msg != 0) ReportError(static_cast<uint8_t>(msg));
   return msg == 0;
 }

@@ -12,6 +12,7 @@ int32_t KeyQueueHead = 0;
 int32_t KeyQueueTail = 0;
 bool AbortFlag = false;
 bool AbortGuard = false;
+bool BetweenCommands = false;
 uint8_t LayoutTable[kLayoutTableSize];
 
 namespace {
@@ -76,7 +77,8 @@ int32_t QueueRoom() { return kKeyQueueSize - 1 - QueuedCount(); }
 bool QueueFull() { return (KeyQueueHead + 1) % kKeyQueueSize == KeyQueueTail; }
 
 void HandleAbort() {
-  if (AbortGuard) return;
+  // Between two commands nothing runs that Ctrl-U could stop: it does nothing.
+  if (AbortGuard || BetweenCommands) return;
   AbortGuard = true;
   AbortFlag = false;
   ReportError(kAbortMessage);

@@ -11,6 +11,9 @@ extern int32_t KeyQueueHead;             // where the next code is written
 extern int32_t KeyQueueTail;             // the next code to take
 extern bool AbortFlag;                   // set after Ctrl-U
 extern bool AbortGuard;                  // true while the Ctrl-U message is shown
+// True while the main loop waits for the next command: a Ctrl-U then stops nothing and says
+// nothing. Ctrl-U during a command shows its message and sets AbortFlag for the command to stop.
+extern bool BetweenCommands;
 extern uint8_t LayoutTable[kLayoutTableSize];  // Russian layout, from the font file
 
 bool PollKeyboard();  // at most one key from the BIOS into KeyQueue; true when a code waits

@@ -84,6 +84,7 @@ void InitGlobals() {
   LineSerialCounter = 1;
   AbortFlag = false;
   AbortGuard = false;
+  BetweenCommands = false;
   KeyQueueHead = 0;
   KeyQueueTail = 0;
   std::memset(LayoutTable, ' ', sizeof LayoutTable);
@@ -126,6 +127,8 @@ void Startup() {
 
 void ExecuteOne() {
   AbortFlag = false;
+  bool between = BetweenCommands;
+  BetweenCommands = false;
   uint8_t k = TakeCode();
   if (k == 0) {
     // An extended key left as a pair is taken whole; it never reaches the commands. ESC and
@@ -142,6 +145,7 @@ void ExecuteOne() {
       EnterChar(k);
     }
   }
+  BetweenCommands = between;
   PollKeyboard();
   if (KeyQueueEmpty()) ShowStatus(CurrentWindow);
 }
@@ -167,6 +171,7 @@ bool IdlePass() {
 }
 
 void MainLoop() {
+  BetweenCommands = true;
   do {
     if (PollKeyboard()) {
       ExecuteOne();
@@ -174,6 +179,7 @@ void MainLoop() {
       HostWaitEvent();  // nothing left to do until a key arrives
     }
   } while (!QuitFlag);
+  BetweenCommands = false;
 }
 
 void Shutdown() {

@@ -98,7 +98,7 @@ TEST_F(OpenDialog, APartlyReadFileIsNotSavedOverItUnasked) {
     OpenFile(false);
     saved = SaveFile();
   });
-  EXPECT_EQ(LastMessage, 40);
+  EXPECT_EQ(LastMessage, 237);
   Pc->Esc();
   Pc->Settle();
   EXPECT_TRUE(NoFile);

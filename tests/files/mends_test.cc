@@ -64,12 +64,12 @@ TEST_F(SafeSave, ATargetThatMayNotBeWrittenIsRefusedAtTheStart) {
   EXPECT_EQ(DirNames(), std::vector<std::string>{"letter.txt"});
 }
 
-TEST_F(SafeSave, CtrlUStopsTheSaveWithoutTouchingTheFile) {
+// A save is all or nothing: Ctrl-U does not cut it short.
+TEST_F(SafeSave, CtrlUDoesNotStopTheSave) {
   AbortFlag = true;
-  EXPECT_FALSE(SaveFile());
-  EXPECT_EQ(ReadHostFile(Host("letter.txt")), kOld);
-  EXPECT_EQ(DirNames(), std::vector<std::string>{"letter.txt"});
-  EXPECT_TRUE(TextChanged);
+  EXPECT_TRUE(SaveFile());
+  EXPECT_EQ(ReadHostFile(Host("letter.txt")), "a much longer new text than before\r\non two lines\x1a\x1a");
+  EXPECT_FALSE(TextChanged);
 }
 
 TEST_F(SafeSave, ThroughASymbolicLinkWithThePermissionBitsKept) {

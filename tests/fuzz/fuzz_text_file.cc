@@ -135,9 +135,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     Headless pc(Config());
     StartText(pc);
-    if (tooLong) pc.Esc();  // for message 40
+    if (tooLong) pc.Esc();  // for the message
     ReadTextFile(dosDir + "\\IN.TXT");
-    Check(LastMessage == (tooLong ? 40 : 0), "message 40 exactly for a line beyond the limit");
+    Check(LastMessage == (tooLong ? 237 : 0), "the line-too-long message exactly for a line beyond the limit");
     Check(TextChanged, "reading counts as a change");
     CheckText(model);
     LineRec* first = CurrentWindow->TopLine;
