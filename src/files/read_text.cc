@@ -148,13 +148,13 @@ void ReadTextFile(const std::string& name) {
   int32_t cursorCol = w->CursorCol;
   int32_t cursorRow = w->CursorRow;
   bool emptyText = curLine->Prev == nullptr && curLine->Next == nullptr && IsBlankLine(curLine);
+  LineRec* following = curLine->Next;  // the line the file's lines go before
   if (!emptyText && !InsertLineAfterCursor(kFirstLineSize)) {
     ReportError(kMsgNoMemory);
     DosClose(h);
     return;
   }
 
-  LineRec* following = curLine->Next;
 
   uint8_t readBuffer[kReadPiece];
   ReadPos pos{cursorCol, 1};
@@ -173,10 +173,13 @@ void ReadTextFile(const std::string& name) {
     if (piece == Piece::End) ReadStoppedEarly = false;
     if (piece == Piece::Stop) tooLong = pos.FillCol > kMaxLineChars;
     if (piece != Piece::More) break;
-    // Ctrl-U stops the reading (its message is shown by the poll that takes it).
+    // Ctrl-U stops the reading.
     if (pieces % kPiecesPerPoll == 0) {
       PollKeyboard();
-      if (AbortFlag) break;
+      if (AbortFlag) {
+        ReportAbort();
+        break;
+      }
     }
   }
 

@@ -12,7 +12,6 @@ int32_t KeyQueueHead = 0;
 int32_t KeyQueueTail = 0;
 bool AbortFlag = false;
 bool AbortGuard = false;
-bool BetweenCommands = false;
 uint8_t LayoutTable[kLayoutTableSize];
 
 namespace {
@@ -76,17 +75,20 @@ int32_t QueueRoom() { return kKeyQueueSize - 1 - QueuedCount(); }
 
 bool QueueFull() { return (KeyQueueHead + 1) % kKeyQueueSize == KeyQueueTail; }
 
-void HandleAbort() {
-  // Between two commands nothing runs that Ctrl-U could stop: it does nothing.
-  if (AbortGuard || BetweenCommands) return;
+// Ctrl-U only raises the flag: what runs and can be stopped tests it, stops, and says so
+// (ReportAbort). Nothing is said when nothing stopped.
+void HandleAbort() { AbortFlag = true; }
+
+}  // namespace
+
+void ReportAbort() {
+  if (AbortGuard) return;
   AbortGuard = true;
   AbortFlag = false;
   ReportError(kAbortMessage);
   AbortFlag = true;
   AbortGuard = false;
 }
-
-}  // namespace
 
 bool KeyQueueEmpty() { return KeyQueueHead == KeyQueueTail; }
 
@@ -112,6 +114,9 @@ uint8_t TakeCode() {
 }
 
 bool PollKeyboard() {
+  // The keys after a Ctrl-U wait in the BIOS buffer until what it stopped has said so (the
+  // message's wait for ESC reads them there).
+  if (AbortFlag) return !KeyQueueEmpty();
   if (!BiosKeyWaiting()) {
     PrintStep();
     return !KeyQueueEmpty();
@@ -140,8 +145,12 @@ bool PollKeyboard() {
 
 uint8_t ReadPrefixKey() {
   for (;;) {
+    if (!KeyQueueEmpty()) break;  // typed already
     RefreshWindows();
-    if (AbortFlag) return kAbortCode;
+    if (AbortFlag) {
+      ReportAbort();
+      return kAbortCode;
+    }
     if (PollKeyboard()) break;
     // A Ctrl-U taken by that poll ends the wait at the flag test above, without a key.
     if (!Printing && !AbortFlag) HostWaitEvent();

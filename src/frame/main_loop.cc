@@ -84,7 +84,6 @@ void InitGlobals() {
   LineSerialCounter = 1;
   AbortFlag = false;
   AbortGuard = false;
-  BetweenCommands = false;
   KeyQueueHead = 0;
   KeyQueueTail = 0;
   std::memset(LayoutTable, ' ', sizeof LayoutTable);
@@ -127,8 +126,6 @@ void Startup() {
 
 void ExecuteOne() {
   AbortFlag = false;
-  bool between = BetweenCommands;
-  BetweenCommands = false;
   uint8_t k = TakeCode();
   if (k == 0) {
     // An extended key left as a pair is taken whole; it never reaches the commands. ESC and
@@ -145,7 +142,6 @@ void ExecuteOne() {
       EnterChar(k);
     }
   }
-  BetweenCommands = between;
   PollKeyboard();
   if (KeyQueueEmpty()) ShowStatus(CurrentWindow);
 }
@@ -171,15 +167,14 @@ bool IdlePass() {
 }
 
 void MainLoop() {
-  BetweenCommands = true;
   do {
+    AbortFlag = false;  // a Ctrl-U between commands stops nothing
     if (PollKeyboard()) {
       ExecuteOne();
     } else if (IdlePass() && !Printing && KeyQueueEmpty()) {
       HostWaitEvent();  // nothing left to do until a key arrives
     }
   } while (!QuitFlag);
-  BetweenCommands = false;
 }
 
 void Shutdown() {
