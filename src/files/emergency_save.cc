@@ -8,6 +8,7 @@
 // its directory cannot take it. A name that is taken gets a number in its extension: .SA1 to
 // .SA9, then .S10 to .S99.
 #include <cstdint>
+#include <new>
 
 #include "files/file_access.h"
 #include "files/file_commands.h"
@@ -37,8 +38,9 @@ std::string EmergencyName(const std::string& stem, int k) {
   return stem + ".S" + std::to_string(k);
 }
 
-// Writes the text under the first free name of the stem; "" when that place cannot take it.
-std::string WriteBeside(const std::string& stem, LineRec* first) {
+// Writes the text under the first free name of the stem; "" when that place cannot take it
+// (memory that runs out on the way included: the next place is tried).
+std::string WriteBeside(const std::string& stem, LineRec* first) try {
   for (int k = 0; k < kEmergencyNames; ++k) {
     std::string name = EmergencyName(stem, k);
     DosHandle h = kNoHandle;
@@ -48,6 +50,8 @@ std::string WriteBeside(const std::string& stem, LineRec* first) {
     if (rc != kDosFileNotFound) return "";
     return WriteLinesQuiet(name, first, nullptr) == 0 ? name : "";
   }
+  return "";
+} catch (const std::bad_alloc&) {
   return "";
 }
 
@@ -79,6 +83,7 @@ void TellOfLeftoverSave() {
 
 void SaveOnEnding() {
   if (!TextChanged || CurrentWindow == nullptr) return;
+  HeapReleaseReserve();  // the memory set aside at start is for this
   AbortFlag = false;  // nothing must cut this write short
   LineRec* first = CurrentWindow->TopLine;
   while (first->Prev != nullptr) first = first->Prev;

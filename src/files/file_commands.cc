@@ -20,6 +20,7 @@ constexpr int32_t kNameField = 66;
 constexpr int32_t kNewTextLine = 16;
 constexpr int32_t kQuestionRow = 10;
 constexpr int kDosFileNotFound = 2;
+constexpr uint8_t kMsgNoMemory = 35;
 
 LineRec* FirstLineOfText() {
   LineRec* line = CurrentWindow->TopLine;
@@ -105,6 +106,12 @@ void OpenFile(bool ask) {
 }
 
 void ClearText() {
+  // The new empty line first: without it the old text stays as it is.
+  LineRec* fresh = NewLine(kNewTextLine);
+  if (fresh == nullptr) {
+    ReportError(kMsgNoMemory);
+    return;
+  }
   TextChanged = true;
   uint8_t saved[kHeaderCells * 2];
   SetWritePos(1, 1);
@@ -126,7 +133,6 @@ void ClearText() {
     FreeLine(line);
     line = next;
   }
-  LineRec* fresh = NewLine(kNewTextLine);
   fresh->Prev = nullptr;
   fresh->Next = nullptr;
   cw->FileName = "NONAME";

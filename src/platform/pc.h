@@ -148,6 +148,11 @@ std::string DosParam(int n);  // 1-based
 void* HeapAlloc(int32_t n);  // nullptr when the heap cannot give n bytes
 void HeapFree(void* p, int32_t n);
 int64_t HeapMaxAvail();  // the largest free block, in bytes
+// Memory set aside for when the system refuses an allocation (memory_reserve.cc): released
+// then, so what follows still works. HeapKeepReserve sets it aside (again); false when it cannot
+// be had. HeapReleaseReserve yields whether it was held.
+bool HeapKeepReserve();
+bool HeapReleaseReserve();
 
 // ---------------------------------------------------------------------------------------------
 // Console and process
