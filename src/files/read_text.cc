@@ -4,6 +4,7 @@
 // the file ends the reading; every other byte is a character of the line. The lines read follow
 // the cursor line (or fill an empty text from its top) and the cursor stays where it was.
 #include <array>
+#include <new>
 #include <cstring>
 
 #include <string>
@@ -160,27 +161,34 @@ void ReadTextFile(const std::string& name) {
   ReadPos pos{cursorCol, 1};
   bool tooLong = false;
   AbortFlag = false;
-  for (int32_t pieces = 1;; ++pieces) {
-    int32_t want = remaining > kReadPiece ? kReadPiece : static_cast<int32_t>(remaining);
-    int32_t got = 0;
-    if (ShowMessage(DosRead(h, readBuffer, want, got))) break;
-    if (got <= 0) {
-      ReadStoppedEarly = false;
-      break;
-    }
-    remaining -= got;
-    Piece piece = StorePiece(w, readBuffer, got, pos);
-    if (piece == Piece::End) ReadStoppedEarly = false;
-    if (piece == Piece::Stop) tooLong = pos.FillCol > kMaxLineChars;
-    if (piece != Piece::More) break;
-    // Ctrl-U stops the reading.
-    if (pieces % kPiecesPerPoll == 0) {
-      PollKeyboard();
-      if (AbortFlag) {
-        ReportAbort();
+  // Memory the system refuses on the way (outside the text heap) stops the reading as a line
+  // that cannot grow does.
+  try {
+    for (int32_t pieces = 1;; ++pieces) {
+      int32_t want = remaining > kReadPiece ? kReadPiece : static_cast<int32_t>(remaining);
+      int32_t got = 0;
+      if (ShowMessage(DosRead(h, readBuffer, want, got))) break;
+      if (got <= 0) {
+        ReadStoppedEarly = false;
         break;
       }
+      remaining -= got;
+      Piece piece = StorePiece(w, readBuffer, got, pos);
+      if (piece == Piece::End) ReadStoppedEarly = false;
+      if (piece == Piece::Stop) tooLong = pos.FillCol > kMaxLineChars;
+      if (piece != Piece::More) break;
+      // Ctrl-U stops the reading.
+      if (pieces % kPiecesPerPoll == 0) {
+        PollKeyboard();
+        if (AbortFlag) {
+          ReportAbort();
+          break;
+        }
+      }
     }
+  } catch (const std::bad_alloc&) {
+    HeapReleaseReserve();
+    ReportError(kMsgNoMemory);
   }
 
   DosClose(h);

@@ -2,6 +2,7 @@
 // read-only files, and the emergency file when the session ends with unsaved changes.
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "files/disk_check.h"
@@ -301,7 +302,8 @@ TEST_F(Ending, NeverOverAnExistingFile) {
   WriteHostFile(Host("letter.txt"), "saved");
   WriteHostFile(Host("letter.sav"), "earlier");
   WriteHostFile(Host("letter.sa1"), "earlier 1");
-  RunUntilEnded([] { TextChanged = true; });
+  fs::last_write_time(Host("letter.txt"), fs::file_time_type::clock::now() - std::chrono::hours(1));
+  RunUntilEnded([] { TextChanged = true; }, [this] { Pc->Esc(); });  // told of the newer .SA1
   EXPECT_EQ(ReadHostFile(Host("letter.sav")), "earlier");
   EXPECT_EQ(ReadHostFile(Host("letter.sa1")), "earlier 1");
   EXPECT_EQ(ReadHostFile(Host("letter.sa2")), "saved\x1a\x1a");
