@@ -55,6 +55,24 @@ INSTANTIATE_TEST_SUITE_P(
                       GrowCase{"Tab at column 1", 1, false, TabKey},
                       GrowCase{"Tab in the middle", 20000, false, TabKey}));
 
+TEST_F(DirectEditTest, ReturnCarryingAFullLineToAnIndentedMarginIsRefused) {
+  SetText({kFull});
+  Cursor(1, 1);
+  CurrentWindow->LeftMargin = 2;
+  LastMessage = 0;
+  pc.Esc();
+  ReturnKey();
+  EXPECT_EQ(LastMessage, 35);
+  EXPECT_EQ(TextLines(), std::vector<std::string>{kFull});
+  EXPECT_EQ(CurrentWindow->CurLine, Line(1));
+  // at the margin of column 1 the whole line moves down
+  CurrentWindow->LeftMargin = 1;
+  LastMessage = 0;
+  ReturnKey();
+  EXPECT_EQ(LastMessage, 0);
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"", kFull}));
+}
+
 TEST_F(DirectEditTest, OverwritingInAFullLineStillWorks) {
   SetText({kFull});
   Cursor(1, kMaxReadLine);
