@@ -3,8 +3,10 @@
 // that fails for any reason but a missing file is no new file. And an emergency file left by an
 // earlier session is told of at start.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 
 #include "files/disk_check.h"
 #include "files/file_commands.h"
@@ -183,6 +185,53 @@ TEST_P(OpenFailure, IsShownAndTheFileIsNeverTakenForANewOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, OpenFailure, ::testing::Values(3, 4, 5, 100, 152));
+
+// A file that may be written but not read (mode 0200): no new file, and it stays as it was.
+void CheckWriteOnlyFile(const std::string& dir) {
+  HeadlessConfig config;
+  config.StartDir = dir;
+  Headless pc(config);
+  pc.Install();
+  PrepareEditor();
+  CurrentFileName = DosPathOf(dir) + "\\WO.TXT";
+  pc.Esc();  // the one message: access denied (a question would wait for a key in vain)
+  OpenFile(false);
+  EXPECT_EQ(LastMessage, 5);
+  EXPECT_TRUE(NoFile);
+  EXPECT_EQ(pc.RowText(1).substr(0, 12), "File: <None>");
+}
+
+TEST(WriteOnlyChild, Check) {
+  const char* dir = std::getenv("YORLA_WRITE_ONLY_DIR");
+  if (dir == nullptr) GTEST_SKIP() << "runs inside WriteOnlyFile.IsNeverOfferedAsNew";
+  CheckWriteOnlyFile(dir);
+}
+
+TEST(WriteOnlyFile, IsNeverOfferedAsNew) {
+  std::string dir = MakeTempDir();
+  WriteHostFile(dir + "/wo.txt", kFirst);
+  fs::permissions(dir + "/wo.txt", fs::perms::owner_write);
+  bool readable = static_cast<bool>(std::ifstream(dir + "/wo.txt"));
+  if (!readable) {
+    CheckWriteOnlyFile(dir);
+  } else {
+    // Permission bits do not stop root: the check runs again as nobody.
+    fs::permissions(dir, fs::perms::all);
+    fs::permissions(dir + "/wo.txt", fs::perms::all);
+    chown((dir + "/wo.txt").c_str(), 65534, 65534);
+    fs::permissions(dir + "/wo.txt", fs::perms::owner_write);
+    std::string self = fs::read_symlink("/proc/self/exe");
+    std::string command = "YORLA_WRITE_ONLY_DIR='" + dir +
+                          "' setpriv --reuid=nobody --regid=nogroup --clear-groups '" + self +
+                          "' --gtest_filter=WriteOnlyChild.Check > '" + dir + "/log' 2>&1";
+    int rc = std::system(command.c_str());
+    EXPECT_EQ(rc, 0) << ReadHostFile(dir + "/log");
+  }
+  fs::permissions(dir + "/wo.txt", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadHostFile(dir + "/wo.txt"), kFirst);
+  std::error_code ec;
+  if (!HasFailure()) fs::remove_all(dir, ec);
+}
 
 // At start, an emergency file beside the file that is newer than it is named before editing.
 class LeftoverSave : public FilesDir {
