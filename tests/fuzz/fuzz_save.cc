@@ -2,7 +2,8 @@
 // another file, or kept in the emergency file, while the disk fills up after a random number of
 // bytes or an open fails with a random DOS error. Whatever happens, every file that was there is
 // either exactly as it was or wholly replaced by what belongs there, a success reported means
-// the new bytes are in place, and nothing is left beside the files.
+// the new bytes are in place, and nothing is left beside the files. The letter may also be
+// changed by another program after it was read: the save then asks, and ESC keeps it.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -123,6 +124,7 @@ const std::string kOld = "old text\r\nof the letter\x1a\x1a";
 const std::string kOldBackup = "an older backup\x1a\x1a";
 const std::string kOldSav = "an emergency file already there\x1a\x1a";
 const std::string kOldOther = "another file\x1a\x1a";
+const std::string kTheirs = "changed by another program meanwhile\x1a\x1a";
 
 }  // namespace
 
@@ -153,7 +155,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (present & 1) WriteHost(dir + "/letter.bak", kOldBackup);
   if (present & 2) WriteHost(dir + "/letter.sav", kOldSav);
   if (present & 4) WriteHost(dir + "/other.txt", kOldOther);
+  bool changedMeanwhile = (present & 8) != 0;
   std::map<std::string, std::string> before = Files();
+  if (changedMeanwhile) before["letter.txt"] = kTheirs;
 
   FileFaults faults;
   if (fault == kDiskFull) faults.DiskFullAfter = room;
@@ -180,6 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(!NoFile && FileOnDisk, "the letter was read");
       SetText(lines);
       TextChanged = true;
+      if (changedMeanwhile) WriteHost(dir + "/letter.txt", kTheirs);
       DosFaults() = faults;
       switch (op) {
         case kSave: done = SaveFile(); break;
@@ -202,7 +207,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool had = before.count(name) != 0;
     const std::string old = had ? before[name] : std::string();
     if (name == "letter.txt") {
-      Check(content == (op == kSave && done ? bytes : kOld), "the letter is old or wholly new");
+      Check(content == (op == kSave && done ? bytes : old), "the letter is old or wholly new");
+      Check(!(op == kSave && done && changedMeanwhile), "a save over a changed file asks first");
     } else if (name == "other.txt") {
       Check(content == (op == kWriteOther && done ? bytes : old), "the other file is old or new");
       Check(had || (op == kWriteOther && done), "the other file only made by a write");
