@@ -6,11 +6,13 @@
 #include "files/disk_check.h"
 #include "files/file_access.h"
 #include "files/text_file.h"
+#include "files/text_form.h"
 #include "frame/main_loop.h"
 #include "print/printing.h"
 #include "screen/window_draw.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
+#include "ui/menus.h"
 #include "ui/messages.h"
 
 namespace {
@@ -47,7 +49,7 @@ std::string AskName(int32_t col, int32_t row, const std::string& remembered) {
 // Waits for one of the given (upper-cased) keys; every other key is ignored.
 uint8_t WaitAnswer(bool escToo) {
   for (;;) {
-    uint8_t key = UpCaseChar(WaitKey());
+    uint8_t key = WaitCommandKey();
     if (key == 'Y' || key == 'N' || (escToo && key == kEsc)) return key;
   }
 }
@@ -84,6 +86,9 @@ void OpenFile(bool ask) {
       Prompt(3, 11, "Reading the file. Please wait");
       ReadTextFile(CurrentFileName);
       FileOnDisk = true;
+      // The text keeps the form the file came in; an empty file is taken as a new one.
+      FileForm = LastReadEmpty ? NewFileForm() : LastReadForm;
+      FileLosesOnSave = LastReadLossy;
       // A text that holds only part of the file is not saved over it unasked: it stays without
       // a file, so a save asks for the name (and whether to replace the file).
       NoFile = ReadStoppedEarly;
@@ -93,6 +98,8 @@ void OpenFile(bool ask) {
         NoFile = false;
         FileOnDisk = false;
         ForgetDiskFile();
+        FileForm = NewFileForm();
+        FileLosesOnSave = false;
       }
     } else {
       // A file that is there but cannot be opened is no new file: it is left alone.
@@ -168,6 +175,7 @@ void ClearText() {
 }
 
 void CloseText() {
+  CloseDropDown();  // the cleared text is drawn where an open drop-down lies
   ClearText();
   NoFile = true;
   ForgetDiskFile();
@@ -192,6 +200,10 @@ bool SaveFile() {
     return false;
   }
   if (!MayWriteOver(CurrentFileName)) return false;
+  // The file held what the text cannot give back (characters the set lacks, tabs): asked first.
+  if (FileLosesOnSave && AskYesNo(kQuestionRow, "Characters will be lost. Save (Y/N)?") != 'Y') {
+    return false;
+  }
   BoxCursor cursor;
   DrawBox(15, 10, 34, 3);
   Prompt(17, 11, "Writing the file. Please wait ");
@@ -200,6 +212,7 @@ bool SaveFile() {
   if (written) {
     TextChanged = false;
     RememberDiskFile(CurrentFileName);
+    FileLosesOnSave = false;
   }
   RemoveBox(15, 10, 34, 3);
   return written;

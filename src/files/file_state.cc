@@ -2,6 +2,7 @@
 #include "files/disk_check.h"
 #include "files/file_access.h"
 #include "files/file_commands.h"
+#include "files/text_form.h"
 
 std::string CurrentFileName;
 bool FileOnDisk = false;
@@ -15,4 +16,6 @@ void InitFileGlobals() {
   SaveAsName.clear();
   ReadStoppedEarly = false;
   ForgetDiskFile();
+  FileForm = TextForm::Own;
+  FileLosesOnSave = false;
 }

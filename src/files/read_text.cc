@@ -4,13 +4,13 @@
 // the file ends the reading; every other byte is a character of the line. The lines read follow
 // the cursor line (or fill an empty text from its top) and the cursor stays where it was.
 #include <array>
-#include <new>
 #include <cstring>
-
+#include <new>
 #include <string>
 
 #include "files/file_access.h"
 #include "files/text_file.h"
+#include "files/text_form.h"
 #include "frame/keyboard.h"
 #include "frame/main_loop.h"
 #include "text/window.h"
@@ -21,8 +21,11 @@ bool ReadStoppedEarly = false;
 namespace {
 
 constexpr int kMsgNoMemory = 40;
+constexpr int kMsgForeign = 245;  // characters the character set lacks, read as bytes
+constexpr int kMsgTabs = 246;     // tabs of a UTF-8 file read as blanks
 constexpr uint8_t kMsgLineTooLong = 237;
 constexpr int32_t kFirstLineSize = 1;
+constexpr int32_t kScanPiece = 65536;
 constexpr int32_t kPiecesPerPoll = 64;  // Ctrl-U is looked for every 32 KB
 
 // Where a read stands: the column of the next character and the file's line being filled.
@@ -112,6 +115,47 @@ Piece StorePiece(WindowRec* w, const uint8_t* buf, int32_t n, ReadPos& pos) {
   return Piece::More;
 }
 
+// Stores a decoded piece of a UTF-8 file: the codes between line ends are characters, whatever
+// their value.
+Piece StoreUtf8Piece(WindowRec* w, const uint8_t* codes, Utf8PieceRec piece,
+                     const int32_t* lineEnds, ReadPos& pos) {
+  int32_t& fillCol = pos.FillCol;
+  int32_t from = 0;
+  for (int32_t k = 0; k <= piece.LineEnds; ++k) {
+    int32_t to = k < piece.LineEnds ? lineEnds[k] : piece.Codes;
+    if (to > from && !StoreRun(w->CurLine, codes, from, to, fillCol)) {
+      ReportStop(pos);
+      return Piece::Stop;
+    }
+    if (k < piece.LineEnds) {
+      // The new line is made as large as the characters that follow it in this piece.
+      int32_t next = (k + 1 < piece.LineEnds ? lineEnds[k + 1] : piece.Codes) - to;
+      ++pos.FileLine;
+      fillCol = 1;
+      bool made = next > 0 && next < kMaxLineSize && InsertLineAfterCursor(next + 1);
+      if (!made && !InsertLineAfterCursor(kFirstLineSize)) {
+        ReportStop(pos);
+        return Piece::Stop;
+      }
+    }
+    from = to;
+  }
+  return Piece::More;
+}
+
+// Reads the whole file once to tell its form; the file is left at its start. False (the
+// message shown) on a read error.
+bool ScanFile(DosHandle h, FormScanRec& scan) {
+  static uint8_t buffer[kScanPiece];
+  for (;;) {
+    int32_t got = 0;
+    if (ShowMessage(DosRead(h, buffer, kScanPiece, got))) return false;
+    if (got <= 0) break;
+    ScanForm(scan, buffer, got);
+  }
+  return !ShowMessage(DosSeek(h, 0));
+}
+
 // Takes the lines read after `before` out of the text again, up to `after` (the line that
 // followed it before the reading).
 void DropReadLines(LineRec* before, LineRec* after) {
@@ -140,6 +184,17 @@ void ReadTextFile(const std::string& name) {
     DosClose(h);
     return;
   }
+  FormScanRec scan;
+  if (!ScanFile(h, scan)) {
+    DosClose(h);
+    return;
+  }
+  const bool utf8 = FormOf(scan) == TextForm::Utf8;
+  LastReadForm = FormOf(scan);
+  LastReadEmpty = scan.Empty;
+  LastReadLossy = utf8 ? scan.Tabs : scan.ValidUtf8 && !scan.Forbidden && scan.Foreign;
+  // Every line of a UTF-8 file ends in LF: the last one's does not start another line.
+  if (utf8 && scan.Last == 0x0A) --remaining;
   WindowRec* w = CurrentWindow;
   if (w->FileName == "NONAME") w->FileName = name;
 
@@ -156,8 +211,11 @@ void ReadTextFile(const std::string& name) {
     return;
   }
 
-
   uint8_t readBuffer[kReadPiece];
+  static uint8_t decoded[kReadPiece * kTabStop];
+  static int32_t lineEnds[kReadPiece];
+  Utf8DecodeRec decoder;
+  decoder.Col = cursorCol;
   ReadPos pos{cursorCol, 1};
   bool tooLong = false;
   AbortFlag = false;
@@ -173,7 +231,10 @@ void ReadTextFile(const std::string& name) {
         break;
       }
       remaining -= got;
-      Piece piece = StorePiece(w, readBuffer, got, pos);
+      Piece piece =
+          utf8 ? StoreUtf8Piece(w, decoded, DecodeUtf8Piece(decoder, readBuffer, got, decoded, lineEnds),
+                                lineEnds, pos)
+               : StorePiece(w, readBuffer, got, pos);
       if (piece == Piece::End) ReadStoppedEarly = false;
       if (piece == Piece::Stop) tooLong = pos.FillCol > kMaxLineChars;
       if (piece != Piece::More) break;
@@ -192,6 +253,7 @@ void ReadTextFile(const std::string& name) {
   }
 
   DosClose(h);
+  if (LastReadLossy) ShowMessage(utf8 ? kMsgTabs : kMsgForeign);
   w->TopLine = topLine;
   w->CurLine = curLine;
   w->CursorCol = cursorCol;

@@ -4,6 +4,7 @@
 #include "platform/pc.h"
 #include "platform/scan_codes.h"
 #include "print/printing.h"
+#include "screen/keyboard_chart.h"
 #include "screen/window_draw.h"
 #include "ui/messages.h"
 
@@ -77,12 +78,18 @@ bool QueueFull() { return (KeyQueueHead + 1) % kKeyQueueSize == KeyQueueTail; }
 
 // Ctrl-U only raises the flag: what runs and can be stopped tests it, stops, and says so
 // (ReportAbort). Nothing is said when nothing stopped.
-void HandleAbort() { AbortFlag = true; }
+bool abortSaid = false;  // the stop of this Ctrl-U was reported
+
+void HandleAbort() {
+  AbortFlag = true;
+  abortSaid = false;
+}
 
 }  // namespace
 
 void ReportAbort() {
-  if (AbortGuard) return;
+  if (AbortGuard || abortSaid) return;
+  abortSaid = true;
   AbortGuard = true;
   AbortFlag = false;
   ReportError(kAbortMessage);
@@ -113,11 +120,11 @@ uint8_t TakeCode() {
   return k;
 }
 
-bool PollKeyboard() {
-  // The keys after a Ctrl-U wait in the BIOS buffer until what it stopped has said so (the
-  // message's wait for ESC reads them there).
-  if (AbortFlag) return !KeyQueueEmpty();
-  if (!BiosKeyWaiting()) {
+namespace {
+
+// The rest of a poll once the BIOS has answered whether a key waits.
+bool TakeWaitingKey(bool waiting) {
+  if (!waiting) {
     PrintStep();
     return !KeyQueueEmpty();
   }
@@ -141,6 +148,20 @@ bool PollKeyboard() {
   if (RussianMode()) k = TranslateLayout(k, key.Scan);
   QueueCode(k);
   return !KeyQueueEmpty();
+}
+
+}  // namespace
+
+// The keys after a Ctrl-U wait in the BIOS buffer until what it stopped has said so (the
+// message's wait for ESC reads them there).
+bool PollKeyboard() {
+  if (AbortFlag) return !KeyQueueEmpty();
+  return TakeWaitingKey(BiosKeyWaiting());
+}
+
+bool PollKeyboardBusy() {
+  if (AbortFlag) return !KeyQueueEmpty();
+  return TakeWaitingKey(BiosKeyWaitingBusy());
 }
 
 uint8_t ReadPrefixKey() {
@@ -175,6 +196,18 @@ uint8_t TranslateLayout(uint8_t code, uint8_t scan) {
   if (scan > kLastLayoutScan) return code;
   uint8_t t = LayoutTable[scan * 4 + ShiftColumn()];
   return t == kNoReplacement ? code : t;
+}
+
+uint8_t LatinKeyLetter(uint8_t code) {
+  if (code < 128) return code;  // the two layouts agree on every ASCII character
+  for (int32_t scan = 0; scan <= kLastLayoutScan; ++scan) {
+    for (int32_t column = 0; column < 2; ++column) {
+      if (LayoutTable[scan * 4 + column] != code) continue;
+      const char cap = KeyPosition(scan).Cap;
+      return cap == ' ' ? code : static_cast<uint8_t>(cap);
+    }
+  }
+  return code;
 }
 
 uint8_t ReadTypedKey() {
