@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "edit/centre_case.h"
 #include "edit/enter_char.h"
 #include "edit/line_edit.h"
 #include "files/text_file.h"
 #include "fixture.h"
+#include "search/search.h"
 #include "text/line.h"
 #include "text/window.h"
 #include "ui/messages.h"
@@ -71,6 +73,37 @@ TEST_F(DirectEditTest, ReturnCarryingAFullLineToAnIndentedMarginIsRefused) {
   ReturnKey();
   EXPECT_EQ(LastMessage, 0);
   EXPECT_EQ(TextLines(), (std::vector<std::string>{"", kFull}));
+}
+
+TEST_F(DirectEditTest, AReplaceThatWouldOverfillTheLineIsRefused) {
+  // 32,735 characters fill a line of that capacity: a replacement 16 longer would make 32,751.
+  const std::string line = "a" + std::string(32734, 'f');
+  SetText({line});
+  ASSERT_EQ(Line(1)->Size, 32735);
+  Cursor(1, 1);
+  SearchText = "a";
+  ReplaceText = std::string(17, 'x');
+  LastMessage = 0;
+  pc.Esc();
+  EXPECT_FALSE(ReplaceAtCursor());
+  EXPECT_EQ(LastMessage, 35);
+  EXPECT_EQ(TextLines(), std::vector<std::string>{line});
+  ReplaceText = std::string(16, 'x');  // to the limit exactly
+  EXPECT_TRUE(ReplaceAtCursor());
+  EXPECT_EQ(TextLines(), std::vector<std::string>{std::string(16, 'x') + line.substr(1)});
+}
+
+TEST_F(DirectEditTest, CentringAFullLineToAnIndentedMarginIsRefused) {
+  SetText({kFull});
+  Cursor(1, 1);
+  CurrentWindow->WordWrap = true;
+  CurrentWindow->LeftMargin = 2;  // the full line would start in column 2
+  CurrentWindow->RightMargin = 70;
+  LastMessage = 0;
+  pc.Esc();
+  CentreLine();
+  EXPECT_EQ(LastMessage, 35);
+  EXPECT_EQ(TextLines(), std::vector<std::string>{kFull});
 }
 
 TEST_F(DirectEditTest, OverwritingInAFullLineStillWorks) {
