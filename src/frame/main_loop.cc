@@ -222,6 +222,13 @@ void RunEditor() {
   } catch (const std::bad_alloc&) {
     NoMemoryToStart();
   }
-  MainLoop();
+  try {
+    MainLoop();
+  } catch (const std::bad_alloc&) {
+    // Not even the message could be shown: the text goes to the emergency file on the way out.
+    HeapReleaseReserve();
+    ConsoleWriteLine("Yorla: not enough memory to go on.");
+    DosExit(kExitFailure);
+  }
   Shutdown();
 }
