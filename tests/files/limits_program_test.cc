@@ -115,9 +115,10 @@ TEST_F(Limits, ALongerLineOpenedIsNamedByItsNumber) {
 // Ctrl-U typed while a large file is opened stops the reading: the text holds only part of it
 // and belongs to no file, so it is never saved over the file unasked.
 TEST_F(Limits, CtrlUStopsAnOpenPartWay) {
-  constexpr int kLines = 300000;
+  constexpr int kLines = 2000000;
   Bytes big;
-  for (int i = 0; i < kLines; ++i) big += "line of the file\r\n";
+  big.reserve(kLines * 4);
+  for (int i = 0; i < kLines; ++i) big += "ln\r\n";
   WriteHostFile(Host("letter.txt"), big);
   Pc->Start();
   Pc->Enter();    // the title box
