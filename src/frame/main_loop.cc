@@ -9,6 +9,7 @@
 #include "edit/dispatch.h"
 #include "edit/enter_char.h"
 #include "edit/line_edit.h"
+#include "edit/paste.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
 #include "frame/keyboard.h"
@@ -114,6 +115,7 @@ void InitGlobals() {
   VideoSegment = 0xB800;
   DisplayMode = 0;  // the text path until LoadScreenFont has found the adapter
   InitDialogGlobals();
+  InitPrinting();  // before the first refresh, whose keyboard polls run print steps
   NormalAttr = 0x07;
   BlockAttr = 0x70;
   ClearScreen();
@@ -123,7 +125,6 @@ void InitGlobals() {
   RefreshWindows();
   BlockCursorCol = 0;
   BlockCursorRow = 0;
-  Printing = false;
   InitLineEditing();
   InitMenuGlobals();
   InitKeyboardChart();
@@ -144,6 +145,8 @@ void Startup() {
   OpenMenuBar();  // the bar's layout, then the inactive bar with its hint
   CloseMenuBar();
   ApplySavedSettings();
+  // The line the command line asked for (+N): the go-to-line command, as after ^O N.
+  if (DosStartLine() > 0) GotoLine(DosStartLine());
 }
 
 void ExecuteOne() {
@@ -157,6 +160,9 @@ void ExecuteOne() {
     k = kNoCode;
   } else if (k == kEscCode) {
     RunMenu();
+    k = kNoCode;
+  } else if (k == kPasteCode) {
+    InsertPaste(TakenPaste());
     k = kNoCode;
   }
   if (k != kNoCode) {
@@ -199,8 +205,9 @@ void MainLoop() {
     try {
       if (PollKeyboard()) {
         ExecuteOne();
-      } else if (IdlePass() && !Printing && KeyQueueEmpty()) {
-        HostWaitEvent();  // nothing left to do until a key arrives
+      } else if (IdlePass() && KeyQueueEmpty()) {
+        KeepCrashPlaces();
+        WaitForKeyOrPrinter();  // nothing left to do until a key arrives, but print steps
       }
     } catch (const std::bad_alloc&) {
       HeapReleaseReserve();
