@@ -57,8 +57,8 @@ int InChild(const std::string& scenario, const std::string& dir, int64_t extra) 
   pid_t pid = fork();
   if (pid == 0) {
     std::string self = fs::read_symlink("/proc/self/exe");
-    std::string spec = scenario + " " + std::to_string(extra) + " " + dir;
-    setenv("YORLA_MEMORY_CHILD", spec.c_str(), 1);
+    std::string request = scenario + " " + std::to_string(extra) + " " + dir;
+    setenv("YORLA_MEMORY_CHILD", request.c_str(), 1);
     int devnull = open("/dev/null", O_WRONLY);
     if (devnull >= 0) dup2(devnull, 1);
     execl(self.c_str(), self.c_str(), "--gtest_filter=MemoryChild.Run", static_cast<char*>(nullptr));
@@ -141,9 +141,9 @@ int RunScenario(const std::string& scenario, int64_t extra, const std::string& d
 }
 
 TEST(MemoryChild, Run) {
-  const char* spec = std::getenv("YORLA_MEMORY_CHILD");
-  if (spec == nullptr) GTEST_SKIP() << "runs inside the OutOfMemory tests";
-  std::istringstream in(spec);
+  const char* request = std::getenv("YORLA_MEMORY_CHILD");
+  if (request == nullptr) GTEST_SKIP() << "runs inside the OutOfMemory tests";
+  std::istringstream in(request);
   std::string scenario, dir;
   int64_t extra = 0;
   in >> scenario >> extra >> dir;
