@@ -7,8 +7,10 @@
 #include "edit/cursor.h"
 #include "edit/line_edit.h"
 #include "edit/reformat.h"
+#include "edit/spell_check.h"
 #include "files/file_commands.h"
 #include "frame/main_loop.h"
+#include "screen/spell_marks.h"
 #include "settings/options.h"
 
 namespace {
@@ -53,6 +55,7 @@ constexpr CommandRow kCtrlKCommands[] = {
 constexpr CommandRow kCtrlQCommands[] = {
     {Ctrl('C'), TextBottom}, {Ctrl('D'), LineEnd},         {Ctrl('I'), ToggleAutoIndent},
     {Ctrl('R'), TextTop},    {Ctrl('S'), LineStart},       {Ctrl('Y'), DeleteToLineEnd},
+    {Ctrl('N'), CheckWordAtCursor},  {Ctrl('L'), FindNextMisspelling},
     kEndOfTable,
 };
 
@@ -63,6 +66,7 @@ constexpr CommandRow kCtrlOCommands[] = {
     {Ctrl('W'), ToggleWordWrap},
     {Ctrl('C'), CentreLine},
     {Ctrl('K'), ToggleCase},
+    {Ctrl('S'), ToggleSpellMarks},
     kEndOfTable,
 };
 

@@ -17,10 +17,12 @@
 #include "screen/adapter.h"
 #include "screen/keyboard_chart.h"
 #include "screen/output.h"
+#include "screen/spell_marks.h"
 #include "screen/status.h"
 #include "screen/window_draw.h"
 #include "settings/options.h"
 #include "settings/settings_block.h"
+#include "spell/spelling.h"
 #include "text/line.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
@@ -116,6 +118,8 @@ void InitGlobals() {
   InitLineEditing();
   InitMenuGlobals();
   InitKeyboardChart();
+  InitSpelling();
+  InitSpellMarks();
 }
 
 void Startup() {
@@ -171,6 +175,7 @@ bool IdlePass() {
   if (!KeyQueueEmpty()) return false;
   MarkBlockLines();
   if (!KeyQueueEmpty()) return false;
+  if (!CheckSpellRows()) return false;
   RefreshWindows();
   if (!KeyQueueEmpty()) return false;
   PlaceGraphicsCursor();

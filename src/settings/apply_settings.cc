@@ -1,5 +1,6 @@
 // Bringing the editing window in line with the saved settings at start-up.
 #include "screen/keyboard_chart.h"
+#include "screen/spell_marks.h"
 #include "settings/options.h"
 #include "settings/settings_block.h"
 #include "text/window.h"
@@ -19,4 +20,5 @@ void ApplySavedSettings() {
   SetLeftMargin(LeftMarginSetting());
   SetRightMargin(RightMarginSetting());
   SetTabSize(TabSizeSetting());
+  if (SpellMarksSetting() != 0) SetSpellMarks(true);
 }
