@@ -58,6 +58,15 @@ bool IsCapital(uint8_t ch) { return UpCaseChar(ch) == ch; }
 
 bool IsLetter(uint8_t ch) { return IsLatinLetter(ch) || IsCyrillicLetter(ch); }
 
+// Scrolls w sideways so the cursor column is shown (without the idle pass's keyboard polls,
+// which would take the box's answer into the queue).
+void KeepColumnVisible(WindowRec* w) {
+  if (w->CursorCol > TextWidth && w->FirstCol + TextWidth - 2 < w->CursorCol) {
+    w->FirstCol = w->CursorCol - TextWidth + 1;
+  }
+  if (w->CursorCol < w->FirstCol) w->FirstCol = w->CursorCol;
+}
+
 // Puts the cursor on column `col` of `line` (the lines below CurLine counted by `down`), the
 // line brought into the window when it is not shown, and draws the window.
 void ShowAt(LineRec* line, int32_t down, int32_t col) {
@@ -82,7 +91,7 @@ void ShowAt(LineRec* line, int32_t down, int32_t col) {
   w->CursorRow = row;
   w->CursorCol = col;
   if (w->LineNo > 0) w->LineNo += down;
-  KeepCursorVisible();
+  KeepColumnVisible(w);
   DrawWindowFull(w);
   SetCursorPos(w->CursorCol - w->FirstCol, w->TopRow + w->CursorRow - 1);
   CursorDirty = true;
@@ -104,7 +113,7 @@ bool ReplaceWord(LineRec* line, const SpellWordRec& word, const std::string& tex
   if (!ReplaceLineText(line, word.Begin, word.End - word.Begin + 1, fresh)) return false;
   resume = word.Begin + static_cast<int32_t>(fresh.size());
   CurrentWindow->CursorCol = resume;
-  KeepCursorVisible();
+  KeepColumnVisible(CurrentWindow);
   DrawWindowFull(CurrentWindow);
   CursorDirty = true;
   return true;
@@ -176,7 +185,9 @@ BoxAnswer SpellingBox(LineRec* line, const SpellWordRec& word, int32_t& resume) 
   for (bool asking = true; asking;) {
     const WindowRec* w = CurrentWindow;
     SetCursorPos(w->CursorCol - w->FirstCol, w->TopRow + w->CursorRow - 1);
-    const uint8_t key = WaitCommandKey();
+    // A key typed ahead (taken into the queue while the text was searched) answers first.
+    const uint8_t key =
+        KeyQueueEmpty() ? WaitCommandKey() : UpCaseChar(LatinKeyLetter(TakeCode()));
     std::string text;
     if (key >= '1' && key < '1' + suggestions.size()) {
       text = suggestions[key - '1'];
