@@ -7,6 +7,8 @@
 #include "frame/keyboard.h"
 #include "frame/main_loop.h"
 #include "screen/spell_marks.h"
+#include "settings/settings_block.h"
+#include "support/start_settings.h"
 #include "spell_fixture.h"
 #include "ui/messages.h"
 
@@ -239,6 +241,23 @@ TEST_F(SpellCommands, MarksFollowTheLines) {
   EXPECT_FALSE(SpellMarksOn);
   EXPECT_EQ(attr(13, 1), 0x07);
   EXPECT_EQ(attr(1, 2), 0x07);
+}
+
+class SpellSavedOn : public EditorTest {
+ protected:
+  SpellFiles files;
+  StartSettings savedOn{[] {
+    KeyboardDisplaySetting() = 0;
+    SpellMarksSetting() = 1;
+  }};
+};
+
+TEST_F(SpellSavedOn, MarksSavedOnAreOnAtTheStart) {
+  EXPECT_TRUE(SpellMarksOn);
+  Keys("wrld^Qr");
+  EXPECT_EQ(pc.Attr(1, CurrentWindow->TopRow + 1), 0x0C);
+  Keys("^Os");
+  EXPECT_EQ(SpellMarksSetting(), 0);  // what Save settings would write
 }
 
 }  // namespace
