@@ -264,6 +264,24 @@ void CheckWordAtCursor() {
   SpellingBox(line, word, resume);
 }
 
+bool NextMisspelling(LineRec*& line, int32_t& down, int32_t& from, SpellWordRec& word) {
+  int32_t sincePoll = 0;
+  for (; line != nullptr; line = line->Next, ++down, from = 1) {
+    const int32_t n = LastNonBlank(line);
+    while (NextSpellWord(line->Text, n, from, word)) {
+      from = word.End + 1;
+      if (word.Checked && !WordKnown(word.Letters)) return true;
+    }
+    sincePoll += n + 1;
+    if (sincePoll >= kPollBytes) {
+      sincePoll = 0;
+      PollKeyboard();
+      if (AbortFlag) return false;
+    }
+  }
+  return false;
+}
+
 void FindNextMisspelling() {
   if (!SpellingReady()) return;
   WindowRec* w = CurrentWindow;
@@ -271,28 +289,15 @@ void FindNextMisspelling() {
   // A word the cursor stands in is looked at whole.
   SpellWordRec word;
   int32_t from = w->CursorCol;
-  const int32_t n0 = LastNonBlank(line);
-  if (SpellWordAt(line->Text, n0, from, word) && word.Begin <= from && from <= word.End) {
+  if (SpellWordAt(line->Text, LastNonBlank(line), from, word) && word.Begin <= from &&
+      from <= word.End) {
     from = word.Begin;
   }
   int32_t down = 0;
-  int32_t sincePoll = 0;
-  for (; line != nullptr; line = line->Next, ++down, from = 1) {
-    int32_t n = LastNonBlank(line);
-    while (NextSpellWord(line->Text, n, from, word)) {
-      from = word.End + 1;
-      if (!word.Checked || WordKnown(word.Letters)) continue;
-      ShowAt(line, down, word.Begin);
-      down = 0;
-      if (SpellingBox(line, word, from) == BoxAnswer::Stop) return;
-      n = LastNonBlank(line);
-    }
-    sincePoll += n + 1;
-    if (sincePoll >= kPollBytes) {
-      sincePoll = 0;
-      PollKeyboard();
-      if (AbortFlag) return;  // ^U: its message is shown already
-    }
+  while (NextMisspelling(line, down, from, word)) {
+    ShowAt(line, down, word.Begin);
+    down = 0;
+    if (SpellingBox(line, word, from) == BoxAnswer::Stop) return;
   }
-  ShowMessage(kNoMoreMessage);
+  if (!AbortFlag) ShowMessage(kNoMoreMessage);  // after ^U its message is shown already
 }
