@@ -1,4 +1,5 @@
 // Bringing the editing window in line with the saved settings at start-up.
+#include "print/printer_fonts.h"
 #include "screen/keyboard_chart.h"
 #include "screen/spell_marks.h"
 #include "settings/options.h"
@@ -16,6 +17,8 @@ void ApplySavedSettings() {
   if (insert == (CurrentWindow->Overwrite ? 1 : 0)) ToggleInsert();
   if (wordWrap != (CurrentWindow->WordWrap ? 1 : 0)) ToggleWordWrap();
   if (autoIndent != (CurrentWindow->AutoIndent ? 1 : 0)) ToggleAutoIndent();
+  DownloadFonts = DownloadSetting() != 0;  // the printer switches, as their items show them
+  Pins24 = PinsSetting() != 0;
   ShowMenuHint();
   SetLeftMargin(LeftMarginSetting());
   SetRightMargin(RightMarginSetting());
