@@ -11,6 +11,7 @@
 #include "platform/pc.h"
 #include "print/printing.h"
 #include "screen/output.h"
+#include "screen/spell_marks.h"
 #include "screen/window_draw.h"
 #include "spell/spell_words.h"
 #include "spell/spelling.h"
@@ -197,11 +198,13 @@ BoxAnswer SpellingBox(LineRec* line, const SpellWordRec& word, int32_t& resume) 
       if (text.empty()) continue;
     } else if (key == 'I') {
       IgnoreWord(word.Letters);
+      ForgetSpellMarks();
       answer = BoxAnswer::Next;
       break;
     } else if (key == 'A') {
       const int rc = AddPersonalWord(word.Letters);
       if (rc != 0) ShowMessage(rc);
+      ForgetSpellMarks();
       answer = BoxAnswer::Next;
       break;
     } else if (key == ' ') {

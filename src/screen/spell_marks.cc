@@ -93,6 +93,8 @@ void SetSpellMarks(bool on) {
 
 void ToggleSpellMarks() { SetSpellMarks(!SpellMarksOn); }
 
+void ForgetSpellMarks() { Checked().clear(); }
+
 void MarkSpellCells(const WindowRec* w, const LineRec* line, uint8_t* attrs) {
   if (!SpellMarksOn || line == nullptr) return;
   const CheckedLineRec* r = CurrentRecord(line);

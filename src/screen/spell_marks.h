@@ -14,6 +14,8 @@ void InitSpellMarks();  // off, nothing checked
 // are none (the message said why).
 void SetSpellMarks(bool on);
 void ToggleSpellMarks();
+// The checker's verdicts changed (a word ignored or added): every line is checked again.
+void ForgetSpellMarks();
 
 // Sets SpellMarkAttr in attrs[1..80] over the unknown words of `line` as shown by `w`, when the
 // line has been checked as it now stands.

@@ -237,10 +237,16 @@ TEST_F(SpellCommands, MarksFollowTheLines) {
   for (int c = 1; c <= 11; ++c) EXPECT_EQ(attr(c, 1), 0x07) << c;
   Keys("^Qd wrld");
   EXPECT_EQ(attr(13, 1), 0x0C);
+  // A word ignored in the spelling box is no longer marked, on any line.
+  Keys("^X^Qs^Qn");
+  ASSERT_TRUE(ScreenHas("Unknown word: good"));
+  Keys("I");
+  EXPECT_EQ(attr(1, 2), 0x07);
+  EXPECT_EQ(attr(13, 1), 0x0C);
   Keys("^Os");
   EXPECT_FALSE(SpellMarksOn);
   EXPECT_EQ(attr(13, 1), 0x07);
-  EXPECT_EQ(attr(1, 2), 0x07);
+  EXPECT_EQ(attr(6, 2), 0x07);
 }
 
 class SpellSavedOn : public EditorTest {
