@@ -18,6 +18,7 @@ uint8_t SpellMarkAttr = 0x0C;
 namespace {
 
 constexpr size_t kMostCheckedLines = 1024;  // beyond this, lines out of sight are forgotten
+constexpr int32_t kWordsBetweenPolls = 256;  // a long line looks at the keyboard on the way
 
 // What the checker found in a line as it stood.
 struct CheckedLineRec {
@@ -46,14 +47,18 @@ const CheckedLineRec* CurrentRecord(const LineRec* line) {
   return r.Serial == line->Serial && r.Hash == ContentHash(line) ? &r : nullptr;
 }
 
-void CheckLine(const LineRec* line) {
+// Checks the line's words; false (nothing kept) when a key arrived first on a long line.
+bool CheckLine(const LineRec* line) {
   CheckedLineRec r{line->Serial, ContentHash(line), {}};
   const int32_t n = LastNonBlank(line);
   SpellWordRec word;
+  int32_t words = 0;
   for (int32_t from = 1; NextSpellWord(line->Text, n, from, word); from = word.End + 1) {
+    if (++words % kWordsBetweenPolls == 0 && PollKeyboard()) return false;
     if (word.Checked && !WordKnown(word.Letters)) r.Unknown.emplace_back(word.Begin, word.End);
   }
   Checked()[line] = std::move(r);
+  return true;
 }
 
 // Forgets the lines no window shows when the records have grown many.
@@ -115,8 +120,7 @@ bool CheckSpellRows() {
     const LineRec* p = w->TopLine;
     for (int32_t r = w->TopRow + 1; r <= w->BottomRow && p != nullptr; ++r, p = p->Next) {
       if (CurrentRecord(p) != nullptr) continue;
-      if (PollKeyboard()) return false;
-      CheckLine(p);
+      if (PollKeyboard() || !CheckLine(p)) return false;
     }
     w = w->Next;
   } while (w != CurrentWindow);
