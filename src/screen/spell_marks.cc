@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/keyboard.h"
+#include "screen/adapter.h"
 #include "screen/output.h"
 #include "settings/settings_block.h"
 #include "spell/spell_words.h"
@@ -17,6 +18,9 @@ uint8_t SpellMarkAttr = 0x0C;
 
 namespace {
 
+constexpr uint8_t kTextModeMarkAttr = 0x0C;  // light red; bright on a monochrome adapter
+constexpr uint8_t kGraphicsMarkAttr = 0x3C;  // one the CGA graphics path draws inverted
+constexpr uint8_t kGraphicsMode = 1;         // DisplayMode of the CGA graphics path
 constexpr size_t kMostCheckedLines = 1024;  // beyond this, lines out of sight are forgotten
 constexpr int32_t kWordsBetweenPolls = 256;  // a long line looks at the keyboard on the way
 
@@ -81,7 +85,7 @@ void ForgetHiddenLines() {
 
 void InitSpellMarks() {
   SpellMarksOn = false;
-  SpellMarkAttr = 0x0C;
+  SpellMarkAttr = kTextModeMarkAttr;
   Checked().clear();
 }
 
@@ -93,6 +97,7 @@ void SetSpellMarks(bool on) {
   }
   SpellMarksOn = on;
   SpellMarksSetting() = on ? 1 : 0;
+  SpellMarkAttr = DisplayMode == kGraphicsMode ? kGraphicsMarkAttr : kTextModeMarkAttr;
   if (!on) Checked().clear();
 }
 

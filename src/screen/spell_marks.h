@@ -7,7 +7,9 @@
 #include "text/window.h"
 
 extern bool SpellMarksOn;     // ^O S; off at start unless saved on
-extern uint8_t SpellMarkAttr;  // 0Ch: light red in colour, bright on a monochrome adapter
+// 0Ch: light red in colour, bright on a monochrome adapter; on the CGA graphics path, which
+// tells attributes only by inversion, 3Ch: the word is drawn inverted.
+extern uint8_t SpellMarkAttr;
 
 void InitSpellMarks();  // off, nothing checked
 // Turns the marks on or off; turning them on loads the dictionaries and stays off when there

@@ -249,6 +249,24 @@ TEST_F(SpellCommands, MarksFollowTheLines) {
   EXPECT_EQ(attr(6, 2), 0x07);
 }
 
+// The CGA graphics path tells cells apart only by inversion: a marked word is drawn inverted.
+TEST(SpellGraphics, MarkedWordsAreInverted) {
+  SpellFiles files;
+  files.Dir().Write("t.txt", "house wrld\r\n");
+  StartSettings settings{WithoutKeyboardChart()};
+  Headless pc({.Args = {"t.txt"}, .StartDir = files.Dir().Path(), .Display = Adapter::Cga});
+  pc.Start();
+  pc.Type(" ");
+  pc.Settle();
+  edit_test::TypeKeys(pc, "^Os");
+  pc.Settle();
+  const int row = CurrentWindow->TopRow + 1;
+  EXPECT_EQ(pc.GraphicsRowText(row).substr(6, 4), "wrld");
+  for (int c = 2; c <= 5; ++c) EXPECT_FALSE(pc.GraphicsInverted(c, row)) << c;  // 1: the cursor
+  for (int c = 7; c <= 10; ++c) EXPECT_TRUE(pc.GraphicsInverted(c, row)) << c;
+  pc.Finish();
+}
+
 class SpellSavedOn : public EditorTest {
  protected:
   SpellFiles files;
