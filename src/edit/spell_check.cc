@@ -223,6 +223,9 @@ BoxAnswer SpellingBox(LineRec* line, const SpellWordRec& word, int32_t& resume) 
     DrawSpellBox(b, word, suggestions);
   }
   RemoveBox(kBoxCol, b.Row, kBoxWidth, b.Height);
+  // The rows under the box are put out again whole: on the CGA graphics path the cells the box
+  // saved read back blank where they were drawn inverted (marks, the block).
+  DrawWindowFull(CurrentWindow);
   return answer;
 }
 
