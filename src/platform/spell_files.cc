@@ -156,10 +156,15 @@ int HostReadWordList(std::vector<std::string>& words) {
 }
 
 int HostAppendWordList(const std::string& word) {
-  const std::string dir = WordListDir();
-  const std::string path = dir + "/words";
-  int rc = MakeDirs(dir);
+  int rc = MakeDirs(WordListDir());
   if (rc != 0) return rc;
+  // A list that is a symbolic link stays one: the file it names is the one replaced.
+  std::string path = HostWordListPath();
+  if (char* real = realpath(path.c_str(), nullptr)) {
+    path = real;
+    std::free(real);
+  }
+  const std::string dir = path.substr(0, path.rfind('/'));
   std::string bytes;
   rc = ReadWhole(path, bytes);
   if (rc != 0) return rc;

@@ -121,13 +121,34 @@ TEST(PersonalWords, ReadAtTheStartAndAppendedWhole) {
   EXPECT_TRUE(WordKnown(Ed("ёжик")));
 }
 
+TEST(PersonalWords, AListThatIsALinkStaysOne) {
+  SpellFiles files;
+  files.Dir().Write("dotfiles/words", "kept\n");
+  std::filesystem::create_directories(files.Dir() / "data/yorla");
+  std::filesystem::create_symlink(files.Dir() / "dotfiles/words", files.Dir() / "data/yorla/words");
+  chmod((files.Dir() / "dotfiles/words").c_str(), 0640);
+  EXPECT_EQ(AddPersonalWord("asdf"), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(files.Dir() / "data/yorla/words"));
+  EXPECT_EQ(files.Dir().Read("dotfiles/words"), "kept\nasdf\n");
+  struct stat st {};
+  ASSERT_EQ(stat((files.Dir() / "dotfiles/words").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
 TEST(PersonalWords, AFreshListIsMadeWithItsDirectories) {
   SpellFiles files;
   SetEnv("XDG_DATA_HOME", "relative/path");  // not absolute: the default place is taken
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home == nullptr ? "" : home;
   SetEnv("HOME", files.Dir() / "home");
   EXPECT_EQ(HostWordListPath(), files.Dir() / "home/.local/share/yorla/words");
   EXPECT_EQ(AddPersonalWord("asdf"), 0);
   EXPECT_EQ(files.Dir().Read("home/.local/share/yorla/words"), "asdf\n");
+  if (home == nullptr) {
+    unsetenv("HOME");
+  } else {
+    SetEnv("HOME", savedHome);
+  }
 }
 
 // A disk too full for the new list: the old list stays as it was and no stray file is left.
