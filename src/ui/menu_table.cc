@@ -64,8 +64,8 @@ constexpr MenuItemRow kOptionsItems[] = {
     {nullptr, kRightMarginItem, AskRightMargin, kStays},
     {nullptr, kTabSizeItem, AskTabSize, kStays},
     {nullptr, kKeyboardDisplayItem, ToggleKeyboardDisplayOption, kCloses},
-    {nullptr, kDownloadItem, nullptr, kStays},
-    {nullptr, kPinsItem, nullptr, kStays},
+    {nullptr, kDownloadItem, ToggleDownload, kStays},
+    {nullptr, kPinsItem, TogglePins, kStays},
     {nullptr, kSaveSettingsItem, SaveSettings, kCloses},
 };
 
