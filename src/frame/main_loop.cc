@@ -19,11 +19,13 @@
 #include "screen/adapter.h"
 #include "screen/keyboard_chart.h"
 #include "screen/output.h"
+#include "screen/spell_marks.h"
 #include "screen/status.h"
 #include "screen/window_draw.h"
 #include "search/search.h"
 #include "settings/options.h"
 #include "settings/settings_block.h"
+#include "spell/spelling.h"
 #include "text/line.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
@@ -129,6 +131,8 @@ void InitGlobals() {
   InitMenuGlobals();
   InitKeyboardChart();
   InitSearchGlobals();
+  InitSpelling();
+  InitSpellMarks();
 }
 
 void Startup() {
@@ -190,6 +194,7 @@ bool IdlePass() {
   if (!KeyQueueEmpty()) return false;
   MarkBlockLines();
   if (!KeyQueueEmpty()) return false;
+  if (!CheckSpellRows()) return false;
   RefreshWindows();
   if (!KeyQueueEmpty()) return false;
   PlaceGraphicsCursor();
