@@ -33,16 +33,25 @@ bool HeapHasRoomBeyond(int32_t units) {
   return true;
 }
 
+// A block for the text; when the system has no more to give, the undo history's oldest steps
+// make room first.
+void* TextAlloc(int32_t n) {
+  for (;;) {
+    if (void* p = HeapAlloc(n); p != nullptr) return p;
+    if (!UndoReleaseOldest()) return nullptr;
+  }
+}
+
 }  // namespace
 
 LineRec* NewLine(int32_t n) {
   if (n > kMaxLineSize) return nullptr;
   if (n < 1) n = 1;
   if (!HeapHasRoomBeyond((n + kNewLineReserve) / kHeapUnit)) return nullptr;
-  void* record = HeapAlloc(static_cast<int32_t>(sizeof(LineRec)));
+  void* record = TextAlloc(static_cast<int32_t>(sizeof(LineRec)));
   if (record == nullptr) return nullptr;
   int32_t a = RoundedBuffer(n);
-  auto* buffer = static_cast<uint8_t*>(HeapAlloc(a));
+  auto* buffer = static_cast<uint8_t*>(TextAlloc(a));
   if (buffer == nullptr) {
     HeapFree(record, static_cast<int32_t>(sizeof(LineRec)));
     return nullptr;
@@ -61,7 +70,7 @@ bool GrowLine(LineRec* line, int32_t n) {
   if (n > kMaxLineSize || n <= 0) return false;
   int32_t a = RoundedBuffer(n);
   if (!HeapHasRoomBeyond((a + kGrowLineReserve) / kHeapUnit)) return false;
-  auto* buffer = static_cast<uint8_t*>(HeapAlloc(a));
+  auto* buffer = static_cast<uint8_t*>(TextAlloc(a));
   if (buffer == nullptr) return false;
   std::memset(buffer, kBlank, static_cast<size_t>(a));
   std::memcpy(buffer + 1, line->Text + 1, static_cast<size_t>(line->Size));
