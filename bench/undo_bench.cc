@@ -1,5 +1,6 @@
 // What the undo history costs: a character typed into a text of a million lines of 90
-// characters (about 100 MB), one run of typing and a step for every character, and undo and
+// characters (about 100 MB) and into one of a thousand, one run of typing and a step for every
+// character, and undo and
 // redo of a 100,000-line block deletion in a text of a million lines. The commands are called
 // directly on a headless machine, without the idle pass that follows them.
 //
@@ -26,6 +27,8 @@ namespace {
 constexpr int32_t kMillion = 1000000;
 constexpr int32_t kLineChars = 90;
 constexpr int32_t kBlockLines = 100000;
+constexpr int32_t kLinesTypedOn = 1000;
+constexpr int64_t kTypedChars = 64 * kLinesTypedOn;
 constexpr int64_t kBigHeap = int64_t{2} << 30;
 
 struct Text {
@@ -62,18 +65,23 @@ Text MakeEditor(Headless& pc, int32_t n) {
   return text;
 }
 
-// Characters typed into the middle of the text, at the start of a line; every 64 the cursor
-// moves on to the next line. With stepEachKey every character ends the typed run first, as a
-// pause of a second or a cursor move would: each one is a step of its own.
+// Characters typed into a text of state.range(0) lines, at the start of a line; every 64 the
+// cursor moves on to the next line, 1,000 lines in all (from the middle of the big text, from the
+// top of the small one). With stepEachKey every character ends the typed
+// run first, as a pause of a second or a cursor move would: each one is a step of its own.
 void TypeIntoBigText(benchmark::State& state, bool stepEachKey) {
   Headless pc({.HeapCapacity = kBigHeap});
-  MakeEditor(pc, kMillion);
+  const Text text = MakeEditor(pc, static_cast<int32_t>(state.range(0)));
   WindowRec* w = CurrentWindow;
+  if (state.range(0) <= kLinesTypedOn) {
+    w->TopLine = text.First;
+    w->CurLine = text.First;
+  }
   int32_t typed = 0;
   for (auto _ : state) {
     if (++typed % 64 == 0) {
       state.PauseTiming();
-      w->CurLine = w->CurLine->Next;
+      w->CurLine = w->CurLine->Next != nullptr ? w->CurLine->Next : text.First;
       w->TopLine = w->CurLine;
       w->CursorCol = 1;
 #ifdef YORLA_UNDO
@@ -92,10 +100,14 @@ void TypeIntoBigText(benchmark::State& state, bool stepEachKey) {
 }
 
 void BM_TypeIntoBigTextOneRun(benchmark::State& state) { TypeIntoBigText(state, false); }
-BENCHMARK(BM_TypeIntoBigTextOneRun)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeIntoBigTextOneRun)
+    ->Arg(kMillion)->Arg(kLinesTypedOn)->Iterations(kTypedChars)->Repetitions(5)
+    ->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 void BM_TypeIntoBigTextStepEachKey(benchmark::State& state) { TypeIntoBigText(state, true); }
-BENCHMARK(BM_TypeIntoBigTextStepEachKey)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeIntoBigTextStepEachKey)
+    ->Arg(kMillion)->Arg(kLinesTypedOn)->Iterations(kTypedChars)->Repetitions(5)
+    ->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 #ifdef YORLA_UNDO
 // A block of 100,000 lines out of the middle of a million, deleted once; then undone and redone.
