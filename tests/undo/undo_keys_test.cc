@@ -191,6 +191,25 @@ TEST_F(UndoKeys, TheOldestStepsGiveWayWhenTheHeapIsNearlyFull) {
   pc.SetHeapCapacity(0);
 }
 
+TEST_F(UndoKeys, AStepTooBigForTheMemoryLeftClearsTheHistoryAndTheChangeStillHappens) {
+  std::vector<std::string> lines(300, "ab cd");
+  TypeText(lines);
+  UndoClear();
+  Keys("x^H");  // one step in the history
+  // Too little room for copies of 300 lines; the reformat itself frees lines as it joins them.
+  pc.SetHeapCapacity(pc.HeapInUse() + kNewLineReserve + 512);
+  LastMessage = 0;
+  Keys("^B");
+  EXPECT_NE(LastMessage, 35);
+  EXPECT_EQ(TextLines().size(), 24u);  // 600 words of two letters, 25 to a line of 75 columns
+  EXPECT_EQ(TextLines().front().size(), 74u);
+  const int beeps = pc.Beeps();
+  Keys("^_");
+  EXPECT_EQ(pc.Beeps(), beeps + 1);  // nothing left to undo
+  EXPECT_TRUE(TextChanged);
+  pc.SetHeapCapacity(0);
+}
+
 // A paragraph of 1,000 lines, reformatted and undone by direct calls.
 class UndoDirect : public DirectEditTest {};
 
