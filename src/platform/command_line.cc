@@ -119,6 +119,7 @@ std::vector<std::string> UsageText() {
       "  ^Q N  ^Q L      spelling: check the word; find the next misspelling",
       "  ^O S            mark misspelt words on the screen (on or off)",
       "  ^Y  ^T  ^G      delete the line, the word, the character",
+      "  ^_  ^^          undo the last change; redo it (Ctrl+_ or Ctrl+/; Ctrl+6)",
       "  ^U              interrupt a long command",
       "",
       "Drive C: is the Linux root directory; C:\\YORLA\\ is the program's own directory.",
