@@ -86,6 +86,18 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{"JoinComesBack", "one\rtwo^E^Qd", 0, "^G", {"one", "two"}},
                       RunCase{"CaseAndCentre", "ab^S^S", 0, "^Ok^Oc", {"Ab"}}));
 
+TEST_F(UndoKeys, APasteIsOneStep) {
+  Keys("start end^S^S^S^S");
+  pc.Paste("one\ntwo\nthree ");
+  pc.Settle();
+  ASSERT_EQ(TextLines(), (Lines{"startone", "two", "three  end"}));
+  Keys("^_");
+  EXPECT_EQ(TextLines(), Lines{"start end"});
+  EXPECT_EQ(Col(), 6);
+  Keys("^^");
+  EXPECT_EQ(TextLines(), (Lines{"startone", "two", "three  end"}));
+}
+
 TEST_F(UndoKeys, NothingToUndoOrRedoBeeps) {
   const int beeps = pc.Beeps();
   Keys("^_");
