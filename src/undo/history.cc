@@ -89,6 +89,7 @@ void FreeAllSteps() {
   History.Count = History.Applied = History.Room = 0;
 }
 
+// Fills v, reusing its list of windows when it has one of the right length (a typed run).
 bool CaptureView(UndoView& v) {
   int32_t n = 0;
   WindowRec* w = WindowRing;
@@ -96,9 +97,12 @@ bool CaptureView(UndoView& v) {
     ++n;
     w = w->Next;
   } while (w != WindowRing && w != nullptr);
-  v.Windows = static_cast<UndoWindowView*>(UndoAlloc(int64_t{n} * sizeof(UndoWindowView)));
-  if (v.Windows == nullptr) return false;
-  v.WindowCount = n;
+  if (v.Windows != nullptr && v.WindowCount != n) FreeView(v);
+  if (v.Windows == nullptr) {
+    v.Windows = static_cast<UndoWindowView*>(UndoAlloc(int64_t{n} * sizeof(UndoWindowView)));
+    if (v.Windows == nullptr) return false;
+    v.WindowCount = n;
+  }
   w = WindowRing;
   for (int32_t i = 0; i < n; ++i, w = w->Next) {
     v.Windows[i] = UndoWindowView{w, w->TopLine, w->CurLine, w->CursorRow, w->CursorCol, w->FirstCol, w->LineNo};
@@ -176,10 +180,8 @@ bool ReopenRun(UndoStep* s) {
   History.Recording = s;
   History.Depth = 1;
   History.GivenUp = false;
-  FreeView(s->After);
-  UndoFree(r->Lines[1], int64_t{r->Count[1]} * sizeof(UndoLine));
-  r->Lines[1] = nullptr;
-  r->Count[1] = 0;
+  // The view after the run and the region's list of lines after it are filled again when the
+  // character is in.
   for (int32_t i = 0; i < r->Count[0]; ++i) {
     UndoLine& e = r->Lines[0][i];
     if (e.Text != nullptr) continue;

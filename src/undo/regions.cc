@@ -145,7 +145,11 @@ bool CloseRegion(UndoStep* step, UndoRegion* r) {
     }
     ++m;
   }
-  if (m > 0) {
+  if (r->Lines[1] != nullptr && r->Count[1] != m) {  // a typed run's list, kept while it goes on
+    UndoFree(r->Lines[1], int64_t{r->Count[1]} * sizeof(UndoLine));
+    r->Lines[1] = nullptr;
+  }
+  if (m > 0 && r->Lines[1] == nullptr) {
     auto* lines = static_cast<UndoLine*>(UndoAlloc(int64_t{m} * sizeof(UndoLine)));
     if (lines == nullptr) return false;  // r went with the history
     r->Lines[1] = lines;
