@@ -209,9 +209,16 @@ class UndoRandomKeys : public RandomKeys {
     // The opened text, with the cursor where the first change found it (the moves before it are
     // no step of their own).
     EditState opened = StateNow();
-    bool changed = false;
+    bool changed = false, openedCursorKnown = true;
     EditState newest = opened;  // after the last change that undo and redo know of
+    // A replace with questions goes on searching after its last replacement, a step of its own:
+    // redo puts the cursor back on that replacement, not where the search ended.
+    bool newestCursorKnown = true;
+    // The other commands that change the text: replacing without questions and with them, a
+    // paste.
     std::vector<std::string> scripts = kScripts;
+    scripts.insert(scripts.end(), {"^Qa|a\r|bb\r|gn\r", "^Qa|b\r|\r|n\r", "^Qa|z\r|x\r|g\r|y|n|y",
+                                   "<paste>"});
     if (undoKeysToo) {
       for (int i = 0; i < 5; ++i) scripts.insert(scripts.end(), {"^_", "^^"});
     }
@@ -219,19 +226,32 @@ class UndoRandomKeys : public RandomKeys {
     for (int step = 1; step <= keys; ++step) {
       const EditState before = StateNow();
       const std::string& script = scripts[pick(random)];
-      Press(pc, script);
+      if (script == "<paste>") {
+        pc.Paste("pasted\nlines z\n a");
+        pc.Settle();
+      } else {
+        Press(pc, script);
+      }
       if (TextLines().size() > kMaxLines) Press(pc, "^Ky");
-      if (pc.RowText(1).find(" - Press ESC") != std::string::npos) {
+      // A word too long to wrap, a marker not set, nothing found, say; a question left open.
+      for (int i = 0; i < 5 && pc.RowText(1).find(" - Press ESC") != std::string::npos; ++i) {
         pc.Esc();
         pc.Settle();
+      }
+      for (int row = 2; row <= 25; ++row) {
+        if (pc.RowText(row).find("Replace (Y/N)") != std::string::npos) Press(pc, "\x1b");
       }
       CheckConsistent(pc, step);
       if (HasFatalFailure()) return;
       const EditState now = StateNow();
       if (script != "^_" && script != "^^" && (now.Lines != before.Lines || now.Soft != before.Soft)) {
-        if (!changed) opened = before;
+        if (!changed) {
+          opened = before;
+          openedCursorKnown = script.find("|y|") == std::string::npos;  // found, then replaced
+        }
         changed = true;
         newest = now;
+        newestCursorKnown = script.find("|y|") == std::string::npos;
       }
     }
     // The steps the key took before it beeped.
@@ -253,11 +273,11 @@ class UndoRandomKeys : public RandomKeys {
     };
     const int undone = runUntilBeep("^_");
     if (HasFatalFailure()) return;
-    expectState(opened, undone > 0 && !undoKeysToo);
+    expectState(opened, undone > 0 && !undoKeysToo && openedCursorKnown);
     EXPECT_FALSE(TextChanged);
     const int redone = runUntilBeep("^^");
     if (HasFatalFailure()) return;
-    expectState(newest, redone > 0);
+    expectState(newest, redone > 0 && newestCursorKnown);
   }
 };
 
