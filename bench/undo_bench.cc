@@ -110,6 +110,19 @@ BENCHMARK(BM_TypeIntoBigTextStepEachKey)
     ->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 #ifdef YORLA_UNDO
+// A word typed into the middle of the big text, undone and redone: the cost is that of the line.
+void BM_UndoRedoTypedWordInBigText(benchmark::State& state) {
+  Headless pc({.HeapCapacity = kBigHeap});
+  MakeEditor(pc, kMillion);
+  UndoClear();
+  for (char ch : std::string("word ")) EnterChar(static_cast<uint8_t>(ch));
+  for (auto _ : state) {
+    UndoCommand();
+    RedoCommand();
+  }
+}
+BENCHMARK(BM_UndoRedoTypedWordInBigText)->Unit(benchmark::kMicrosecond);
+
 // A block of 100,000 lines out of the middle of a million, deleted once; then undone and redone.
 struct DeletedBlock {
   Headless pc{{.HeapCapacity = kBigHeap}};

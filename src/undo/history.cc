@@ -132,10 +132,14 @@ void RestoreView(const UndoView& v) {
   std::memcpy(MarkerTable, v.Markers, sizeof v.Markers);
 }
 
-// After an undo or a redo: the flags, the view and TextChanged follow the text put back.
-void AfterRestore() {
+// After an undo or a redo: the view and TextChanged follow the text put back. The block flags
+// are cleared for the idle pass to set again when a line put back carries one, or the block is
+// not the one it was (clearing them walks every text).
+void AfterRestore(bool inBlock, const UndoView& v, LineRec* begin, LineRec* end, bool hidden) {
   TextChanged = History.Applied != History.Saved;
-  ClearBlockFlags();
+  if (inBlock || v.BlockBegin != begin || v.BlockEnd != end || v.BlockHidden != hidden) {
+    ClearBlockFlags();
+  }
   RecountCursorRows();
   CursorDirty = true;
 }
@@ -317,9 +321,13 @@ void UndoCommand() {
     return;
   }
   UndoStep* s = History.Steps[--History.Applied];
-  for (UndoRegion* r = s->Last; r != nullptr; r = r->Prev) ApplyRegion(r, 0);
+  LineRec* begin = BlockBegin;
+  LineRec* end = BlockEnd;
+  const bool hidden = BlockHidden;
+  bool inBlock = false;
+  for (UndoRegion* r = s->Last; r != nullptr; r = r->Prev) inBlock |= ApplyRegion(r, 0);
   RestoreView(s->Before);
-  AfterRestore();
+  AfterRestore(inBlock, s->Before, begin, end, hidden);
 }
 
 void RedoCommand() {
@@ -329,9 +337,13 @@ void RedoCommand() {
     return;
   }
   UndoStep* s = History.Steps[History.Applied++];
-  for (UndoRegion* r = s->First; r != nullptr; r = r->Next) ApplyRegion(r, 1);
+  LineRec* begin = BlockBegin;
+  LineRec* end = BlockEnd;
+  const bool hidden = BlockHidden;
+  bool inBlock = false;
+  for (UndoRegion* r = s->First; r != nullptr; r = r->Next) inBlock |= ApplyRegion(r, 1);
   RestoreView(s->After);
-  AfterRestore();
+  AfterRestore(inBlock, s->After, begin, end, hidden);
 }
 
 bool UndoTakeFreedLine(LineRec* line) {

@@ -73,5 +73,6 @@ UndoRegion* NoteRegion(UndoStep* step, LineRec* first, LineRec* last, bool copy)
 bool CloseRegions(UndoStep* step);          // false when the text is not what was noted
 void FreeRegion(UndoRegion* r, int state);  // the text is in `state` (0 before, 1 after)
 void FreeOpenRegion(UndoRegion* r);         // a region given up before it was closed
-void ApplyRegion(UndoRegion* r, int state); // puts the text into `state`
+// Puts the text into `state`; true when a line linked in carries the block flag.
+bool ApplyRegion(UndoRegion* r, int state);
 void UnlinkRegion(UndoStep* step, UndoRegion* r);

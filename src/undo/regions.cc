@@ -293,7 +293,8 @@ void FreeOpenRegion(UndoRegion* r) {
   UndoFree(r, sizeof(UndoRegion));
 }
 
-void ApplyRegion(UndoRegion* r, int state) {
+bool ApplyRegion(UndoRegion* r, int state) {
+  bool inBlock = false;
   for (int32_t i = 0; i < r->Count[0]; ++i) {
     UndoLine& e = r->Lines[0][i];
     if (!e.Kept || e.Text == nullptr) continue;
@@ -304,12 +305,14 @@ void ApplyRegion(UndoRegion* r, int state) {
   LineRec* prev = r->Above;
   for (int32_t i = 0; i < r->Count[state]; ++i) {
     LineRec* line = r->Lines[state][i].Line;
+    inBlock |= (line->Flags & kInBlock) != 0;
     line->Prev = prev;
     if (prev != nullptr) prev->Next = line;
     prev = line;
   }
   if (prev != nullptr) prev->Next = r->Below;
   if (r->Below != nullptr) r->Below->Prev = prev;
+  return inBlock;
 }
 
 void UnlinkRegion(UndoStep* step, UndoRegion* r) {
