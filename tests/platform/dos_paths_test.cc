@@ -171,7 +171,7 @@ TEST_F(DosTest, ParametersInHostFormArriveInDosForm) {
              root_ + "/new file.txt", root_ + "/sub/../x.txt"});
   std::vector<std::string> got;
   for (int i = 1; i <= DosParamCount(); ++i) got.push_back(DosParam(i));
-  EXPECT_EQ(got, (std::vector<std::string>{cwd_ + "\\X.TXT", "..\\x.txt", "sub\\..\\LONGNA~1.TEX",
+  EXPECT_EQ(got, (std::vector<std::string>{cwd_ + "\\X.TXT", "..\\x.txt", cwd_ + "\\LONGNA~1.TEX",
                                            "/C", "letter.txt", cwd_ + "\\new file.txt",
                                            cwd_ + "\\X.TXT"}));
   EXPECT_EQ(DosParam(0), "");
