@@ -81,6 +81,8 @@ void OpenFile(bool ask) {
       // A text that holds only part of the file is not saved over it unasked: it stays without
       // a file, so a save asks for the name (and whether to replace the file).
       NoFile = ReadStoppedEarly;
+    } else if (int what = NotAFileMessage(CurrentFileName)) {
+      ShowMessage(what);
     } else {
       Prompt(3, 11, "File is new. Continue (Y/N): ");
       if (WaitAnswer(false) == 'Y') {
@@ -191,8 +193,10 @@ bool WriteNamedFile(bool blockMode) {
   bool result = false;
   if (!remembered.empty()) {
     uint8_t answer = 'Y';
+    bool asked = false;
     DosHandle h = kNoHandle;
     if (OpenExisting(remembered, h, false) == 0) {
+      asked = true;
       Prompt(3, 12, "File exists. Continue (Y/N)?   ");
       answer = WaitAnswer(true);
       DosClose(h);
@@ -200,9 +204,10 @@ bool WriteNamedFile(bool blockMode) {
     if (answer == 'Y') {
       Prompt(3, 12, blockMode ? "Writing the block. Please wait " : "Writing the file. Please wait ");
       if (blockMode) {
-        result = WriteLines(remembered, BlockBegin, BlockEnd);
+        result = WriteLines(remembered, BlockBegin, BlockEnd, asked);
       } else {
-        result = WriteLines(remembered, FirstLineOfText(), nullptr);
+        // A file nobody was asked about is never written over, not even one made meanwhile.
+        result = WriteLines(remembered, FirstLineOfText(), nullptr, asked);
         if (result) {
           TextChanged = false;
           CurrentFileName = remembered;

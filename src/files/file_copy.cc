@@ -14,15 +14,16 @@ constexpr int kMsgTargetNotClosed = 202;
 constexpr int kMsgSourceNotClosed = 203;
 constexpr int kDosFileNotFound = 2;
 
-// Opens the target's replacement, refusing a target that exists but may not be written.
-int CreateTarget(const std::string& target, DosHandle& h, std::string& temp) {
+// Opens the target's replacement, refusing a target that exists but may not be written. The copy
+// takes the source's owner, group and access bits from its first byte.
+int CreateTarget(const std::string& source, const std::string& target, DosHandle& h, std::string& temp) {
   int rc = DosOpen(target, kOpenWrite, h);
   if (rc == 0) {
     DosClose(h);
   } else if (rc != kDosFileNotFound) {
     return rc;
   }
-  return DosCreateBeside(target, h, temp);
+  return DosCreateBeside(target, h, temp, source);
 }
 
 }  // namespace
@@ -44,7 +45,7 @@ int32_t CopyFileData(const std::string& source, const std::string& target) {
   if (ShowMessage(OpenExisting(source, in, true))) return -1;
   DosHandle out = kNoHandle;
   std::string temp;
-  if (CreateTarget(target, out, temp) != 0) {
+  if (CreateTarget(source, target, out, temp) != 0) {
     ShowMessage(kMsgTargetNotMade);
     ShowMessage(DosClose(in));
     return -1;
@@ -84,7 +85,5 @@ int32_t CopyFileData(const std::string& source, const std::string& target) {
     DosDelete(temp);
     return -1;
   }
-  // The copy of a private file stays as private as the file.
-  DosKeepAccess(source, target);
   return static_cast<int32_t>(total / 1024);
 }

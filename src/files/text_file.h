@@ -10,7 +10,11 @@ constexpr int32_t kReadPiece = 512;
 constexpr int32_t kMaxReadLine = 32750;  // characters of one line read from a file
 
 void ReadTextFile(const std::string& name);
-bool WriteLines(const std::string& name, LineRec* first, LineRec* last);
+// Writes the lines to `name` (see WriteLinesQuiet), showing the failure; with `replace` false
+// a file of that name made meanwhile is never written over (message 80).
+bool WriteLines(const std::string& name, LineRec* first, LineRec* last, bool replace = true);
 int32_t CopyFileData(const std::string& source, const std::string& target);  // KBytes or -1
+// The DOS path of the backup of the file `name`: its host name with the extension BAK, beside
+// it; "" for a file that is a backup itself.
 std::string BackupName(const std::string& name);
 void MakeBackup(const std::string& name);

@@ -45,7 +45,8 @@ int WriteBody(DosHandle h, LineRec* first, LineRec* last) {
 
 }  // namespace
 
-int WriteLinesQuiet(const std::string& name, LineRec* first, LineRec* last) {
+int WriteLinesBeside(const std::string& name, LineRec* first, LineRec* last, const std::string& model,
+                     std::string& temp) {
   // A target that exists but may not be written is refused before anything is made.
   DosHandle h = kNoHandle;
   int rc = DosOpen(name, kOpenWrite, h);
@@ -54,25 +55,40 @@ int WriteLinesQuiet(const std::string& name, LineRec* first, LineRec* last) {
   } else if (rc != kDosFileNotFound) {
     return rc;
   }
-  std::string temp;
-  rc = DosCreateBeside(name, h, temp);
+  rc = DosCreateBeside(name, h, temp, model);
   if (rc != 0) return rc;
   int msg = WriteBody(h, first, last);
   // Bytes buffered beneath may meet a full disk only when the file is closed.
   int closed = DosClose(h);
   if (msg == 0 && closed != 0) msg = closed == kMsgDiskFull ? kMsgDiskFull : kMsgWriteFailed;
-  if (msg == 0) msg = DosReplace(temp, name);
   if (msg != 0) DosDelete(temp);
   return msg;
 }
 
-bool WriteLines(const std::string& name, LineRec* first, LineRec* last) {
+namespace {
+
+int WriteAndPlace(const std::string& name, LineRec* first, LineRec* last, bool replace) {
+  std::string temp;
+  int msg = WriteLinesBeside(name, first, last, "", temp);
+  if (msg != 0) return msg;
+  msg = replace ? DosReplace(temp, name) : DosPlaceNew(temp, name);
+  if (msg != 0) DosDelete(temp);
+  return msg;
+}
+
+}  // namespace
+
+int WriteLinesQuiet(const std::string& name, LineRec* first, LineRec* last) {
+  return WriteAndPlace(name, first, last, true);
+}
+
+bool WriteLines(const std::string& name, LineRec* first, LineRec* last, bool replace) {
   if (name.empty()) return false;
   if (first == nullptr) {
     ReportError(26);
     return false;
   }
-  int msg = WriteLinesQuiet(name, first, last);
+  int msg = WriteAndPlace(name, first, last, replace);
   // Ctrl-U has shown its own message already.
   if (msg != 0 && msg != kMsgInterrupted) ReportError(static_cast<uint8_t>(msg));
   return msg == 0;
