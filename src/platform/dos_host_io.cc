@@ -138,6 +138,9 @@ int CreateBeside(const std::string& host, const struct stat* model, bool unnamed
   f = BesideFile{};
   f.Dir = DirOf(host);
   int err = 0;
+  // An unnamed file is linked by its descriptor: through /proc, or by a process that may
+  // search every directory.
+  if (unnamed && access("/proc/self/fd", X_OK) != 0 && geteuid() != 0) unnamed = false;
   if (unnamed) {
     f.Fd = open(f.Dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (f.Fd < 0) {

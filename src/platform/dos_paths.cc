@@ -111,9 +111,14 @@ Match MatchEntry(const std::vector<DosDirLevel>& levels, const std::string& name
     return m;
   }
   if (name.find('~') != std::string::npos) {
-    ListHostDir(dir);  // hands out the directory's aliases
+    // An alias handed out before stands for its name all through the run; only one not known
+    // yet needs the directory's listing, which hands out the aliases.
     auto& byAlias = Dos.Aliases[dir].ByAlias;
     auto it = byAlias.find(upper);
+    if (it == byAlias.end()) {
+      ListHostDir(dir);
+      it = byAlias.find(upper);
+    }
     if (it != byAlias.end() && Exists(HostJoin(dir, it->second))) return found(it->second);
   }
   std::string lower = AsciiLower(name);
@@ -220,6 +225,12 @@ std::vector<DosDirEntry> ListHostDir(const std::string& hostDir) {
 }
 
 std::string DosNameOf(const std::string& hostDir, const std::string& hostName) {
+  // A name that is not 8.3 keeps the alias it was given for the whole run.
+  auto d = Dos.Aliases.find(hostDir);
+  if (d != Dos.Aliases.end() && !IsValid83(AsciiUpper(hostName))) {
+    auto it = d->second.ByHost.find(hostName);
+    if (it != d->second.ByHost.end()) return it->second;
+  }
   for (const DosDirEntry& e : ListHostDir(hostDir))
     if (e.HostName == hostName) return e.DosName;
   return AsciiUpper(hostName);

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/dos_host_io.h"
@@ -28,8 +29,8 @@ struct DosDirLevel {
 
 // The aliases handed out in one host directory, kept for the run.
 struct DosAliasDir {
-  std::map<std::string, std::string> ByHost;   // host name -> alias
-  std::map<std::string, std::string> ByAlias;  // alias -> host name
+  std::unordered_map<std::string, std::string> ByHost;   // host name -> alias
+  std::unordered_map<std::string, std::string> ByAlias;  // alias -> host name
 };
 
 // An identity of a file on the host.
