@@ -279,8 +279,12 @@ int DosKeepAccess(const std::string& model, const std::string& file) {
   if (m.IsDir || f.IsDir || f.IsMount) return kDosAccessDenied;
   struct stat st;
   if (stat(m.Host.c_str(), &st) != 0) return ErrnoCode();
-  if (chmod(FollowLinks(f.Host).c_str(), st.st_mode & 07777) != 0) return ErrnoCode();
-  return 0;
+  int fd = open(FollowLinks(f.Host).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return ErrnoCode();
+  struct stat own;
+  int err = fstat(fd, &own) != 0 ? errno : !S_ISREG(own.st_mode) ? EISDIR : TakeAccess(fd, &st);
+  close(fd);
+  return err == 0 ? 0 : DosErrorFromErrno(err);
 }
 
 int DosFindFirst(const std::string& mask, uint8_t attr, DosFindArea& dta) {

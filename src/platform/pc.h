@@ -123,8 +123,8 @@ int DosKindOf(const std::string& path);
 // alias or spelling named it); "" when that is the file itself. The name is kept for the run, so
 // the file it names can be made under it.
 std::string DosDerivedName(const std::string& path, const std::string& ext);
-// Gives `file` the host's access bits of `model`, so a copy of a private file (a backup, an
-// emergency copy) is no more readable than the file itself.
+// Gives `file` the owner, group and access bits of `model` as DosCreateBeside would, after the
+// fact (DosCreateBeside with a model gives them from the first byte).
 int DosKeepAccess(const std::string& model, const std::string& file);
 
 // The 43-byte disk transfer area of find first / find next; the name, zero-terminated, in the
