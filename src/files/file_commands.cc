@@ -5,11 +5,13 @@
 #include "block/block.h"
 #include "files/file_access.h"
 #include "files/text_file.h"
+#include "files/text_form.h"
 #include "frame/main_loop.h"
 #include "print/printing.h"
 #include "screen/window_draw.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
+#include "ui/menus.h"
 #include "ui/messages.h"
 
 namespace {
@@ -44,7 +46,7 @@ std::string AskName(int32_t col, int32_t row, const std::string& remembered) {
 // Waits for one of the given (upper-cased) keys; every other key is ignored.
 uint8_t WaitAnswer(bool escToo) {
   for (;;) {
-    uint8_t key = UpCaseChar(WaitKey());
+    uint8_t key = WaitCommandKey();
     if (key == 'Y' || key == 'N' || (escToo && key == kEsc)) return key;
   }
 }
@@ -78,6 +80,9 @@ void OpenFile(bool ask) {
       Prompt(3, 11, "Reading the file. Please wait");
       ReadTextFile(CurrentFileName);
       FileOnDisk = true;
+      // The text keeps the form the file came in; an empty file is taken as a new one.
+      FileForm = LastReadEmpty ? NewFileForm() : LastReadForm;
+      FileLosesOnSave = LastReadLossy;
       // A text that holds only part of the file is not saved over it unasked: it stays without
       // a file, so a save asks for the name (and whether to replace the file).
       NoFile = ReadStoppedEarly;
@@ -88,6 +93,8 @@ void OpenFile(bool ask) {
       if (WaitAnswer(false) == 'Y') {
         NoFile = false;
         FileOnDisk = false;
+        FileForm = NewFileForm();
+        FileLosesOnSave = false;
       }
     }
   }
@@ -155,6 +162,7 @@ void ClearText() {
 }
 
 void CloseText() {
+  CloseDropDown();  // the cleared text is drawn where an open drop-down lies
   ClearText();
   NoFile = true;
   TextChanged = false;
@@ -169,12 +177,19 @@ bool ConfirmAbandon() {
 
 bool SaveFile() {
   if (NoFile) return WriteNamedFile(false);
+  // The file held what the text cannot give back (characters the set lacks, tabs): asked first.
+  if (FileLosesOnSave && AskYesNo(kQuestionRow, "Characters will be lost. Save (Y/N)?") != 'Y') {
+    return false;
+  }
   BoxCursor cursor;
   DrawBox(15, 10, 34, 3);
   Prompt(17, 11, "Writing the file. Please wait ");
   MakeBackup(CurrentFileName);
   bool written = WriteLines(CurrentFileName, FirstLineOfText(), nullptr);
-  if (written) TextChanged = false;
+  if (written) {
+    TextChanged = false;
+    FileLosesOnSave = false;
+  }
   RemoveBox(15, 10, 34, 3);
   return written;
 }

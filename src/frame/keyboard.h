@@ -14,6 +14,9 @@ extern bool AbortGuard;                  // true while the Ctrl-U message is sho
 extern uint8_t LayoutTable[kLayoutTableSize];  // Russian layout, from the font file
 
 bool PollKeyboard();  // at most one key from the BIOS into KeyQueue; true when a code waits
+// PollKeyboard for loops that poll at every small step (a search, once per line): the same, but
+// the host is asked for new input only every few calls, so polling does not slow the loop down.
+bool PollKeyboardBusy();
 uint8_t TakeCode();
 void QueueCode(uint8_t code);
 bool KeyQueueEmpty();
@@ -23,3 +26,7 @@ uint8_t TranslateLayout(uint8_t code, uint8_t scan);
 int ShiftColumn();
 bool RussianMode();  // Scroll Lock is on
 uint8_t ReadTypedKey();
+// A character of the Russian layout (from F12's translation or typed through the desktop's own
+// layout) as the Latin key cap of the key that carries it, a letter as its capital, so that a
+// key chosen by its Latin letter is chosen in either layout; every other code as it is.
+uint8_t LatinKeyLetter(uint8_t code);

@@ -9,19 +9,23 @@
 #include "edit/enter_char.h"
 #include "edit/line_edit.h"
 #include "files/file_commands.h"
+#include "files/file_manager.h"
 #include "frame/keyboard.h"
 #include "frame/title_box.h"
 #include "platform/pc.h"
 #include "print/printing.h"
 #include "screen/adapter.h"
+#include "screen/keyboard_chart.h"
 #include "screen/output.h"
 #include "screen/status.h"
 #include "screen/window_draw.h"
+#include "search/search.h"
 #include "settings/options.h"
 #include "settings/settings_block.h"
 #include "text/line.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
+#include "ui/menus.h"
 #include "ui/messages.h"
 
 bool QuitFlag = false;
@@ -34,6 +38,7 @@ std::string LoggedDir;
 namespace {
 
 constexpr uint8_t kEscCode = 27;
+constexpr uint8_t kF10Scan = 68;  // the second code of F10's pair
 constexpr uint8_t kNoCode = 255;  // a code that does nothing
 constexpr int32_t kFirstWindowTop = 2;
 constexpr int32_t kFirstWindowHeight = 24;
@@ -95,6 +100,7 @@ void InitGlobals() {
   TextChanged = false;
   NoFile = true;
   InitFileGlobals();
+  InitFileManagerGlobals();
   VideoSegment = 0xB800;
   DisplayMode = 0;  // the text path until LoadScreenFont has found the adapter
   InitDialogGlobals();
@@ -103,12 +109,15 @@ void InitGlobals() {
   ClearScreen();
   InitScreenShadow();
   InitFirstWindow();
-  for (MarkerRec& m : MarkerTable) m = MarkerRec{nullptr, 0};
+  InitMarkers();
   RefreshWindows();
   BlockCursorCol = 0;
   BlockCursorRow = 0;
   Printing = false;
   InitLineEditing();
+  InitMenuGlobals();
+  InitKeyboardChart();
+  InitSearchGlobals();
 }
 
 void Startup() {
@@ -121,6 +130,8 @@ void Startup() {
   OpenStartFile();  // steps 9-11: the command-line name or a prompt, then the open command
   SetCursorPos(1, 5);
   DrawStatusBox();
+  OpenMenuBar();  // the bar's layout, then the inactive bar with its hint
+  CloseMenuBar();
   ApplySavedSettings();
 }
 
@@ -128,11 +139,13 @@ void ExecuteOne() {
   AbortFlag = false;
   uint8_t k = TakeCode();
   if (k == 0) {
-    // An extended key left as a pair is taken whole; it never reaches the commands. ESC and
-    // the pair of F10 belong to the menu bar.
-    if (!KeyQueueEmpty()) TakeCode();
+    // An extended key left as a pair is taken whole; it never reaches the commands. F10 (and
+    // a pair ending in ESC) opens the menu.
+    const uint8_t k2 = KeyQueueEmpty() ? 0 : TakeCode();
+    if (k2 == kF10Scan || k2 == kEscCode) RunMenu();
     k = kNoCode;
   } else if (k == kEscCode) {
+    RunMenu();
     k = kNoCode;
   }
   if (k != kNoCode) {

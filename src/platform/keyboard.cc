@@ -12,6 +12,24 @@ bool BiosKeyWaiting() {
   return !Pc.Keys.empty();
 }
 
+namespace {
+
+// A busy loop's calls between two questions to the host: a few microseconds of work, far less
+// than the host's own interval between looks at the terminal.
+constexpr uint32_t kBusyPollsPerPump = 128;
+uint32_t busyPolls = 0;
+
+}  // namespace
+
+bool BiosKeyWaitingBusy() {
+  PcCheckEnding();
+  if (Pc.Keys.empty() && ++busyPolls >= kBusyPollsPerPump) {
+    busyPolls = 0;
+    PcHost()->Pump(false);
+  }
+  return !Pc.Keys.empty();
+}
+
 BiosKey BiosReadKey() {
   for (;;) {
     PcCheckEnding();

@@ -31,6 +31,10 @@ constexpr uint8_t kFlagScrollLock = 0x10;
 constexpr uint8_t kFlagCapsLock = 0x40;
 
 bool BiosKeyWaiting();     // function 01h: a key is in the buffer (not taken)
+// Function 01h for a loop that asks once per small step of its work (a search, line by line):
+// the buffer is looked at every time, the host asked for new input only every few calls, so the
+// question costs next to nothing.
+bool BiosKeyWaitingBusy();
 BiosKey BiosReadKey();     // function 00h: waits for and takes one key
 uint8_t BiosShiftFlags();  // function 02h: the shift-flags byte as of the last key taken
 
@@ -144,6 +148,10 @@ int DosChDir(const std::string& path);  // a leading "X:" changes the drive as w
 // Program parameters, as DOS hands them over (host-form paths already in DOS form).
 int DosParamCount();
 std::string DosParam(int n);  // 1-based
+// New texts are to be saved as UTF-8 files (the host's --utf8 option).
+bool DosNewFilesUtf8();
+// The line the user asked the text to start on (+N on the host's command line); 0 for none.
+int32_t DosStartLine();
 
 // ---------------------------------------------------------------------------------------------
 // Heap: blocks of n bytes against the machine's capacity.

@@ -1,10 +1,12 @@
 // Bringing the editing window in line with the saved settings at start-up.
+#include "screen/keyboard_chart.h"
 #include "settings/options.h"
 #include "settings/settings_block.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
 
 void ApplySavedSettings() {
+  if (KeyboardDisplaySetting() != (KeyboardDisplayOn ? 1 : 0)) ToggleKeyboardDisplay();
   // Each toggle rewrites all three saved bytes from the window, so they are read first.
   const uint8_t insert = InsertSetting();
   const uint8_t wordWrap = WordWrapSetting();

@@ -3,6 +3,7 @@
 #include "settings/options.h"
 
 #include "edit/line_edit.h"
+#include "screen/keyboard_chart.h"
 #include "screen/status.h"
 #include "settings/settings_block.h"
 #include "text/window.h"
@@ -58,6 +59,12 @@ void ToggleWordWrap() {
 void ToggleAutoIndent() {
   CurrentWindow->AutoIndent = !CurrentWindow->AutoIndent;
   RefreshModeItems();
+}
+
+void ToggleKeyboardDisplayOption() {
+  ToggleKeyboardDisplay();
+  KeyboardDisplaySetting() = KeyboardDisplayOn ? 1 : 0;
+  SetItemSwitch(kKeyboardDisplayItem, KeyboardDisplayOn);
 }
 
 void SetLeftMargin(int32_t v) {

@@ -9,9 +9,15 @@ void RefreshModeItems();
 void ToggleInsert();
 void ToggleWordWrap();
 void ToggleAutoIndent();
+void ToggleKeyboardDisplayOption();  // the Options item: the chart and its saved setting
 void SetLeftMargin(int32_t v);
 void SetRightMargin(int32_t v);
 void SetTabSize(int32_t v);
+
+// The number dialogs of the margins and the tab size (^O L, ^O R, ^K T).
+void AskLeftMargin();
+void AskRightMargin();
+void AskTabSize();
 
 // Start-up: the insert, word wrap and auto indent switches of the editing window brought in line
 // with the saved bytes, the menu hint, then the saved left margin, right margin and tab size.

@@ -4,9 +4,13 @@
 
 #include <cstring>
 
+// The block as it lies in the program file: a section of its own that the program's link places
+// near the start of the file, ahead of the code, so that Save settings finds it after a short
+// search (the search meets few bytes that could start a marker on the way). It is the only
+// place in the program that holds the markers' characters.
 // Region 1: ten item texts, each a length byte and its characters, and a closing zero byte.
 // Region 2: switches and little-endian 16-bit values, and the length byte of what follows.
-SettingsData SettingsBlock = {
+[[gnu::section(".yorla.settings"), gnu::used]] const SettingsData ProgramFileSettings = {
     {9, '*', 'F', 'o', 'u', 'n', 'd', '*', '1', '*'},
     "\x16" "Insert             ON "
     "\x16" "Word wrap          ON "
@@ -22,20 +26,23 @@ SettingsData SettingsBlock = {
     {1, 1, 1, 1, 0, 75, 0, 8, 0, 1, 0, 0, 9},
 };
 
+SettingsData SettingsBlock;
+
 namespace {
 
 constexpr int kInsertField = 0, kWordWrapField = 1, kAutoIndentField = 2;
 constexpr int kLeftMarginField = 3, kRightMarginField = 5, kTabSizeField = 7;
 constexpr int kKeyboardDisplayField = 9, kDownloadField = 10, kPinsField = 11;
 
-// The block as the program file held it when the program was loaded (taken before main runs);
-// every run of the program in this process starts from it.
+// A copy made at run time: the compiler must not fold the program file's block into the
+// initialised data of the copies, which would put the markers into the file a second time.
 SettingsData TakeLoadedSettings() {
+  const SettingsData* stored = &ProgramFileSettings;
+  asm("" : "+r"(stored));
   SettingsData copy;
-  std::memcpy(&copy, &SettingsBlock, sizeof copy);
+  std::memcpy(&copy, stored, sizeof copy);
   return copy;
 }
-const SettingsData LoadedSettings = TakeLoadedSettings();
 
 int32_t GetWord(int field) {
   const uint8_t* p = &SettingsBlock.Region2[field];
@@ -49,6 +56,9 @@ void PutWord(int field, int32_t v) {
 }
 
 }  // namespace
+
+// Taken before main runs.
+SettingsData LoadedSettings = TakeLoadedSettings();
 
 void InitSettingsBlock() { std::memcpy(&SettingsBlock, &LoadedSettings, sizeof SettingsBlock); }
 

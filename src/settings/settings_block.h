@@ -27,7 +27,10 @@ struct SettingsData {
   uint8_t Marker2[10];
   uint8_t Region2[kRegion2Size];
 };
-extern SettingsData SettingsBlock;
+extern SettingsData SettingsBlock;  // the program's working copy; InitSettingsBlock fills it
+// The block as the program file held it when the program was loaded; every run of the program in
+// this process starts from it.
+extern SettingsData LoadedSettings;
 
 // Puts back the values the program file held when the program was loaded (each run of the
 // program starts from them).

@@ -1,6 +1,61 @@
-// The pull-down menus.
+// The pull-down menus: the menu bar on rows 2-4 and the drop-down of the chosen title.
 #pragma once
 
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "ui/menu_table.h"
+
+constexpr int kMaxMenuTitles = 8;
+constexpr int kMaxMenuItems = 16;       // items of one drop-down
+constexpr int kDropDownSaveRows = 18;   // the frame's two rows and the items
+constexpr int kDropDownSaveCols = 31;   // the widest drop-down (29) and its two sides
+constexpr int32_t kMenuBarRightCol = 51;  // the bar frame's right edge, shared with the status box
+
+// A title of the bar, as OpenMenuBar laid it out.
+struct MenuTitleRec {
+  uint8_t Letter;                     // selection letter: the first capital of the text
+  int32_t Col;                        // screen column of the text on row 3
+  std::string Text;
+  std::span<const MenuItemRow> Items;
+};
+
+// An item of the open drop-down.
+struct MenuItemRec {
+  uint8_t Letter;            // selection letter: the first capital of the text, 0 for none
+  std::string Text;          // as last drawn
+  const MenuItemRow* Row;    // its text's source, command and what follows the command
+};
+
+extern MenuTitleRec MenuBar[kMaxMenuTitles + 1];  // entries 1..MenuTitleCount
+extern int32_t MenuTitleCount;
+extern MenuItemRec MenuItems[kMaxMenuItems + 1];  // entries 1..MenuItemCount of the open drop-down
+extern int32_t MenuItemCount;   // 0: no drop-down is open
+extern int32_t CurrentTitle;    // the highlighted title
+extern int32_t CurrentItem;     // the highlighted item of the open drop-down
+extern int32_t LastMenuTitle;   // the title whose drop-down was opened last; the menu opens on it
+extern int32_t DropDownCol;     // column of the first character of the drop-down's items
+// The cells under the open drop-down, one row of cells a screen row from row 4 down.
+extern uint8_t DropDownSaveArea[kDropDownSaveRows][kDropDownSaveCols][2];
+extern uint16_t MenuSavedCursor;  // the cursor shape when the menu opened
+extern uint8_t PendingMarker;     // a printing marker to type once the menu has closed; 0: none
+
+void InitMenuGlobals();  // start values (called by InitGlobals)
+
+// The whole menu interaction for ESC and F10: returns when the user leaves the menu or a command
+// that closes it has run.
+void RunMenu();
+// The active bar with its frame, and the menu state reset to the title used last.
+void OpenMenuBar();
+// The inactive bar and the menu hint; keys typed ahead are dropped, the cursor comes back.
+void CloseMenuBar();
 // Restores the cells under an open drop-down and marks it closed; does nothing when none is open.
 // Commands that draw boxes of their own while a menu may be open call it first.
 void CloseDropDown();
+// Draws the highlighted item again from its text, after a command changed the text.
+void RedrawCurrentItem();
+// File: Print prints the file on disk, so a changed text is saved first. False when that save
+// failed or was cancelled: nothing is to be printed, and the drop-down is closed, which closes
+// the menu after the item.
+bool SaveBeforePrinting();

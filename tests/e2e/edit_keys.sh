@@ -57,17 +57,18 @@ expect_row 6 "ghijkl  WD"
 e2e_keys C-Left; e2e_type "A"
 expect_row 6 "ghijkl  AWD"
 
-# A text longer than the window, for the page keys.
+# A text longer than the window, for the page keys. As delivered, the keyboard chart holds rows
+# 20-25 and the window has the 15 text rows above it.
 e2e_keys End
 for i in $(seq 3 30); do
   e2e_keys Enter
   e2e_type "n$i"
 done
-expect_row 25 "n30"
+expect_row 19 "n30"
 e2e_keys C-q; e2e_type "r"
 expect_row 5 "aUbcdeLfRE"
 e2e_keys PageDown; e2e_type "P"
-expect_row 5 "Pn21"
+expect_row 5 "Pn15"
 e2e_keys PageUp; e2e_type "Q"
 expect_row 5 "aQUbcdeLfRE"
 echo "edit keys: ok"

@@ -18,6 +18,7 @@
 
 #include "frame/main_loop.h"
 #include "platform/headless/headless.h"
+#include "support/start_settings.h"
 #include "text/line.h"
 #include "text/window.h"
 
@@ -120,6 +121,7 @@ class EditorTest : public ::testing::Test {
   // Screen row of the text line shown on the window's text row r (1-based).
   std::string Row(int r) const { return pc.RowText(CurrentWindow->TopRow + r); }
 
+  StartSettings settings{WithoutKeyboardChart()};  // the full window of 21 text rows
   Headless pc;
 };
 

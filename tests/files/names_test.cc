@@ -117,7 +117,7 @@ TEST_F(StartFile, ABackupUnderADirectoryNamedBak) {
   // A backup file itself gets none.
   Restart([](const std::string& dir) {
     fs::create_directory(dir + "/old.bak");
-    WriteHostFile(dir + "/old.bak/notes.bak", "a backup");
+    WriteHostFile(dir + "/old.bak/notes.bak", "a backup\r\n\x1a\x1a");
     return std::vector<std::string>{"old.bak/notes.bak"};
   });
   OpenEditSave("changed");

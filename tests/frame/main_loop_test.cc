@@ -29,28 +29,35 @@ struct Execute : ::testing::Test {
   }
 };
 
-// The menu keys and the extended keys left as pairs are taken whole and reach neither the
+// ESC and F10 open the menu (the ESC queued after each leaves it again, and closing the menu
+// sets CursorDirty); the other extended keys left as pairs are taken whole and reach neither the
 // command dispatcher (which would set CursorDirty) nor character entry.
-TEST_F(Execute, MenuKeysAndUntranslatedExtendedKeysAreTakenWhole) {
+TEST_F(Execute, MenuKeysOpenTheMenuAndUntranslatedExtendedKeysAreTakenWhole) {
   const struct {
     const char* What;
     bool Extended;
     uint8_t Key;
-  } cases[] = {
-      {"F1", true, kScanF1}, {"F10", true, kScanF10}, {"ESC", false, 27}, {"F5", true, kScanF5}};
+    bool OpensMenu;
+  } cases[] = {{"F1", true, kScanF1, false},
+               {"F10", true, kScanF10, true},
+               {"ESC", false, 27, true},
+               {"F5", true, kScanF5, false}};
   for (const auto& c : cases) {
+    CursorDirty = false;
     if (c.Extended) {
       pc.Extended(c.Key);
     } else {
       pc.Esc();
     }
+    if (c.OpensMenu) pc.Esc();  // read by the menu bar, which it leaves
     ASSERT_TRUE(PollKeyboard()) << c.What;
     ExecuteOne();
     EXPECT_TRUE(KeyQueueEmpty()) << c.What;
-    EXPECT_FALSE(CursorDirty) << c.What;
+    EXPECT_EQ(CursorDirty, c.OpensMenu) << c.What;
     EXPECT_FALSE(TextChanged) << c.What;
     EXPECT_EQ(CursorLine(), "") << c.What;
   }
+  EXPECT_EQ(pc.RowText(3).substr(57, 21), "ESC for pulldown menu");
 }
 
 TEST_F(Execute, Code255DoesNothing) {

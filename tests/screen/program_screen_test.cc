@@ -5,11 +5,13 @@
 
 #include "platform/headless/headless.h"
 #include "platform/scan_codes.h"
+#include "support/start_settings.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 struct Editing : ::testing::Test {
+  StartSettings settings{WithoutKeyboardChart()};  // the full window of 21 text rows
   TempDir dir;
   Headless pc{{.Args = {"new.txt"}, .StartDir = dir.Path()}};
   void SetUp() override {

@@ -12,11 +12,13 @@
 #include "platform/headless/headless.h"
 #include "screen/status.h"
 #include "settings/options.h"
+#include "support/start_settings.h"
 #include "support/text_lines.h"
 #include "text/line.h"
 #include "text/window.h"
 
 struct EditScreen : ::testing::Test {
+  StartSettings settings{WithoutKeyboardChart()};  // the full window of 21 text rows
   Headless pc;
   WindowRec* w = nullptr;
   void SetUp() override {

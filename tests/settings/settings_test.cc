@@ -2,6 +2,7 @@
 // tab setters, and bringing the editing window in line with the saved settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "frame/main_loop.h"
 #include "platform/headless/headless.h"
 #include "settings/options.h"
+#include "settings/save_settings.h"
 #include "settings/settings_block.h"
 #include "support/temp_dir.h"
 #include "text/window.h"
@@ -31,8 +33,9 @@ std::string Bytes(const uint8_t* p, size_t n) {
 
 TEST(SettingsBlockTest, LayoutAsStoredInTheProgram) {
   InitSettingsBlock();
-  EXPECT_EQ(Bytes(SettingsBlock.Marker1, 10), "\x09*Found*1*");
-  EXPECT_EQ(Bytes(SettingsBlock.Marker2, 10), "\x09*Found*2*");
+  // (The markers are spelled in two pieces here: the program file must hold them only once.)
+  EXPECT_EQ(Bytes(SettingsBlock.Marker1, 10), std::string("\x09*Found") + "*1*");
+  EXPECT_EQ(Bytes(SettingsBlock.Marker2, 10), std::string("\x09*Found") + "*2*");
   EXPECT_EQ(offsetof(SettingsData, Region1), offsetof(SettingsData, Marker1) + 10);
   EXPECT_EQ(offsetof(SettingsData, Region2), offsetof(SettingsData, Marker2) + 10);
   EXPECT_EQ(sizeof SettingsBlock.Region1, 222u);
@@ -82,7 +85,8 @@ TEST(SettingsBlockTest, ValuesAreLittleEndianSigned16Bit) {
 }
 
 // "Save settings" finds the block by its markers: the program file must hold each exactly once,
-// the first beyond byte 65,536 where the search starts, each followed by its region.
+// each followed by its region, the first in the file's first page ahead of the code, where the
+// search meets few bytes that could start a marker (each costs a speaker tick).
 TEST(SettingsBlockTest, ProgramFileHoldsEachMarkerOnce) {
   std::ifstream in(YORLA_BUILD_DIR "/yorla", std::ios::binary);
   if (!in) GTEST_SKIP() << "no program file built";
@@ -97,9 +101,11 @@ TEST(SettingsBlockTest, ProgramFileHoldsEachMarkerOnce) {
     ASSERT_NE(first, std::string::npos) << n;
     EXPECT_EQ(image.find(marker, first + 1), std::string::npos) << n;
     EXPECT_EQ(image[first - 1], '\x09');
-    EXPECT_GT(first, n == '1' ? 65536u : previous);
+    EXPECT_GE(first, n == '1' ? static_cast<size_t>(kSettingsSearchStart) : previous);
     previous = first;
     if (n == '1') {
+      EXPECT_LT(first, 4096u);
+      EXPECT_LT(std::count(image.begin(), image.begin() + first, '*'), 10);
       EXPECT_EQ(image.substr(first + 9, 7), "\x16Insert");
     } else {
       EXPECT_EQ(image.substr(first + 9, 13), Bytes(SettingsBlock.Region2, 13));
@@ -224,6 +230,7 @@ TEST_F(OptionsTest, SavedSettingsAsDeliveredGiveInsertWrapIndentAndMargins) {
 
 TEST_F(OptionsTest, SavedSwitchesOffAndALeftMarginTooLarge) {
   // As a program file saved with other values would start: the window copies the bytes.
+  KeyboardDisplaySetting() = 0;
   InsertSetting() = 0;
   WordWrapSetting() = 0;
   AutoIndentSetting() = 0;

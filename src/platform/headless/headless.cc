@@ -226,6 +226,8 @@ Headless::Headless(HeadlessConfig config) : impl_(std::make_unique<Impl>()) {
   std::string binary = RunningBinary();
   DosConfigure(start, c.ProgramDir.empty() ? DirectoryOf(binary) : Absolute(c.ProgramDir),
                c.ProgramFile.empty() ? binary : Absolute(c.ProgramFile), options.Params);
+  DosSetStartLine(options.StartLine);
+  DosSetNewFilesUtf8(options.NewFilesUtf8);
   // As on the terminal: --printer=PATH, else the configured path, else lpt1.prn in StartDir.
   PcSetPrinterPath(PrinterTarget(
       !options.PrinterPath.empty() ? options.PrinterPath : Absolute(c.PrinterPath), start));

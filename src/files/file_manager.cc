@@ -1,0 +1,217 @@
+// The file-manager commands. Each works in a box of its own and removes it at the end; names are
+// used as typed, relative to the current drive and directory.
+#include "files/file_manager.h"
+
+#include <string>
+
+#include "files/text_file.h"
+#include "frame/main_loop.h"
+#include "platform/pc.h"
+#include "ui/dialogs.h"
+#include "ui/messages.h"
+
+std::string DirMask;
+std::string CopySource;
+std::string CopyTarget;
+std::string RenameName;
+std::string EraseName;
+
+namespace {
+
+constexpr int32_t kNameLength = 40;  // the file name fields
+constexpr int32_t kDirLength = 54;   // the logged-directory field
+constexpr int kMsgNoDirectory = 222;
+constexpr uint8_t kNormalFiles = 0;  // find attribute: no directories, hidden or system files
+
+// A framed box of the dialogs, by its column, row, width and height.
+struct BoxRec {
+  int32_t Col, Row, Width, Height;
+  void Draw() const { DrawBox(Col, Row, Width, Height); }
+  void Remove() const { RemoveBox(Col, Row, Width, Height); }
+};
+
+constexpr BoxRec kListBox = {3, 10, 72, 14};
+constexpr BoxRec kLoggedDirBox = {1, 11, 80, 4};
+constexpr BoxRec kCopyBox = {10, 5, 60, 5};
+constexpr BoxRec kRenameBox = {10, 8, 64, 5};
+constexpr BoxRec kEraseBox = {10, 5, 64, 4};
+
+// The listing: names 13 columns apart from column 5, five a row, ten rows a page.
+constexpr int32_t kListCol = 5;
+constexpr int32_t kListFirstRow = 12;
+constexpr int32_t kListNameStep = 13;
+constexpr int32_t kNamesPerRow = 5;
+constexpr int32_t kNamesPerPage = 50;
+constexpr int32_t kListNameWidth = 12;
+constexpr int32_t kNoEntryRow = 15;
+constexpr int32_t kContinueRow = 22;
+constexpr int32_t kBlankWidth = 68;
+
+void Prompt(int32_t col, int32_t row, const std::string& text) {
+  SetWritePos(col, row);
+  WriteAttr = PromptAttr;
+  PutString(text);
+}
+
+// A name typed at (col, row), upper-cased, with the characters `chars` allows.
+std::string AskName(int32_t col, int32_t row, int32_t maxLen, const std::string& defaultText,
+                    const CharSet& chars) {
+  InputCharSet = chars;
+  WriteAttr = DialogAttr;
+  return InputLine(col, row, maxLen, defaultText, true);
+}
+
+bool Answered(const std::string& s) { return !s.empty() && s != kEscString; }
+
+// Waits for Y or N (any other key is ignored); true for Y.
+bool WaitYes() {
+  for (;;) {
+    uint8_t key = WaitCommandKey();
+    if (key == 'Y') return true;
+    if (key == 'N') return false;
+  }
+}
+
+void PressAnyKey(int32_t col, int32_t row, const std::string& text) {
+  Prompt(col, row, text);
+  WaitKey();
+}
+
+void ContinuePrompt() { PressAnyKey(kListCol, kContinueRow, "Please press any key to continue"); }
+
+// A name as the listing shows it: the 12 characters of the find area's name field, blank after
+// the name's end.
+std::string ListedName(const DosFindArea& dta) {
+  std::string name = DosFoundName(dta);
+  name.resize(kListNameWidth, ' ');
+  return name;
+}
+
+void BlankListPage() {
+  WriteAttr = DialogAttr;
+  for (int32_t row = kListFirstRow; row <= kContinueRow; ++row) {
+    SetWritePos(kListCol, row);
+    PutString(std::string(kBlankWidth, ' '));
+  }
+}
+
+}  // namespace
+
+void InitFileManagerGlobals() {
+  DirMask = "*.*";
+  CopySource.clear();
+  CopyTarget.clear();
+  RenameName.clear();
+  EraseName.clear();
+}
+
+void DirectoryList() {
+  kListBox.Draw();
+  Prompt(5, 11, "Directory mask:");
+  std::string mask = AskName(23, 11, kNameLength, DirMask, MaskChars());
+  if (mask != kEscString) {
+    if (mask.empty() || mask.back() == '\\' || mask.back() == ':') mask += "*.*";
+    DirMask = mask;
+    DosFindArea dta{};
+    int rc = DosFindFirst(mask, kNormalFiles, dta);
+    if (rc != 0) {
+      Prompt(kListCol, kNoEntryRow, "No entry found");
+    }
+    int32_t count = 0;
+    while (rc == 0) {
+      SetWritePos(kListCol + (count % kNamesPerRow) * kListNameStep,
+                  kListFirstRow + count / kNamesPerRow);
+      WriteAttr = DialogAttr;
+      PutString(ListedName(dta));
+      if (++count == kNamesPerPage) {
+        ContinuePrompt();
+        BlankListPage();
+        count = 0;
+      }
+      rc = DosFindNext(dta);
+    }
+    ContinuePrompt();
+  }
+  kListBox.Remove();
+}
+
+void ChangeLoggedDir() {
+  kLoggedDirBox.Draw();
+  Prompt(3, 12, "New Drive/Directory:");
+  std::string dir = AskName(24, 12, kDirLength, LoggedDir, FileNameChars());
+  if (Answered(dir)) {
+    if (DosChDir(dir) != 0) {
+      ShowMessage(kMsgNoDirectory);
+    } else {
+      std::string now;
+      int rc = DosGetCurDir(0, now);
+      if (rc == 0) {
+        LoggedDir = now;
+      } else {
+        ShowMessage(rc);
+      }
+    }
+  }
+  kLoggedDirBox.Remove();
+}
+
+int32_t CopyFileCommand() {
+  int32_t result = -1;
+  kCopyBox.Draw();
+  Prompt(12, 6, "Source file: ");
+  CopySource = AskName(26, 6, kNameLength, CopySource, FileNameChars());
+  if (CopySource == kEscString) CopySource.clear();
+  if (!CopySource.empty()) {
+    Prompt(12, 7, "Target file: ");
+    CopyTarget = AskName(26, 7, kNameLength, CopyTarget, FileNameChars());
+    if (CopyTarget == kEscString) CopyTarget.clear();
+    if (!CopyTarget.empty() && CopyTarget != CopySource) {
+      bool go = true;
+      DosHandle h = kNoHandle;
+      if (DosOpen(CopyTarget, kOpenRead, h) == 0) {
+        Prompt(12, 8, "Target file exits. Delete (Y/N): ");
+        go = WaitYes();
+        DosClose(h);
+      }
+      if (go) {
+        Prompt(12, 8, "File will be copied. Please wait   ");
+        int32_t n = CopyFileData(CopySource, CopyTarget);
+        if (n > 0) {
+          PressAnyKey(12, 8, std::to_string(n) + " KByte(s) copied - press any key");
+          result = n;
+        }
+      }
+    }
+  }
+  kCopyBox.Remove();
+  return result;
+}
+
+void RenameFileCommand() {
+  kRenameBox.Draw();
+  Prompt(12, 9, "Old file name:");
+  RenameName = AskName(28, 9, kNameLength, RenameName, FileNameChars());
+  if (RenameName == kEscString) RenameName.clear();
+  if (!RenameName.empty()) {
+    Prompt(12, 10, "New file name:");
+    std::string newName = AskName(28, 10, kNameLength, RenameName, FileNameChars());
+    if (Answered(newName) && !ShowMessage(DosRename(RenameName, newName))) {
+      PressAnyKey(12, 11, "File renamed - press any key");
+    }
+  }
+  kRenameBox.Remove();
+}
+
+void EraseFileCommand() {
+  kEraseBox.Draw();
+  Prompt(12, 6, "File to delete:");
+  EraseName = AskName(29, 6, kNameLength, EraseName, FileNameChars());
+  if (EraseName == kEscString) EraseName.clear();
+  if (!EraseName.empty()) {
+    Prompt(12, 7, "Are you sure (Y/N): ");
+    if (WaitYes() && !ShowMessage(DosDelete(EraseName))) {
+      PressAnyKey(12, 7, "File deleted - press any key");
+    }
+  }
+  kEraseBox.Remove();
+}

@@ -1,0 +1,102 @@
+// Save settings: the program file is read and written one byte at a time, and the markers are
+// looked for from the start of its data on, so that only the two regions change.
+#include "settings/save_settings.h"
+
+#include "settings/settings_block.h"
+#include "ui/messages.h"
+
+namespace {
+
+const std::string kProgramFileName = "yorla.exe";
+constexpr int kMsgCannotOpen = 206;
+constexpr int kMsgNotFound = 207;
+constexpr int kMsgDiskFull = 39;
+constexpr int kMarkerLength = 9;
+constexpr int kTickHz = 200;
+constexpr int kTickMs = 5;
+constexpr int kCompareHz = 100;
+
+// One byte from the file; false at its end or on a read error.
+bool ReadByte(DosHandle file, uint8_t& byte) {
+  int32_t got = 0;
+  return DosRead(file, &byte, 1, got) == 0 && got == 1;
+}
+
+// Closes the file, showing the result of the close.
+void CloseShowing(DosHandle file) { ShowMessage(DosClose(file)); }
+
+// Seeks to `pos` and writes the n bytes of `region` one at a time; false (the file closed) when
+// something failed.
+bool WriteRegion(DosHandle file, int64_t pos, const uint8_t* region, int n) {
+  if (DosSeek(file, pos) != 0) {
+    ShowMessage(kMsgNotFound);
+    CloseShowing(file);
+    return false;
+  }
+  for (int i = 0; i < n; ++i) {
+    int32_t put = 0;
+    int rc = DosWrite(file, &region[i], 1, put);
+    if (rc == 0 && put != 1) rc = kMsgDiskFull;  // a byte the file did not take
+    if (rc != 0) {
+      ShowMessage(rc);
+      CloseShowing(file);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int64_t FindMarker(DosHandle file, int64_t start, const uint8_t* marker) {
+  const uint8_t* chars = marker + 1;
+  bool ended = DosSeek(file, start) != 0;
+  int64_t pos = start;  // position of the next byte to read
+  int64_t candidate = -1;
+  int matched = 0;
+  uint8_t byte = 0;
+  while (!ended && matched < kMarkerLength) {
+    SpeakerSound(kTickHz);
+    SpeakerDelay(kTickMs);
+    SpeakerSilence();
+    do {
+      ended = !ReadByte(file, byte);
+      ++pos;
+    } while (!ended && byte != chars[0]);
+    if (ended) break;
+    SpeakerSound(kCompareHz);
+    candidate = pos - 1;
+    matched = 1;
+    while (matched < kMarkerLength) {
+      if (!ReadByte(file, byte)) {
+        ended = true;
+        break;
+      }
+      ++pos;
+      if (byte != chars[matched]) break;
+      ++matched;
+    }
+    SpeakerSilence();
+    // After a mismatch the scan goes on with the byte after the mismatching one.
+  }
+  if (matched == kMarkerLength) return candidate + kMarkerLength;
+  ShowMessage(kMsgNotFound);
+  CloseShowing(file);
+  return -1;
+}
+
+void SaveSettings() {
+  std::string path = FindSupportFile(kProgramFileName);
+  DosHandle file = kNoHandle;
+  if (DosOpen(path, kOpenReadWrite, file) != 0) {
+    ShowMessage(kMsgCannotOpen);
+    return;
+  }
+  int64_t p = FindMarker(file, kSettingsSearchStart, SettingsBlock.Marker1);
+  if (p < 0) return;
+  if (!WriteRegion(file, p, SettingsBlock.Region1, kRegion1Size)) return;
+  p = FindMarker(file, p, SettingsBlock.Marker2);
+  if (p < 0) return;
+  if (!WriteRegion(file, p, SettingsBlock.Region2, kRegion2Size)) return;
+  CloseShowing(file);
+}

@@ -1,0 +1,21 @@
+// Writing the settings back into the program file, where the program starts from them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/pc.h"
+
+// Where the search for the markers starts: the start of the file, as the settings block lies in
+// the program file's first page, ahead of the code.
+constexpr int64_t kSettingsSearchStart = 0;
+
+// The command of the Options item "Save settings": writes both regions of the settings block
+// over the places behind their markers in the program file. Reports its own errors; the
+// settings in memory stay as they are.
+void SaveSettings();
+
+// Looks in the open file from `start` for the nine characters of `marker` (length byte first)
+// and yields the position just behind them, or -1 after showing message 207 and closing the
+// file. Ticks on the speaker for every candidate it meets.
+int64_t FindMarker(DosHandle file, int64_t start, const uint8_t* marker);

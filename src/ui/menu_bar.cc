@@ -1,0 +1,230 @@
+// The menu bar on rows 2-4 and the drop-downs that open below it. Menu texts are written a cell
+// at a time: capital letters bright, so the selection letters and the ON/OFF values stand out.
+#include <algorithm>
+#include <cstring>
+
+#include "frame/keyboard.h"
+#include "frame/main_loop.h"
+#include "platform/pc.h"
+#include "screen/output.h"
+#include "settings/settings_block.h"
+#include "ui/dialogs.h"
+#include "ui/menu_draw.h"
+#include "ui/menus.h"
+
+MenuTitleRec MenuBar[kMaxMenuTitles + 1];
+int32_t MenuTitleCount = 0;
+MenuItemRec MenuItems[kMaxMenuItems + 1];
+int32_t MenuItemCount = 0;
+int32_t CurrentTitle = 1;
+int32_t CurrentItem = 0;
+int32_t LastMenuTitle = 1;
+int32_t DropDownCol = 3;
+uint8_t DropDownSaveArea[kDropDownSaveRows][kDropDownSaveCols][2];
+uint16_t MenuSavedCursor = 0;
+uint8_t PendingMarker = 0;
+
+namespace {
+
+constexpr uint8_t kBright = 0x08;  // attribute bit 3: bright foreground
+constexpr uint8_t kTopLeft = 201, kBottomLeft = 200, kBottomRight = 188, kHorizontal = 205,
+                  kVertical = 186, kRightJoin = 185, kBottomJoin = 202, kTeeDown = 203,
+                  kTeeRight = 204, kCross = 206;
+constexpr int32_t kBarTopRow = 2, kTitleRow = 3, kBarBottomRow = 4;
+constexpr int32_t kFirstTitleCol = 2;
+constexpr int32_t kFirstItemRow = 5;
+
+// The shadow of the window rows under the open drop-down as it was when the drop-down opened:
+// a row whose shadow changed meanwhile was redrawn under the drop-down, and gets its new cells
+// back instead of the saved ones.
+uint8_t DropDownShadowArea[kDropDownSaveRows][kDropDownSaveCols][2];
+int32_t DropDownWidth = 0;  // characters of the items; the frame adds a column on each side
+
+uint8_t FirstCapital(const std::string& text) {
+  for (char c : text) {
+    if (c >= 'A' && c <= 'Z') return static_cast<uint8_t>(c);
+  }
+  return 0;
+}
+
+// The text an item shows now: the Options items read theirs from the settings block.
+std::string ItemSourceText(const MenuItemRow& row) {
+  if (row.OptionItem == kFixedText) return row.Text;
+  const uint8_t* item = ItemText(row.OptionItem);
+  return std::string(reinterpret_cast<const char*>(item + 1), item[0]);
+}
+
+void PutMenuText(const std::string& text, uint8_t attr) {
+  for (char c : text) {
+    WriteAttr = (c >= 'A' && c <= 'Z') ? (attr | kBright) : (attr & ~kBright);
+    PutChar(static_cast<uint8_t>(c));
+  }
+}
+
+void PutFrameChar(int32_t col, int32_t row, uint8_t ch) {
+  WriteAttr = MenuFrameAttr;
+  SetWritePos(col, row);
+  PutChar(ch);
+}
+
+void DrawBarFrame(int32_t rightCol) {
+  WriteAttr = MenuFrameAttr;
+  const std::string line(rightCol - 2, static_cast<char>(kHorizontal));
+  SetWritePos(1, kBarTopRow);
+  PutChar(kTopLeft);
+  PutString(line);
+  PutChar(kRightJoin);
+  PutFrameChar(1, kTitleRow, kVertical);
+  PutFrameChar(rightCol, kTitleRow, kVertical);
+  SetWritePos(1, kBarBottomRow);
+  WriteAttr = MenuFrameAttr;
+  PutChar(kBottomLeft);
+  PutString(line);
+  PutChar(kBottomJoin);
+}
+
+int32_t DropDownBottomRow() { return kFirstItemRow + MenuItemCount; }
+
+// Saves the cells of one drop-down row, and its window shadow, before it is drawn over.
+void SaveDropDownRow(int32_t row) {
+  const int32_t col = DropDownCol - 1, n = DropDownWidth + 2;
+  SetWritePos(col, row);
+  SaveCells(&DropDownSaveArea[row - kBarBottomRow][0][0], n);
+  std::memcpy(DropDownShadowArea[row - kBarBottomRow], &ScreenShadow[row - 1][col - 1][0], n * 2);
+}
+
+void RestoreDropDownRow(int32_t row) {
+  const int32_t col = DropDownCol - 1, n = DropDownWidth + 2;
+  const uint8_t* shadow = &ScreenShadow[row - 1][col - 1][0];
+  const bool redrawn = std::memcmp(DropDownShadowArea[row - kBarBottomRow], shadow, n * 2) != 0;
+  SetWritePos(col, row);
+  RestoreCells(redrawn ? shadow : &DropDownSaveArea[row - kBarBottomRow][0][0], n);
+}
+
+}  // namespace
+
+void InitMenuGlobals() {
+  MenuTitleCount = 0;
+  MenuItemCount = 0;
+  CurrentTitle = 1;
+  CurrentItem = 0;
+  LastMenuTitle = 1;
+  DropDownCol = 3;
+  DropDownWidth = 0;
+  MenuSavedCursor = 0;
+  PendingMarker = 0;
+}
+
+int32_t TitleTextCol(int32_t k) {
+  const MenuTitleRec& t = MenuBar[k];
+  const size_t first = t.Text.find_first_not_of(' ');
+  return t.Col + static_cast<int32_t>(first == std::string::npos ? 0 : first);
+}
+
+void DrawMenuTitle(int32_t k, bool highlighted) {
+  const MenuTitleRec& t = MenuBar[k];
+  SetWritePos(t.Col, kTitleRow);
+  if (!highlighted) {
+    PutMenuText(t.Text, MenuAttr);
+    return;
+  }
+  const size_t lead = static_cast<size_t>(TitleTextCol(k) - t.Col);
+  PutMenuText(t.Text.substr(0, lead), MenuAttr);
+  PutMenuText(t.Text.substr(lead), HighlightAttr);
+}
+
+void DrawMenuItem(int32_t i, bool highlighted) {
+  std::string text = MenuItems[i].Text;
+  text.resize(DropDownWidth, ' ');
+  SetWritePos(DropDownCol, kBarBottomRow + i);
+  PutMenuText(text, highlighted ? HighlightAttr : MenuAttr);
+}
+
+void OpenMenuBar() {
+  MenuSavedCursor = GetCursorShape();
+  SetCursorShape(kCursorHidden);
+  int32_t x = kFirstTitleCol;
+  int32_t k = 0;
+  for (const MenuTitleRow* row = kMenuTitles; row->Text[0] != 0 && k < kMaxMenuTitles; ++row) {
+    ++k;
+    MenuTitleRec& t = MenuBar[k];
+    t.Text = row->Text;
+    t.Col = x;
+    t.Letter = FirstCapital(t.Text);
+    t.Items = row->Items;
+    DrawMenuTitle(k, k == LastMenuTitle);
+    x += static_cast<int32_t>(t.Text.size());
+  }
+  MenuTitleCount = k;
+  WriteAttr = MenuFrameAttr;
+  SetWritePos(x, kTitleRow);
+  PutChar(' ');
+  DrawBarFrame(x + 1);
+  CurrentTitle = LastMenuTitle;
+  CurrentItem = 0;
+  MenuItemCount = 0;
+}
+
+void CloseMenuBar() {
+  WriteAttr = MenuFrameAttr;
+  SetWritePos(kFirstTitleCol, kTitleRow);
+  PutString(std::string(kMenuBarRightCol - kFirstTitleCol, ' '));
+  for (int32_t k = 1; k <= MenuTitleCount; ++k) {
+    WriteAttr = MenuFrameAttr;
+    SetWritePos(MenuBar[k].Col, kTitleRow);
+    PutString(MenuBar[k].Text);
+  }
+  ShowMenuHint();
+  EmptyKeyQueue();
+  SetCursorShape(MenuSavedCursor);
+  CursorDirty = true;
+}
+
+void OpenDropDown() {
+  LastMenuTitle = CurrentTitle;
+  const std::span<const MenuItemRow> items = MenuBar[CurrentTitle].Items;
+  const int32_t n = std::min<int32_t>(static_cast<int32_t>(items.size()), kMaxMenuItems);
+  if (n == 0) return;
+  for (int32_t i = 1; i <= n; ++i) {
+    MenuItems[i].Row = &items[i - 1];
+    MenuItems[i].Text = ItemSourceText(items[i - 1]);
+    MenuItems[i].Letter = FirstCapital(MenuItems[i].Text);
+  }
+  const int32_t w = std::min<int32_t>(static_cast<int32_t>(MenuItems[1].Text.size()),
+                                      kDropDownSaveCols - 2);
+  if (DropDownCol + w > kMenuBarRightCol) DropDownCol = kMenuBarRightCol - w;
+  DropDownWidth = w;
+  MenuItemCount = n;
+
+  const int32_t left = DropDownCol - 1, right = DropDownCol + w;
+  SaveDropDownRow(kBarBottomRow);
+  PutFrameChar(left, kBarBottomRow, left == 1 ? kTeeRight : kTeeDown);
+  PutFrameChar(right, kBarBottomRow, right == kMenuBarRightCol ? kCross : kTeeDown);
+  for (int32_t i = 1; i <= n; ++i) {
+    const int32_t row = kBarBottomRow + i;
+    SaveDropDownRow(row);
+    PutFrameChar(left, row, kVertical);
+    DrawMenuItem(i, i == 1);
+    PutFrameChar(right, row, kVertical);
+  }
+  const int32_t bottom = DropDownBottomRow();
+  SaveDropDownRow(bottom);
+  WriteAttr = MenuFrameAttr;
+  SetWritePos(left, bottom);
+  PutChar(kBottomLeft);
+  PutString(std::string(w, static_cast<char>(kHorizontal)));
+  PutChar(kBottomRight);
+  CurrentItem = 1;
+}
+
+void CloseDropDown() {
+  if (MenuItemCount == 0) return;
+  for (int32_t row = kBarBottomRow; row <= DropDownBottomRow(); ++row) RestoreDropDownRow(row);
+  MenuItemCount = 0;
+}
+
+void RedrawCurrentItem() {
+  if (MenuItemCount == 0 || CurrentItem < 1 || CurrentItem > MenuItemCount) return;
+  MenuItems[CurrentItem].Text = ItemSourceText(*MenuItems[CurrentItem].Row);
+  DrawMenuItem(CurrentItem, true);
+}
