@@ -28,7 +28,7 @@ int CreateTarget(const std::string& source, const std::string& target, DosHandle
 
 }  // namespace
 
-int32_t CopyFileData(const std::string& source, const std::string& target) {
+int32_t CopyFileData(const std::string& source, const std::string& target, bool replace) {
   int64_t largest = HeapMaxAvail();
   int32_t size = 0;
   if (largest > kMaxCopyBuffer) {
@@ -80,7 +80,8 @@ int32_t CopyFileData(const std::string& source, const std::string& target) {
     ShowMessage(kMsgTargetNotClosed);
     failed = true;
   }
-  if (!failed && ShowMessage(DosReplace(temp, target))) failed = true;
+  // A target nobody was asked about is never written over, not even one made meanwhile.
+  if (!failed && ShowMessage(replace ? DosReplace(temp, target) : DosPlaceNew(temp, target))) failed = true;
   if (failed) {
     DosDelete(temp);
     return -1;

@@ -13,7 +13,9 @@ void ReadTextFile(const std::string& name);
 // Writes the lines to `name` (see WriteLinesQuiet), showing the failure; with `replace` false
 // a file of that name made meanwhile is never written over (message 80).
 bool WriteLines(const std::string& name, LineRec* first, LineRec* last, bool replace = true);
-int32_t CopyFileData(const std::string& source, const std::string& target);  // KBytes or -1
+// Copies source to target (KBytes copied, or -1 after a message); with `replace` false a target
+// made meanwhile is never written over (message 80).
+int32_t CopyFileData(const std::string& source, const std::string& target, bool replace = true);
 // The DOS path of the backup of the file `name`: its host name with the extension BAK, beside
 // it; "" for a file that is a backup itself.
 std::string BackupName(const std::string& name);

@@ -206,3 +206,28 @@ TEST_F(StartFile, TheHeaderShowsAPathWithoutDots) {
 }
 
 }  // namespace
+
+namespace {
+
+// A save-as or copy that found no file there (and so asked nothing) never writes over one made
+// meanwhile by another program: it says the file exists and leaves both as they are.
+using NotAsked = FilesTest;
+
+TEST_F(NotAsked, ASaveAsOrCopyNeverWritesOverAFileMadeMeanwhile) {
+  WriteHostFile(Host("a.txt"), "source");
+  WriteHostFile(Host("made.txt"), "made meanwhile");
+  SetText({{"text"}});
+  Pc->Esc();
+  EXPECT_FALSE(WriteLines(Dos("MADE.TXT"), FirstLine(), nullptr, false));
+  EXPECT_EQ(LastMessage, 80);
+  Pc->Esc();
+  EXPECT_EQ(CopyFileData(Dos("A.TXT"), Dos("MADE.TXT"), false), -1);
+  EXPECT_EQ(LastMessage, 80);
+  EXPECT_EQ(ReadHostFile(Host("made.txt")), "made meanwhile");
+  EXPECT_EQ(DirNames(), (std::vector<std::string>{"a.txt", "made.txt"}));
+  // Where it was asked, it replaces.
+  EXPECT_TRUE(WriteLines(Dos("MADE.TXT"), FirstLine(), nullptr, true));
+  EXPECT_EQ(ReadHostFile(Host("made.txt")), "text\x1a\x1a");
+}
+
+}  // namespace
