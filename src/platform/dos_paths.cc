@@ -70,6 +70,20 @@ struct Match {
   bool Denied = false;  // the directory may not be searched
 };
 
+// The next level of a directory the DOS layer knows (the current one, the start one) when
+// `levels` leads along it and `name` is its next directory's name.
+const DosDirLevel* KnownLevel(const std::vector<DosDirLevel>& levels, const std::string& name) {
+  for (const std::vector<DosDirLevel>* known : {&Dos.Cwd, &Dos.StartDir}) {
+    if (levels.size() >= known->size()) continue;
+    bool along = std::equal(levels.begin(), levels.end(), known->begin(),
+                            [](const DosDirLevel& a, const DosDirLevel& b) { return a.Host == b.Host; });
+    const DosDirLevel& next = (*known)[levels.size()];
+    if (along && (name == next.HostName || AsciiUpper(name) == next.DosName || SameIgnoringCase(name, next.HostName)))
+      return &next;
+  }
+  return nullptr;
+}
+
 // One name of a DOS path in the directory `levels` leads to.
 Match MatchEntry(const std::vector<DosDirLevel>& levels, const std::string& name) {
   Match m;
@@ -92,19 +106,13 @@ Match MatchEntry(const std::vector<DosDirLevel>& levels, const std::string& name
     return m;
   };
   if (Exists(HostJoin(dir, name))) return found(name);
-  // After the exact name, a directory on the way to the current one is known already: its parent
-  // may be searched but not listed (/home at 0711 above /home/Ann), so no listing could match
-  // its name's case.
-  if (levels.size() < Dos.Cwd.size() && std::equal(levels.begin(), levels.end(), Dos.Cwd.begin(),
-                                                   [](const DosDirLevel& a, const DosDirLevel& b) {
-                                                     return a.Host == b.Host;
-                                                   })) {
-    const DosDirLevel& known = Dos.Cwd[levels.size()];
-    if (name == known.HostName || upper == known.DosName || SameIgnoringCase(name, known.HostName)) {
-      m.Found = m.IsDir = true;
-      m.Level = known;
-      return m;
-    }
+  // After the exact name, a directory on the way to the current or the start directory is known
+  // already: its parent may be searched but not listed (/home at 0711 above /home/Ann), so no
+  // listing could match its name's case.
+  if (const DosDirLevel* known = KnownLevel(levels, name)) {
+    m.Found = m.IsDir = true;
+    m.Level = *known;
+    return m;
   }
   if (errno == EACCES) {
     m.Denied = true;

@@ -112,6 +112,7 @@ void DosConfigure(const std::string& startDir, const std::string& programDir,
   std::string start = Absolute(startDir.empty() ? CurrentHostDir() : startDir);
   Dos.CwdValid = !start.empty() && HostDirLevels(start, Dos.Cwd);
   if (!Dos.CwdValid) Dos.Cwd.clear();
+  Dos.StartDir = Dos.Cwd;
   for (const std::string& arg : args) Dos.Params.push_back(ParamInDosForm(arg, start));
 }
 

@@ -80,6 +80,7 @@ struct DosFoundEntry {
 struct DosMachine {
   std::vector<DosDirLevel> Cwd;  // below C:\; empty for the root
   bool CwdValid = false;         // the start directory could be found
+  std::vector<DosDirLevel> StartDir;  // the start directory, as Cwd was at the start
   std::string ProgramDir;        // mounted as C:\YORLA
   std::string ProgramFile;       // shown as C:\YORLA\YORLA.EXE
   FileId ProgramId;              // the running program's file, never written in place

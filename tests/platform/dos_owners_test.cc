@@ -309,9 +309,12 @@ void CheckSearchOnlyParent(const std::string& ann) {
   DosClose(h);
   EXPECT_EQ(SaveBeside(cwd + "\\LETTER.TXT", "saved"), 0);
   EXPECT_EQ(SaveBeside(cwd + "\\YORLA.SAV", "kept"), 0);
+  // The start directory stays known when the current directory is another.
+  ASSERT_EQ(DosChDir("C:\\"), 0);
+  EXPECT_EQ(SaveBeside(cwd + "\\YORLA.SA1", "kept too"), 0);
   std::ifstream in(ann + "/letter.txt");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "saved");
-  EXPECT_EQ(HostNames(ann), (std::vector<std::string>{"letter.txt", "yorla.sav"}));
+  EXPECT_EQ(HostNames(ann), (std::vector<std::string>{"letter.txt", "yorla.sa1", "yorla.sav"}));
 }
 
 TEST(DosSearchOnlyChild, Check) {
