@@ -437,6 +437,8 @@ std::string DosDerivedName(const std::string& path, const std::string& ext) {
   if (derived == hostName) return "";
   size_t cut = path.find_last_of("\\/:");
   std::string prefix = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+  // YORLA.EXE lies wherever the program file does; its derived names are made in C:\YORLA.
+  if (t.IsProgramFile) return prefix + "YORLA." + AsciiUpper(ext);
   std::string host = HostJoin(hostDir, derived);
   if (Exists(host)) return prefix + DosNameOf(hostDir, derived);
   // Not there yet: a plain name when it leads to exactly this host name, else an alias kept for it.
