@@ -194,8 +194,9 @@ TEST_F(DosTest, DevicesFifosSocketsAndDirectoriesAreNoFiles) {
                {"SOCK", kEntrySocket}, {"DIR", kEntryDirectory}, {"FILE.TXT", 0}, {"NONE.TXT", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
+    if (c.Kind == kEntryDevice && !devices) continue;
     EXPECT_EQ(DosKindOf(c.Name), c.Kind);
-    if (c.Kind == 0 || (c.Kind == kEntryDevice && !devices)) continue;
+    if (c.Kind == 0) continue;
     DosHandle h = kNoHandle;
     EXPECT_EQ(DosOpen(c.Name, kOpenRead, h), 5);
     EXPECT_EQ(DosOpen(c.Name, kOpenReadWrite, h), 5);
