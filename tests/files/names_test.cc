@@ -150,6 +150,22 @@ TEST_F(StartFile, ACommandLineNameIsThatHostFile) {
   }
 }
 
+// A new file named in UTF-8 on the command line is made under exactly that name.
+TEST_F(StartFile, ANewUtf8NameIsMadeAsTyped) {
+  Restart([](const std::string&) { return std::vector<std::string>{"Новый.txt"}; });
+  StartProgram([] {
+    OpenStartFile();
+    SetText({{"new"}});
+    TextChanged = true;
+    SaveFile();
+  });
+  Pc->Settle();
+  Pc->Type("y");  // File is new. Continue (Y/N):
+  EXPECT_EQ(Pc->Finish(), 0);
+  EXPECT_EQ(DirNames(), (std::vector<std::string>{"Новый.txt"}));
+  EXPECT_EQ(ReadHostFile(Host("Новый.txt")), "new\x1a\x1a");
+}
+
 // A directory, FIFO, socket or device given as the file to edit says what it is; it is not
 // offered as a new file.
 TEST_F(StartFile, WhatANameIsWhenItIsNoFile) {
