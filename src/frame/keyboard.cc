@@ -1,6 +1,8 @@
 // Keyboard polling, the translation of keys into command codes, and the key queue.
 #include "frame/keyboard.h"
 
+#include <deque>
+
 #include "platform/pc.h"
 #include "platform/scan_codes.h"
 #include "print/printing.h"
@@ -62,6 +64,10 @@ constexpr TypedKeyRow kTypedExtendedKeys[] = {
     {kScanDel, 127}, {kScanPgUp, 18}, {kScanPgDn, 3}, {kScanIns, 22},
 };
 
+// The texts of the paste codes in KeyQueue, oldest first, and the one taken last.
+std::deque<std::string> waitingPastes;
+std::string takenPaste;
+
 const ExtendedKeyRow* FindExtendedKey(uint8_t scan) {
   for (const ExtendedKeyRow& row : kExtendedKeys) {
     if (row.Scan == scan) return &row;
@@ -89,7 +95,10 @@ void HandleAbort() {
 
 bool KeyQueueEmpty() { return KeyQueueHead == KeyQueueTail; }
 
-void EmptyKeyQueue() { KeyQueueHead = KeyQueueTail; }
+void EmptyKeyQueue() {
+  KeyQueueHead = KeyQueueTail;
+  waitingPastes.clear();
+}
 
 void QueueCode(uint8_t code) {
   if (code == kCtrlU) {
@@ -107,8 +116,14 @@ void QueueCode(uint8_t code) {
 uint8_t TakeCode() {
   uint8_t k = KeyQueue[KeyQueueTail];
   KeyQueueTail = (KeyQueueTail + 1) % kKeyQueueSize;
+  if (k == kPasteCode && !waitingPastes.empty()) {
+    takenPaste = std::move(waitingPastes.front());
+    waitingPastes.pop_front();
+  }
   return k;
 }
+
+std::string TakenPaste() { return std::move(takenPaste); }
 
 namespace {
 
@@ -121,6 +136,12 @@ bool TakeWaitingKey(bool waiting) {
   // A key stays in the BIOS buffer until the queue can take every code it may make, so a
   // burst of keys (a paste) is never cut off by a full queue.
   if (QueueRoom() < kMaxCodesPerKey) return !KeyQueueEmpty();
+  if (BiosPasteWaiting()) {
+    waitingPastes.push_back(BiosTakePaste());
+    KeyQueue[KeyQueueHead] = kPasteCode;
+    KeyQueueHead = (KeyQueueHead + 1) % kKeyQueueSize;
+    return true;
+  }
   BiosKey key = BiosReadKey();
   uint8_t k = key.Char;
   if (key.Char == 0) {
@@ -136,7 +157,7 @@ bool TakeWaitingKey(bool waiting) {
     }
   }
   if (RussianMode()) k = TranslateLayout(k, key.Scan);
-  QueueCode(k);
+  if (k != kPasteCode) QueueCode(k);
   return !KeyQueueEmpty();
 }
 
@@ -154,6 +175,8 @@ uint8_t ReadPrefixKey() {
     // A Ctrl-U taken by that poll ends the wait at the flag test above, without a key.
     if (!Printing && !AbortFlag) HostWaitEvent();
   }
+  // A paste ends the prefix as Ctrl-U would, and stays in the queue to be inserted.
+  if (KeyQueue[KeyQueueTail] == kPasteCode) return kAbortCode;
   uint8_t k = TakeCode();
   if ((k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z')) return k % 32;
   return k;

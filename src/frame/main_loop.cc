@@ -8,6 +8,7 @@
 #include "edit/dispatch.h"
 #include "edit/enter_char.h"
 #include "edit/line_edit.h"
+#include "edit/paste.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
 #include "frame/keyboard.h"
@@ -133,6 +134,8 @@ void Startup() {
   OpenMenuBar();  // the bar's layout, then the inactive bar with its hint
   CloseMenuBar();
   ApplySavedSettings();
+  // The line the command line asked for (+N): the go-to-line command, as after ^O N.
+  if (DosStartLine() > 0) GotoLine(DosStartLine());
 }
 
 void ExecuteOne() {
@@ -146,6 +149,9 @@ void ExecuteOne() {
     k = kNoCode;
   } else if (k == kEscCode) {
     RunMenu();
+    k = kNoCode;
+  } else if (k == kPasteCode) {
+    InsertPaste(TakenPaste());
     k = kNoCode;
   }
   if (k != kNoCode) {
@@ -184,6 +190,7 @@ void MainLoop() {
     if (PollKeyboard()) {
       ExecuteOne();
     } else if (IdlePass() && !Printing && KeyQueueEmpty()) {
+      KeepCrashPlaces();
       HostWaitEvent();  // nothing left to do until a key arrives
     }
   } while (!QuitFlag);

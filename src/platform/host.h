@@ -30,5 +30,6 @@ struct PcKey {
   uint8_t Char;
   uint8_t Scan;
   uint8_t Flags;
+  bool Pasted = false;  // text pasted into the terminal, not typed (see BiosPasteWaiting)
 };
 void PcPushKey(PcKey key);

@@ -71,6 +71,7 @@ struct PcState {
   // Process.
   HostEndingHandler EndingHandler;
   bool InEndingHandler;
+  HostCrashHandler CrashHandler;
 };
 
 extern PcState Pc;
@@ -104,6 +105,8 @@ bool PcEndingRequested();
 void PcCheckEnding();
 // Runs the editor's ending handler now, once (nothing when none is set or it is running).
 void PcRunEndingHandler();
+// Closes a crash file left open by a crash handler that faulted itself.
+void DosCrashAbandon();
 
 // Heap figures for hosts and tests.
 int64_t PcHeapCapacity();

@@ -270,7 +270,7 @@ TEST_F(Ending, UnsavedChangesGoToASavFileBesideTheFile) {
   });
   EXPECT_EQ(ReadHostFile(Host("letter.sav")), "unsaved\t\nchanges\x1a\x1a");
   EXPECT_EQ(ReadHostFile(Host("letter.txt")), "saved\x1a\x1a");
-  EXPECT_NE(Console().find(Dos("LETTER.SAV")), std::string::npos) << Console();
+  EXPECT_NE(Console().find("written to " + Host("letter.sav") + "\n"), std::string::npos) << Console();
 }
 
 TEST_F(Ending, TheSavFileOfAPrivateFileStaysPrivate) {
@@ -295,7 +295,7 @@ TEST_F(Ending, NeverOverAnExistingFile) {
   EXPECT_EQ(ReadHostFile(Host("letter.sav")), "earlier");
   EXPECT_EQ(ReadHostFile(Host("letter.sa1")), "earlier 1");
   EXPECT_EQ(ReadHostFile(Host("letter.sa2")), "saved\x1a\x1a");
-  EXPECT_NE(Console().find(Dos("LETTER.SA2")), std::string::npos) << Console();
+  EXPECT_NE(Console().find("written to " + Host("letter.sa2") + "\n"), std::string::npos) << Console();
 }
 
 TEST_F(Ending, WithoutAFileTheTextGoesToYorlaSavInTheStartDirectory) {
@@ -304,7 +304,7 @@ TEST_F(Ending, WithoutAFileTheTextGoesToYorlaSavInTheStartDirectory) {
     TextChanged = true;
   }, [this] { Pc->Esc(); });
   EXPECT_EQ(ReadHostFile(Host("yorla.sav")), "typed\x1a\x1a");
-  EXPECT_NE(Console().find(Dos("YORLA.SAV")), std::string::npos) << Console();
+  EXPECT_NE(Console().find("written to " + Host("yorla.sav") + "\n"), std::string::npos) << Console();
 }
 
 TEST_F(Ending, AFatalErrorKeepsTheUnsavedTextToo) {
@@ -322,7 +322,7 @@ TEST_F(Ending, AFatalErrorKeepsTheUnsavedTextToo) {
   EXPECT_EQ(ReadHostFile(Host("letter.sav")), "unsaved\x1a\x1a");
   EXPECT_EQ(ReadHostFile(Host("letter.txt")), "saved\x1a\x1a");
   EXPECT_NE(Console().find("Could not find the file :Yorla.msg"), std::string::npos) << Console();
-  EXPECT_NE(Console().find(Dos("LETTER.SAV")), std::string::npos) << Console();
+  EXPECT_NE(Console().find("written to " + Host("letter.sav") + "\n"), std::string::npos) << Console();
   std::error_code ec;
   fs::remove_all(ProgramDir, ec);
 }

@@ -314,6 +314,14 @@ void Headless::Type(const std::string& bytes) {
   }
 }
 
+void Headless::Paste(const std::string& bytes) {
+  for (char c : bytes) {
+    auto ch = static_cast<uint8_t>(c == '\n' ? '\r' : c);
+    uint8_t scan = ch < 128 ? UsKeyFor(ch).Scan : 0;
+    impl_->Queue({false, {ch, scan, impl_->Flags, true}});
+  }
+}
+
 void Headless::Ctrl(char letter) {
   uint8_t upper = static_cast<uint8_t>(letter >= 'a' && letter <= 'z' ? letter - 32 : letter);
   if (upper < 'A' || upper > 'Z') throw std::invalid_argument("Ctrl() takes a letter");

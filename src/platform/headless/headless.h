@@ -80,6 +80,9 @@ class Headless {
   void Key(uint8_t ch, uint8_t scan);
   void Type(const std::string& bytes);  // ASCII as typed on a US keyboard; other bytes as codes
   void Ctrl(char letter);               // Ctrl with a letter key: code 1-26
+  // Text pasted into a terminal that brackets pastes: keys marked as pasted, the bytes as
+  // codes, '\n' as a line end (13).
+  void Paste(const std::string& bytes);
   void Extended(uint8_t scan);          // character 0 and the scan code
   void Esc();
   void Enter();

@@ -79,10 +79,13 @@ void TerminalHost::CheckSize() {
 void TerminalHost::Flush() {
   lastFlushMs_ = NowMs();
   if (terminalGone_ || tooSmall_ || !TtyTakenOver()) return;
+  // Once the session is ending nothing more is shown: the text is saved first.
+  if (PcEndingRequested() || Pc.InEndingHandler) return;
   TerminalFrame f;
   CaptureFrame(f);
   std::string out = RenderFrame(writer_, f);
-  if (!out.empty()) TtyWrite(out);
+  // A frame cut short leaves the terminal showing something else than the writer believes.
+  if (!out.empty() && !TtyWrite(out)) InvalidateWriter(writer_);
 }
 
 void TerminalHost::PushKeys(bool& event) {
@@ -139,7 +142,7 @@ void TerminalHost::TakeSignals(bool& event) {
         InvalidateWriter(writer_);
         CheckSize();
         break;
-      default:  // SIGTERM, SIGHUP, SIGINT
+      default:  // SIGTERM, SIGHUP, SIGINT and the other ending signals
         PcRequestEnding(kSignalExitBase + sig);
         event = true;
         break;
@@ -192,6 +195,13 @@ void TerminalHost::Bell() {
   if (!terminalGone_) TtyWrite("\a");
 }
 
+void TerminalHost::Delay(int ms) {
+  // A terminal plays no tones: its bell (rung once a tone is long enough to be a beep) sounds
+  // by itself, so the program does not wait out the tone and the screen is not held back.
+  if (Pc.ToneHz != 0) return;
+  Host::Delay(ms);
+}
+
 void TerminalHost::ConsoleLine(const std::string& line) {
   if (TtyTakenOver()) {
     console_.push_back(line);
@@ -221,10 +231,9 @@ void TerminalHost::LeaveTerminal() {
 void TerminalHost::Exit(int code) {
   PcFlushPrinter();
   LeaveTerminal();
-  for (const std::string& line : console_) {
-    std::string text = ConsoleText(line) + "\n";
-    std::fwrite(text.data(), 1, text.size(), stdout);
-  }
+  // The console may be the terminal that stalled: each line waits for it only a moment.
+  std::fflush(stdout);
+  for (const std::string& line : console_) TtyWriteConsole(ConsoleText(line) + "\n");
   console_.clear();
   std::fflush(stdout);
   std::exit(code);

@@ -4,8 +4,8 @@
 // (one write of the changed cells) and then sleeps in poll() on the terminal and the signal pipe
 // until a key, a signal or the end of an ESC wait. Signals noted by the handlers are acted on
 // here, in the program's own context: a resize redraws (or shows the size notice), SIGTSTP
-// suspends, SIGCONT redraws, SIGTERM, SIGHUP and SIGINT end the session through the editor's
-// ending handler. Console lines are kept while the screen is taken over and printed after the
+// suspends, SIGCONT redraws, SIGTERM, SIGHUP, SIGINT and every other signal whose default
+// would end the program end the session through the editor's ending handler. Console lines are kept while the screen is taken over and printed after the
 // terminal is restored.
 #pragma once
 
@@ -32,6 +32,7 @@ class TerminalHost final : public Host {
 
   void Pump(bool wait) override;
   void Bell() override;
+  void Delay(int ms) override;
   void ConsoleLine(const std::string& line) override;
   [[noreturn]] void Exit(int code) override;
 
