@@ -152,6 +152,16 @@ TEST(DosOwnersChild, AnOrdinaryUserDropsWhatItCannotKeep) {
     ASSERT_EQ(SaveBeside(cwd + "\\" + name, "saved"), 0);
     EXPECT_EQ(OwnerOf(tree + "/" + c.Name), after);
   }
+  // The file a crash writes beside root's 0642 file: nobody's group gets no more than others.
+  DosPrepareCrashFile(cwd + "\\CRASH.TXT", cwd);
+  char path[4096];
+  int h = DosCrashCreate(path, sizeof path);
+  ASSERT_GE(h, 0);
+  EXPECT_TRUE(DosCrashClose(h));
+  EXPECT_EQ(std::string(path), tree + "/crash.sav");
+  mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(OwnerOf(tree + "/crash.sav"), (Owner{kNobody, kNogroup, static_cast<mode_t>(0602 & ~mask)}));
 }
 
 TEST(DosOwners, AnOrdinaryUserDropsWhatItCannotKeep) {
@@ -170,6 +180,7 @@ TEST(DosOwners, AnOrdinaryUserDropsWhatItCannotKeep) {
     if (before.Gid == kMemberGroup) before.Gid = MemberGroup();
     MakeFile(tree + "/" + c.Name, before);
   }
+  MakeFile(tree + "/crash.txt", {0, 0, 0642});
   EXPECT_EQ(RunAsNobody(dir, "DosOwnersChild.*", std::to_string(MemberGroup())), "");
   std::filesystem::remove_all(dir);
 }
@@ -215,6 +226,28 @@ TEST_F(DosTest, DevicesFifosSocketsAndDirectoriesAreNoFiles) {
   } else {
     std::cout << "[  NOTE    ] no device nodes made here (needs root): devices left out\n";
   }
+}
+
+// The file a crash writes is named after the file's own name, whatever alias named it, and has
+// the file's owner (as root), group and bits; a second one takes the next name.
+TEST_F(DosTest, ACrashFileIsNamedAndOwnedLikeTheFile) {
+  WriteHost("Chapter One.TXT", "text");
+  WriteHost("chapter notes.sav", "notes");
+  Owner file{geteuid(), getegid(), 0640};
+  if (geteuid() == 0) file = {kNobody, kNogroup, 0640};
+  MakeFile(Host("Chapter One.TXT"), file);
+  DosPrepareCrashFile(Dos("CHAPTE~1.TXT"), cwd_);
+  for (const char* name : {"Chapter One.SAV", "Chapter One.SA1"}) {
+    char path[4096];
+    int h = DosCrashCreate(path, sizeof path);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(std::string(path), Host(name));
+    EXPECT_TRUE(DosCrashWrite(h, "kept", 4));
+    EXPECT_TRUE(DosCrashClose(h));
+    EXPECT_EQ(OwnerOf(Host(name)), file) << name;
+    EXPECT_EQ(ReadHost(name), "kept");
+  }
+  EXPECT_EQ(ReadHost("chapter notes.sav"), "notes");
 }
 
 // A save killed half-way (kill -9) leaves no file behind: the new file had no name yet.
