@@ -105,6 +105,7 @@ void InitGlobals() {
   VideoSegment = 0xB800;
   DisplayMode = 0;  // the text path until LoadScreenFont has found the adapter
   InitDialogGlobals();
+  InitPrinting();  // before the first refresh, whose keyboard polls run print steps
   NormalAttr = 0x07;
   BlockAttr = 0x70;
   ClearScreen();
@@ -114,7 +115,6 @@ void InitGlobals() {
   RefreshWindows();
   BlockCursorCol = 0;
   BlockCursorRow = 0;
-  Printing = false;
   InitLineEditing();
   InitMenuGlobals();
   InitKeyboardChart();
@@ -189,9 +189,9 @@ void MainLoop() {
   do {
     if (PollKeyboard()) {
       ExecuteOne();
-    } else if (IdlePass() && !Printing && KeyQueueEmpty()) {
+    } else if (IdlePass() && KeyQueueEmpty()) {
       KeepCrashPlaces();
-      HostWaitEvent();  // nothing left to do until a key arrives
+      WaitForKeyOrPrinter();  // nothing left to do until a key arrives, but print steps
     }
   } while (!QuitFlag);
 }
