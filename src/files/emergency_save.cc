@@ -12,8 +12,10 @@
 // temporary directory; the line shown after the end names the file by its host path. A crash
 // (a fault signal) writes the same file from inside the signal handler: SaveOnCrash, with places
 // found beforehand by KeepCrashPlaces.
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <new>
 
 #include "files/file_access.h"
 #include "files/file_commands.h"
@@ -21,12 +23,14 @@
 #include "frame/main_loop.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
+#include "ui/messages.h"
 
 namespace {
 
 constexpr int kEmergencyNames = 100;
 constexpr int kDosFileNotFound = 2;
 constexpr int kDosFileExists = 80;
+constexpr int kMsgNewerSave = 236;
 constexpr int kCrashPathBytes = 4096;
 
 // The extension of the k-th emergency name: SAV, SA1 to SA9, S10 to S99.
@@ -35,6 +39,10 @@ std::string EmergencyExt(int k) {
   return (k < 10 ? "SA" : "S") + std::to_string(k);
 }
 
+// The k-th emergency name of the current file: made from the file's own host name whatever
+// alias named it, so it never names another file.
+std::string NameOfFile(int k) { return DosDerivedName(CurrentFileName, EmergencyExt(k)); }
+
 std::string InDir(std::string dir, const std::string& name) {
   if (dir.empty() || dir.back() != '\\') dir += '\\';
   return dir + name;
@@ -42,9 +50,10 @@ std::string InDir(std::string dir, const std::string& name) {
 
 // Writes the text once beside the names and gives it the first of them that is free, in a step
 // that never replaces a file (another session ending at the same moment takes the next name);
-// "" when that place cannot take it. The copy has the owner, group and bits of `model`.
+// "" when that place cannot take it (memory that runs out on the way included: the next place
+// is tried). The copy has the owner, group and bits of `model`.
 std::string WriteBeside(const std::function<std::string(int)>& nameOf, LineRec* first,
-                        const std::string& model) {
+                        const std::string& model) try {
   int k = 0;
   for (; k < kEmergencyNames; ++k) {
     DosHandle h = kNoHandle;
@@ -63,10 +72,38 @@ std::string WriteBeside(const std::function<std::string(int)>& nameOf, LineRec* 
   }
   DosDelete(temp);
   return "";
+} catch (const std::bad_alloc&) {
+  return "";
 }
+
+// An emergency file of the current file left by an earlier session and newer than the file
+// (or beside a file that is not there): told before editing begins. The names are taken in
+// turn as the writer takes them, so the search ends at the first free one.
+void TellOfLeftoverSave() {
+  if (NoFile || CurrentFileName.empty()) return;
+  DosFileStamp file;
+  DosGetStamp(CurrentFileName, file);
+  std::string newest;
+  int64_t newestTime = file.Exists ? file.MtimeNs : INT64_MIN;
+  for (int k = 0; k < kEmergencyNames; ++k) {
+    std::string name = NameOfFile(k);
+    DosFileStamp saved;
+    if (name.empty() || DosGetStamp(name, saved) != 0) break;
+    if (saved.MtimeNs > newestTime) {
+      newestTime = saved.MtimeNs;
+      newest = name;
+    }
+  }
+  if (newest.empty()) return;
+  size_t cut = newest.find_last_of("\\:");
+  ShowMessageWith(kMsgNewerSave, cut == std::string::npos ? newest : newest.substr(cut + 1));
+}
+
+}  // namespace
 
 void SaveOnEnding() {
   if (!TextChanged || CurrentWindow == nullptr) return;
+  HeapReleaseReserve();  // the memory set aside at start is for this
   AbortFlag = false;  // nothing must cut this write short
   LineRec* first = CurrentWindow->TopLine;
   while (first->Prev != nullptr) first = first->Prev;
@@ -77,7 +114,7 @@ void SaveOnEnding() {
   std::string model = !NoFile && !CurrentFileName.empty() ? CurrentFileName : "";
   std::string saved;
   if (!model.empty())
-    saved = WriteBeside([](int k) { return DosDerivedName(CurrentFileName, EmergencyExt(k)); }, first, model);
+    saved = WriteBeside(NameOfFile, first, model);
   for (const std::string& dir : {LoggedDir, DosHomeDir(), DosTempDir()}) {
     if (!saved.empty() || dir.empty()) continue;
     saved = WriteBeside([&dir](int k) { return InDir(dir, "YORLA." + EmergencyExt(k)); }, first, model);
@@ -89,6 +126,8 @@ void SaveOnEnding() {
     ConsoleWriteLine("Yorla: the unsaved changes were written to " + (host.empty() ? saved : host));
   }
 }
+
+namespace {
 
 // Appends text to a zero-terminated message of `size` bytes (no allocation: a signal handler).
 void AddToMessage(char* message, int size, const char* text) {
@@ -178,4 +217,5 @@ void OpenStartFile() {
   TextChanged = false;
   NoFile = true;
   OpenFile(!named);
+  TellOfLeftoverSave();
 }

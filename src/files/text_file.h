@@ -7,7 +7,7 @@
 #include "text/line.h"
 
 constexpr int32_t kReadPiece = 512;
-constexpr int32_t kMaxReadLine = 32750;  // characters of one line read from a file
+constexpr int32_t kMaxReadLine = kMaxLineChars;  // characters of one line read from a file
 
 void ReadTextFile(const std::string& name);
 // Writes the lines to `name` (see WriteLinesQuiet), showing the failure; with `replace` false
