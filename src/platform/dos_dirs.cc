@@ -270,23 +270,6 @@ int DosKindOf(const std::string& path) {
   return 0;
 }
 
-int DosKeepAccess(const std::string& model, const std::string& file) {
-  DosTarget m, f;
-  int rc = ResolveDosPath(model, DosWant::File, m);
-  if (rc != 0) return rc;
-  rc = ResolveDosPath(file, DosWant::File, f);
-  if (rc != 0) return rc;
-  if (m.IsDir || f.IsDir || f.IsMount) return kDosAccessDenied;
-  struct stat st;
-  if (stat(m.Host.c_str(), &st) != 0) return ErrnoCode();
-  int fd = open(FollowLinks(f.Host).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return ErrnoCode();
-  struct stat own;
-  int err = fstat(fd, &own) != 0 ? errno : !S_ISREG(own.st_mode) ? EISDIR : TakeAccess(fd, &st);
-  close(fd);
-  return err == 0 ? 0 : DosErrorFromErrno(err);
-}
-
 int DosFindFirst(const std::string& mask, uint8_t attr, DosFindArea& dta) {
   std::memset(dta.Bytes, 0, sizeof dta.Bytes);
   size_t cut = mask.find_last_of("\\/:");

@@ -132,9 +132,6 @@ int DosKindOf(const std::string& path);
 // alias or spelling named it); "" when that is the file itself. The name is kept for the run, so
 // the file it names can be made under it.
 std::string DosDerivedName(const std::string& path, const std::string& ext);
-// Gives `file` the owner, group and access bits of `model` as DosCreateBeside would, after the
-// fact (DosCreateBeside with a model gives them from the first byte).
-int DosKeepAccess(const std::string& model, const std::string& file);
 
 // What a file on disk is (device and inode) and how it stands (size, modification time), to
 // tell a file changed or replaced by another program since it was read or written.

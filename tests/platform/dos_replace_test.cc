@@ -87,16 +87,6 @@ TEST_F(DosTest, AFileBesideHasItsFinalAccessFromTheStart) {
   }
 }
 
-TEST_F(DosTest, KeepAccessCopiesTheModelsAccessBits) {
-  WriteHost("private.txt", "p");
-  chmod(Host("private.txt").c_str(), 0600);
-  WriteHost("copy.txt", "c");
-  chmod(Host("copy.txt").c_str(), 0644);
-  EXPECT_EQ(DosKeepAccess("PRIVATE.TXT", "COPY.TXT"), 0);
-  EXPECT_EQ(ModeOf(Host("copy.txt")), 0600u);
-  EXPECT_EQ(DosKeepAccess("MISSING.TXT", "COPY.TXT"), 2);
-}
-
 TEST_F(DosTest, ReplaceThroughASymbolicLinkKeepsTheLink) {
   MakeDir("real");
   MakeDir("work");
