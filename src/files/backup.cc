@@ -9,8 +9,9 @@ std::string BackupName(const std::string& name) { return DosDerivedName(name, "B
 void MakeBackup(const std::string& name) {
   if (!FileOnDisk) return;
   // Named after the file's own host name, whatever alias or spelling named the file, so it is
-  // never another file's name; a .BAK file is its own backup and gets none.
+  // never another file's name; a .BAK file is its own backup and gets none. A link planted under
+  // that name is replaced, never followed.
   std::string backup = BackupName(name);
   if (backup.empty()) return;
-  if (CopyFileData(name, backup) < 0) ShowMessage(204);
+  if (CopyFileData(name, backup, CopyStep::ReplaceEntry) < 0) ShowMessage(204);
 }

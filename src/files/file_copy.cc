@@ -19,19 +19,29 @@ constexpr int kDosFileNotFound = 2;
 
 // Opens the target's replacement, refusing a target that exists but may not be written. The copy
 // takes the source's owner, group and access bits from its first byte.
-int CreateTarget(const std::string& source, const std::string& target, DosHandle& h, std::string& temp) {
+int CreateTarget(const std::string& source, const std::string& target, CopyStep step, DosHandle& h,
+                 std::string& temp) {
   int rc = DosOpen(target, kOpenWrite, h);
   if (rc == 0) {
     DosClose(h);
   } else if (rc != kDosFileNotFound) {
     return rc;
   }
-  return DosCreateBeside(target, h, temp, source);
+  return DosCreateBeside(target, h, temp, source, step != CopyStep::ReplaceEntry);
+}
+
+int PlaceCopy(const std::string& temp, const std::string& target, CopyStep step) {
+  switch (step) {
+    case CopyStep::Replace: return DosReplace(temp, target);
+    case CopyStep::PlaceNew: return DosPlaceNew(temp, target);
+    case CopyStep::ReplaceEntry: return DosReplaceEntry(temp, target);
+  }
+  return DosReplace(temp, target);
 }
 
 }  // namespace
 
-int32_t CopyFileData(const std::string& source, const std::string& target, bool replace) {
+int32_t CopyFileData(const std::string& source, const std::string& target, CopyStep step) {
   int64_t largest = HeapMaxAvail();
   int32_t size = 0;
   if (largest > kMaxCopyBuffer) {
@@ -48,7 +58,7 @@ int32_t CopyFileData(const std::string& source, const std::string& target, bool 
   if (ShowMessage(OpenExisting(source, in, true))) return -1;
   DosHandle out = kNoHandle;
   std::string temp;
-  if (CreateTarget(source, target, out, temp) != 0) {
+  if (CreateTarget(source, target, step, out, temp) != 0) {
     ShowMessage(kMsgTargetNotMade);
     ShowMessage(DosClose(in));
     return -1;
@@ -91,7 +101,7 @@ int32_t CopyFileData(const std::string& source, const std::string& target, bool 
     failed = true;
   }
   // A target nobody was asked about is never written over, not even one made meanwhile.
-  if (!failed && ShowMessage(replace ? DosReplace(temp, target) : DosPlaceNew(temp, target))) failed = true;
+  if (!failed && ShowMessage(PlaceCopy(temp, target, step))) failed = true;
   if (failed) {
     DosDelete(temp);
     return -1;

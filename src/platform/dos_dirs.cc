@@ -197,20 +197,25 @@ int DosDelete(const std::string& path) {
   return 0;
 }
 
-int DosReplace(const std::string& from, const std::string& target) {
+namespace {
+
+// DosReplace (through a link of the target's name to the file it names) and DosReplaceEntry
+// (the name itself, a link of that name included).
+int Replace(const std::string& from, const std::string& target, bool followLink) {
   DosTarget b;
   int rc = ResolveDosPath(target, DosWant::NewFile, b);
   if (rc != 0) return rc;
   if (b.IsDir || b.IsMount) return kDosAccessDenied;
-  // Through a symbolic link to the file it names, so the link stays a link.
-  std::string real = FollowLinks(b.Host);
+  std::string real = followLink ? FollowLinks(b.Host) : b.Host;
   struct stat st;
-  bool exists = stat(real.c_str(), &st) == 0;
-  if (exists) {
+  bool exists = (followLink ? stat(real.c_str(), &st) : lstat(real.c_str(), &st)) == 0;
+  bool link = exists && S_ISLNK(st.st_mode);
+  if (exists && !link) {
     if (!S_ISREG(st.st_mode)) return kDosAccessDenied;  // a device or FIFO stays what it is
     rc = MayWrite(real);
     if (rc != 0) return rc;
   }
+  exists = exists && !link;
   auto pending = Dos.Pending.find(QualifyDosPath(from));
   if (pending != Dos.Pending.end()) {
     // Made by DosCreateBeside with its access settled from the start.
@@ -232,6 +237,17 @@ int DosReplace(const std::string& from, const std::string& target) {
   if (err != 0) return DosErrorFromErrno(err);
   if (rename(a.Host.c_str(), real.c_str()) != 0) return ErrnoCode();
   return 0;
+}
+
+}  // namespace
+
+int DosReplace(const std::string& from, const std::string& target) {
+  // Through a symbolic link to the file it names, so the link stays a link.
+  return Replace(from, target, true);
+}
+
+int DosReplaceEntry(const std::string& from, const std::string& target) {
+  return Replace(from, target, false);
 }
 
 int DosPlaceNew(const std::string& from, const std::string& target) {

@@ -205,7 +205,7 @@ int DosCreate(const std::string& path, DosHandle& h) {
 }
 
 int DosCreateBeside(const std::string& target, DosHandle& h, std::string& tempPath,
-                    const std::string& model) {
+                    const std::string& model, bool followLink) {
   h = kNoHandle;
   tempPath.clear();
   int code = 0;
@@ -215,10 +215,10 @@ int DosCreateBeside(const std::string& target, DosHandle& h, std::string& tempPa
   if (rc != 0) return rc;
   if (t.IsDir) return kDosAccessDenied;
   if (!HandleFree()) return kDosTooManyFiles;
-  std::string real = FollowLinks(t.Host);
+  std::string real = followLink ? FollowLinks(t.Host) : t.Host;
   struct stat st;
   const struct stat* access = nullptr;
-  if (stat(real.c_str(), &st) == 0) {
+  if ((followLink ? stat(real.c_str(), &st) : lstat(real.c_str(), &st)) == 0 && !S_ISLNK(st.st_mode)) {
     if (!S_ISREG(st.st_mode)) return kDosAccessDenied;  // a device, FIFO or socket stays itself
     access = &st;
   }

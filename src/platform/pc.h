@@ -109,8 +109,10 @@ int DosCreate(const std::string& path, DosHandle& h);          // 3Ch: create or
 // `model` when one is named (the file a backup or emergency copy is made of), else those of the
 // target, else a new file's usual ones (also when the model is not there); where this user may
 // not keep the owner and group, no set-ID bits and nothing more open than before. A device, FIFO or socket target is refused (5).
+// With `followLink` false a symbolic link of the target's name is not followed: the new file is
+// made beside the link, for DosReplaceEntry to put in the link's place.
 int DosCreateBeside(const std::string& target, DosHandle& h, std::string& tempPath,
-                    const std::string& model = "");
+                    const std::string& model = "", bool followLink = true);
 int DosRead(DosHandle h, void* buf, int32_t n, int32_t& done);         // 3Fh
 int DosWrite(DosHandle h, const void* buf, int32_t n, int32_t& done);  // 40h
 int DosSeek(DosHandle h, int64_t pos);                                 // 42h from the start
@@ -121,6 +123,10 @@ int DosDelete(const std::string& path);                         // 41h
 // Puts `from` in the place of `target` in one step: the target keeps its permission bits, a
 // symbolic link stays a link and the file it names is replaced.
 int DosReplace(const std::string& from, const std::string& target);
+// As DosReplace, but the name itself is replaced, a symbolic link of that name included (the
+// file it names is left alone): for names derived from another file's, which another user may
+// have made a link to a file of theirs or of the system.
+int DosReplaceEntry(const std::string& from, const std::string& target);
 // Puts `from` at `target` only where nothing has that name, in one step that cannot replace a
 // file made meanwhile: 80 (file exists) when something has it.
 int DosPlaceNew(const std::string& from, const std::string& target);

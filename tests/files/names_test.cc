@@ -125,6 +125,22 @@ TEST_F(StartFile, ABackupUnderADirectoryNamedBak) {
   EXPECT_EQ(ReadHostFile(Host("old.bak/notes.bak")), "changed\x1a\x1a");
 }
 
+// A link planted under the backup's name (another user's, in a shared directory) is replaced by
+// the backup; the file it named is left as it was.
+TEST_F(StartFile, ALinkAtTheBackupsNameIsReplacedNotFollowed) {
+  Restart([](const std::string& dir) {
+    WriteHostFile(dir + "/letter.txt", "old\r\n\x1a\x1a");
+    WriteHostFile(dir + "/victim", "precious");
+    fs::create_symlink(dir + "/victim", dir + "/letter.bak");
+    return std::vector<std::string>{"letter.txt"};
+  });
+  OpenEditSave("new");
+  EXPECT_EQ(ReadHostFile(Host("victim")), "precious");
+  EXPECT_FALSE(fs::is_symlink(Host("letter.bak")));
+  EXPECT_EQ(ReadHostFile(Host("letter.bak")), "old\r\n\x1a\x1a");
+  EXPECT_EQ(ReadHostFile(Host("letter.txt")), "new\x1a\x1a");
+}
+
 // A name given on the command line stands for exactly the host file of that name: the exact
 // spelling before another case, a UTF-8 name as it is, a backslash as part of the name.
 TEST_F(StartFile, ACommandLineNameIsThatHostFile) {
@@ -237,7 +253,7 @@ TEST_F(NotAsked, ASaveAsOrCopyNeverWritesOverAFileMadeMeanwhile) {
   EXPECT_FALSE(WriteLines(Dos("MADE.TXT"), FirstLine(), nullptr, false));
   EXPECT_EQ(LastMessage, 80);
   Pc->Esc();
-  EXPECT_EQ(CopyFileData(Dos("A.TXT"), Dos("MADE.TXT"), false), -1);
+  EXPECT_EQ(CopyFileData(Dos("A.TXT"), Dos("MADE.TXT"), CopyStep::PlaceNew), -1);
   EXPECT_EQ(LastMessage, 80);
   EXPECT_EQ(ReadHostFile(Host("made.txt")), "made meanwhile");
   EXPECT_EQ(DirNames(), (std::vector<std::string>{"a.txt", "made.txt"}));
