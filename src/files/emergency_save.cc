@@ -117,7 +117,8 @@ void SaveOnEnding() {
     saved = WriteBeside(NameOfFile, first, model);
   for (const std::string& dir : {LoggedDir, DosHomeDir(), DosTempDir()}) {
     if (!saved.empty() || dir.empty()) continue;
-    saved = WriteBeside([&dir](int k) { return InDir(dir, "YORLA." + EmergencyExt(k)); }, first, model);
+    auto inDir = [&dir](int k) { return InDir(dir, "YORLA." + EmergencyExt(k)); };
+    saved = WriteBeside(inDir, first, model);
   }
   if (saved.empty()) {
     ConsoleWriteLine("Yorla: the unsaved changes could not be written to an emergency file.");

@@ -177,7 +177,8 @@ int32_t CopyFileCommand() {
       }
       if (go) {
         Prompt(12, 8, "File will be copied. Please wait   ");
-        int32_t n = CopyFileData(CopySource, CopyTarget, asked ? CopyStep::Replace : CopyStep::PlaceNew);
+        CopyStep step = asked ? CopyStep::Replace : CopyStep::PlaceNew;
+        int32_t n = CopyFileData(CopySource, CopyTarget, step);
         if (n > 0) {
           PressAnyKey(12, 8, std::to_string(n) + " KByte(s) copied - press any key");
           result = n;

@@ -19,7 +19,8 @@ bool WriteLines(const std::string& name, LineRec* first, LineRec* last, bool rep
 // link planted there must not lead the copy over another file).
 enum class CopyStep { Replace, PlaceNew, ReplaceEntry };
 // Copies source to target: KBytes copied, or -1 after a message.
-int32_t CopyFileData(const std::string& source, const std::string& target, CopyStep step = CopyStep::Replace);
+int32_t CopyFileData(const std::string& source, const std::string& target,
+                     CopyStep step = CopyStep::Replace);
 // The DOS path of the backup of the file `name`: its host name with the extension BAK, beside
 // it; "" for a file that is a backup itself.
 std::string BackupName(const std::string& name);

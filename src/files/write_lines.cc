@@ -75,8 +75,8 @@ int WriteBody(DosHandle h, LineRec* first, LineRec* last) {
 
 }  // namespace
 
-int WriteLinesBeside(const std::string& name, LineRec* first, LineRec* last, const std::string& model,
-                     std::string& temp) {
+int WriteLinesBeside(const std::string& name, LineRec* first, LineRec* last,
+                     const std::string& model, std::string& temp) {
   DosHandle h = kNoHandle;
   temp.clear();
   bool open = false;

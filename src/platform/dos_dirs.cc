@@ -232,7 +232,9 @@ int Replace(const std::string& from, const std::string& target, bool followLink)
   int fd = open(a.Host.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return ErrnoCode();
   struct stat own;
-  int err = fstat(fd, &own) != 0 ? errno : !S_ISREG(own.st_mode) ? EISDIR : TakeAccess(fd, exists ? &st : nullptr);
+  int err = fstat(fd, &own) != 0  ? errno
+            : !S_ISREG(own.st_mode) ? EISDIR
+                                    : TakeAccess(fd, exists ? &st : nullptr);
   close(fd);
   if (err != 0) return DosErrorFromErrno(err);
   if (rename(a.Host.c_str(), real.c_str()) != 0) return ErrnoCode();
@@ -268,7 +270,8 @@ int DosPlaceNew(const std::string& from, const std::string& target) {
     rc = ResolveDosPath(from, DosWant::File, a);
     if (rc != 0) return rc;
     if (a.IsDir || a.IsProgramFile) return kDosAccessDenied;
-    if (renameat2(AT_FDCWD, a.Host.c_str(), AT_FDCWD, b.Host.c_str(), RENAME_NOREPLACE) != 0) err = errno;
+    if (renameat2(AT_FDCWD, a.Host.c_str(), AT_FDCWD, b.Host.c_str(), RENAME_NOREPLACE) != 0)
+      err = errno;
   }
   if (err == EEXIST) return kDosFileExists;
   return err == 0 ? 0 : DosErrorFromErrno(err);

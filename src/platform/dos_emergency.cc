@@ -90,7 +90,9 @@ std::string FileStem(const std::string& host, bool& capitals) {
 
 // The bits a copy may have while its group is not yet the file's: the group's no more than
 // the others'.
-mode_t WithoutGroupBits(mode_t mode) { return (mode & ~static_cast<mode_t>(070)) | (mode & 070 & ((mode & 07) << 3)); }
+mode_t WithoutGroupBits(mode_t mode) {
+  return (mode & ~static_cast<mode_t>(070)) | (mode & 070 & ((mode & 07) << 3));
+}
 
 // The name k of a place: .sav, .sa1 ... .sa9, .s10 ... .s99, in capitals where the file's
 // extension is (no formatting calls).
@@ -98,7 +100,9 @@ void CrashName(const CrashPlace& place, int k, char* out) {
   size_t n = std::strlen(place.Stem);
   std::memcpy(out, place.Stem, n);
   char* p = out + n;
-  char s = place.Capitals ? 'S' : 's', a = place.Capitals ? 'A' : 'a', v = place.Capitals ? 'V' : 'v';
+  char s = place.Capitals ? 'S' : 's';
+  char a = place.Capitals ? 'A' : 'a';
+  char v = place.Capitals ? 'V' : 'v';
   *p++ = '.';
   *p++ = s;
   if (k == 0) {
@@ -208,7 +212,8 @@ int DosCrashCreate(char* hostPath, int size) {
     for (int k = 0; k < kCrashNames; ++k) {
       CrashName(crashPlaces[place], k, name);
       mode_t mode = static_cast<mode_t>(crashMode);
-      int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, WithoutGroupBits(mode));
+      int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    WithoutGroupBits(mode));
       if (fd < 0 && errno == EEXIST) continue;
       if (fd < 0) break;  // this place cannot take it: the next one
       // The copy of another user's file stays theirs where this process may say so; the group's
