@@ -213,19 +213,24 @@ std::vector<DosDirEntry> ListHostDir(const std::string& hostDir) {
   std::sort(entries.begin(), entries.end(),
             [](const DosDirEntry& a, const DosDirEntry& b) { return a.HostName < b.HostName; });
 
+  // Each entry's name in capitals first (in DosName), counted: a valid 8.3 name that no other
+  // entry shares is shown as it is; every other entry shows its alias.
   std::unordered_map<std::string, int> byUpper;
   byUpper.reserve(entries.size());
-  for (const DosDirEntry& e : entries) ++byUpper[AsciiUpper(e.HostName)];
-  AliasMaker maker{Dos.Aliases[hostDir], {}, {}};
-  maker.Taken.reserve(byUpper.size() + maker.Aliases.ByAlias.size());
-  for (const auto& [upper, count] : byUpper) maker.Taken.insert(upper);
-  for (const auto& [alias, host] : maker.Aliases.ByAlias) maker.Taken.insert(alias);
   for (DosDirEntry& e : entries) {
-    std::string upper = AsciiUpper(e.HostName);
-    if (IsValid83(upper) && byUpper[upper] == 1) {
-      e.DosName = upper;
-      continue;
-    }
+    e.DosName = AsciiUpper(e.HostName);
+    ++byUpper[e.DosName];
+  }
+  AliasMaker maker{Dos.Aliases[hostDir], {}, {}};
+  maker.Taken.reserve(maker.Aliases.ByAlias.size() + entries.size());
+  // Aliases are valid 8.3 names: only such names can be taken by one.
+  for (const auto& [upper, count] : byUpper)
+    if (IsValid83(upper)) maker.Taken.insert(upper);
+  for (const auto& [alias, host] : maker.Aliases.ByAlias) maker.Taken.insert(alias);
+  maker.Aliases.ByHost.reserve(entries.size());
+  maker.Aliases.ByAlias.reserve(entries.size());
+  for (DosDirEntry& e : entries) {
+    if (IsValid83(e.DosName) && byUpper[e.DosName] == 1) continue;
     auto it = maker.Aliases.ByHost.find(e.HostName);
     e.DosName = it != maker.Aliases.ByHost.end() ? it->second : maker.Make(e.HostName);
   }
