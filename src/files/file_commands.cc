@@ -13,6 +13,7 @@
 #include "ui/dialogs.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
+#include "ui/progress.h"
 
 namespace {
 
@@ -78,7 +79,9 @@ void OpenFile(bool ask) {
       DosClose(h);
       FileOnDisk = true;
       Prompt(3, 11, "Reading the file. Please wait");
+      BeginProgress(32, 11);
       ReadTextFile(CurrentFileName);
+      EndProgress();
       FileOnDisk = true;
       // The text keeps the form the file came in; an empty file is taken as a new one.
       FileForm = LastReadEmpty ? NewFileForm() : LastReadForm;
@@ -182,8 +185,10 @@ bool SaveFile() {
   BoxCursor cursor;
   DrawBox(15, 10, 34, 3);
   Prompt(17, 11, "Writing the file. Please wait ");
+  BeginProgress(0, 0);  // the box has no room: in the status box
   MakeBackup(CurrentFileName);
   bool written = WriteLines(CurrentFileName, FirstLineOfText(), nullptr);
+  EndProgress();
   if (written) {
     TextChanged = false;
     FileLosesOnSave = false;
@@ -214,10 +219,12 @@ bool WriteNamedFile(bool blockMode) {
     }
     if (answer == 'Y') {
       Prompt(3, 12, blockMode ? "Writing the block. Please wait " : "Writing the file. Please wait ");
+      BeginProgress(34, 12);
       if (blockMode) {
         result = WriteLines(remembered, BlockBegin, BlockEnd);
       } else {
         result = WriteLines(remembered, FirstLineOfText(), nullptr);
+        EndProgress();
         if (result) {
           TextChanged = false;
           CurrentFileName = remembered;
@@ -227,6 +234,7 @@ bool WriteNamedFile(bool blockMode) {
       }
     }
   }
+  EndProgress();
   RemoveBox(1, 10, 80, 4);
   return result;
 }
@@ -239,7 +247,9 @@ void ReadBlockFile() {
   ExpandPath(BlockFileName);
   if (!BlockFileName.empty()) {
     Prompt(3, 12, "Reading the file. Please wait");
+    BeginProgress(32, 12);
     ReadTextFile(BlockFileName);
+    EndProgress();
   }
   RemoveBox(1, 10, 80, 4);
 }

@@ -9,9 +9,11 @@
 #include "files/file_access.h"
 #include "files/text_file.h"
 #include "files/text_form.h"
+#include "frame/keyboard.h"
 #include "frame/main_loop.h"
 #include "text/window.h"
 #include "ui/messages.h"
+#include "ui/progress.h"
 
 bool ReadStoppedEarly = false;
 
@@ -120,13 +122,17 @@ Piece StoreUtf8Piece(WindowRec* w, const uint8_t* codes, Utf8PieceRec piece,
 
 // Reads the whole file once to tell its form; the file is left at its start. False (the
 // message shown) on a read error.
-bool ScanFile(DosHandle h, FormScanRec& scan) {
+bool ScanFile(DosHandle h, FormScanRec& scan, int64_t size) {
   static uint8_t buffer[kScanPiece];
+  int64_t done = 0;
   for (;;) {
     int32_t got = 0;
     if (ShowMessage(DosRead(h, buffer, kScanPiece, got))) return false;
     if (got <= 0) break;
     ScanForm(scan, buffer, got);
+    done += got;
+    // The scan is the first tenth of the work: storing the lines takes far longer.
+    StepProgress(done / 10, size);
   }
   return !ShowMessage(DosSeek(h, 0));
 }
@@ -146,7 +152,8 @@ void ReadTextFile(const std::string& name) {
     return;
   }
   FormScanRec scan;
-  if (!ScanFile(h, scan)) {
+  const int64_t size = remaining;
+  if (!ScanFile(h, scan, size)) {
     DosClose(h);
     return;
   }
@@ -186,6 +193,9 @@ void ReadTextFile(const std::string& name) {
       break;
     }
     remaining -= got;
+    StepProgress(size / 10 + (size - remaining) * 9 / 10, size);
+    // Ctrl-U stops the reading: the text then holds part of the file (ReadStoppedEarly).
+    if (AbortFlag) break;
     Piece piece =
         utf8 ? StoreUtf8Piece(w, decoded, DecodeUtf8Piece(decoder, readBuffer, got, decoded, lineEnds),
                               lineEnds, fillCol)

@@ -8,6 +8,7 @@
 #include "files/text_form.h"
 #include "frame/keyboard.h"
 #include "ui/messages.h"
+#include "ui/progress.h"
 
 namespace {
 
@@ -39,10 +40,19 @@ int WriteUtf8Chars(DosHandle h, const LineRec* line, int32_t n) {
   return 0;
 }
 
+// The lines a write goes through, for its progress.
+int64_t LinesToWrite(const LineRec* first, const LineRec* last) {
+  int64_t n = 0;
+  for (const LineRec* line = first; line != nullptr; line = line == last ? nullptr : line->Next) ++n;
+  return n;
+}
+
 // The UTF-8 form: every line, word-wrapped ones too, ends in LF; no end marks.
-int WriteUtf8Body(DosHandle h, LineRec* first, LineRec* last) {
+int WriteUtf8Body(DosHandle h, LineRec* first, LineRec* last, int64_t lines) {
   static constexpr uint8_t kLf[1] = {0x0A};
+  int64_t done = 0;
   for (LineRec* line = first; line != nullptr;) {
+    if (lines > 0) StepProgress(done++, lines);
     int32_t n = LastNonBlank(line);
     if (n > 0) {
       if (int msg = WriteUtf8Chars(h, line, n)) return msg;
@@ -55,9 +65,12 @@ int WriteUtf8Body(DosHandle h, LineRec* first, LineRec* last) {
   return 0;
 }
 
-int WriteBody(DosHandle h, LineRec* first, LineRec* last) {
-  if (FileForm == TextForm::Utf8) return WriteUtf8Body(h, first, last);
+int WriteBody(DosHandle h, LineRec* first, LineRec* last, bool progress) {
+  int64_t lines = progress ? LinesToWrite(first, last) : 0;
+  if (FileForm == TextForm::Utf8) return WriteUtf8Body(h, first, last, lines);
+  int64_t done = 0;
   for (LineRec* line = first; line != nullptr;) {
+    if (progress) StepProgress(done++, lines);
     int32_t n = LastNonBlank(line);
     if (n > 0) {
       if (int msg = WriteAll(h, line->Text + 1, n)) return msg;
@@ -73,9 +86,8 @@ int WriteBody(DosHandle h, LineRec* first, LineRec* last) {
   return WriteAll(h, kEndMarks, 2);
 }
 
-}  // namespace
-
-int WriteLinesQuiet(const std::string& name, LineRec* first, LineRec* last) {
+// The write itself; `progress` lets it show how far it has come (and notice Ctrl-U early).
+int WriteLinesTo(const std::string& name, LineRec* first, LineRec* last, bool progress) {
   // A target that exists but may not be written is refused before anything is made.
   DosHandle h = kNoHandle;
   int rc = DosOpen(name, kOpenWrite, h);
@@ -87,7 +99,7 @@ int WriteLinesQuiet(const std::string& name, LineRec* first, LineRec* last) {
   std::string temp;
   rc = DosCreateBeside(name, h, temp);
   if (rc != 0) return rc;
-  int msg = WriteBody(h, first, last);
+  int msg = WriteBody(h, first, last, progress);
   // Bytes buffered beneath may meet a full disk only when the file is closed.
   int closed = DosClose(h);
   if (msg == 0 && closed != 0) msg = closed == kMsgDiskFull ? kMsgDiskFull : kMsgWriteFailed;
@@ -96,13 +108,19 @@ int WriteLinesQuiet(const std::string& name, LineRec* first, LineRec* last) {
   return msg;
 }
 
+}  // namespace
+
+int WriteLinesQuiet(const std::string& name, LineRec* first, LineRec* last) {
+  return WriteLinesTo(name, first, last, false);
+}
+
 bool WriteLines(const std::string& name, LineRec* first, LineRec* last) {
   if (name.empty()) return false;
   if (first == nullptr) {
     ReportError(26);
     return false;
   }
-  int msg = WriteLinesQuiet(name, first, last);
+  int msg = WriteLinesTo(name, first, last, true);
   // Ctrl-U has shown its own message already.
   if (msg != 0 && msg != kMsgInterrupted) ReportError(static_cast<uint8_t>(msg));
   return msg == 0;

@@ -387,19 +387,58 @@ TEST(TerminalWriter, AnySequenceOfFramesEndsShownExactly) {
   }
 }
 
-TEST(TerminalWriter, SizeNoticeFitsTheTerminalAndForcesARedraw) {
+TEST(TerminalWriter, SizeNoticeWrapsToTheTerminalAndForcesARedraw) {
   ScreenWriter w;
   w.Charset = TestCharset();
   TerminalFrame f = EditorScreen(1, 1);
   RenderFrame(w, f);
-  std::string notice = RenderSizeNotice(w, 30, 10);
-  EXPECT_EQ(notice, "\x1b[0m\x1b[?25l\x1b[H\x1b[2JYorla needs a terminal of at l");
-  std::string notice2 = RenderSizeNotice(w, 120, 20);
-  EXPECT_NE(notice2.find("(this one is 120 x 20)"), std::string::npos);
+  const std::string clear = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+  EXPECT_EQ(RenderSizeNotice(w, 30, 10),
+            clear + "Yorla needs a terminal of at\r\nleast 80 x 24 (this one is 30\r\nx 10). Make "
+                    "the window larger\r\nto go on.");
+  // A word longer than the width is cut; the notice stops at the last row.
+  EXPECT_EQ(RenderSizeNotice(w, 4, 2), clear + "Yorl\r\na");
+  std::string wide = RenderSizeNotice(w, 120, 20);
+  EXPECT_EQ(wide.find("\r\n"), std::string::npos);
+  EXPECT_NE(wide.find("(this one is 120 x 20)"), std::string::npos);
   Term t(80, 25);
-  t.Run(notice2);
+  t.Run(wide);
   t.Run(RenderFrame(w, f));
   ExpectShows(t, f, "after the notice");
+}
+
+// What terminfo leaves out is never sent: colours (vt100), insert and delete, the column move.
+TEST(TerminalWriter, CapabilitiesTheTerminalLacksAreNotUsed) {
+  ScreenWriter w;
+  w.Charset = TestCharset();
+  w.TerminalCols = 80;
+  w.UseColours = false;
+  w.UseInsertDelete = false;
+  w.UseColumnMove = false;
+  TerminalFrame f = EditorScreen(3, 10);
+  std::string out = RenderFrame(w, f);
+  for (int step = 0; step < 40; ++step) {
+    uint8_t* row = &f.Cells[(5 + step % 10) * 160];
+    std::memmove(row + 12, row + 10, 140);  // a character typed into the row
+    row[10] = 'x';
+    Put(f, 70, 0, std::to_string(step), static_cast<uint8_t>(step * 37));
+    f.CursorCol = (step * 13) % 80;
+    out += RenderFrame(w, f);
+  }
+  for (size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+    size_t end = out.find_first_of("@ABCDGHJKPmrhl", at + 2);
+    ASSERT_NE(end, std::string::npos);
+    std::string seq = out.substr(at, end + 1 - at);
+    EXPECT_NE(out[end], '@') << "insert";
+    EXPECT_NE(out[end], 'P') << "delete";
+    EXPECT_NE(out[end], 'G') << "column move";
+    if (out[end] == 'm') EXPECT_TRUE(seq == "\x1b[0m" || seq == "\x1b[0;1m" || seq == "\x1b[0;7m" ||
+                                     seq == "\x1b[0;1;7m") << "colour " << seq.substr(1);
+  }
+  EXPECT_EQ(MonoSgrFor(-1, 0x07), "\x1b[0m");
+  EXPECT_EQ(MonoSgrFor(0x07, 0x70), "\x1b[0;7m");
+  EXPECT_EQ(MonoSgrFor(0x70, 0x1F), "\x1b[0;1;7m");
+  EXPECT_EQ(MonoSgrFor(0x17, 0x34), "");  // both reverse, neither bright
 }
 
 }  // namespace

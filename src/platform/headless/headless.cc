@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <stdexcept>
@@ -111,6 +112,25 @@ struct Headless::Impl final : Host {
   int BellCount = 0;
   int64_t VirtualMs = 0;
   std::vector<uint8_t> Printer;
+  std::vector<std::vector<uint8_t>> Sent;  // screens sent while the program was at work
+  int64_t LastSentMs = INT64_MIN / 2;
+
+  // A screen as a terminal would be sent it while the program works. Called with M held.
+  void SendScreen() {
+    if (VirtualMs - LastSentMs < kSentScreenIntervalMs || Sent.size() >= kMaxSentScreens) return;
+    if (!Sent.empty() && std::equal(Sent.back().begin(), Sent.back().end(), Pc.Screen)) return;
+    LastSentMs = VirtualMs;
+    Sent.emplace_back(Pc.Screen, Pc.Screen + kScreenBytes);
+  }
+  void Busy() override {
+    std::lock_guard lk(M);
+    SendScreen();
+  }
+  int64_t NowMs() override {
+    std::lock_guard lk(M);
+    VirtualMs += Config.ClockStepMs;
+    return VirtualMs;
+  }
 
   void Queue(ScriptEntry e) {
     std::lock_guard lk(M);
@@ -147,6 +167,7 @@ struct Headless::Impl final : Host {
     std::unique_lock lk(M);
     if (StopRequested) throw HeadlessStop{};
     bool moved = MoveScript();
+    if (!wait) SendScreen();
     if (!wait || moved || !Pc.Keys.empty() || PcEndingRequested()) return;
     if (Mode != RunMode::Running) {
       throw std::runtime_error("the program waits for a key, but no key is queued");
@@ -448,3 +469,23 @@ FileFaults& Headless::Faults() { return DosFaults(); }
 void Headless::SetHeapCapacity(int64_t bytes) { PcSetHeapCapacity(bytes); }
 int64_t Headless::HeapCapacity() const { return PcHeapCapacity(); }
 int64_t Headless::HeapInUse() const { return PcHeapInUse(); }
+
+std::vector<std::vector<std::string>> Headless::SentScreens() const {
+  std::lock_guard lk(impl_->M);
+  std::vector<std::vector<std::string>> screens;
+  for (const std::vector<uint8_t>& cells : impl_->Sent) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < kScreenRows; ++r) {
+      std::string row;
+      for (int c = 0; c < kScreenCols; ++c) row += static_cast<char>(cells[(r * kScreenCols + c) * 2]);
+      rows.push_back(row);
+    }
+    screens.push_back(rows);
+  }
+  return screens;
+}
+
+void Headless::ClearSentScreens() {
+  std::lock_guard lk(impl_->M);
+  impl_->Sent.clear();
+}

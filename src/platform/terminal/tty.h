@@ -31,6 +31,8 @@ void TtyTakeOver(bool query);
 // The kitty keyboard flags pushed now (on the alternate screen) and popped on every way out.
 void TtyPushKitty();
 bool TtyTakenOver();
+// Whether the take-over uses the alternate screen (terminfo's smcup); set before TtyTakeOver.
+void TtySetAltScreen(bool on);
 // Back to the modes and the screen found at start (kitty flags popped, cursor shown).
 void TtyRestore();
 // Writes to the terminal, waiting for room as long as the session is not ending; false when not

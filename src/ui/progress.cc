@@ -1,0 +1,83 @@
+// The percentage of long work, and the keyboard polls that keep the terminal up to date.
+#include "ui/progress.h"
+
+#include <cstdio>
+#include <string>
+
+#include "frame/keyboard.h"
+#include "platform/pc.h"
+#include "screen/output.h"
+#include "ui/dialogs.h"
+
+namespace {
+
+constexpr int32_t kStatusCol = 74, kStatusRow = 4;  // on the status box's lower frame
+constexpr uint32_t kStepsPerLook = 64;  // steps between two looks at the keyboard and the clock
+
+// The progress under way: where it shows, since when, and what it covered.
+struct ProgressRec {
+  bool Active = false;
+  int32_t Col = 0, Row = 0;
+  uint32_t StartTicks = 0;
+  uint32_t ShownTicks = 0;
+  bool Shown = false;                       // the percentage is on the screen
+  int Percent = -1;                         // the one shown
+  uint8_t Covered[kProgressCells * 2] = {};  // the cells under it
+  uint32_t Steps = 0;
+};
+
+ProgressRec progress;
+
+void ShowPercent(int percent) {
+  int32_t pos = WritePos;
+  uint8_t attr = WriteAttr;
+  if (!progress.Shown) {
+    SetWritePos(progress.Col, progress.Row);
+    SaveCells(progress.Covered, kProgressCells);
+    progress.Shown = true;
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "%4d%% ", percent);
+  WriteAttr = progress.Col == kStatusCol && progress.Row == kStatusRow ? BoxFrameAttr : PromptAttr;
+  SetWritePos(progress.Col, progress.Row);
+  PutString(std::string(text).substr(0, kProgressCells));
+  progress.Percent = percent;
+  WritePos = pos;
+  WriteAttr = attr;
+}
+
+}  // namespace
+
+void BeginProgress(int32_t col, int32_t row) {
+  EndProgress();
+  progress = ProgressRec{};
+  progress.Active = true;
+  progress.Col = col > 0 ? col : kStatusCol;
+  progress.Row = col > 0 ? row : kStatusRow;
+  progress.StartTicks = BiosTickCount();
+  PollKeyboardBusy();
+}
+
+void StepProgress(int64_t done, int64_t total) {
+  if (!progress.Active || ++progress.Steps % kStepsPerLook != 0) return;
+  PollKeyboardBusy();
+  uint32_t now = BiosTickCount();
+  if (now - progress.StartTicks < kProgressDelayTicks) return;
+  if (progress.Shown && now - progress.ShownTicks < kProgressEveryTicks) return;
+  int percent = total > 0 ? static_cast<int>(done * 100 / total) : 0;
+  if (percent < 0) percent = 0;
+  if (percent > 100) percent = 100;
+  progress.ShownTicks = now;
+  if (percent != progress.Percent) ShowPercent(percent);
+}
+
+void EndProgress() {
+  if (!progress.Active) return;
+  if (progress.Shown) {
+    int32_t pos = WritePos;
+    SetWritePos(progress.Col, progress.Row);
+    RestoreCells(progress.Covered, kProgressCells);
+    WritePos = pos;
+  }
+  progress = ProgressRec{};
+}

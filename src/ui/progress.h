@@ -1,0 +1,27 @@
+// Long work that shows how far it has come.
+//
+// A command that may run long (reading or writing a file, copying one) opens a progress once
+// its busy text is on the screen, reports its steps as it goes, and closes it at the end:
+//
+//   BeginProgress(33, 11);             // the cell after "Reading the file. Please wait"
+//   for (...) StepProgress(done, total);
+//   EndProgress();
+//
+// Each step polls the keyboard now and then, so the terminal is brought up to date while the
+// work runs (the busy text shows at once) and Ctrl-U is noticed (AbortFlag). Once the work has
+// run about a second, the percentage done shows a few times a second: after the busy text, in
+// the box, where it has room (col > 0), otherwise on the status box's lower frame. EndProgress
+// puts back the cells it covered, so the screen is as it would have been without it.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t kProgressCells = 5;         // " 45% "
+constexpr uint32_t kProgressDelayTicks = 18;  // about a second before the percentage shows
+constexpr uint32_t kProgressEveryTicks = 4;   // then again every 0.22 s at most
+
+// col, row: where the percentage goes (1-based); col 0 for the status box.
+void BeginProgress(int32_t col, int32_t row);
+// done of total steps are done (bytes, lines); cheap enough to call for every line.
+void StepProgress(int64_t done, int64_t total);
+void EndProgress();
