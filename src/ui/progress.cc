@@ -55,12 +55,18 @@ void BeginProgress(int32_t col, int32_t row) {
   progress.Col = col > 0 ? col : kStatusCol;
   progress.Row = col > 0 ? row : kStatusRow;
   progress.StartTicks = BiosTickCount();
-  PollKeyboardBusy();
+  BiosKeyWaiting();
 }
 
 void StepProgress(int64_t done, int64_t total) {
   if (!progress.Active || ++progress.Steps % kStepsPerLook != 0) return;
-  PollKeyboardBusy();
+  // Keys typed ahead stay in the BIOS buffer for whatever the command asks next, unless the
+  // work runs long: then they are taken as a search takes them, and Ctrl-U stops it.
+  if (progress.Shown) {
+    PollKeyboard();
+  } else {
+    BiosKeyWaiting();  // the host looks at the terminal and brings it up to date
+  }
   uint32_t now = BiosTickCount();
   if (now - progress.StartTicks < kProgressDelayTicks) return;
   if (progress.Shown && now - progress.ShownTicks < kProgressEveryTicks) return;

@@ -7,9 +7,10 @@
 //   for (...) StepProgress(done, total);
 //   EndProgress();
 //
-// Each step polls the keyboard now and then, so the terminal is brought up to date while the
-// work runs (the busy text shows at once) and Ctrl-U is noticed (AbortFlag). Once the work has
-// run about a second, the percentage done shows a few times a second: after the busy text, in
+// Each step asks the keyboard now and then, so the terminal is brought up to date while the
+// work runs (the busy text shows at once). Once the work has run about a second, the keys are
+// taken as a search takes them, so Ctrl-U is noticed (AbortFlag), and the percentage done
+// shows a few times a second: after the busy text, in
 // the box, where it has room (col > 0), otherwise on the status box's lower frame. EndProgress
 // puts back the cells it covered, so the screen is as it would have been without it.
 #pragma once

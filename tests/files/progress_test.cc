@@ -1,0 +1,101 @@
+// Long work on the whole program: the busy texts and the percentage reach the terminal while a
+// read or a save runs, and the screen afterwards is exactly as without them. The headless
+// machine's clock moves on at every look the program takes at it, so a text of a few megabytes
+// takes "seconds" there.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr int kLines = 150000;
+constexpr int kSlowClockMs = 20;
+
+std::string BigText() {
+  std::string text;
+  for (int i = 0; i < kLines; ++i) text += "Line " + std::to_string(i) + " of a long letter to Ann.\r\n";
+  return text + "\x1a\x1a";
+}
+
+struct Session {
+  std::vector<std::string> AfterRead, AfterSave;
+  std::vector<std::vector<std::string>> DuringRead, DuringSave;
+  std::string Saved;
+};
+
+std::vector<std::string> Rows(const Headless& pc) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= 25; ++r) rows.push_back(pc.RowText(r));
+  return rows;
+}
+
+// Opens big.txt, changes it and saves it, on a machine whose clock moves by clockStepMs a look.
+Session OpenAndSave(const TempDir& dir, int clockStepMs) {
+  dir.Write("big.txt", BigText());
+  Headless pc({.Args = {"big.txt"}, .StartDir = dir.Path(), .ClockStepMs = clockStepMs});
+  pc.Start();
+  pc.ClearSentScreens();
+  pc.Type(" ");  // past the title box: the file is read
+  pc.Settle();
+  Session run;
+  run.AfterRead = Rows(pc);
+  run.DuringRead = pc.SentScreens();
+  pc.Type("X");
+  pc.Settle();
+  pc.ClearSentScreens();
+  pc.Ctrl('K');
+  pc.Type("s");
+  pc.Settle();
+  run.AfterSave = Rows(pc);
+  run.DuringSave = pc.SentScreens();
+  run.Saved = dir.Read("big.txt");
+  std::remove((dir / "big.bak").c_str());
+  pc.Finish();
+  return run;
+}
+
+// The percentages shown at (col, row), 1-based, in the screens that show `busy` on row busyRow.
+std::vector<int> Percentages(const std::vector<std::vector<std::string>>& screens, int busyRow,
+                             const std::string& busy, int col, int row) {
+  std::vector<int> seen;
+  for (const auto& s : screens) {
+    if (s[busyRow - 1].find(busy) == std::string::npos) continue;
+    std::string cell = s[row - 1].substr(col - 1, 5);
+    if (cell.back() != '%') continue;
+    int p = std::stoi(cell.substr(0, 4));
+    if (seen.empty() || seen.back() != p) seen.push_back(p);
+  }
+  return seen;
+}
+
+TEST(LongWork, BusyTextAndProgressReachTheTerminalAndLeaveNoTrace) {
+  TempDir dir;  // the same for both, so that the screens show the same name
+  Session slow = OpenAndSave(dir, kSlowClockMs);
+  Session plain = OpenAndSave(dir, 0);
+
+  // Reading: the busy text was sent, the percentage after it moved forward, never back.
+  std::vector<int> read = Percentages(slow.DuringRead, 11, "Reading the file. Please wait", 32, 11);
+  ASSERT_GE(read.size(), 2u) << "the read's progress never moved";
+  for (size_t i = 1; i < read.size(); ++i) EXPECT_GT(read[i], read[i - 1]);
+  EXPECT_LE(read.back(), 100);
+  // Saving: the box has no room, so the percentage is on the status box's lower frame.
+  std::vector<int> save =
+      Percentages(slow.DuringSave, 11, "Writing the file. Please wait ", 74, 4);
+  ASSERT_GE(save.size(), 2u) << "the save's progress never moved";
+  for (size_t i = 1; i < save.size(); ++i) EXPECT_GT(save[i], save[i - 1]);
+
+  // Afterwards the screen is exactly what it is without progress, and so is the file.
+  EXPECT_EQ(slow.AfterRead, plain.AfterRead);
+  EXPECT_EQ(slow.AfterSave, plain.AfterSave);
+  EXPECT_EQ(slow.Saved, plain.Saved);
+  EXPECT_EQ(slow.Saved, "X" + BigText());
+  // Without a slow clock nothing shows a percentage (the work is too short to show one).
+  EXPECT_TRUE(Percentages(plain.DuringRead, 11, "Reading", 32, 11).empty());
+}
+
+}  // namespace
