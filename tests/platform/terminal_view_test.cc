@@ -44,6 +44,9 @@ TEST(TerminalView, FollowsWhatMatters) {
       {"the chart turned on from the menu: its legend on row 25", 0, 3, -1, 1},
       {"the menu closes, the cursor back where it was", 0, 0, 9, 1},
       {"the cursor moves in the text", 0, 0, 10, 0},
+      {"the chart turned off and on again, the cursor still there", 0, 6, 10, 1},
+      {"the cursor moves in the text again", 0, 0, 10, 0},
+      {"the text scrolls under the cursor, still there", 0, 7, 10, 0},
       {"the whole screen drawn again, the cursor at the bottom", 4, 4, 24, 1},
       {"the whole screen drawn again, the cursor hidden", 5, 5, -1, 0},
   };
@@ -53,6 +56,9 @@ TEST(TerminalView, FollowsWhatMatters) {
   for (const Step& s : steps) {
     if (s.Row1Text != 0) Write(f, 0, "row one " + std::to_string(s.Row1Text));
     if (s.Row25Text != 0) Write(f, 24, "row twenty-five " + std::to_string(s.Row25Text));
+    if (std::string(s.What).find("scrolls") != std::string::npos) {
+      for (int r = 4; r < 24; ++r) Write(f, r, "scrolled " + std::to_string(r));
+    }
     f.CursorVisible = s.CursorRow >= 0;
     if (f.CursorVisible) {
       f.CursorRow = s.CursorRow;

@@ -8,15 +8,15 @@ namespace {
 constexpr int kRowBytes = kScreenCols * 2;
 constexpr int kLastRow = kScreenRows - 1;
 
-bool RowDiffers(const uint8_t* seen, const TerminalFrame& f, int row) {
-  return std::memcmp(seen, &f.Cells[row * kRowBytes], kRowBytes) != 0;
+bool RowDiffers(const ScreenView& v, const TerminalFrame& f, int row) {
+  return std::memcmp(&v.Last[row * kRowBytes], &f.Cells[row * kRowBytes], kRowBytes) != 0;
 }
 
 }  // namespace
 
 int ChooseViewTop(ScreenView& v, const TerminalFrame& f) {
-  bool firstChanged = !v.Seen || RowDiffers(v.FirstRow, f, 0);
-  bool lastChanged = !v.Seen || RowDiffers(v.LastRow, f, kLastRow);
+  bool firstChanged = !v.Seen || RowDiffers(v, f, 0);
+  bool lastChanged = !v.Seen || RowDiffers(v, f, kLastRow);
   bool cursor = f.CursorVisible && f.CursorRow >= 0 && f.CursorRow <= kLastRow &&
                 f.CursorCol >= 0 && f.CursorCol < kScreenCols;
   bool cursorMoved = cursor && (f.CursorRow != v.CursorRow || f.CursorCol != v.CursorCol);
@@ -25,11 +25,10 @@ int ChooseViewTop(ScreenView& v, const TerminalFrame& f) {
     v.Top = lastChanged && cursor ? byCursor : 0;
   } else if (cursorMoved) {
     v.Top = byCursor;
-  } else if (lastChanged && !cursor) {
+  } else if (lastChanged && (!cursor || !RowDiffers(v, f, f.CursorRow))) {
     v.Top = 1;
   }
-  std::memcpy(v.FirstRow, &f.Cells[0], kRowBytes);
-  std::memcpy(v.LastRow, &f.Cells[kLastRow * kRowBytes], kRowBytes);
+  std::memcpy(v.Last, f.Cells, sizeof v.Last);
   v.Seen = true;
   if (cursor) {
     v.CursorRow = f.CursorRow;

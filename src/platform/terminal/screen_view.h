@@ -5,8 +5,9 @@
 // - something new on row 1 (a message, a prompt, the header) brings row 1 into view; when row
 //   25 changed with it (the whole screen drawn), the cursor's row decides;
 // - else a cursor that moved decides by its row: on row 25, rows 2-25, elsewhere rows 1-24;
-// - else something new on row 25 with no cursor shown (a menu, a dialog, the chart turned on)
-//   brings row 25 into view;
+// - else something new on row 25 while no cursor shows, or while the cursor stays where it was
+//   on a row that did not change (a menu, a dialog, the keyboard chart turned on; not the text
+//   scrolling under the cursor), brings row 25 into view;
 // - else the view stays as it is.
 // The writer moves the terminal's rows by one line when the view changes, so nothing flickers.
 #pragma once
@@ -20,8 +21,7 @@ constexpr int kViewRows = kScreenRows - 1;
 struct ScreenView {
   int Top = 0;                            // the first screen row shown, 0-based: 0 or 1
   bool Seen = false;                      // the edge rows below hold the last frame's
-  uint8_t FirstRow[kScreenCols * 2] = {};  // row 1 as last seen
-  uint8_t LastRow[kScreenCols * 2] = {};   // row 25 as last seen
+  uint8_t Last[kScreenBytes] = {};        // the cells last seen
   int CursorCol = -1, CursorRow = -1;     // where a shown cursor was last seen
 };
 
