@@ -131,8 +131,8 @@ bool ScanFile(DosHandle h, FormScanRec& scan, int64_t size) {
     if (got <= 0) break;
     ScanForm(scan, buffer, got);
     done += got;
-    // The scan is the first tenth of the work: storing the lines takes far longer.
-    StepProgress(done / 10, size);
+    // The scan is about two fifths of the work, storing the lines the rest.
+    StepProgress(done * 2 / 5, size);
   }
   return !ShowMessage(DosSeek(h, 0));
 }
@@ -193,7 +193,7 @@ void ReadTextFile(const std::string& name) {
       break;
     }
     remaining -= got;
-    StepProgress(size / 10 + (size - remaining) * 9 / 10, size);
+    StepProgress(size * 2 / 5 + (size - remaining) * 3 / 5, size);
     // Ctrl-U stops the reading: the text then holds part of the file (ReadStoppedEarly).
     if (AbortFlag) break;
     Piece piece =
