@@ -2,7 +2,9 @@
 // target only when the whole source was copied, so a failed copy never leaves a cut target.
 #include "files/file_access.h"
 #include "files/text_file.h"
+#include "frame/keyboard.h"
 #include "ui/messages.h"
+#include "ui/progress.h"
 
 namespace {
 
@@ -52,6 +54,8 @@ int32_t CopyFileData(const std::string& source, const std::string& target) {
   auto* buffer = static_cast<uint8_t*>(HeapAlloc(size));
   bool failed = buffer == nullptr;
   int64_t total = 0;
+  int64_t sourceSize = 0;
+  if (DosSize(in, sourceSize) != 0) sourceSize = 0;  // then no percentage, the copy goes on
   while (!failed) {
     int32_t got = 0;
     if (ShowMessage(DosRead(in, buffer, size, got))) {
@@ -67,6 +71,9 @@ int32_t CopyFileData(const std::string& source, const std::string& target) {
       failed = true;
     } else {
       total += put;
+      StepProgress(total, sourceSize);
+      // Ctrl-U (noticed once the progress shows) stops the copy; the target stays as it was.
+      if (AbortFlag) failed = true;
     }
   }
   if (buffer != nullptr) HeapFree(buffer, size);

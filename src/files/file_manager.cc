@@ -9,6 +9,7 @@
 #include "platform/pc.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
+#include "ui/progress.h"
 
 std::string DirMask;
 std::string CopySource;
@@ -175,7 +176,9 @@ int32_t CopyFileCommand() {
       }
       if (go) {
         Prompt(12, 8, "File will be copied. Please wait   ");
+        BeginProgress(44, 8);
         int32_t n = CopyFileData(CopySource, CopyTarget);
+        EndProgress();
         if (n > 0) {
           PressAnyKey(12, 8, std::to_string(n) + " KByte(s) copied - press any key");
           result = n;

@@ -10,6 +10,7 @@
 #include "search/search.h"
 #include "text/window.h"
 #include "ui/messages.h"
+#include "ui/progress.h"
 
 std::string SearchText;
 std::string ReplaceText;
@@ -45,9 +46,11 @@ LineRec* SearchOnce(bool backward, int32_t& col) {
   note.resize(kIndicatorCells, ' ');
   WriteAttr = HighlightAttr;
   PutString(note);
+  BeginProgress(14, 1);  // after " Searching..."
   WindowRec* w = CurrentWindow;
   LineRec* found = backward ? FindBackward(w->CurLine, SearchText, col)
                             : FindForward(w->CurLine, SearchText, col);
+  EndProgress();
   SetWritePos(1, 1);
   RestoreCells(saved, kIndicatorCells);
   SetCursorShape(StartCursorShape);

@@ -7,6 +7,7 @@
 
 #include "frame/keyboard.h"
 #include "search/search.h"
+#include "ui/progress.h"
 
 namespace {
 
@@ -67,8 +68,22 @@ bool MatchesAt(const LineRec* line, const std::string& compared, int32_t col) {
   return before && after;
 }
 
-// Between two lines: true when Ctrl-U has stopped the search.
-bool Interrupted() {
+// How far a search has come through the text, for its progress.
+struct SearchProgressRec {
+  int64_t Done = 0;    // lines searched
+  int64_t Total = -1;  // lines in all, counted once the search runs long; -1 before
+};
+
+// Between two lines: true when Ctrl-U has stopped the search. A search that runs long counts
+// the lines still ahead of it (once) and shows how far it has come.
+bool Interrupted(const LineRec* line, bool backward, SearchProgressRec& p) {
+  ++p.Done;
+  if (p.Total < 0 && ProgressDue()) {
+    int64_t ahead = 0;
+    for (const LineRec* q = line; q != nullptr; q = backward ? q->Prev : q->Next) ++ahead;
+    p.Total = p.Done + ahead;
+  }
+  if (p.Total >= 0) StepProgress(p.Done, p.Total);
   PollKeyboardBusy();
   return AbortFlag;
 }
@@ -81,6 +96,7 @@ LineRec* FindForward(LineRec* line, const std::string& pattern, int32_t& col) {
   const FirstBytes first = FirstBytesOf(compared);
   const int32_t len = static_cast<int32_t>(pattern.size());
   if (col < 1) col = 1;
+  SearchProgressRec progress;
   for (;;) {
     // A forward match ends before the line's last position.
     const int32_t last = line->Size - len;
@@ -100,7 +116,7 @@ LineRec* FindForward(LineRec* line, const std::string& pattern, int32_t& col) {
         }
       }
     }
-    if (Interrupted() || line->Next == nullptr) return nullptr;
+    if (Interrupted(line, false, progress) || line->Next == nullptr) return nullptr;
     line = line->Next;
     col = 1;
   }
@@ -113,6 +129,7 @@ LineRec* FindBackward(LineRec* line, const std::string& pattern, int32_t& col) {
   const int32_t len = static_cast<int32_t>(pattern.size());
   // A backward match may end on the line's last position.
   if (col > line->Size - len + 1) col = line->Size - len + 1;
+  SearchProgressRec progress;
   for (;;) {
     if (col >= 1) {
       int32_t a = PrevColumn(line, first.A, col);
@@ -130,7 +147,7 @@ LineRec* FindBackward(LineRec* line, const std::string& pattern, int32_t& col) {
         }
       }
     }
-    if (Interrupted() || line->Prev == nullptr) return nullptr;
+    if (Interrupted(line, true, progress) || line->Prev == nullptr) return nullptr;
     line = line->Prev;
     col = line->Size - len + 1;
   }

@@ -24,6 +24,7 @@ struct ProgressRec {
   int Percent = -1;                         // the one shown
   uint8_t Covered[kProgressCells * 2] = {};  // the cells under it
   uint32_t Steps = 0;
+  uint32_t DueLooks = 0;  // calls of ProgressDue
 };
 
 ProgressRec progress;
@@ -38,7 +39,10 @@ void ShowPercent(int percent) {
   }
   char text[16];
   std::snprintf(text, sizeof text, "%4d%% ", percent);
-  WriteAttr = progress.Col == kStatusCol && progress.Row == kStatusRow ? BoxFrameAttr : PromptAttr;
+  // In the colours of what it follows (the busy text, the status box's frame).
+  uint8_t left[2];
+  GetCells(left, ((progress.Row - 1) * kScreenCols + progress.Col - 2) * 2, 2);
+  WriteAttr = left[1];
   SetWritePos(progress.Col, progress.Row);
   PutString(std::string(text).substr(0, kProgressCells));
   progress.Percent = percent;
@@ -86,4 +90,9 @@ void EndProgress() {
     WritePos = pos;
   }
   progress = ProgressRec{};
+}
+
+bool ProgressDue() {
+  if (!progress.Active || ++progress.DueLooks % kStepsPerLook != 0) return false;
+  return BiosTickCount() - progress.StartTicks >= kProgressDelayTicks;
 }

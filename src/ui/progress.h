@@ -26,3 +26,7 @@ void BeginProgress(int32_t col, int32_t row);
 // done of total steps are done (bytes, lines); cheap enough to call for every line.
 void StepProgress(int64_t done, int64_t total);
 void EndProgress();
+// For work whose total costs a count (a search through the rest of the text): true once the
+// work has run long enough for its percentage to show (looked at every so many calls), so that
+// the count is made only then.
+bool ProgressDue();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "support/temp_dir.h"
+#include "files_fixture.h"
 
 namespace {
 
@@ -35,9 +35,9 @@ std::vector<std::string> Rows(const Headless& pc) {
 }
 
 // Opens big.txt, changes it and saves it, on a machine whose clock moves by clockStepMs a look.
-Session OpenAndSave(const TempDir& dir, int clockStepMs) {
-  dir.Write("big.txt", BigText());
-  Headless pc({.Args = {"big.txt"}, .StartDir = dir.Path(), .ClockStepMs = clockStepMs});
+Session OpenAndSave(const std::string& dir, int clockStepMs) {
+  WriteHostFile(dir + "/big.txt", BigText());
+  Headless pc({.Args = {"big.txt"}, .StartDir = dir, .ClockStepMs = clockStepMs});
   pc.Start();
   pc.ClearSentScreens();
   pc.Type(" ");  // past the title box: the file is read
@@ -53,8 +53,8 @@ Session OpenAndSave(const TempDir& dir, int clockStepMs) {
   pc.Settle();
   run.AfterSave = Rows(pc);
   run.DuringSave = pc.SentScreens();
-  run.Saved = dir.Read("big.txt");
-  std::remove((dir / "big.bak").c_str());
+  run.Saved = ReadHostFile(dir + "/big.txt");
+  std::remove((dir + "/big.bak").c_str());
   pc.Finish();
   return run;
 }
@@ -74,9 +74,12 @@ std::vector<int> Percentages(const std::vector<std::vector<std::string>>& screen
 }
 
 TEST(LongWork, BusyTextAndProgressReachTheTerminalAndLeaveNoTrace) {
-  TempDir dir;  // the same for both, so that the screens show the same name
+  // The same directory for both, with a name that is 8.3 already, so that the screens show the
+  // same path whatever other directories come and go meanwhile.
+  const std::string dir = MakeTempDir();
   Session slow = OpenAndSave(dir, kSlowClockMs);
   Session plain = OpenAndSave(dir, 0);
+  std::filesystem::remove_all(dir);
 
   // Reading: the busy text was sent, the percentage after it moved forward, never back.
   std::vector<int> read = Percentages(slow.DuringRead, 11, "Reading the file. Please wait", 32, 11);
@@ -96,6 +99,36 @@ TEST(LongWork, BusyTextAndProgressReachTheTerminalAndLeaveNoTrace) {
   EXPECT_EQ(slow.Saved, "X" + BigText());
   // Without a slow clock nothing shows a percentage (the work is too short to show one).
   EXPECT_TRUE(Percentages(plain.DuringRead, 11, "Reading", 32, 11).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A search through a long text shows how far it has come after " Searching...", and the row
+// is as it was once the search ends.
+TEST(LongWork, ASearchShowsHowFarItHasCome) {
+  const std::string dir = MakeTempDir();
+  WriteHostFile(dir + "/big.txt", BigText());
+  Headless pc({.Args = {"big.txt"}, .StartDir = dir, .ClockStepMs = kSlowClockMs});
+  pc.Start();
+  pc.Type(" ");
+  pc.Settle();
+  pc.ClearSentScreens();
+  pc.Ctrl('Q');
+  pc.Type("f");
+  pc.Settle();
+  pc.Type("Tuesday");  // in no line: the search goes through the whole text
+  pc.Enter();
+  pc.Enter();  // no options
+  pc.Settle();
+  std::vector<int> seen = Percentages(pc.SentScreens(), 1, " Searching...", 14, 1);
+  ASSERT_GE(seen.size(), 2u);
+  for (size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]);
+  EXPECT_EQ(pc.RowText(1).find("Searching"), std::string::npos);
+  EXPECT_EQ(pc.RowText(1).find('%'), std::string::npos) << pc.RowText(1);
+  pc.Finish();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
