@@ -173,7 +173,7 @@ uint8_t ReadPrefixKey() {
     if (AbortFlag) return kAbortCode;
     if (PollKeyboard()) break;
     // A Ctrl-U taken by that poll ends the wait at the flag test above, without a key.
-    if (!Printing && !AbortFlag) HostWaitEvent();
+    if (!AbortFlag) WaitForKeyOrPrinter();
   }
   // A paste ends the prefix as Ctrl-U would, and stays in the queue to be inserted.
   if (KeyQueue[KeyQueueTail] == kPasteCode) return kAbortCode;
@@ -213,11 +213,8 @@ uint8_t LatinKeyLetter(uint8_t code) {
 
 uint8_t ReadTypedKey() {
   while (!BiosKeyWaiting()) {
-    if (Printing) {
-      PrintStep();
-    } else {
-      HostWaitEvent();
-    }
+    PrintStep();
+    if (!BiosKeyWaiting()) WaitForKeyOrPrinter();
   }
   BiosKey key = BiosReadKey();
   uint8_t k = key.Char;

@@ -18,11 +18,13 @@
 #include "screen/adapter.h"
 #include "screen/keyboard_chart.h"
 #include "screen/output.h"
+#include "screen/spell_marks.h"
 #include "screen/status.h"
 #include "screen/window_draw.h"
 #include "search/search.h"
 #include "settings/options.h"
 #include "settings/settings_block.h"
+#include "spell/spelling.h"
 #include "text/line.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
@@ -105,6 +107,7 @@ void InitGlobals() {
   VideoSegment = 0xB800;
   DisplayMode = 0;  // the text path until LoadScreenFont has found the adapter
   InitDialogGlobals();
+  InitPrinting();  // before the first refresh, whose keyboard polls run print steps
   NormalAttr = 0x07;
   BlockAttr = 0x70;
   ClearScreen();
@@ -114,11 +117,12 @@ void InitGlobals() {
   RefreshWindows();
   BlockCursorCol = 0;
   BlockCursorRow = 0;
-  Printing = false;
   InitLineEditing();
   InitMenuGlobals();
   InitKeyboardChart();
   InitSearchGlobals();
+  InitSpelling();
+  InitSpellMarks();
 }
 
 void Startup() {
@@ -179,6 +183,7 @@ bool IdlePass() {
   if (!KeyQueueEmpty()) return false;
   MarkBlockLines();
   if (!KeyQueueEmpty()) return false;
+  if (!CheckSpellRows()) return false;
   RefreshWindows();
   if (!KeyQueueEmpty()) return false;
   PlaceGraphicsCursor();
@@ -189,9 +194,9 @@ void MainLoop() {
   do {
     if (PollKeyboard()) {
       ExecuteOne();
-    } else if (IdlePass() && !Printing && KeyQueueEmpty()) {
+    } else if (IdlePass() && KeyQueueEmpty()) {
       KeepCrashPlaces();
-      HostWaitEvent();  // nothing left to do until a key arrives
+      WaitForKeyOrPrinter();  // nothing left to do until a key arrives, but print steps
     }
   } while (!QuitFlag);
 }

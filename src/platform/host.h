@@ -18,6 +18,9 @@ class Host {
   virtual void Busy() {}
   // Milliseconds of the machine's clock (the BIOS timer), from any fixed start.
   virtual int64_t NowMs();
+  // As Pump(true), but gives up after at most ms milliseconds when nothing arrives (the program
+  // waits for a busy printer while it watches the keyboard).
+  virtual void PumpFor(int ms) = 0;
   virtual void Bell() = 0;                                  // a tone of 125 ms or more
   virtual void ConsoleLine(const std::string& line) = 0;   // plain console output
   [[noreturn]] virtual void Exit(int code) = 0;            // ends the program

@@ -63,3 +63,9 @@ void HostWaitEvent() {
   PcHost()->Pump(true);
   PcCheckEnding();
 }
+
+void HostWaitEventFor(int ms) {
+  if (BiosKeyWaiting()) return;
+  PcHost()->PumpFor(ms);
+  PcCheckEnding();
+}

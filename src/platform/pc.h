@@ -163,6 +163,8 @@ void ConsoleWriteLine(const std::string& line);  // plain text output (fatal err
 // date and waits for a key (or for anything else that needs the program, such as a signal).
 // Returns at once when a key is already waiting.
 void HostWaitEvent();
+// The same wait, given up after at most ms milliseconds: while a busy printer may become ready.
+void HostWaitEventFor(int ms);
 
 // The session is ending (hang-up or terminate). The host calls this handler in the program's own
 // context, never inside a signal handler, from the next platform call the program makes, and

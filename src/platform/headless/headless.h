@@ -103,6 +103,8 @@ class Headless {
   // at once without waiting for the program to rest.
   void Release();
   // Wait until the program has taken every key and is waiting with nothing to do, or has ended.
+  // A print job with a ready printer runs to its end first; one waiting for a busy printer
+  // rests.
   void Settle();
   bool Ended() const;
   int ExitCode() const;  // valid once Ended()
@@ -135,7 +137,9 @@ class Headless {
   std::vector<std::vector<std::string>> SentScreens() const;
   void ClearSentScreens();
   std::vector<uint8_t> PrinterBytes() const;       // every byte sent to printer port 0
-  void SetPrinterStatus(int status);               // the status the printer shows; -1 = real
+  // The status the printer shows; -1 = the real one. A program resting while it waits for a
+  // busy printer wakes to look again (Settle then waits for it to rest anew).
+  void SetPrinterStatus(int status);
   FileFaults& Faults();
   void SetHeapCapacity(int64_t bytes);
   int64_t HeapCapacity() const;

@@ -123,6 +123,7 @@ void TerminalHost::ReadInput(bool& event) {
     ssize_t n = read(TtyFd(), buf, sizeof buf);
     if (n > 0) {
       DecodeKeys(decoder_, std::string_view(buf, static_cast<size_t>(n)), keys_);
+      lastInputMs_ = NowMs();
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -172,11 +173,31 @@ void TerminalHost::Pump(bool wait) {
   ReadInput(event);
   if (PcEndingRequested()) PcCheckEnding();  // returns only inside the ending handler
   if (!wait) {
+    // A busy program never sleeps in poll(), so the wait for the rest of a sequence (a lone
+    // ESC above all, which a print job would otherwise hold back to its end) runs out here.
+    if (!decoder_.Pending.empty() && NowMs() - lastInputMs_ >= DecoderWaitMs(decoder_)) {
+      DecodeTimeout(decoder_, keys_);
+      PushKeys(event);
+    }
     // While the program is busy, the screen follows now and then.
     Busy();
     return;
   }
+  Sleep(event, -1);
+}
+
+void TerminalHost::PumpFor(int ms) {
+  lastCheckUs_ = NowUs();
+  bool event = false;
+  TakeSignals(event);
+  ReadInput(event);
+  if (PcEndingRequested()) PcCheckEnding();
+  Sleep(event, NowMs() + ms);
+}
+
+void TerminalHost::Sleep(bool event, int64_t untilMs) {
   if (terminalGone_) {
+    if (untilMs >= 0) return;  // a wait with a limit needs no answer
     // Nobody can answer any more: a wait gets Esc, which cancels whatever asks.
     if (++waitsWithoutTerminal_ > kDeadTerminalWaits) Exit(kHangupExit);
     PcPushKey(PcKey{27, 0x01, 0});
@@ -184,8 +205,14 @@ void TerminalHost::Pump(bool wait) {
   }
   while (!event) {
     Flush();
+    int timeout = DecoderWaitMs(decoder_);
+    if (untilMs >= 0) {
+      int64_t left = untilMs - NowMs();
+      if (left <= 0) return;
+      if (timeout < 0 || timeout > left) timeout = static_cast<int>(left);
+    }
     struct pollfd fds[2] = {{TtyFd(), POLLIN, 0}, {TtySignalFd(), POLLIN, 0}};
-    int r = poll(fds, 2, DecoderWaitMs(decoder_));
+    int r = poll(fds, 2, timeout);
     if (r < 0 && errno == EINTR) continue;  // a signal, noted in the pipe
     if (r < 0) {
       terminalGone_ = true;  // nothing left to wait on
