@@ -4,6 +4,7 @@
 #include "block/block_lines.h"
 #include "frame/main_loop.h"
 #include "ui/messages.h"
+#include "ui/progress.h"
 
 namespace {
 
@@ -46,7 +47,10 @@ void CopyBlock() {
     return;
   }
   LineChain chain;
-  if (!CopyLines(BlockBegin, BlockEnd, false, chain)) {
+  BeginProgress(0, 0);  // a big block shows how far the copy has come in the status box
+  const bool copied = CopyLines(BlockBegin, BlockEnd, false, chain);
+  EndProgress();
+  if (!copied) {
     ReportError(kNoMemoryMessage);
     return;
   }
@@ -79,7 +83,10 @@ void MoveBlock() {
     return;
   }
   LineChain chain;
-  if (!CopyLines(BlockBegin, BlockEnd, true, chain)) {
+  BeginProgress(0, 0);
+  const bool copied = CopyLines(BlockBegin, BlockEnd, true, chain);
+  EndProgress();
+  if (!copied) {
     ReportError(kNoMemoryMessage);
     return;
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,95 @@ TEST(LongWork, ASearchShowsHowFarItHasCome) {
   for (size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]);
   EXPECT_EQ(pc.RowText(1).find("Searching"), std::string::npos);
   EXPECT_EQ(pc.RowText(1).find('%'), std::string::npos) << pc.RowText(1);
+  pc.Finish();
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// The text, then the keys of one long command; the screen a terminal was sent while it ran.
+struct CommandCase {
+  const char* Name;
+  std::string Text;
+  std::function<void(Headless&)> Before;  // keys that set the command up (not measured)
+  std::function<void(Headless&)> Command;
+};
+
+std::string Paragraph(int lines) {
+  std::string text;
+  for (int i = 0; i < lines; ++i) text += "word " + std::to_string(i) + " and more words\r\n";
+  return text + "\x1a\x1a";
+}
+
+// Commands without a busy text show their percentage on the status box's lower frame, and
+// leave the screen as it would be without it.
+TEST(LongWork, CommandsWithoutABusyTextShowItOnTheStatusBox) {
+  const std::vector<CommandCase> cases = {
+      {"block copy", BigText(),
+       [](Headless& pc) {
+         pc.Ctrl('K'); pc.Type("b");  // block from line 1
+         pc.Ctrl('Q'); pc.Type("c");  // to the end of the text
+         pc.Ctrl('K'); pc.Type("k");
+         pc.Ctrl('Q'); pc.Type("r");  // the cursor back on top
+       },
+       [](Headless& pc) { pc.Ctrl('K'); pc.Type("c"); }},
+      {"paragraph reformat", Paragraph(40000), [](Headless&) {},
+       [](Headless& pc) { pc.Ctrl('B'); }},
+  };
+  const std::string dir = MakeTempDir();
+  for (const CommandCase& c : cases) {
+    std::vector<std::string> after[2];
+    std::vector<int> seen;
+    for (int slow = 0; slow < 2; ++slow) {
+      WriteHostFile(dir + "/big.txt", c.Text);
+      Headless pc({.Args = {"big.txt"}, .StartDir = dir, .ClockStepMs = slow ? kSlowClockMs : 0});
+      pc.Start();
+      pc.Type(" ");
+      pc.Settle();
+      c.Before(pc);
+      pc.Settle();
+      pc.ClearSentScreens();
+      c.Command(pc);
+      pc.Settle();
+      after[slow] = Rows(pc);
+      if (slow) seen = Percentages(pc.SentScreens(), 4, "", 74, 4);
+      pc.Finish();
+    }
+    ASSERT_GE(seen.size(), 2u) << c.Name;
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]) << c.Name;
+    EXPECT_EQ(after[1], after[0]) << c.Name;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl-U typed while a long read shows its progress stops the reading: the text holds the part
+// read, and it has no file, so that no save can put the part over the whole.
+TEST(LongWork, CtrlUStopsALongReadAndTheTextKeepsNoFile) {
+  const std::string dir = MakeTempDir();
+  WriteHostFile(dir + "/big.txt", BigText());
+  Headless pc({.Args = {"big.txt"}, .StartDir = dir, .ClockStepMs = kSlowClockMs});
+  pc.Start();
+  pc.Type(" ");  // past the title box: the reading starts
+  pc.Ctrl('U');  // waits in the buffer until the progress shows, then stops the reading
+  pc.Esc();      // the end of the message
+  pc.Settle();
+  EXPECT_NE(pc.RowText(1).find("<None>"), std::string::npos) << pc.RowText(1);
+  pc.Ctrl('Q');
+  pc.Type("c");  // to the end of the text: a line before the file's last
+  pc.Settle();
+  const std::string status = pc.RowText(2);
+  const size_t at = status.find("Line:");
+  ASSERT_NE(at, std::string::npos) << status;
+  const int lastLine = std::stoi(status.substr(at + 5, 6));
+  EXPECT_GT(lastLine, 1);
+  EXPECT_LT(lastLine, kLines) << "the whole file was read";
+  EXPECT_EQ(ReadHostFile(dir + "/big.txt"), BigText());
   pc.Finish();
   std::filesystem::remove_all(dir);
 }
