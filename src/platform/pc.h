@@ -82,7 +82,6 @@ void BiosSetVector1F(const uint8_t* table);
 // ---------------------------------------------------------------------------------------------
 // Timer (BIOS interrupt 1Ah, function 00h): the timer ticks, 18.2 a second, counted from any
 // fixed start. A long command measures its own time with it.
-constexpr int kTicksPerSecond = 18;  // 18.2 in fact; enough for "about a second"
 uint32_t BiosTickCount();
 
 // ---------------------------------------------------------------------------------------------

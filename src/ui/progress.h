@@ -18,6 +18,7 @@
 #include <cstdint>
 
 constexpr int32_t kProgressCells = 5;         // " 45% "
+// Timer ticks (18.2 a second, BiosTickCount).
 constexpr uint32_t kProgressDelayTicks = 18;  // about a second before the percentage shows
 constexpr uint32_t kProgressEveryTicks = 4;   // then again every 0.22 s at most
 
