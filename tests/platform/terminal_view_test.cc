@@ -22,51 +22,49 @@ void Write(TerminalFrame& f, int row, const std::string& text) {
   for (size_t i = 0; i < text.size(); ++i) f.Cells[(row * 80 + static_cast<int>(i)) * 2] = static_cast<uint8_t>(text[i]);
 }
 
-// One step: what changes on the screen, where the cursor is (-1: hidden), the rows shown after.
+// One step: what changes on the screen, where the cursor is, and the rows shown after it.
 struct Step {
   const char* What;
   int Row1Text, Row25Text;  // a new text on row 1 / row 25 (0: unchanged)
+  const char* Row11Text;    // a new text on row 11 (nullptr: unchanged)
   int CursorRow;            // 0-based; -1 hidden
+  bool CursorStays;         // in the column it was last seen in (else it moves on)
   int WantTop;
 };
 
 TEST(TerminalView, FollowsWhatMatters) {
   const std::vector<Step> steps = {
-      {"start: everything drawn, cursor on the first text row", 1, 1, 4, 0},
-      {"typing on row 5", 0, 0, 4, 0},
-      {"cursor down to the bottom text row", 0, 0, 24, 1},
-      {"typing there (the row changes, the cursor moves)", 0, 2, 24, 1},
-      {"a message on row 1 while the cursor is at the bottom", 2, 0, 24, 0},
-      {"the message taken away, the cursor still there", 3, 0, 24, 0},
-      {"the cursor moves along the bottom row", 0, 0, 24, 1},
-      {"up to row 10", 0, 0, 9, 0},
-      {"a menu opens: cursor hidden, row 25 untouched", 0, 0, -1, 0},
-      {"the chart turned on from the menu: its legend on row 25", 0, 3, -1, 1},
-      {"the menu closes, the cursor back where it was", 0, 0, 9, 1},
-      {"the cursor moves in the text", 0, 0, 10, 0},
-      {"the chart turned off and on again, the cursor still there", 0, 6, 10, 1},
-      {"the cursor moves in the text again", 0, 0, 10, 0},
-      {"the text scrolls under the cursor, still there", 0, 7, 10, 0},
-      {"the whole screen drawn again, the cursor at the bottom", 4, 4, 24, 1},
-      {"the whole screen drawn again, the cursor hidden", 5, 5, -1, 0},
+      {"start: everything drawn, cursor on the first text row", 1, 1, nullptr, 4, false, 0},
+      {"typing on row 5", 0, 0, nullptr, 4, false, 0},
+      {"cursor down to the bottom text row", 0, 0, nullptr, 24, false, 1},
+      {"typing there (the row changes, the cursor moves)", 0, 2, nullptr, 24, false, 1},
+      {"a message on row 1 while the cursor is at the bottom", 2, 0, nullptr, 24, true, 0},
+      {"the message taken away, the cursor still there", 3, 0, nullptr, 24, true, 0},
+      {"the cursor moves along the bottom row", 0, 0, nullptr, 24, false, 1},
+      {"up to row 11", 0, 0, nullptr, 10, false, 0},
+      {"a menu opens over row 11: cursor hidden, row 25 untouched", 0, 0, "[menu]", -1, true, 0},
+      {"the chart turned on from the menu: its legend on row 25", 0, 3, nullptr, -1, true, 1},
+      {"the menu closes, the cursor back where it was", 0, 0, "text", 10, true, 1},
+      {"the cursor moves in the text", 0, 0, nullptr, 10, false, 0},
+      {"the chart turned off and on, the cursor standing still", 0, 4, nullptr, 10, true, 1},
+      {"the cursor moves in the text again", 0, 0, nullptr, 10, false, 0},
+      {"the text scrolls under a cursor that stays", 0, 5, "scrolled", 10, true, 0},
+      {"a menu opens over row 11 again", 0, 0, "[menu]", -1, true, 0},
+      {"it closes with the chart turned on at the same time", 0, 6, "scrolled", 10, true, 1},
+      {"the whole screen drawn again, the cursor at the bottom", 7, 7, nullptr, 24, false, 1},
+      {"the whole screen drawn again, the cursor hidden", 8, 8, nullptr, -1, true, 0},
   };
   ScreenView v;
   TerminalFrame f = Screen();
-  int col = 0;
+  f.CursorCol = 0;
   for (const Step& s : steps) {
     if (s.Row1Text != 0) Write(f, 0, "row one " + std::to_string(s.Row1Text));
     if (s.Row25Text != 0) Write(f, 24, "row twenty-five " + std::to_string(s.Row25Text));
-    if (std::string(s.What).find("scrolls") != std::string::npos) {
-      for (int r = 4; r < 24; ++r) Write(f, r, "scrolled " + std::to_string(r));
-    }
+    if (s.Row11Text != nullptr) Write(f, 10, s.Row11Text);
     f.CursorVisible = s.CursorRow >= 0;
     if (f.CursorVisible) {
       f.CursorRow = s.CursorRow;
-      f.CursorCol = ++col % 80;
-      if (std::string(s.What).find("still there") != std::string::npos ||
-          std::string(s.What).find("back where") != std::string::npos) {
-        f.CursorCol = --col % 80;
-      }
+      if (!s.CursorStays) f.CursorCol = (f.CursorCol + 1) % 80;
     }
     EXPECT_EQ(ChooseViewTop(v, f), s.WantTop) << s.What;
   }

@@ -6,8 +6,8 @@
 //   25 changed with it (the whole screen drawn), the cursor's row decides;
 // - else a cursor that moved decides by its row: on row 25, rows 2-25, elsewhere rows 1-24;
 // - else something new on row 25 while no cursor shows, or while the cursor stays where it was
-//   on a row that did not change (a menu, a dialog, the keyboard chart turned on; not the text
-//   scrolling under the cursor), brings row 25 into view;
+//   on a row that did not change or comes back there from a menu or box (a menu, a dialog, the
+//   keyboard chart turned on; not the text scrolling under the cursor), brings row 25 into view;
 // - else the view stays as it is.
 // The writer moves the terminal's rows by one line when the view changes, so nothing flickers.
 #pragma once
@@ -23,6 +23,7 @@ struct ScreenView {
   bool Seen = false;                      // the edge rows below hold the last frame's
   uint8_t Last[kScreenBytes] = {};        // the cells last seen
   int CursorCol = -1, CursorRow = -1;     // where a shown cursor was last seen
+  bool CursorShown = false;               // the last frame showed the cursor
 };
 
 // Decides the view for frame `f` (see above) and returns its first row.
