@@ -25,11 +25,12 @@ int ChooseViewTop(ScreenView& v, const TerminalFrame& f) {
     v.Top = lastChanged && cursor ? byCursor : 0;
   } else if (cursorMoved) {
     v.Top = byCursor;
-  } else if (lastChanged && (!cursor || !RowDiffers(v, f, f.CursorRow))) {
+  } else if (lastChanged && (!cursor || !v.CursorShown || !RowDiffers(v, f, f.CursorRow))) {
     v.Top = 1;
   }
   std::memcpy(v.Last, f.Cells, sizeof v.Last);
   v.Seen = true;
+  v.CursorShown = cursor;
   if (cursor) {
     v.CursorRow = f.CursorRow;
     v.CursorCol = f.CursorCol;
