@@ -113,10 +113,18 @@ void ClearText() {
   WriteAttr = HighlightAttr;
   std::string note = "Clearing text buffer...";
   PutString(note + std::string(kHeaderCells - note.size(), ' '));
+  BeginProgress(static_cast<int32_t>(note.size()) + 1, 1);
 
   WindowRec* cw = CurrentWindow;
   bool clearFlags = false;
+  int64_t done = 0, total = -1;  // lines, counted once the clearing runs long
   for (LineRec* line = FirstLineOfText(); line != nullptr;) {
+    ++done;
+    if (total < 0 && ProgressDue()) {
+      total = done;
+      for (const LineRec* q = line->Next; q != nullptr; q = q->Next) ++total;
+    }
+    if (total >= 0) StepProgress(done, total);
     LineRec* next = line->Next;
     if (line == BlockBegin || line == BlockEnd) {
       BlockBegin = nullptr;
@@ -158,6 +166,7 @@ void ClearText() {
   } while (w != WindowRing);
 
   if (clearFlags) ClearBlockFlags();
+  EndProgress();
   SetWritePos(1, 1);
   RestoreCells(saved, kHeaderCells);
 }
