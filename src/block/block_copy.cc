@@ -47,7 +47,7 @@ void CopyBlock() {
     return;
   }
   LineChain chain;
-  BeginProgress(0, 0);  // a big block shows how far the copy has come in the status box
+  BeginProgress(0, 0, false);  // a big block shows how far the copy has come in the status box
   const bool copied = CopyLines(BlockBegin, BlockEnd, false, chain);
   EndProgress();
   if (!copied) {
@@ -83,7 +83,7 @@ void MoveBlock() {
     return;
   }
   LineChain chain;
-  BeginProgress(0, 0);
+  BeginProgress(0, 0, false);
   const bool copied = CopyLines(BlockBegin, BlockEnd, true, chain);
   EndProgress();
   if (!copied) {

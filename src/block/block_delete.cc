@@ -52,7 +52,7 @@ void DeleteBlock() {
   const bool cursorGone = IsBlockLine(cur);
   int64_t lines = 0;
   for (const LineRec* p = BlockBegin; p != nullptr; p = p == BlockEnd ? nullptr : p->Next) ++lines;
-  BeginProgress(static_cast<int32_t>(kBusyText.size()) + 1, kBusyRow);
+  BeginProgress(static_cast<int32_t>(kBusyText.size()) + 1, kBusyRow, false);
   int64_t done = 0;
   for (LineRec* p = BlockBegin; p != nullptr && BlockBegin != nullptr;) {
     StepProgress(done++, lines);

@@ -183,7 +183,7 @@ void ReformatParagraph() {
   ReflowLines lines{w->CurLine, w->CurLine->Next};
   // A paragraph of thousands of lines shows how far it has come in the status box: the lines
   // up to its end are counted once it runs long.
-  BeginProgress(0, 0);
+  BeginProgress(0, 0, true);
   int64_t done = 0, total = -1;
   const LineRec* counted = nullptr;  // the line last counted as done
   for (;;) {
@@ -208,6 +208,7 @@ void ReformatParagraph() {
         PassLine(lines);
       }
     }
+    if (AbortFlag) ReportAbort();  // Ctrl-U stops the reformat after this step
     if (!goOn || lines.L == nullptr || IsBlankLine(lines.L) || AbortFlag) break;
   }
   EndProgress();

@@ -282,7 +282,10 @@ bool NextMisspelling(LineRec*& line, int32_t& down, int32_t& from, SpellWordRec&
     if (sincePoll >= kPollBytes) {
       sincePoll = 0;
       PollKeyboard();
-      if (AbortFlag) return false;
+      if (AbortFlag) {
+        ReportAbort();
+        return false;
+      }
     }
   }
   return false;

@@ -1,5 +1,7 @@
 // Copying a file byte for byte. The copy goes to a new file beside the target and replaces the
 // target only when the whole source was copied, so a failed copy never leaves a cut target.
+#include <new>
+
 #include "files/file_access.h"
 #include "files/text_file.h"
 #include "frame/keyboard.h"
@@ -11,6 +13,7 @@ namespace {
 constexpr int64_t kMaxCopyBuffer = 16384;
 constexpr int64_t kMinCopyHeap = 2048;
 constexpr int kMsgDiskFull = 39;
+constexpr int kMsgNoMemory = 35;
 constexpr int kMsgTargetNotMade = 201;
 constexpr int kMsgTargetNotClosed = 202;
 constexpr int kMsgSourceNotClosed = 203;
@@ -56,25 +59,35 @@ int32_t CopyFileData(const std::string& source, const std::string& target) {
   int64_t total = 0;
   int64_t sourceSize = 0;
   if (DosSize(in, sourceSize) != 0) sourceSize = 0;  // then no percentage, the copy goes on
-  while (!failed) {
-    int32_t got = 0;
-    if (ShowMessage(DosRead(in, buffer, size, got))) {
-      failed = true;
-      break;
+  // Memory the system refuses on the way (outside the heap) stops the copy like an error.
+  try {
+    while (!failed) {
+      int32_t got = 0;
+      if (ShowMessage(DosRead(in, buffer, size, got))) {
+        failed = true;
+        break;
+      }
+      if (got <= 0) break;
+      int32_t put = 0;
+      if (ShowMessage(DosWrite(out, buffer, got, put))) {
+        failed = true;
+      } else if (put < got) {
+        ShowMessage(kMsgDiskFull);
+        failed = true;
+      } else {
+        total += put;
+        StepProgress(total, sourceSize);
+        // Ctrl-U (noticed once the progress shows) stops the copy; the target stays as it was.
+        if (AbortFlag) {
+          ReportAbort();
+          failed = true;
+        }
+      }
     }
-    if (got <= 0) break;
-    int32_t put = 0;
-    if (ShowMessage(DosWrite(out, buffer, got, put))) {
-      failed = true;
-    } else if (put < got) {
-      ShowMessage(kMsgDiskFull);
-      failed = true;
-    } else {
-      total += put;
-      StepProgress(total, sourceSize);
-      // Ctrl-U (noticed once the progress shows) stops the copy; the target stays as it was.
-      if (AbortFlag) failed = true;
-    }
+  } catch (const std::bad_alloc&) {
+    HeapReleaseReserve();
+    ShowMessage(kMsgNoMemory);
+    failed = true;
   }
   if (buffer != nullptr) HeapFree(buffer, size);
 

@@ -176,7 +176,7 @@ int32_t CopyFileCommand() {
       }
       if (go) {
         Prompt(12, 8, "File will be copied. Please wait   ");
-        BeginProgress(44, 8);
+        BeginProgress(44, 8, true);
         int32_t n = CopyFileData(CopySource, CopyTarget);
         EndProgress();
         if (n > 0) {

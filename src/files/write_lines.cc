@@ -2,11 +2,13 @@
 //
 // The lines go to a new file beside the target, and only when every byte was written and that
 // file was closed does it take the target's place. Whatever fails on the way - a write error, a
-// full disk, Ctrl-U - leaves the target as it was and removes the new file.
+// full disk - leaves the target as it was and removes the new file. A save is all or nothing,
+// so Ctrl-U does not stop it.
+#include <new>
+
 #include "files/file_access.h"
 #include "files/text_file.h"
 #include "files/text_form.h"
-#include "frame/keyboard.h"
 #include "ui/messages.h"
 #include "ui/progress.h"
 
@@ -18,7 +20,7 @@ constexpr uint8_t kEndMarks[2] = {0x1A, 0x1A};
 
 constexpr int kMsgWriteFailed = 6;
 constexpr int kMsgDiskFull = 39;
-constexpr int kMsgInterrupted = 37;
+constexpr int kMsgNoMemory = 35;
 constexpr int kDosFileNotFound = 2;
 
 // 0 when all n bytes went out, else the message for the failure.
@@ -47,7 +49,8 @@ int64_t LinesToWrite(const LineRec* first, const LineRec* last) {
   return n;
 }
 
-// The UTF-8 form: every line, word-wrapped ones too, ends in LF; no end marks.
+// The UTF-8 form: every line, word-wrapped ones too, ends in LF; no end marks. `lines` (0: no
+// progress) is how many there are.
 int WriteUtf8Body(DosHandle h, LineRec* first, LineRec* last, int64_t lines) {
   static constexpr uint8_t kLf[1] = {0x0A};
   int64_t done = 0;
@@ -59,7 +62,6 @@ int WriteUtf8Body(DosHandle h, LineRec* first, LineRec* last, int64_t lines) {
     }
     if (int msg = WriteAll(h, kLf, 1)) return msg;
     LineRec* next = line == last ? nullptr : line->Next;
-    if (AbortFlag) return kMsgInterrupted;
     line = next;
   }
   return 0;
@@ -70,7 +72,7 @@ int WriteBody(DosHandle h, LineRec* first, LineRec* last, bool progress) {
   if (FileForm == TextForm::Utf8) return WriteUtf8Body(h, first, last, lines);
   int64_t done = 0;
   for (LineRec* line = first; line != nullptr;) {
-    if (progress) StepProgress(done++, lines);
+    if (lines > 0) StepProgress(done++, lines);
     int32_t n = LastNonBlank(line);
     if (n > 0) {
       if (int msg = WriteAll(h, line->Text + 1, n)) return msg;
@@ -80,32 +82,47 @@ int WriteBody(DosHandle h, LineRec* first, LineRec* last, bool progress) {
       const uint8_t* end = (line->Flags & kSoftBreak) ? kSoftEnd : kHardEnd;
       if (int msg = WriteAll(h, end, 2)) return msg;
     }
-    if (AbortFlag) return kMsgInterrupted;
     line = next;
   }
   return WriteAll(h, kEndMarks, 2);
 }
 
-// The write itself; `progress` lets it show how far it has come (and notice Ctrl-U early).
+// The write itself; `progress` lets it show how far it has come.
 int WriteLinesTo(const std::string& name, LineRec* first, LineRec* last, bool progress) {
-  // A target that exists but may not be written is refused before anything is made.
   DosHandle h = kNoHandle;
-  int rc = DosOpen(name, kOpenWrite, h);
-  if (rc == 0) {
-    DosClose(h);
-  } else if (rc != kDosFileNotFound) {
-    return rc;
-  }
   std::string temp;
-  rc = DosCreateBeside(name, h, temp);
-  if (rc != 0) return rc;
-  int msg = WriteBody(h, first, last, progress);
-  // Bytes buffered beneath may meet a full disk only when the file is closed.
-  int closed = DosClose(h);
-  if (msg == 0 && closed != 0) msg = closed == kMsgDiskFull ? kMsgDiskFull : kMsgWriteFailed;
-  if (msg == 0) msg = DosReplace(temp, name);
-  if (msg != 0) DosDelete(temp);
-  return msg;
+  bool open = false;
+  try {
+    // A target that exists but may not be written is refused before anything is made.
+    int rc = DosOpen(name, kOpenWrite, h);
+    if (rc == 0) {
+      DosClose(h);
+    } else if (rc != kDosFileNotFound) {
+      return rc;
+    }
+    rc = DosCreateBeside(name, h, temp);
+    if (rc != 0) return rc;
+    open = true;
+    int msg = WriteBody(h, first, last, progress);
+    // Bytes buffered beneath may meet a full disk only when the file is closed.
+    open = false;
+    int closed = DosClose(h);
+    if (msg == 0 && closed != 0) msg = closed == kMsgDiskFull ? kMsgDiskFull : kMsgWriteFailed;
+    if (msg == 0) msg = DosReplace(temp, name);
+    if (msg != 0) DosDelete(temp);
+    return msg;
+  } catch (const std::bad_alloc&) {
+    // Memory the system refused on the way: the target stays as it was, the new file goes.
+    HeapReleaseReserve();
+    if (open) DosClose(h);
+    if (!temp.empty()) {
+      try {
+        DosDelete(temp);
+      } catch (const std::bad_alloc&) {
+      }
+    }
+    return kMsgNoMemory;
+  }
 }
 
 }  // namespace
@@ -121,7 +138,6 @@ bool WriteLines(const std::string& name, LineRec* first, LineRec* last) {
     return false;
   }
   int msg = WriteLinesTo(name, first, last, true);
-  // Ctrl-U has shown its own message already.
-  if (msg != 0 && msg != kMsgInterrupted) ReportError(static_cast<uint8_t>(msg));
+  if (msg != 0) ReportError(static_cast<uint8_t>(msg));
   return msg == 0;
 }

@@ -85,6 +85,7 @@ bool Interrupted(const LineRec* line, bool backward, SearchProgressRec& p) {
   }
   if (p.Total >= 0) StepProgress(p.Done, p.Total);
   PollKeyboardBusy();
+  if (AbortFlag) ReportAbort();
   return AbortFlag;
 }
 

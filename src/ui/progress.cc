@@ -17,6 +17,7 @@ constexpr uint32_t kStepsPerLook = 64;  // steps between two looks at the keyboa
 // The progress under way: where it shows, since when, and what it covered.
 struct ProgressRec {
   bool Active = false;
+  bool CtrlUStops = false;  // the work stops at AbortFlag
   int32_t Col = 0, Row = 0;
   uint32_t StartTicks = 0;
   uint32_t ShownTicks = 0;
@@ -52,10 +53,11 @@ void ShowPercent(int percent) {
 
 }  // namespace
 
-void BeginProgress(int32_t col, int32_t row) {
+void BeginProgress(int32_t col, int32_t row, bool ctrlUStops) {
   EndProgress();
   progress = ProgressRec{};
   progress.Active = true;
+  progress.CtrlUStops = ctrlUStops;
   progress.Col = col > 0 ? col : kStatusCol;
   progress.Row = col > 0 ? row : kStatusRow;
   progress.StartTicks = BiosTickCount();
@@ -65,8 +67,8 @@ void BeginProgress(int32_t col, int32_t row) {
 void StepProgress(int64_t done, int64_t total) {
   if (!progress.Active || ++progress.Steps % kStepsPerLook != 0) return;
   // Keys typed ahead stay in the BIOS buffer for whatever the command asks next, unless the
-  // work runs long: then they are taken as a search takes them, and Ctrl-U stops it.
-  if (progress.Shown) {
+  // work runs long and Ctrl-U can stop it: then they are taken as a search takes them.
+  if (progress.Shown && progress.CtrlUStops) {
     PollKeyboard();
   } else {
     BiosKeyWaiting();  // the host looks at the terminal and brings it up to date

@@ -3,14 +3,15 @@
 // A command that may run long (reading or writing a file, copying one) opens a progress once
 // its busy text is on the screen, reports its steps as it goes, and closes it at the end:
 //
-//   BeginProgress(33, 11);             // the cell after "Reading the file. Please wait"
+//   BeginProgress(32, 11, false);      // the cell after "Reading the file. Please wait"
 //   for (...) StepProgress(done, total);
 //   EndProgress();
 //
 // Each step asks the keyboard now and then, so the terminal is brought up to date while the
-// work runs (the busy text shows at once). Once the work has run about a second, the keys are
-// taken as a search takes them, so Ctrl-U is noticed (AbortFlag), and the percentage done
-// shows a few times a second: after the busy text, in
+// work runs (the busy text shows at once). Once the work has run about a second, the percentage
+// done shows a few times a second, and work that Ctrl-U can stop takes the keys from then on as
+// a search takes them, so that Ctrl-U is noticed (AbortFlag); other work leaves them waiting.
+// The percentage goes after the busy text, in
 // the box, where it has room (col > 0), otherwise on the status box's lower frame. EndProgress
 // puts back the cells it covered, so the screen is as it would have been without it.
 #pragma once
@@ -22,8 +23,9 @@ constexpr int32_t kProgressCells = 5;         // " 45% "
 constexpr uint32_t kProgressDelayTicks = 18;  // about a second before the percentage shows
 constexpr uint32_t kProgressEveryTicks = 4;   // then again every 0.22 s at most
 
-// col, row: where the percentage goes (1-based); col 0 for the status box.
-void BeginProgress(int32_t col, int32_t row);
+// col, row: where the percentage goes (1-based); col 0 for the status box. ctrlUStops: the
+// work stops at AbortFlag, so keys are taken while the percentage shows.
+void BeginProgress(int32_t col, int32_t row, bool ctrlUStops);
 // done of total steps are done (bytes, lines); cheap enough to call for every line.
 void StepProgress(int64_t done, int64_t total);
 void EndProgress();
