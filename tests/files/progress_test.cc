@@ -195,15 +195,15 @@ TEST(LongWork, CommandsWithoutABusyTextShowItOnTheStatusBox) {
 
 namespace {
 
-// Ctrl-U typed while a long read shows its progress stops the reading: the text holds the part
-// read, and it has no file, so that no save can put the part over the whole.
+// Ctrl-U typed during a long read stops the reading: the text holds the part read, and it has
+// no file, so that no save can put the part over the whole.
 TEST(LongWork, CtrlUStopsALongReadAndTheTextKeepsNoFile) {
   const std::string dir = MakeTempDir();
   WriteHostFile(dir + "/big.txt", BigText());
   Headless pc({.Args = {"big.txt"}, .StartDir = dir, .ClockStepMs = kSlowClockMs});
   pc.Start();
   pc.Type(" ");  // past the title box: the reading starts
-  pc.Ctrl('U');  // waits in the buffer until the progress shows, then stops the reading
+  pc.Ctrl('U');  // typed while the reading runs
   pc.Esc();      // the end of the message
   pc.Settle();
   EXPECT_NE(pc.RowText(1).find("<None>"), std::string::npos) << pc.RowText(1);
