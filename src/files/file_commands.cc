@@ -220,7 +220,9 @@ bool SaveFile() {
   DrawBox(15, 10, 34, 3);
   Prompt(17, 11, "Writing the file. Please wait ");
   BeginProgress(0, 0, false);  // the box has no room: in the status box
+  ProgressPart(0, 25);          // the backup is a plain copy, far quicker than the lines
   MakeBackup(CurrentFileName);
+  ProgressPart(25, 100);
   bool written = WriteLines(CurrentFileName, FirstLineOfText(), nullptr);
   EndProgress();
   if (written) {

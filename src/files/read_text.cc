@@ -155,8 +155,7 @@ bool ScanFile(DosHandle h, FormScanRec& scan, int64_t size) {
     if (got <= 0) break;
     ScanForm(scan, buffer, got);
     done += got;
-    // The scan is about two fifths of the work, storing the lines the rest.
-    StepProgress(done * 2 / 5, size);
+    StepProgress(done, size);
   }
   return !ShowMessage(DosSeek(h, 0));
 }
@@ -191,7 +190,10 @@ void ReadTextFile(const std::string& name) {
   }
   FormScanRec scan;
   const int64_t size = remaining;
-  if (!ScanFile(h, scan, size)) {
+  ProgressPart(0, 40);  // the scan is about two fifths of the work, storing the lines the rest
+  const bool scanned = ScanFile(h, scan, size);
+  ProgressPart(40, 100);
+  if (!scanned) {
     DosClose(h);
     return;
   }
@@ -237,7 +239,7 @@ void ReadTextFile(const std::string& name) {
         break;
       }
       remaining -= got;
-      StepProgress(size * 2 / 5 + (size - remaining) * 3 / 5, size);
+      StepProgress(size - remaining, size);
       Piece piece =
           utf8 ? StoreUtf8Piece(w, decoded, DecodeUtf8Piece(decoder, readBuffer, got, decoded, lineEnds),
                                 lineEnds, pos)

@@ -26,6 +26,7 @@ struct ProgressRec {
   uint8_t Covered[kProgressCells * 2] = {};  // the cells under it
   uint32_t Steps = 0;
   uint32_t DueLooks = 0;  // calls of ProgressDue
+  int PartFrom = 0, PartTo = 100;  // the part of the whole the steps report on (ProgressPart)
 };
 
 ProgressRec progress;
@@ -76,9 +77,10 @@ void StepProgress(int64_t done, int64_t total) {
   uint32_t now = BiosTickCount();
   if (now - progress.StartTicks < kProgressDelayTicks) return;
   if (progress.Shown && now - progress.ShownTicks < kProgressEveryTicks) return;
-  int percent = total > 0 ? static_cast<int>(done * 100 / total) : 0;
-  if (percent < 0) percent = 0;
-  if (percent > 100) percent = 100;
+  int64_t part = total > 0 ? done * 100 / total : 0;
+  if (part < 0) part = 0;
+  if (part > 100) part = 100;
+  int percent = progress.PartFrom + static_cast<int>(part) * (progress.PartTo - progress.PartFrom) / 100;
   progress.ShownTicks = now;
   if (percent != progress.Percent) ShowPercent(percent);
 }
@@ -92,6 +94,11 @@ void EndProgress() {
     WritePos = pos;
   }
   progress = ProgressRec{};
+}
+
+void ProgressPart(int from, int to) {
+  progress.PartFrom = from;
+  progress.PartTo = to;
 }
 
 bool ProgressDue() {

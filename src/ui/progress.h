@@ -33,3 +33,6 @@ void EndProgress();
 // work has run long enough for its percentage to show (looked at every so many calls), so that
 // the count is made only then.
 bool ProgressDue();
+// Work in parts (a save: the backup copy, then the lines): the steps reported from now on fill
+// the percentages from `from` to `to` of the whole, so that it never goes back.
+void ProgressPart(int from, int to);
