@@ -68,15 +68,10 @@ bool MatchesAt(const LineRec* line, const std::string& compared, int32_t col) {
   return before && after;
 }
 
-// How far a search has come through the text, for its progress.
-struct SearchProgressRec {
-  int64_t Done = 0;    // lines searched
-  int64_t Total = -1;  // lines in all, counted once the search runs long; -1 before
-};
-
 // Between two lines: true when Ctrl-U has stopped the search. A search that runs long counts
 // the lines still ahead of it (once) and shows how far it has come.
-bool Interrupted(const LineRec* line, bool backward, SearchProgressRec& p) {
+bool Interrupted(const LineRec* line, bool backward) {
+  SearchProgressRec& p = SearchProgress;
   ++p.Done;
   if (p.Total < 0 && ProgressDue()) {
     int64_t ahead = 0;
@@ -91,13 +86,14 @@ bool Interrupted(const LineRec* line, bool backward, SearchProgressRec& p) {
 
 }  // namespace
 
+SearchProgressRec SearchProgress;
+
 LineRec* FindForward(LineRec* line, const std::string& pattern, int32_t& col) {
   if (pattern.empty()) return nullptr;
   const std::string compared = Compared(pattern);
   const FirstBytes first = FirstBytesOf(compared);
   const int32_t len = static_cast<int32_t>(pattern.size());
   if (col < 1) col = 1;
-  SearchProgressRec progress;
   for (;;) {
     // A forward match ends before the line's last position.
     const int32_t last = line->Size - len;
@@ -117,7 +113,7 @@ LineRec* FindForward(LineRec* line, const std::string& pattern, int32_t& col) {
         }
       }
     }
-    if (Interrupted(line, false, progress) || line->Next == nullptr) return nullptr;
+    if (Interrupted(line, false) || line->Next == nullptr) return nullptr;
     line = line->Next;
     col = 1;
   }
@@ -130,7 +126,6 @@ LineRec* FindBackward(LineRec* line, const std::string& pattern, int32_t& col) {
   const int32_t len = static_cast<int32_t>(pattern.size());
   // A backward match may end on the line's last position.
   if (col > line->Size - len + 1) col = line->Size - len + 1;
-  SearchProgressRec progress;
   for (;;) {
     if (col >= 1) {
       int32_t a = PrevColumn(line, first.A, col);
@@ -148,7 +143,7 @@ LineRec* FindBackward(LineRec* line, const std::string& pattern, int32_t& col) {
         }
       }
     }
-    if (Interrupted(line, true, progress) || line->Prev == nullptr) return nullptr;
+    if (Interrupted(line, true) || line->Prev == nullptr) return nullptr;
     line = line->Prev;
     col = line->Size - len + 1;
   }

@@ -17,6 +17,7 @@ constexpr uint32_t kStepsPerLook = 64;  // steps between two looks at the keyboa
 // The progress under way: where it shows, since when, and what it covered.
 struct ProgressRec {
   bool Active = false;
+  int Inner = 0;            // progresses begun inside this one and not ended yet
   bool CtrlUStops = false;  // the work stops at AbortFlag
   int32_t Col = 0, Row = 0;
   uint32_t StartTicks = 0;
@@ -55,7 +56,10 @@ void ShowPercent(int percent) {
 }  // namespace
 
 void BeginProgress(int32_t col, int32_t row, bool ctrlUStops) {
-  EndProgress();
+  if (progress.Active) {
+    ++progress.Inner;
+    return;
+  }
   progress = ProgressRec{};
   progress.Active = true;
   progress.CtrlUStops = ctrlUStops;
@@ -87,6 +91,10 @@ void StepProgress(int64_t done, int64_t total) {
 
 void EndProgress() {
   if (!progress.Active) return;
+  if (progress.Inner > 0) {
+    --progress.Inner;
+    return;
+  }
   if (progress.Shown) {
     int32_t pos = WritePos;
     SetWritePos(progress.Col, progress.Row);

@@ -24,7 +24,9 @@ constexpr uint32_t kProgressDelayTicks = 18;  // about a second before the perce
 constexpr uint32_t kProgressEveryTicks = 4;   // then again every 0.22 s at most
 
 // col, row: where the percentage goes (1-based); col 0 for the status box. ctrlUStops: the
-// work stops at AbortFlag, so keys are taken while the percentage shows.
+// work stops at AbortFlag, so keys are taken while the percentage shows. Begun again inside a
+// progress (a replace's searches), nothing new begins: the steps go on reporting to the outer
+// one, and the inner EndProgress ends nothing.
 void BeginProgress(int32_t col, int32_t row, bool ctrlUStops);
 // done of total steps are done (bytes, lines); cheap enough to call for every line.
 void StepProgress(int64_t done, int64_t total);

@@ -150,6 +150,15 @@ std::string Paragraph(int lines) {
   return text + "\x1a\x1a";
 }
 
+// Every thousandth line holds "Tuesday".
+std::string SparseText() {
+  std::string text;
+  for (int i = 0; i < kLines; ++i) {
+    text += "Line " + std::to_string(i) + (i % 1000 == 0 ? " on Tuesday" : " of a letter") + "\r\n";
+  }
+  return text + "\x1a\x1a";
+}
+
 // Commands without a busy text show their percentage on the status box's lower frame, and
 // leave the screen as it would be without it.
 TEST(LongWork, CommandsWithoutABusyTextShowItOnTheStatusBox) {
@@ -164,6 +173,19 @@ TEST(LongWork, CommandsWithoutABusyTextShowItOnTheStatusBox) {
        [](Headless& pc) { pc.Ctrl('K'); pc.Type("c"); }},
       {"paragraph reformat", Paragraph(40000), [](Headless&) {},
        [](Headless& pc) { pc.Ctrl('B'); }},
+      {"replace through the whole text without asking", SparseText(),
+       [](Headless& pc) {
+         pc.Ctrl('Q');
+         pc.Type("a");
+         pc.Type("Tuesday");
+         pc.Enter();
+         pc.Type("Friday");
+         pc.Enter();
+       },
+       [](Headless& pc) {
+         pc.Type("gn");
+         pc.Enter();
+       }},
   };
   const std::string dir = MakeTempDir();
   for (const CommandCase& c : cases) {
