@@ -29,9 +29,17 @@ bool TrialAllocation() {
   return true;
 }
 
-// Takes the lines from begin through end out of their text, first to last.
+// Takes the lines from begin through end out of their text, first to last (a big block counts
+// them once it runs long, for its progress).
 void TakeOutLines(LineRec* begin, const LineRec* end) {
+  int64_t done = 0, total = -1;
   for (LineRec* p = begin;;) {
+    ++done;
+    if (total < 0 && ProgressDue()) {
+      total = done;
+      for (const LineRec* q = p; q != nullptr && q != end; q = q->Next) ++total;
+    }
+    if (total >= 0) StepProgress(done, total);
     LineRec* next = p->Next;
     const bool last = p == end;
     if (!TakeLineOut(p) || last) return;
@@ -83,16 +91,15 @@ void MoveBlock() {
     return;
   }
   LineChain chain;
+  // A big block shows how far the move has come in the status box: the copy, then taking the
+  // old lines out.
   BeginProgress(0, 0, false);
+  ProgressPart(0, 50);
   const bool copied = CopyLines(BlockBegin, BlockEnd, true, chain);
-  EndProgress();
-  if (!copied) {
-    ReportError(kNoMemoryMessage);
-    return;
-  }
   const bool merge = IsLoneBlankLine(dest);
-  if (merge && !GrowLine(dest, chain.First->Size)) {
-    FreeChain(chain);
+  if (!copied || (merge && !GrowLine(dest, chain.First->Size))) {
+    if (copied) FreeChain(chain);
+    EndProgress();
     ReportError(kNoMemoryMessage);
     return;
   }
@@ -100,7 +107,9 @@ void MoveBlock() {
   const bool hidden = BlockHidden;
   LineRec* newBegin = chain.First;
   LineRec* newEnd = chain.Last;
+  ProgressPart(50, 100);
   TakeOutLines(BlockBegin, BlockEnd);
+  EndProgress();
   if (merge) {
     if (newEnd == newBegin) newEnd = dest;
     newBegin = dest;

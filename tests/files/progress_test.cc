@@ -171,6 +171,15 @@ TEST(LongWork, CommandsWithoutABusyTextShowItOnTheStatusBox) {
          pc.Ctrl('Q'); pc.Type("r");  // the cursor back on top
        },
        [](Headless& pc) { pc.Ctrl('K'); pc.Type("c"); }},
+      {"block move", BigText(),
+       [](Headless& pc) {
+         pc.Ctrl('K'); pc.Type("b");  // block from line 1
+         pc.Ctrl('Q'); pc.Type("c");  // to the line before the last
+         pc.Ctrl('E');
+         pc.Ctrl('K'); pc.Type("k");
+         pc.Ctrl('Q'); pc.Type("c");  // moved below the last line
+       },
+       [](Headless& pc) { pc.Ctrl('K'); pc.Type("v"); }},
       {"paragraph reformat", Paragraph(40000), [](Headless&) {},
        [](Headless& pc) { pc.Ctrl('B'); }},
       {"replace through the whole text without asking", SparseText(),
