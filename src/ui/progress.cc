@@ -41,13 +41,13 @@ void ShowPercent(int percent) {
     progress.Shown = true;
   }
   char text[16];
-  std::snprintf(text, sizeof text, "%4d%% ", percent);
+  std::snprintf(text, sizeof text, "%4d%%", percent);
   // In the colours of what it follows (the busy text, the status box's frame).
   uint8_t left[2];
   GetCells(left, ((progress.Row - 1) * kScreenCols + progress.Col - 2) * 2, 2);
   WriteAttr = left[1];
   SetWritePos(progress.Col, progress.Row);
-  PutString(std::string(text).substr(0, kProgressCells));
+  PutString(std::string(text, kProgressCells));
   progress.Percent = percent;
   WritePos = pos;
   WriteAttr = attr;
@@ -105,6 +105,7 @@ void EndProgress() {
 }
 
 void ProgressPart(int from, int to) {
+  if (progress.Inner > 0) return;  // the outer work decides its own parts
   progress.PartFrom = from;
   progress.PartTo = to;
 }

@@ -1,7 +1,8 @@
 // Long work that shows how far it has come.
 //
-// A command that may run long (reading or writing a file, copying one) opens a progress once
-// its busy text is on the screen, reports its steps as it goes, and closes it at the end:
+// A command that may run long (reading or writing a file, a search, a block command) opens a
+// progress once its busy text is on the screen, reports its steps as it goes, and closes it at
+// the end:
 //
 //   BeginProgress(32, 11, false);      // the cell after "Reading the file. Please wait"
 //   for (...) StepProgress(done, total);
@@ -11,14 +12,14 @@
 // work runs (the busy text shows at once). Once the work has run about a second, the percentage
 // done shows a few times a second, and work that Ctrl-U can stop takes the keys from then on as
 // a search takes them, so that Ctrl-U is noticed (AbortFlag); other work leaves them waiting.
-// The percentage goes after the busy text, in
-// the box, where it has room (col > 0), otherwise on the status box's lower frame. EndProgress
-// puts back the cells it covered, so the screen is as it would have been without it.
+// The percentage goes after the busy text, in its box, where it has room (col > 0), otherwise on
+// the status box's lower frame. EndProgress puts back the cells it covered, so the screen is as
+// it would have been without it.
 #pragma once
 
 #include <cstdint>
 
-constexpr int32_t kProgressCells = 5;         // " 45% "
+constexpr int32_t kProgressCells = 5;         // "  45%"
 // Timer ticks (18.2 a second, BiosTickCount).
 constexpr uint32_t kProgressDelayTicks = 18;  // about a second before the percentage shows
 constexpr uint32_t kProgressEveryTicks = 4;   // then again every 0.22 s at most
