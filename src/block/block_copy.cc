@@ -39,7 +39,7 @@ void TakeOutLines(LineRec* begin, const LineRec* end) {
       total = done;
       for (const LineRec* q = p; q != nullptr && q != end; q = q->Next) ++total;
     }
-    if (total >= 0) StepProgress(done, total);
+    StepProgress(done, total);  // the keyboard looks go on before the count
     LineRec* next = p->Next;
     const bool last = p == end;
     if (!TakeLineOut(p) || last) return;

@@ -20,7 +20,7 @@ bool CopyLines(const LineRec* begin, const LineRec* end, bool keepInBlock, LineC
       total = done;
       for (const LineRec* q = p; q != nullptr && q != end; q = q->Next) ++total;
     }
-    if (total >= 0) StepProgress(done, total);
+    StepProgress(done, total);  // the keyboard looks go on before the count
     LineRec* k = NewLine(p->Size);
     if (k == nullptr) {
       FreeChain(chain);

@@ -195,7 +195,7 @@ void ReformatParagraph() {
       total = done;
       for (const LineRec* q = lines.L; q != nullptr && !IsBlankLine(q); q = q->Next) ++total;
     }
-    if (total >= 0) StepProgress(done, total);
+    StepProgress(done, total);  // the keyboard looks go on before the count
     w->CurLine = lines.L;
     bool goOn = PrepareLine(lines.L) && (lines.N == nullptr || PrepareLine(lines.N));
     if (goOn) {

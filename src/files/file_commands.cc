@@ -140,7 +140,7 @@ void ClearText() {
       total = done;
       for (const LineRec* q = line->Next; q != nullptr; q = q->Next) ++total;
     }
-    if (total >= 0) StepProgress(done, total);
+    StepProgress(done, total);  // the keyboard looks go on before the count
     LineRec* next = line->Next;
     if (line == BlockBegin || line == BlockEnd) {
       BlockBegin = nullptr;

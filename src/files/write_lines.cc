@@ -42,20 +42,29 @@ int WriteUtf8Chars(DosHandle h, const LineRec* line, int32_t n) {
   return 0;
 }
 
-// The lines a write goes through, for its progress.
-int64_t LinesToWrite(const LineRec* first, const LineRec* last) {
-  int64_t n = 0;
-  for (const LineRec* line = first; line != nullptr; line = line == last ? nullptr : line->Next) ++n;
-  return n;
+// How far a write has come, for its progress: lines written, and the lines in all, counted
+// once the write runs long (a short save never walks its lines twice).
+struct WriteProgressRec {
+  bool On = false;
+  int64_t Done = 0;
+  int64_t Total = -1;
+};
+
+void StepWrite(WriteProgressRec& p, const LineRec* line, const LineRec* last) {
+  if (!p.On) return;
+  ++p.Done;
+  if (p.Total < 0 && ProgressDue()) {
+    p.Total = p.Done;
+    for (const LineRec* q = line; q != nullptr && q != last; q = q->Next) ++p.Total;
+  }
+  StepProgress(p.Done, p.Total);  // the keyboard looks go on before the count
 }
 
-// The UTF-8 form: every line, word-wrapped ones too, ends in LF; no end marks. `lines` (0: no
-// progress) is how many there are.
-int WriteUtf8Body(DosHandle h, LineRec* first, LineRec* last, int64_t lines) {
+// The UTF-8 form: every line, word-wrapped ones too, ends in LF; no end marks.
+int WriteUtf8Body(DosHandle h, LineRec* first, LineRec* last, WriteProgressRec& progress) {
   static constexpr uint8_t kLf[1] = {0x0A};
-  int64_t done = 0;
   for (LineRec* line = first; line != nullptr;) {
-    if (lines > 0) StepProgress(done++, lines);
+    StepWrite(progress, line, last);
     int32_t n = LastNonBlank(line);
     if (n > 0) {
       if (int msg = WriteUtf8Chars(h, line, n)) return msg;
@@ -67,12 +76,12 @@ int WriteUtf8Body(DosHandle h, LineRec* first, LineRec* last, int64_t lines) {
   return 0;
 }
 
-int WriteBody(DosHandle h, LineRec* first, LineRec* last, bool progress) {
-  int64_t lines = progress ? LinesToWrite(first, last) : 0;
-  if (FileForm == TextForm::Utf8) return WriteUtf8Body(h, first, last, lines);
-  int64_t done = 0;
+int WriteBody(DosHandle h, LineRec* first, LineRec* last, bool showProgress) {
+  WriteProgressRec progress;
+  progress.On = showProgress;
+  if (FileForm == TextForm::Utf8) return WriteUtf8Body(h, first, last, progress);
   for (LineRec* line = first; line != nullptr;) {
-    if (lines > 0) StepProgress(done++, lines);
+    StepWrite(progress, line, last);
     int32_t n = LastNonBlank(line);
     if (n > 0) {
       if (int msg = WriteAll(h, line->Text + 1, n)) return msg;

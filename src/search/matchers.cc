@@ -78,7 +78,7 @@ bool Interrupted(const LineRec* line, bool backward) {
     for (const LineRec* q = line; q != nullptr; q = backward ? q->Prev : q->Next) ++ahead;
     p.Total = p.Done + ahead;
   }
-  if (p.Total >= 0) StepProgress(p.Done, p.Total);
+  StepProgress(p.Done, p.Total);  // the keyboard looks go on before the count
   PollKeyboardBusy();
   if (AbortFlag) ReportAbort();
   return AbortFlag;

@@ -81,7 +81,8 @@ void StepProgress(int64_t done, int64_t total) {
   uint32_t now = BiosTickCount();
   if (now - progress.StartTicks < kProgressDelayTicks) return;
   if (progress.Shown && now - progress.ShownTicks < kProgressEveryTicks) return;
-  int64_t part = total > 0 ? done * 100 / total : 0;
+  if (total <= 0) return;  // not counted yet
+  int64_t part = done * 100 / total;
   if (part < 0) part = 0;
   if (part > 100) part = 100;
   int percent = progress.PartFrom + static_cast<int>(part) * (progress.PartTo - progress.PartFrom) / 100;

@@ -29,7 +29,9 @@ constexpr uint32_t kProgressEveryTicks = 4;   // then again every 0.22 s at most
 // progress (a replace's searches), nothing new begins: the steps go on reporting to the outer
 // one, and the inner EndProgress ends nothing.
 void BeginProgress(int32_t col, int32_t row, bool ctrlUStops);
-// done of total steps are done (bytes, lines); cheap enough to call for every line.
+// done of total steps are done (bytes, lines); cheap enough to call for every line. A total of
+// 0 or less (not counted yet) shows nothing, but the keyboard and the terminal are still looked
+// at, so that the busy text shows.
 void StepProgress(int64_t done, int64_t total);
 void EndProgress();
 // For work whose total costs a count (a search through the rest of the text): true once the

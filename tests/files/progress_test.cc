@@ -74,6 +74,17 @@ std::vector<int> Percentages(const std::vector<std::vector<std::string>>& screen
   return seen;
 }
 
+// A screen showing `busy` on row busyRow was sent before any percentage showed at (col, row):
+// the busy text reaches the terminal at once, not only with the progress.
+bool BusyTextSentFirst(const std::vector<std::vector<std::string>>& screens, int busyRow,
+                       const std::string& busy, int col, int row) {
+  for (const auto& s : screens) {
+    if (s[busyRow - 1].find(busy) == std::string::npos) continue;
+    return s[row - 1].substr(col - 1, 5).find('%') == std::string::npos;
+  }
+  return false;
+}
+
 TEST(LongWork, BusyTextAndProgressReachTheTerminalAndLeaveNoTrace) {
   // The same directory for both, with a name that is 8.3 already, so that the screens show the
   // same path whatever other directories come and go meanwhile.
@@ -82,12 +93,14 @@ TEST(LongWork, BusyTextAndProgressReachTheTerminalAndLeaveNoTrace) {
   Session plain = OpenAndSave(dir, 0);
   std::filesystem::remove_all(dir);
 
-  // Reading: the busy text was sent, the percentage after it moved forward, never back.
+  // Reading: the busy text was sent at once, the percentage after it moved forward, never back.
+  EXPECT_TRUE(BusyTextSentFirst(slow.DuringRead, 11, "Reading the file. Please wait", 32, 11));
   std::vector<int> read = Percentages(slow.DuringRead, 11, "Reading the file. Please wait", 32, 11);
   ASSERT_GE(read.size(), 2u) << "the read's progress never moved";
   for (size_t i = 1; i < read.size(); ++i) EXPECT_GT(read[i], read[i - 1]);
   EXPECT_LE(read.back(), 100);
   // Saving: the box has no room, so the percentage is on the status box's lower frame.
+  EXPECT_TRUE(BusyTextSentFirst(slow.DuringSave, 11, "Writing the file. Please wait ", 74, 4));
   std::vector<int> save =
       Percentages(slow.DuringSave, 11, "Writing the file. Please wait ", 74, 4);
   ASSERT_GE(save.size(), 2u) << "the save's progress never moved";
@@ -212,7 +225,11 @@ TEST(LongWork, CommandsWithoutABusyTextShowItOnTheStatusBox) {
       c.Command(pc);
       pc.Settle();
       after[slow] = Rows(pc);
-      if (slow) seen = Percentages(pc.SentScreens(), 4, "", 74, 4);
+      if (slow) {
+        seen = Percentages(pc.SentScreens(), 4, "", 74, 4);
+        // The terminal was kept up to date from the start, not only once the percentage shows.
+        EXPECT_TRUE(BusyTextSentFirst(pc.SentScreens(), 1, "", 74, 4)) << c.Name;
+      }
       pc.Finish();
     }
     ASSERT_GE(seen.size(), 2u) << c.Name;
