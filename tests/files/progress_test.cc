@@ -23,10 +23,22 @@ std::string BigText() {
   return text + "\x1a\x1a";
 }
 
+// How long after `start` (virtual milliseconds) the first screen showing `busy` on row busyRow
+// was sent; -1 when none was.
+int64_t BusyTextSentAfter(const Headless& pc, int64_t start, int busyRow, const std::string& busy) {
+  const auto screens = pc.SentScreens();
+  const auto times = pc.SentScreenTimes();
+  for (size_t i = 0; i < screens.size(); ++i) {
+    if (screens[i][busyRow - 1].find(busy) != std::string::npos) return times[i] - start;
+  }
+  return -1;
+}
+
 struct Session {
   std::vector<std::string> AfterRead, AfterSave;
   std::vector<std::vector<std::string>> DuringRead, DuringSave;
   std::string Saved;
+  int64_t ReadBusyAfter = -1, SaveBusyAfter = -1;  // when the busy texts were first sent
 };
 
 std::vector<std::string> Rows(const Headless& pc) {
@@ -41,17 +53,21 @@ Session OpenAndSave(const std::string& dir, int clockStepMs) {
   Headless pc({.Args = {"big.txt"}, .StartDir = dir, .ClockStepMs = clockStepMs});
   pc.Start();
   pc.ClearSentScreens();
+  const int64_t readStart = pc.Clock();
   pc.Type(" ");  // past the title box: the file is read
   pc.Settle();
   Session run;
+  run.ReadBusyAfter = BusyTextSentAfter(pc, readStart, 11, "Reading the file. Please wait");
   run.AfterRead = Rows(pc);
   run.DuringRead = pc.SentScreens();
   pc.Type("X");
   pc.Settle();
   pc.ClearSentScreens();
+  const int64_t saveStart = pc.Clock();
   pc.Ctrl('K');
   pc.Type("s");
   pc.Settle();
+  run.SaveBusyAfter = BusyTextSentAfter(pc, saveStart, 11, "Writing the file. Please wait ");
   run.AfterSave = Rows(pc);
   run.DuringSave = pc.SentScreens();
   run.Saved = ReadHostFile(dir + "/big.txt");
@@ -93,13 +109,18 @@ TEST(LongWork, BusyTextAndProgressReachTheTerminalAndLeaveNoTrace) {
   Session plain = OpenAndSave(dir, 0);
   std::filesystem::remove_all(dir);
 
-  // Reading: the busy text was sent at once, the percentage after it moved forward, never back.
+  // Reading: the busy text was sent at once (on a terminal within 100 ms: here a few looks at
+  // the slow clock), the percentage after it moved forward, never back.
+  EXPECT_GE(slow.ReadBusyAfter, 0);
+  EXPECT_LE(slow.ReadBusyAfter, 8 * kSlowClockMs);
   EXPECT_TRUE(BusyTextSentFirst(slow.DuringRead, 11, "Reading the file. Please wait", 32, 11));
   std::vector<int> read = Percentages(slow.DuringRead, 11, "Reading the file. Please wait", 32, 11);
   ASSERT_GE(read.size(), 2u) << "the read's progress never moved";
   for (size_t i = 1; i < read.size(); ++i) EXPECT_GT(read[i], read[i - 1]);
   EXPECT_LE(read.back(), 100);
   // Saving: the box has no room, so the percentage is on the status box's lower frame.
+  EXPECT_GE(slow.SaveBusyAfter, 0);
+  EXPECT_LE(slow.SaveBusyAfter, 8 * kSlowClockMs);
   EXPECT_TRUE(BusyTextSentFirst(slow.DuringSave, 11, "Writing the file. Please wait ", 74, 4));
   std::vector<int> save =
       Percentages(slow.DuringSave, 11, "Writing the file. Please wait ", 74, 4);
@@ -265,6 +286,37 @@ TEST(LongWork, CtrlUStopsALongReadAndTheTextKeepsNoFile) {
   EXPECT_GT(lastLine, 1);
   EXPECT_LT(lastLine, kLines) << "the whole file was read";
   EXPECT_EQ(ReadHostFile(dir + "/big.txt"), BigText());
+  pc.Finish();
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// Clearing a long text (^K Q) shows "Clearing text buffer..." at once, then how far it has come.
+TEST(LongWork, ClearingALongTextShowsItsBusyTextAtOnce) {
+  const std::string dir = MakeTempDir();
+  WriteHostFile(dir + "/big.txt", BigText());
+  Headless pc({.Args = {"big.txt"}, .StartDir = dir, .ClockStepMs = kSlowClockMs});
+  pc.Start();
+  pc.Type(" ");
+  pc.Settle();
+  pc.ClearSentScreens();
+  const int64_t start = pc.Clock();
+  pc.Ctrl('K');
+  pc.Type("q");  // the text is unchanged: no question, the text is cleared, a name is asked for
+  pc.Settle();
+  const auto screens = pc.SentScreens();
+  // On a terminal within 100 ms of the start: here a few looks at the slow clock.
+  const int64_t after = BusyTextSentAfter(pc, start, 1, "Clearing text buffer...");
+  EXPECT_GE(after, 0);
+  EXPECT_LE(after, 8 * kSlowClockMs);
+  EXPECT_TRUE(BusyTextSentFirst(screens, 1, "Clearing text buffer...", 24, 1));
+  std::vector<int> seen = Percentages(screens, 1, "Clearing text buffer...", 24, 1);
+  ASSERT_GE(seen.size(), 2u);
+  for (size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]);
+  EXPECT_EQ(pc.RowText(1).find("Clearing"), std::string::npos);
   pc.Finish();
   std::filesystem::remove_all(dir);
 }

@@ -115,6 +115,7 @@ struct Headless::Impl final : Host {
   int64_t VirtualMs = 0;
   std::vector<uint8_t> Printer;
   std::vector<std::vector<uint8_t>> Sent;  // screens sent while the program was at work
+  std::vector<int64_t> SentMs;              // the virtual clock at each
   int64_t LastSentMs = INT64_MIN / 2;
 
   // A screen as a terminal would be sent it while the program works. Called with M held.
@@ -123,6 +124,7 @@ struct Headless::Impl final : Host {
     if (!Sent.empty() && std::equal(Sent.back().begin(), Sent.back().end(), Pc.Screen)) return;
     LastSentMs = VirtualMs;
     Sent.emplace_back(Pc.Screen, Pc.Screen + kScreenBytes);
+    SentMs.push_back(VirtualMs);
   }
   void Busy() override {
     std::lock_guard lk(M);
@@ -170,6 +172,8 @@ struct Headless::Impl final : Host {
     if (StopRequested) throw HeadlessStop{};
     bool moved = MoveScript();
     if (!wait) SendScreen();
+    // A terminal brings the screen up to date before every wait: its 50 ms start again here.
+    if (wait) LastSentMs = VirtualMs;
     if (!wait || moved || !Pc.Keys.empty() || PcEndingRequested()) return;
     if (Mode != RunMode::Running) {
       throw std::runtime_error("the program waits for a key, but no key is queued");
@@ -516,7 +520,13 @@ std::vector<std::vector<std::string>> Headless::SentScreens() const {
   return screens;
 }
 
+std::vector<int64_t> Headless::SentScreenTimes() const {
+  std::lock_guard lk(impl_->M);
+  return impl_->SentMs;
+}
+
 void Headless::ClearSentScreens() {
   std::lock_guard lk(impl_->M);
   impl_->Sent.clear();
+  impl_->SentMs.clear();
 }

@@ -53,7 +53,8 @@ struct HeadlessConfig {
 
 // While a command runs, the headless host keeps the screens a terminal would have been sent:
 // at the program's video and keyboard calls, at most one every kSentScreenIntervalMs of the
-// virtual clock, each one that differs from the one before (up to kMaxSentScreens).
+// virtual clock (counted, as a terminal does, from the last wait for a key too), each one that
+// differs from the one before (up to kMaxSentScreens).
 constexpr int kSentScreenIntervalMs = 50;
 constexpr size_t kMaxSentScreens = 4000;
 
@@ -135,6 +136,7 @@ class Headless {
   // The screens sent while commands ran (see kSentScreenIntervalMs), as the text of their 25
   // rows, each 80 characters; ClearSentScreens forgets them.
   std::vector<std::vector<std::string>> SentScreens() const;
+  std::vector<int64_t> SentScreenTimes() const;  // the virtual clock (Clock) at each of them
   void ClearSentScreens();
   std::vector<uint8_t> PrinterBytes() const;       // every byte sent to printer port 0
   // The status the printer shows; -1 = the real one. A program resting while it waits for a
