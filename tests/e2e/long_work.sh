@@ -53,8 +53,16 @@ e2e_run big.txt
 e2e_wait_for "Press any key to begin"
 e2e_keys Space
 e2e_wait_for "Reading the file. Please wait"
+# Work that is over within about a second shows no percentage, so its progress is required
+# only when it ran well beyond that (here, reading 300 MB takes two to four seconds).
+read_start=$(date +%s%N)
 read_seen=$(watch_progress 11 "$READ_PERCENT" 11 "Reading the file. Please wait")
-expect_forward "reading" "$read_seen"
+read_ms=$((($(date +%s%N) - read_start) / 1000000))
+if [ "$read_ms" -ge 1800 ]; then
+  expect_forward "reading" "$read_seen"
+else
+  echo "note: the read took ${read_ms} ms, too short for its progress to be required (seen: $(echo $read_seen))"
+fi
 e2e_wait_for "Line:    1 Col:    1"
 e2e_row 11 | grep -q "Please wait" && e2e_fail "the busy text stayed"
 
@@ -63,7 +71,7 @@ e2e_wait_for "<Ctrl-K>"
 e2e_type "s"
 e2e_wait_for "Writing the file. Please wait "
 # The save's box has no room: the percentage is on the status box's lower frame. A save is
-# faster than a read; one that is over within about a second shows no percentage at all.
+# faster than a read and often over within about a second.
 save_start=$(date +%s%N)
 save_seen=$(watch_progress 11 "$SAVE_PERCENT" 4 "Writing the file. Please wait ")
 save_ms=$((($(date +%s%N) - save_start) / 1000000))
