@@ -25,8 +25,8 @@ int TtyTakeSignal();  // the next noted signal, 0 when none is waiting
 unsigned char TtyEraseChar();  // VERASE as the terminal had it
 
 // Raw mode (no echo, no line editing, no signal or flow-control characters, no output
-// processing), the alternate screen, autowrap off, bracketed paste. `query` also asks for the kitty keyboard
-// protocol (answered, if at all, in the input).
+// processing), the alternate screen where the terminal has one, autowrap off, bracketed paste.
+// `query` also asks for the kitty keyboard protocol (answered, if at all, in the input).
 void TtyTakeOver(bool query);
 // The kitty keyboard flags pushed now (on the alternate screen) and popped on every way out.
 void TtyPushKitty();
