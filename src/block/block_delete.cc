@@ -6,6 +6,7 @@
 #include "frame/main_loop.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
+#include "ui/progress.h"
 #include "undo/undo.h"
 
 namespace {
@@ -52,7 +53,12 @@ void DeleteBlock() {
   // Told before the first line goes: lines leaving the view above the cursor move it on, and it
   // may run ahead of the deletion without ever standing on the line being taken out.
   const bool cursorGone = IsBlockLine(cur);
+  int64_t lines = 0;
+  for (const LineRec* p = BlockBegin; p != nullptr; p = p == BlockEnd ? nullptr : p->Next) ++lines;
+  BeginProgress(static_cast<int32_t>(kBusyText.size()) + 1, kBusyRow, false);
+  int64_t done = 0;
   for (LineRec* p = BlockBegin; p != nullptr && BlockBegin != nullptr;) {
+    StepProgress(done++, lines);
     LineRec* next = p->Next;
     if (!TakeLineOut(p)) {
       // The block was the whole text: its last line stays, blank.
@@ -74,6 +80,7 @@ void DeleteBlock() {
   } else {
     w->CurLine = cur;  // lines gone above the cursor do not move it off its own line
   }
+  EndProgress();
   RecountCursorRows();
   RemoveBusyMessage();
 }

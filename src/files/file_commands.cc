@@ -14,6 +14,7 @@
 #include "ui/dialogs.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
+#include "ui/progress.h"
 #include "undo/undo.h"
 
 namespace {
@@ -85,7 +86,9 @@ void OpenFile(bool ask) {
       // As it stands before the reading: a change made while it is read counts as a change.
       RememberDiskFile(CurrentFileName);
       Prompt(3, 11, "Reading the file. Please wait");
+      BeginProgress(32, 11, false);  // the reading looks for Ctrl-U itself
       ReadTextFile(CurrentFileName);
+      EndProgress();
       FileOnDisk = true;
       // The text keeps the form the file came in; an empty file is taken as a new one.
       FileForm = LastReadEmpty ? NewFileForm() : LastReadForm;
@@ -93,6 +96,8 @@ void OpenFile(bool ask) {
       // A text that holds only part of the file is not saved over it unasked: it stays without
       // a file, so a save asks for the name (and whether to replace the file).
       NoFile = ReadStoppedEarly;
+    } else if (int what = NotAFileMessage(CurrentFileName)) {
+      ShowMessage(what);
     } else if (rc == kDosFileNotFound) {
       Prompt(3, 11, "File is new. Continue (Y/N): ");
       if (WaitAnswer(false) == 'Y') {
@@ -129,10 +134,18 @@ void ClearText() {
   WriteAttr = HighlightAttr;
   std::string note = "Clearing text buffer...";
   PutString(note + std::string(kHeaderCells - note.size(), ' '));
+  BeginProgress(static_cast<int32_t>(note.size()) + 1, 1, false);
 
   WindowRec* cw = CurrentWindow;
   bool clearFlags = false;
+  int64_t done = 0, total = -1;  // lines, counted once the clearing runs long
   for (LineRec* line = FirstLineOfText(); line != nullptr;) {
+    ++done;
+    if (total < 0 && ProgressDue()) {
+      total = done;
+      for (const LineRec* q = line->Next; q != nullptr; q = q->Next) ++total;
+    }
+    StepProgress(done, total);  // the keyboard looks go on before the count
     LineRec* next = line->Next;
     if (line == BlockBegin || line == BlockEnd) {
       BlockBegin = nullptr;
@@ -173,6 +186,7 @@ void ClearText() {
   } while (w != WindowRing);
 
   if (clearFlags) ClearBlockFlags();
+  EndProgress();
   SetWritePos(1, 1);
   RestoreCells(saved, kHeaderCells);
 }
@@ -210,8 +224,12 @@ bool SaveFile() {
   BoxCursor cursor;
   DrawBox(15, 10, 34, 3);
   Prompt(17, 11, "Writing the file. Please wait ");
+  BeginProgress(0, 0, false);  // the box has no room: in the status box
+  ProgressPart(0, 25);          // the backup is a plain copy, far quicker than the lines
   MakeBackup(CurrentFileName);
+  ProgressPart(25, 100);
   bool written = WriteLines(CurrentFileName, FirstLineOfText(), nullptr);
+  EndProgress();
   if (written) {
     TextChanged = false;
     UndoMarkSaved();
@@ -237,17 +255,22 @@ bool WriteNamedFile(bool blockMode) {
   if (!remembered.empty()) {
     uint8_t answer = 'Y';
     // Whatever is there is asked about, also a file that cannot be opened.
+    bool asked = false;
     DosFileStamp there;
     if (DosGetStamp(remembered, there) == 0) {
+      asked = true;
       Prompt(3, 12, "File exists. Continue (Y/N)?   ");
       answer = WaitAnswer(true);
     }
     if (answer == 'Y') {
       Prompt(3, 12, blockMode ? "Writing the block. Please wait " : "Writing the file. Please wait ");
+      BeginProgress(34, 12, false);
       if (blockMode) {
-        result = WriteLines(remembered, BlockBegin, BlockEnd);
+        result = WriteLines(remembered, BlockBegin, BlockEnd, asked);
       } else {
-        result = WriteLines(remembered, FirstLineOfText(), nullptr);
+        // A file nobody was asked about is never written over, not even one made meanwhile.
+        result = WriteLines(remembered, FirstLineOfText(), nullptr, asked);
+        EndProgress();
         if (result) {
           TextChanged = false;
           UndoMarkSaved();
@@ -259,6 +282,7 @@ bool WriteNamedFile(bool blockMode) {
       }
     }
   }
+  EndProgress();
   RemoveBox(1, 10, 80, 4);
   return result;
 }
@@ -273,7 +297,9 @@ void ReadBlockFile() {
     Prompt(3, 12, "Reading the file. Please wait");
     UndoScope step;
     UndoNoteLines(CurrentWindow->CurLine, CurrentWindow->CurLine);
+    BeginProgress(32, 12, false);
     ReadTextFile(BlockFileName);
+    EndProgress();
   }
   RemoveBox(1, 10, 80, 4);
 }

@@ -4,7 +4,9 @@
 
 #include "files/file_access.h"
 #include "files/text_file.h"
+#include "frame/keyboard.h"
 #include "ui/messages.h"
+#include "ui/progress.h"
 
 namespace {
 
@@ -17,20 +19,31 @@ constexpr int kMsgTargetNotClosed = 202;
 constexpr int kMsgSourceNotClosed = 203;
 constexpr int kDosFileNotFound = 2;
 
-// Opens the target's replacement, refusing a target that exists but may not be written.
-int CreateTarget(const std::string& target, DosHandle& h, std::string& temp) {
+// Opens the target's replacement, refusing a target that exists but may not be written. The copy
+// takes the source's owner, group and access bits from its first byte.
+int CreateTarget(const std::string& source, const std::string& target, CopyStep step, DosHandle& h,
+                 std::string& temp) {
   int rc = DosOpen(target, kOpenWrite, h);
   if (rc == 0) {
     DosClose(h);
   } else if (rc != kDosFileNotFound) {
     return rc;
   }
-  return DosCreateBeside(target, h, temp);
+  return DosCreateBeside(target, h, temp, source, step != CopyStep::ReplaceEntry);
+}
+
+int PlaceCopy(const std::string& temp, const std::string& target, CopyStep step) {
+  switch (step) {
+    case CopyStep::Replace: return DosReplace(temp, target);
+    case CopyStep::PlaceNew: return DosPlaceNew(temp, target);
+    case CopyStep::ReplaceEntry: return DosReplaceEntry(temp, target);
+  }
+  return DosReplace(temp, target);
 }
 
 }  // namespace
 
-int32_t CopyFileData(const std::string& source, const std::string& target) {
+int32_t CopyFileData(const std::string& source, const std::string& target, CopyStep step) {
   int64_t largest = HeapMaxAvail();
   int32_t size = 0;
   if (largest > kMaxCopyBuffer) {
@@ -47,7 +60,7 @@ int32_t CopyFileData(const std::string& source, const std::string& target) {
   if (ShowMessage(OpenExisting(source, in, true))) return -1;
   DosHandle out = kNoHandle;
   std::string temp;
-  if (CreateTarget(target, out, temp) != 0) {
+  if (CreateTarget(source, target, step, out, temp) != 0) {
     ShowMessage(kMsgTargetNotMade);
     ShowMessage(DosClose(in));
     return -1;
@@ -55,6 +68,8 @@ int32_t CopyFileData(const std::string& source, const std::string& target) {
   auto* buffer = static_cast<uint8_t*>(HeapAlloc(size));
   bool failed = buffer == nullptr;
   int64_t total = 0;
+  int64_t sourceSize = 0;
+  if (DosSize(in, sourceSize) != 0) sourceSize = 0;  // then no percentage, the copy goes on
   // Memory the system refuses on the way (outside the heap) stops the copy like an error.
   try {
     while (!failed) {
@@ -72,6 +87,12 @@ int32_t CopyFileData(const std::string& source, const std::string& target) {
         failed = true;
       } else {
         total += put;
+        StepProgress(total, sourceSize);
+        // Ctrl-U (noticed once the progress shows) stops the copy; the target stays as it was.
+        if (AbortFlag) {
+          ReportAbort();
+          failed = true;
+        }
       }
     }
   } catch (const std::bad_alloc&) {
@@ -89,12 +110,11 @@ int32_t CopyFileData(const std::string& source, const std::string& target) {
     ShowMessage(kMsgTargetNotClosed);
     failed = true;
   }
-  if (!failed && ShowMessage(DosReplace(temp, target))) failed = true;
+  // A target nobody was asked about is never written over, not even one made meanwhile.
+  if (!failed && ShowMessage(PlaceCopy(temp, target, step))) failed = true;
   if (failed) {
     DosDelete(temp);
     return -1;
   }
-  // The copy of a private file stays as private as the file.
-  DosKeepAccess(source, target);
   return static_cast<int32_t>(total / 1024);
 }

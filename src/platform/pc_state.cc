@@ -27,7 +27,6 @@ class NoHost final : public Host {
                            "), but no host is installed");
   }
   void Delay(int) override {}
-  int64_t Milliseconds() override { return 0; }
 };
 
 NoHost noHost;
@@ -39,15 +38,10 @@ void Host::Delay(int ms) {
   if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-int64_t Host::Milliseconds() {
+int64_t Host::NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
-}
-
-uint32_t BiosTimerTicks() {
-  constexpr int64_t kTicksPer10s = 182;
-  return static_cast<uint32_t>(PcHost()->Milliseconds() * kTicksPer10s / 10000);
 }
 
 void PcSetHost(Host* host) { currentHost = host != nullptr ? host : &noHost; }

@@ -172,7 +172,7 @@ void OpenRunAfter(const UndoStep* s) {
   }
   History.RunOpen = inPlace && CurrentWindow->CurLine == History.RunLine;
   History.RunCol = CurrentWindow->CursorCol;
-  History.RunTicks = BiosTimerTicks();
+  History.RunTicks = BiosTickCount();
 }
 
 // Takes the newest step, a typed run, back into recording with its region open again: the
@@ -290,7 +290,7 @@ void UndoTypedChar(LineRec* last) {
   WindowRec* w = CurrentWindow;
   LineRec* line = w->CurLine;
   if (History.Depth == 0 && History.RunOpen && History.RunLine == line &&
-      History.RunCol == w->CursorCol && BiosTimerTicks() - History.RunTicks < kRunPauseTicks &&
+      History.RunCol == w->CursorCol && BiosTickCount() - History.RunTicks < kRunPauseTicks &&
       History.Count > 0 && History.Applied == History.Count && History.Saved != History.Count) {
     UndoStep* s = History.Steps[History.Count - 1];
     UndoRegion* r = s->First;

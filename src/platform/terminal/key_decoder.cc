@@ -272,6 +272,22 @@ Scan ReadSequence(std::string_view buf, size_t pos, Sequence& seq, size_t& lengt
   return Scan::Complete;
 }
 
+// Alt with the key that types ASCII character c, as a PC gives it: character 0 and the Alt scan
+// code (letters keep their scan code, the digit row and - = move to 78h-83h). False for a key
+// the BIOS gives no Alt code for.
+bool PushAltKey(KeyDecoder& d, char32_t c, std::vector<PcKey>& keys, bool shiftKnown = false,
+                Mods m = Mods{}) {
+  if (c < 32 || c >= 127) return false;
+  UsKey key = UsKeyFor(static_cast<uint8_t>(c));
+  uint8_t scan = key.Scan;
+  if (scan >= 0x02 && scan <= 0x0D) scan = static_cast<uint8_t>(scan + 0x76);  // Alt+1 78h
+  if (scan == 0 || !(IsAsciiLetter(c) || scan >= 0x78)) return false;
+  m.Alt = true;
+  if (!shiftKnown) m.Shift = key.Shift;
+  Push(keys, 0, scan, FlagsFor(d, m));
+  return true;
+}
+
 // A key of the kitty protocol ("CSI code:shifted:base ; mods:event ; text u"), and xterm's
 // modifyOtherKeys form ("CSI 27 ; mods ; code ~").
 void PushKittyKey(KeyDecoder& d, int code, int shifted, int base, int modParam, int event,
@@ -335,12 +351,7 @@ void PushKittyKey(KeyDecoder& d, int code, int shifted, int base, int modParam, 
     return;
   }
   if (m.Alt) {
-    if (usKey >= 32 && usKey < 127) {
-      UsKey key = UsKeyFor(static_cast<uint8_t>(usKey));
-      uint8_t scan = key.Scan;
-      if (scan >= 0x02 && scan <= 0x0D) scan = static_cast<uint8_t>(scan + 0x76);  // Alt+1 78h
-      if (scan != 0 && (IsAsciiLetter(usKey) || scan >= 0x78)) Push(keys, 0, scan, FlagsFor(d, m));
-    }
+    PushAltKey(d, usKey, keys, true, m);
     return;
   }
   uint8_t extra = FlagsFor(d, m) & ~d.Locks;
@@ -468,7 +479,13 @@ bool DecodeEscape(KeyDecoder& d, std::string_view buf, size_t pos, bool alt, siz
     }
     return true;
   }
-  if (kind != '[' && kind != 'O') {  // ESC and a key of its own: Esc, then that key
+  if (kind != '[' && kind != 'O') {
+    // ESC with a letter or a digit close behind it: that key with Alt (the terminal's Meta
+    // sends ESC first). Any other key after ESC: Esc, then that key.
+    if (PushAltKey(d, static_cast<unsigned char>(kind), keys)) {
+      length = 2;
+      return true;
+    }
     Push(keys, 27, kScanEsc, d.Locks);
     length = 1;
     return true;
@@ -699,5 +716,16 @@ void DecodeTimeout(KeyDecoder& d, std::vector<PcKey>& keys) {
 int DecoderWaitMs(const KeyDecoder& d) {
   if (d.InPaste) return d.Pasted.empty() ? kPasteGiveUpMs : kPasteWaitMs;
   if (d.Pending.empty()) return -1;
-  return d.Pending.size() == 1 ? kEscWaitMs : kSequenceWaitMs;
+  return d.Pending.size() == 1 ? d.EscWaitMs : kSequenceWaitMs;
+}
+
+int EscWaitFrom(const char* value) {
+  if (value == nullptr || *value == '\0') return kEscWaitMs;
+  int ms = 0;
+  for (const char* p = value; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return kEscWaitMs;
+    ms = ms * 10 + (*p - '0');
+    if (ms > kMaxEscWaitMs) return kEscWaitMs;
+  }
+  return ms;
 }
