@@ -3,6 +3,7 @@
 
 #include "block/block.h"
 #include "frame/main_loop.h"
+#include "text/line_numbers.h"
 #include "text/window.h"
 #include "ui/messages.h"
 
@@ -62,12 +63,14 @@ void GotoMarker(int32_t n) {
 
 void GotoLine(int32_t n) {
   WindowRec* w = CurrentWindow;
-  LineRec* line = w->TopLine;
-  while (line->Prev != nullptr) line = line->Prev;
-  for (int32_t i = 1; i < n && line->Next != nullptr; ++i) line = line->Next;
+  LineRec* line = FirstLineOf(w);
+  int32_t i = 1;
+  for (; i < n && line->Next != nullptr; ++i) line = line->Next;
   w->TopLine = line;
   w->CurLine = line;
   w->CursorRow = 1;
+  w->LineNo = i;  // counted from the first line
+  w->LineNoKept = true;
 }
 
 void GotoColumn(int32_t n) {

@@ -23,6 +23,7 @@
 #include "settings/options.h"
 #include "settings/settings_block.h"
 #include "text/line.h"
+#include "text/line_numbers.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
 #include "ui/menus.h"
@@ -137,12 +138,17 @@ void Startup() {
 
 void ExecuteOne() {
   AbortFlag = false;
+  BeginCommand();
   uint8_t k = TakeCode();
   if (k == 0) {
     // An extended key left as a pair is taken whole; it never reaches the commands. F10 (and
     // a pair ending in ESC) opens the menu.
     const uint8_t k2 = KeyQueueEmpty() ? 0 : TakeCode();
-    if (k2 == kF10Scan || k2 == kEscCode) RunMenu();
+    if (k2 == kF10Scan || k2 == kEscCode) {
+      RunMenu();
+    } else {
+      NoteCommandKeptLineNumbers();  // a key that runs nothing
+    }
     k = kNoCode;
   } else if (k == kEscCode) {
     RunMenu();
@@ -153,8 +159,10 @@ void ExecuteOne() {
       RunControlCommand(k);
     } else {
       EnterChar(k);
+      NoteCommandKeptLineNumbers();
     }
   }
+  EndCommand();
   PollKeyboard();
   if (KeyQueueEmpty()) ShowStatus(CurrentWindow);
 }

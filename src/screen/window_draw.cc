@@ -8,6 +8,7 @@
 #include "frame/keyboard.h"
 #include "screen/output.h"
 #include "screen/status.h"
+#include "text/line_numbers.h"
 
 namespace {
 
@@ -16,9 +17,6 @@ constexpr uint8_t kBlank = ' ';
 
 // True when a code is queued after one more poll: the caller gives up at once.
 bool KeyArrived() { return PollKeyboard(); }
-
-// The same for a walk that polls at every line it passes: a poll cheap enough for that.
-bool KeyArrivedOnTheWay() { return PollKeyboardBusy(); }
 
 // Composes and puts one text row of w; flushes it when it changed (or always, when told).
 void DrawRow(const WindowRec* w, const LineRec* line, int32_t row, bool always) {
@@ -109,12 +107,8 @@ void CountLineNumbers() {
   if (KeyArrived()) return;
   WindowRec* w = CurrentWindow;
   do {
-    int32_t n = 1;
-    for (const LineRec* p = w->CurLine; p->Prev != nullptr; p = p->Prev) {
-      ++n;
-      if (KeyArrivedOnTheWay()) return;
-    }
-    w->LineNo = n;
+    // Only a window whose number or text ends a command left unknown is walked.
+    if ((!w->LineNoKept || !w->EndsKept) && !CountWindowLines(w, true)) return;
     if (KeyArrived()) return;
     w = w->Next;
   } while (w != CurrentWindow);

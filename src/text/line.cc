@@ -8,6 +8,7 @@
 #include "block/block.h"
 #include "block/markers.h"
 #include "platform/pc.h"
+#include "text/line_numbers.h"
 #include "text/window.h"
 #include "ui/messages.h"
 
@@ -77,6 +78,7 @@ bool InsertLineAfterCursor(int32_t n) {
   line->Prev = w->CurLine;
   line->Next = w->CurLine->Next;
   line->Flags = 0;
+  NoteLineAdded(w->CurLine, line);
   w->CurLine->Next = line;
   if (line->Next != nullptr) line->Next->Prev = line;
   w->CurLine = line;
@@ -160,6 +162,7 @@ void UnlinkFromWindow(WindowRec* w, LineRec* l) {
 }  // namespace
 
 void UnlinkLineRefs(LineRec* line) {
+  NoteLineRemoved(line);
   UnlinkFromBlock(line);
   if (WindowRing != nullptr) {
     WindowRec* w = WindowRing;
