@@ -44,7 +44,7 @@ LineRec* NewLine(int32_t n) {
   std::memset(buffer, kBlank, static_cast<size_t>(a));
   auto* line = new (record) LineRec{};
   line->Text = buffer;
-  line->Size = a - 1;
+  line->Size = static_cast<int16_t>(a - 1);
   line->Flags = 0;
   line->Serial = LineSerialCounter++;
   return line;
@@ -61,7 +61,7 @@ bool GrowLine(LineRec* line, int32_t n) {
   std::memcpy(buffer + 1, line->Text + 1, static_cast<size_t>(line->Size));
   HeapFree(line->Text, line->Size + 1);
   line->Text = buffer;
-  line->Size = a - 1;
+  line->Size = static_cast<int16_t>(a - 1);
   return true;
 }
 
