@@ -85,27 +85,27 @@ TEST_P(BigText, LandsWhereExpected) {
   std::string top = want.TopLine > kBigLines ? "" : BigLine(want.TopLine);
   top.resize(80, ' ');
   EXPECT_EQ(pc_->RowText(w->TopRow + 1), top);
-  EXPECT_EQ(pc_->RowText(2).substr(57, 21), want.Shown);
+  EXPECT_EQ(pc_->RowText(2).substr(57, 22), want.Shown);
 }
 
 // The file ends with a line break, so the text ends with an empty line 1,000,001.
 INSTANTIATE_TEST_SUITE_P(
     Jumps, BigText,
     ::testing::Values(
-        Landing{"^Qc", 1000001, 999981, 21, 1, "Line:1000001Col:    1"},
-        Landing{"^Qc^Qr", 1, 1, 1, 1, "Line:    1 Col:    1 "},
-        Landing{"^Qc^E^D^D", 1000000, 999981, 20, 3, "Line:1000000Col:    3"},
-        Landing{"^Qc^C", 1000001, 1000001, 1, 1, "Line:1000001Col:    1"},
-        Landing{"^Qc^R", 999981, 999961, 21, 1, "Line:999981 Col:    1"},
-        Landing{"^Qc^R^R^C", 999981, 999961, 21, 1, "Line:999981 Col:    1"},
-        Landing{"^C^C^C", 61, 61, 1, 1, "Line:   61 Col:    1 "},
-        Landing{"^X^X^C^R^R", 1, 1, 1, 1, "Line:    1 Col:    1 "},
-        Landing{"^On|30000\r", 30000, 30000, 1, 1, "Line:30000 Col:    1 "},
-        Landing{"^D^D^On|29990\r^X^X^R", 29972, 29970, 3, 3, "Line:29972 Col:    3 "},
-        Landing{"^On|30000\r^C^C", 30040, 30040, 1, 1, "Line:30040 Col:    1 "},
-        Landing{"^Qc^On|1\r", 1, 1, 1, 1, "Line:    1 Col:    1 "},
-        Landing{"^Qc^On|30000\r^Qr^Qc", 1000001, 999981, 21, 1, "Line:1000001Col:    1"},
-        Landing{"^Qc^E^E^Qr^Qc^X", 1000001, 999981, 21, 1, "Line:1000001Col:    1"}));
+        Landing{"^Qc", 1000001, 999981, 21, 1, "Line:1000001 Col:    1"},
+        Landing{"^Qc^Qr", 1, 1, 1, 1, "Line:    1 Col:    1  "},
+        Landing{"^Qc^E^D^D", 1000000, 999981, 20, 3, "Line:1000000 Col:    3"},
+        Landing{"^Qc^C", 1000001, 1000001, 1, 1, "Line:1000001 Col:    1"},
+        Landing{"^Qc^R", 999981, 999961, 21, 1, "Line:999981 Col:    1 "},
+        Landing{"^Qc^R^R^C", 999981, 999961, 21, 1, "Line:999981 Col:    1 "},
+        Landing{"^C^C^C", 61, 61, 1, 1, "Line:   61 Col:    1  "},
+        Landing{"^X^X^C^R^R", 1, 1, 1, 1, "Line:    1 Col:    1  "},
+        Landing{"^On|30000\r", 30000, 30000, 1, 1, "Line:30000 Col:    1  "},
+        Landing{"^D^D^On|29990\r^X^X^R", 29972, 29970, 3, 3, "Line:29972 Col:    3  "},
+        Landing{"^On|30000\r^C^C", 30040, 30040, 1, 1, "Line:30040 Col:    1  "},
+        Landing{"^Qc^On|1\r", 1, 1, 1, 1, "Line:    1 Col:    1  "},
+        Landing{"^Qc^On|30000\r^Qr^Qc", 1000001, 999981, 21, 1, "Line:1000001 Col:    1"},
+        Landing{"^Qc^E^E^Qr^Qc^X", 1000001, 999981, 21, 1, "Line:1000001 Col:    1"}));
 
 }  // namespace
 }  // namespace edit_test
