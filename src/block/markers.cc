@@ -49,12 +49,15 @@ void GotoMarker(int32_t n) {
     return;
   }
   // A marker into a cleared text may name an address a later line took: the serial tells.
-  WindowRec* w = FindLineWindow(m.Line);
+  int32_t number = 0;
+  WindowRec* w = FindLineWindow(m.Line, &number);
   if (w == nullptr || m.Line->Serial != m.Serial) {
     ReportError(kNotInTextMessage);
     return;
   }
   CurrentWindow = w;
+  w->LineNo = number;
+  w->LineNoKept = true;
   w->TopLine = m.Line;
   w->CurLine = m.Line;
   w->CursorRow = 1;

@@ -103,6 +103,9 @@ constexpr void (*kKeepLineNumbers[])() = {
     AskGotoColumn, CentreLine,    ToggleCase,    MarkBlockBegin,  MarkBlockEnd, ToggleBlockHidden,
     AskSetMarker,  SetMarkerKey<1>, SetMarkerKey<2>, SetMarkerKey<3>, SetMarkerKey<4>,
     SetMarkerKey<5>, SetMarkerKey<6>, SetMarkerKey<7>, SetMarkerKey<8>, SetMarkerKey<9>,
+    GotoBlockBegin, GotoBlockEnd,  AskGotoMarker, GotoMarkerKey<1>, GotoMarkerKey<2>,
+    GotoMarkerKey<3>, GotoMarkerKey<4>, GotoMarkerKey<5>, GotoMarkerKey<6>, GotoMarkerKey<7>,
+    GotoMarkerKey<8>, GotoMarkerKey<9>,
 };
 
 void RunFromTable(const CommandRow* table, uint8_t code) {
