@@ -1,6 +1,8 @@
 // Keyboard polling, the translation of keys into command codes, and the key queue.
 #include "frame/keyboard.h"
 
+#include <deque>
+
 #include "platform/pc.h"
 #include "platform/scan_codes.h"
 #include "print/printing.h"
@@ -62,6 +64,10 @@ constexpr TypedKeyRow kTypedExtendedKeys[] = {
     {kScanDel, 127}, {kScanPgUp, 18}, {kScanPgDn, 3}, {kScanIns, 22},
 };
 
+// The texts of the paste codes in KeyQueue, oldest first, and the one taken last.
+std::deque<std::string> waitingPastes;
+std::string takenPaste;
+
 const ExtendedKeyRow* FindExtendedKey(uint8_t scan) {
   for (const ExtendedKeyRow& row : kExtendedKeys) {
     if (row.Scan == scan) return &row;
@@ -76,8 +82,20 @@ int32_t QueueRoom() { return kKeyQueueSize - 1 - QueuedCount(); }
 
 bool QueueFull() { return (KeyQueueHead + 1) % kKeyQueueSize == KeyQueueTail; }
 
+// Ctrl-U only raises the flag: what runs and can be stopped tests it, stops, and says so
+// (ReportAbort). Nothing is said when nothing stopped.
+bool abortSaid = false;  // the stop of this Ctrl-U was reported
+
 void HandleAbort() {
-  if (AbortGuard) return;
+  AbortFlag = true;
+  abortSaid = false;
+}
+
+}  // namespace
+
+void ReportAbort() {
+  if (AbortGuard || abortSaid) return;
+  abortSaid = true;
   AbortGuard = true;
   AbortFlag = false;
   ReportError(kAbortMessage);
@@ -85,11 +103,12 @@ void HandleAbort() {
   AbortGuard = false;
 }
 
-}  // namespace
-
 bool KeyQueueEmpty() { return KeyQueueHead == KeyQueueTail; }
 
-void EmptyKeyQueue() { KeyQueueHead = KeyQueueTail; }
+void EmptyKeyQueue() {
+  KeyQueueHead = KeyQueueTail;
+  waitingPastes.clear();
+}
 
 void QueueCode(uint8_t code) {
   if (code == kCtrlU) {
@@ -107,8 +126,14 @@ void QueueCode(uint8_t code) {
 uint8_t TakeCode() {
   uint8_t k = KeyQueue[KeyQueueTail];
   KeyQueueTail = (KeyQueueTail + 1) % kKeyQueueSize;
+  if (k == kPasteCode && !waitingPastes.empty()) {
+    takenPaste = std::move(waitingPastes.front());
+    waitingPastes.pop_front();
+  }
   return k;
 }
+
+std::string TakenPaste() { return std::move(takenPaste); }
 
 namespace {
 
@@ -121,6 +146,12 @@ bool TakeWaitingKey(bool waiting) {
   // A key stays in the BIOS buffer until the queue can take every code it may make, so a
   // burst of keys (a paste) is never cut off by a full queue.
   if (QueueRoom() < kMaxCodesPerKey) return !KeyQueueEmpty();
+  if (BiosPasteWaiting()) {
+    waitingPastes.push_back(BiosTakePaste());
+    KeyQueue[KeyQueueHead] = kPasteCode;
+    KeyQueueHead = (KeyQueueHead + 1) % kKeyQueueSize;
+    return true;
+  }
   BiosKey key = BiosReadKey();
   uint8_t k = key.Char;
   if (key.Char == 0) {
@@ -136,24 +167,38 @@ bool TakeWaitingKey(bool waiting) {
     }
   }
   if (RussianMode()) k = TranslateLayout(k, key.Scan);
-  QueueCode(k);
+  if (k != kPasteCode) QueueCode(k);
   return !KeyQueueEmpty();
 }
 
 }  // namespace
 
-bool PollKeyboard() { return TakeWaitingKey(BiosKeyWaiting()); }
+// The keys after a Ctrl-U wait in the BIOS buffer until what it stopped has said so (the
+// message's wait for ESC reads them there).
+bool PollKeyboard() {
+  if (AbortFlag) return !KeyQueueEmpty();
+  return TakeWaitingKey(BiosKeyWaiting());
+}
 
-bool PollKeyboardBusy() { return TakeWaitingKey(BiosKeyWaitingBusy()); }
+bool PollKeyboardBusy() {
+  if (AbortFlag) return !KeyQueueEmpty();
+  return TakeWaitingKey(BiosKeyWaitingBusy());
+}
 
 uint8_t ReadPrefixKey() {
   for (;;) {
+    if (!KeyQueueEmpty()) break;  // typed already
     RefreshWindows();
-    if (AbortFlag) return kAbortCode;
+    if (AbortFlag) {
+      ReportAbort();
+      return kAbortCode;
+    }
     if (PollKeyboard()) break;
     // A Ctrl-U taken by that poll ends the wait at the flag test above, without a key.
-    if (!Printing && !AbortFlag) HostWaitEvent();
+    if (!AbortFlag) WaitForKeyOrPrinter();
   }
+  // A paste ends the prefix as Ctrl-U would, and stays in the queue to be inserted.
+  if (KeyQueue[KeyQueueTail] == kPasteCode) return kAbortCode;
   uint8_t k = TakeCode();
   if ((k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z')) return k % 32;
   return k;
@@ -190,11 +235,8 @@ uint8_t LatinKeyLetter(uint8_t code) {
 
 uint8_t ReadTypedKey() {
   while (!BiosKeyWaiting()) {
-    if (Printing) {
-      PrintStep();
-    } else {
-      HostWaitEvent();
-    }
+    PrintStep();
+    if (!BiosKeyWaiting()) WaitForKeyOrPrinter();
   }
   BiosKey key = BiosReadKey();
   uint8_t k = key.Char;

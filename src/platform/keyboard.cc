@@ -44,8 +44,28 @@ BiosKey BiosReadKey() {
 
 uint8_t BiosShiftFlags() { return Pc.ShiftFlags; }
 
+bool BiosPasteWaiting() { return BiosKeyWaiting() && Pc.Keys.front().Pasted; }
+
+std::string BiosTakePaste() {
+  std::string text;
+  while (BiosPasteWaiting()) {
+    while (!Pc.Keys.empty() && Pc.Keys.front().Pasted) {
+      text += static_cast<char>(Pc.Keys.front().Char);
+      Pc.ShiftFlags = Pc.Keys.front().Flags;
+      Pc.Keys.pop_front();
+    }
+  }
+  return text;
+}
+
 void HostWaitEvent() {
   if (BiosKeyWaiting()) return;
   PcHost()->Pump(true);
+  PcCheckEnding();
+}
+
+void HostWaitEventFor(int ms) {
+  if (BiosKeyWaiting()) return;
+  PcHost()->PumpFor(ms);
   PcCheckEnding();
 }

@@ -37,6 +37,11 @@ bool BiosKeyWaiting();     // function 01h: a key is in the buffer (not taken)
 bool BiosKeyWaitingBusy();
 BiosKey BiosReadKey();     // function 00h: waits for and takes one key
 uint8_t BiosShiftFlags();  // function 02h: the shift-flags byte as of the last key taken
+// Text pasted into the terminal arrives in the key buffer as keys marked as pasted: the
+// characters in the editor's bytes, 13 at each line end, 9 for a tab. Read with BiosReadKey
+// they are typing like any other; BiosTakePaste takes them as one text.
+bool BiosPasteWaiting();    // the next key in the buffer was pasted
+std::string BiosTakePaste();  // takes the pasted keys at the head of the buffer, as characters
 
 // ---------------------------------------------------------------------------------------------
 // Video (BIOS interrupt 10h, the text screen buffer at B800h, the BIOS data area)
@@ -115,6 +120,20 @@ int DosReplace(const std::string& from, const std::string& target);
 // emergency copy) is no more readable than the file itself.
 int DosKeepAccess(const std::string& model, const std::string& file);
 
+// What a file on disk is (device and inode) and how it stands (size, modification time), to
+// tell a file changed or replaced by another program since it was read or written.
+struct DosFileStamp {
+  uint64_t Dev = 0;
+  uint64_t Ino = 0;
+  int64_t Size = 0;
+  int64_t MtimeNs = 0;  // nanoseconds since 1970
+  bool Exists = false;  // false: no file was found
+  bool operator==(const DosFileStamp&) const = default;
+};
+// 0 with the stamp of the file the path names (through symbolic links), or the DOS error (2 when
+// there is no such file).
+int DosGetStamp(const std::string& path, DosFileStamp& stamp);
+
 // The 43-byte disk transfer area of find first / find next; the name, zero-terminated, in the
 // 13 bytes from offset 30.
 struct DosFindArea {
@@ -142,6 +161,11 @@ int32_t DosStartLine();
 void* HeapAlloc(int32_t n);  // nullptr when the heap cannot give n bytes
 void HeapFree(void* p, int32_t n);
 int64_t HeapMaxAvail();  // the largest free block, in bytes
+// Memory set aside for when the system refuses an allocation (memory_reserve.cc): released
+// then, so what follows still works. HeapKeepReserve sets it aside (again); false when it cannot
+// be had. HeapReleaseReserve yields whether it was held.
+bool HeapKeepReserve();
+bool HeapReleaseReserve();
 
 // ---------------------------------------------------------------------------------------------
 // Console and process
@@ -152,6 +176,8 @@ void ConsoleWriteLine(const std::string& line);  // plain text output (fatal err
 // date and waits for a key (or for anything else that needs the program, such as a signal).
 // Returns at once when a key is already waiting.
 void HostWaitEvent();
+// The same wait, given up after at most ms milliseconds: while a busy printer may become ready.
+void HostWaitEventFor(int ms);
 
 // The session is ending (hang-up or terminate). The host calls this handler in the program's own
 // context, never inside a signal handler, from the next platform call the program makes, and
@@ -159,3 +185,26 @@ void HostWaitEvent();
 // failure code calls it too.
 using HostEndingHandler = void (*)();
 void HostSetEndingHandler(HostEndingHandler handler);
+
+// The program met a fault (a crash signal). Inside the signal handler, before the terminal is
+// restored, the host calls this handler; it may only read memory and use the DosCrash calls
+// below, and leaves a line for the console (shown once the terminal is back) in message,
+// zero-terminated. A second fault inside it ends it: the line it left so far is shown.
+using HostCrashHandler = void (*)(char* message, int size);
+void HostSetCrashHandler(HostCrashHandler handler);
+
+// Emergency files. DosHostPath is the host path a DOS name stands for ("" when it cannot be
+// found), for messages that name a file on the host; DosHomeDir and DosTempDir are the home and
+// temporary directories in DOS form ("" when there is none), the last places to try.
+std::string DosHostPath(const std::string& path);
+std::string DosHomeDir();
+std::string DosTempDir();
+// The places of a crash's emergency file, found now, in the program's own context: beside
+// `file` (a DOS path, "" for none) under its own name with .sav, else in `startDir`, the home
+// and the temporary directory as yorla.sav (.sa1 ... .s99 when a name is taken).
+void DosPrepareCrashFile(const std::string& file, const std::string& startDir);
+// At a crash, with open, write and close only: a new file under the first free name of the first
+// place that takes one; its handle (-1 for none) and its host path in hostPath.
+int DosCrashCreate(char* hostPath, int size);
+bool DosCrashWrite(int h, const void* bytes, int32_t n);
+bool DosCrashClose(int h);  // true when every byte reached the file

@@ -36,7 +36,10 @@ bool AskOptions(int32_t row) {
   Prompt(row, "Options:");
   InputCharSet = OptionChars();
   WriteAttr = DialogAttr;
-  std::string options = InputLine(kFieldCol, row, kSearchOptionsField, SearchOptions, true);
+  // The option letters select: typed in the Russian layout they count as the Latin letters of
+  // their keys.
+  std::string options =
+      InputLine(kFieldCol, row, kSearchOptionsField, SearchOptions, true, true);
   if (options == kEscString) {
     SearchOptions.clear();
     return false;

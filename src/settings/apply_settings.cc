@@ -1,5 +1,7 @@
 // Bringing the editing window in line with the saved settings at start-up.
+#include "print/printer_fonts.h"
 #include "screen/keyboard_chart.h"
+#include "screen/spell_marks.h"
 #include "settings/options.h"
 #include "settings/settings_block.h"
 #include "text/window.h"
@@ -15,8 +17,11 @@ void ApplySavedSettings() {
   if (insert == (CurrentWindow->Overwrite ? 1 : 0)) ToggleInsert();
   if (wordWrap != (CurrentWindow->WordWrap ? 1 : 0)) ToggleWordWrap();
   if (autoIndent != (CurrentWindow->AutoIndent ? 1 : 0)) ToggleAutoIndent();
+  if (DownloadSetting() != (DownloadFonts ? 1 : 0)) ToggleDownload();
+  if (PinsSetting() != (Pins24 ? 1 : 0)) TogglePins();
   ShowMenuHint();
   SetLeftMargin(LeftMarginSetting());
   SetRightMargin(RightMarginSetting());
   SetTabSize(TabSizeSetting());
+  if (SpellMarksSetting() != 0) SetSpellMarks(true);
 }

@@ -1,7 +1,7 @@
 // The menu texts, the command behind each item and what the menu does after it. A drop-down is
 // as wide as its first item, so each first item is padded with blanks; the selection letter of
-// a title or item is the first capital letter of its text. A command not yet part of the editor
-// has nullptr: its item is shown and can be highlighted, but choosing it does nothing.
+// a title or item is the first capital letter of its text. An item without a command (nullptr)
+// would be shown and could be highlighted, but choosing it would do nothing; every item has one.
 #include "ui/menu_table.h"
 
 #include "block/block.h"
@@ -11,6 +11,7 @@
 #include "edit/reformat.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
+#include "print/printing.h"
 #include "search/search.h"
 #include "settings/options.h"
 #include "settings/save_settings.h"
@@ -29,7 +30,7 @@ constexpr MenuItemRow kFileItems[] = {
     {"save As", kFixedText, [] { WriteNamedFile(false); }, kCloses},
     {"Directory", kFixedText, DirectoryList, kStays},
     {"Logged dir", kFixedText, ChangeLoggedDir, kStays},
-    {"Print", kFixedText, nullptr, kStays},  // if (SaveBeforePrinting()) print the file
+    {"Print", kFixedText, [] { if (SaveBeforePrinting()) PrintCommand(); }, kStays},
     {"copY", kFixedText, [] { CopyFileCommand(); }, kStays},
     {"Rename", kFixedText, RenameFileCommand, kStays},
     {"Erase", kFixedText, EraseFileCommand, kStays},
@@ -63,8 +64,8 @@ constexpr MenuItemRow kOptionsItems[] = {
     {nullptr, kRightMarginItem, AskRightMargin, kStays},
     {nullptr, kTabSizeItem, AskTabSize, kStays},
     {nullptr, kKeyboardDisplayItem, ToggleKeyboardDisplayOption, kCloses},
-    {nullptr, kDownloadItem, nullptr, kStays},
-    {nullptr, kPinsItem, nullptr, kStays},
+    {nullptr, kDownloadItem, ToggleDownload, kStays},
+    {nullptr, kPinsItem, TogglePins, kStays},
     {nullptr, kSaveSettingsItem, SaveSettings, kCloses},
 };
 

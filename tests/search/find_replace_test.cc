@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "edit/fixture.h"
+#include "frame/keyboard.h"
 #include "platform/pc.h"
 #include "search/search.h"
 #include "support/temp_dir.h"
@@ -231,6 +232,19 @@ TEST_F(SearchTest, TheTextIsTypedThroughTheRussianLayoutTheOptionsAreNot) {
   EXPECT_EQ(SearchText, "\xa3");
   EXPECT_EQ(SearchOptions, "U");
   EXPECT_EQ(Col(), 4);
+}
+
+TEST_F(SearchTest, OptionsTypedInTheDesktopsRussianLayoutAreTheLatinLettersOfTheirKeys) {
+  Open({"cat", "CAT", "Cat"});
+  Keys("^Qf");
+  Keys("cat\r");
+  // п and г as the desktop's Russian layout sends them (the editor's codes, no scan code): the
+  // keys G and U
+  pc_->Key(LayoutTable[0x22 * 4], 0);
+  pc_->Key(LayoutTable[0x16 * 4], 0);
+  Keys("3\r");
+  EXPECT_EQ(SearchOptions, "GU3");
+  EXPECT_EQ(CurrentWindow->LineNo, 3);
 }
 
 TEST_F(SearchTest, TheQuestionShowsTheMatchsLineNumber) {
