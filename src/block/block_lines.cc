@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "text/line_numbers.h"
+
 namespace {
 
 constexpr uint8_t kBlank = ' ';
@@ -43,6 +45,9 @@ void FreeChain(LineChain& chain) {
 
 void LinkChainAfter(LineRec* line, LineChain& chain) {
   if (chain.First == nullptr) return;
+  int32_t n = 0;
+  for (const LineRec* p = chain.First; p != nullptr; p = p->Next) ++n;
+  NoteLinesAdded(line, chain.Last, n);
   chain.Last->Next = line->Next;
   if (line->Next != nullptr) line->Next->Prev = chain.Last;
   chain.First->Prev = line;

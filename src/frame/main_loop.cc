@@ -224,6 +224,7 @@ void MainLoop() {
       }
     } catch (const std::bad_alloc&) {
       HeapReleaseReserve();
+      ForgetLineNumbers();  // the command stopped half-way: what it did is not known
       ReportError(kMsgNoMemory);
     }
   } while (!QuitFlag);

@@ -73,12 +73,14 @@ void ForgetLineNumbers() {
   } while (v != WindowRing && v != nullptr);
 }
 
-void NoteLineAdded(const LineRec* line, LineRec* added) {
+void NoteLineAdded(const LineRec* line, LineRec* added) { NoteLinesAdded(line, added, 1); }
+
+void NoteLinesAdded(const LineRec* line, LineRec* last, int32_t n) {
   ForEachWindowOfText([&](WindowRec* v) {
     if (v != CurrentWindow) v->LineNoKept = false;
     if (!v->EndsKept) return;
-    ++v->LineCount;
-    if (v->LastLine == line) v->LastLine = added;
+    v->LineCount += n;
+    if (v->LastLine == line) v->LastLine = last;
   });
 }
 

@@ -18,6 +18,7 @@ void ForgetLineNumbers();  // every window and text is recounted in the idle pas
 // Line `added` was linked in after `line` of CurrentWindow's text; `line` removed from it (its
 // own links still name its former neighbours). The cursor's LineNo stays the caller's job.
 void NoteLineAdded(const LineRec* line, LineRec* added);
+void NoteLinesAdded(const LineRec* line, LineRec* last, int32_t n);  // n lines, `last` the last
 void NoteLineRemoved(const LineRec* line);
 
 // Before w's cursor goes to `target`, a line of its text at or after the cursor line (before
