@@ -109,7 +109,7 @@ constexpr void (*kKeepLineNumbers[])() = {
     SetMarkerKey<5>, SetMarkerKey<6>, SetMarkerKey<7>, SetMarkerKey<8>, SetMarkerKey<9>,
     GotoBlockBegin, GotoBlockEnd,  AskGotoMarker, GotoMarkerKey<1>, GotoMarkerKey<2>,
     GotoMarkerKey<3>, GotoMarkerKey<4>, GotoMarkerKey<5>, GotoMarkerKey<6>, GotoMarkerKey<7>,
-    GotoMarkerKey<8>, GotoMarkerKey<9>, AskTabSize,     CopyBlock,
+    GotoMarkerKey<8>, GotoMarkerKey<9>, AskTabSize,     CopyBlock,    ReformatParagraph,
 };
 
 void RunFromTable(const CommandRow* table, uint8_t code) {

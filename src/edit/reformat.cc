@@ -15,6 +15,7 @@
 #include "frame/keyboard.h"
 #include "frame/main_loop.h"
 #include "screen/window_draw.h"
+#include "text/line_numbers.h"
 #include "text/window.h"
 #include "ui/messages.h"
 
@@ -129,6 +130,7 @@ bool BreakLongLine(ReflowLines& lines, int32_t e) {
     return false;
   }
   added->Flags = l->Flags & kSoftBreak;
+  NoteLineAdded(l, added);
   added->Prev = l;
   added->Next = l->Next;
   if (l->Next != nullptr) l->Next->Prev = added;
@@ -179,6 +181,9 @@ void ReformatParagraph() {
     return;
   }
   TextChanged = true;
+  // The lines above the one the reformat starts on stay, and so does that line.
+  const LineRec* const start = w->CurLine;
+  const int32_t startNo = w->LineNo;
   ReflowLines lines{w->CurLine, w->CurLine->Next};
   for (;;) {
     w->CurLine = lines.L;
@@ -204,6 +209,7 @@ void ReformatParagraph() {
     GrowLine(w->CurLine, LastNonBlank(w->CurLine) + 1);
     LineEnd();
   }
+  CountLineNoFrom(w, start, startNo);
   CursorDirty = true;
   RecountCursorRows();
 }

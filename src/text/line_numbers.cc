@@ -117,6 +117,21 @@ void StepLineNoTo(WindowRec* w, const LineRec* target, bool backward) {
   }
 }
 
+void CountLineNoFrom(WindowRec* w, const LineRec* from, int32_t fromNo) {
+  if (!w->LineNoKept) return;
+  int32_t n = fromNo;
+  const LineRec* p = from;
+  while (p != nullptr && p != w->CurLine) {
+    p = p->Next;
+    ++n;
+  }
+  if (p == nullptr) {
+    w->LineNoKept = false;
+  } else {
+    w->LineNo = n;
+  }
+}
+
 LineRec* FirstLineOf(WindowRec* w) {
   if (w->EndsKept) return w->FirstLine;
   LineRec* p = w->TopLine;

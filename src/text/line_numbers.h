@@ -25,6 +25,9 @@ void NoteLineRemoved(const LineRec* line);
 // it, `backward`): LineNo follows by counting the lines between.
 void StepLineNoTo(WindowRec* w, const LineRec* target, bool backward);
 
+// w's cursor line lies at or after `from`, whose number is fromNo: LineNo is counted from there.
+void CountLineNoFrom(WindowRec* w, const LineRec* from, int32_t fromNo);
+
 // The first and last line of w's text, walking only when they are not kept.
 LineRec* FirstLineOf(WindowRec* w);
 LineRec* LastLineOf(WindowRec* w);
