@@ -4,6 +4,7 @@
 #include "block/block.h"
 #include "block/block_lines.h"
 #include "frame/main_loop.h"
+#include "text/line_numbers.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
 
@@ -49,6 +50,12 @@ void DeleteBlock() {
   // Told before the first line goes: lines leaving the view above the cursor move it on, and it
   // may run ahead of the deletion without ever standing on the line being taken out.
   const bool cursorGone = IsBlockLine(cur);
+  // With the cursor in the block, the cursor's number tells the block's first line's.
+  int32_t beginNo = 0;
+  if (cursorGone && w->LineNoKept) {
+    beginNo = w->LineNo;
+    for (const LineRec* p = cur; p != BlockBegin; p = p->Prev) --beginNo;
+  }
   for (LineRec* p = BlockBegin; p != nullptr && BlockBegin != nullptr;) {
     LineRec* next = p->Next;
     if (!TakeLineOut(p)) {
@@ -68,6 +75,10 @@ void DeleteBlock() {
       w->CurLine = before;
     }
     w->CursorCol = 1;
+    if (beginNo > 0) {
+      w->LineNo = after != nullptr ? beginNo : before != nullptr ? beginNo - 1 : 1;
+      NoteCommandKeptLineNumbers();
+    }
   } else {
     w->CurLine = cur;  // lines gone above the cursor do not move it off its own line
   }
