@@ -3,6 +3,7 @@
 #include "block/block.h"
 #include "block/block_lines.h"
 #include "frame/main_loop.h"
+#include "text/line_numbers.h"
 #include "ui/messages.h"
 
 namespace {
@@ -36,6 +37,30 @@ void TakeOutLines(LineRec* begin, const LineRec* end) {
     if (!TakeLineOut(p) || last) return;
     p = next;
   }
+}
+
+// Where the block lies from dest, a line outside it: -1 above, +1 below, 0 in another text.
+// Walks both ways at once, so a block near the cursor is found near it.
+int BlockSide(const LineRec* dest) {
+  const LineRec* up = dest->Prev;
+  const LineRec* down = dest->Next;
+  while (up != nullptr || down != nullptr) {
+    if (up != nullptr) {
+      if (up == BlockEnd) return -1;
+      up = up->Prev;
+    }
+    if (down != nullptr) {
+      if (down == BlockBegin) return 1;
+      down = down->Next;
+    }
+  }
+  return 0;
+}
+
+int32_t ChainLength(const LineChain& chain) {
+  int32_t n = 0;
+  for (const LineRec* p = chain.First; p != nullptr; p = p->Next) ++n;
+  return n;
 }
 
 }  // namespace
@@ -89,7 +114,10 @@ void MoveBlock() {
     ReportError(kNoMemoryMessage);
     return;
   }
-  // From here on nothing needs memory: the old lines go, the copies come in.
+  // From here on nothing needs memory: the old lines go, the copies come in. A block of the
+  // cursor's own text keeps the line numbers: lines leaving from above take theirs along.
+  const int side = merge ? 0 : BlockSide(dest);
+  const int32_t moved = ChainLength(chain);
   const bool hidden = BlockHidden;
   LineRec* newBegin = chain.First;
   LineRec* newEnd = chain.Last;
@@ -105,6 +133,10 @@ void MoveBlock() {
   BlockEnd = newEnd;
   // Lines leaving the view above the cursor move the cursor on; it belongs on its own line.
   w->CurLine = dest;
+  if (side != 0) {
+    if (side < 0) w->LineNo -= moved;
+    NoteCommandKeptLineNumbers();
+  }
   TextChanged = true;
   RecountCursorRows();
   ClearBlockFlags();
