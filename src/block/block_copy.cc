@@ -39,24 +39,6 @@ void TakeOutLines(LineRec* begin, const LineRec* end) {
   }
 }
 
-// Where the block lies from dest, a line outside it: -1 above, +1 below, 0 in another text.
-// Walks both ways at once, so a block near the cursor is found near it.
-int BlockSide(const LineRec* dest) {
-  const LineRec* up = dest->Prev;
-  const LineRec* down = dest->Next;
-  while (up != nullptr || down != nullptr) {
-    if (up != nullptr) {
-      if (up == BlockEnd) return -1;
-      up = up->Prev;
-    }
-    if (down != nullptr) {
-      if (down == BlockBegin) return 1;
-      down = down->Next;
-    }
-  }
-  return 0;
-}
-
 int32_t ChainLength(const LineChain& chain) {
   int32_t n = 0;
   for (const LineRec* p = chain.First; p != nullptr; p = p->Next) ++n;

@@ -56,6 +56,9 @@ void DeleteBlock() {
     beginNo = w->LineNo;
     for (const LineRec* p = cur; p != BlockBegin; p = p->Prev) --beginNo;
   }
+  // Else a block of the cursor's own text above it takes that many numbers along.
+  const int side = cursorGone ? 0 : BlockSide(cur);
+  int32_t taken = 0;
   for (LineRec* p = BlockBegin; p != nullptr && BlockBegin != nullptr;) {
     LineRec* next = p->Next;
     if (!TakeLineOut(p)) {
@@ -65,6 +68,7 @@ void DeleteBlock() {
       BlockHidden = true;
       break;
     }
+    ++taken;
     p = next;
   }
   if (cursorGone) {
@@ -81,6 +85,10 @@ void DeleteBlock() {
     }
   } else {
     w->CurLine = cur;  // lines gone above the cursor do not move it off its own line
+    if (side != 0) {
+      if (side < 0) w->LineNo -= taken;
+      NoteCommandKeptLineNumbers();
+    }
   }
   RecountCursorRows();
   RemoveBusyMessage();

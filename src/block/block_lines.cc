@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "block/block.h"
 #include "text/line_numbers.h"
 
 namespace {
@@ -81,4 +82,20 @@ bool TakeLineOut(LineRec* line) {
   UnlinkLineRefs(line);
   FreeLine(line);
   return true;
+}
+
+int BlockSide(const LineRec* line) {
+  const LineRec* up = line->Prev;
+  const LineRec* down = line->Next;
+  while (up != nullptr || down != nullptr) {
+    if (up != nullptr) {
+      if (up == BlockEnd) return -1;
+      up = up->Prev;
+    }
+    if (down != nullptr) {
+      if (down == BlockBegin) return 1;
+      down = down->Next;
+    }
+  }
+  return 0;
 }
