@@ -5,6 +5,7 @@
 #include "frame/main_loop.h"
 #include "text/line_numbers.h"
 #include "ui/messages.h"
+#include "ui/progress.h"
 
 namespace {
 
@@ -29,9 +30,17 @@ bool TrialAllocation() {
   return true;
 }
 
-// Takes the lines from begin through end out of their text, first to last.
+// Takes the lines from begin through end out of their text, first to last (a big block counts
+// them once it runs long, for its progress).
 void TakeOutLines(LineRec* begin, const LineRec* end) {
+  int64_t done = 0, total = -1;
   for (LineRec* p = begin;;) {
+    ++done;
+    if (total < 0 && ProgressDue()) {
+      total = done;
+      for (const LineRec* q = p; q != nullptr && q != end; q = q->Next) ++total;
+    }
+    StepProgress(done, total);  // the keyboard looks go on before the count
     LineRec* next = p->Next;
     const bool last = p == end;
     if (!TakeLineOut(p) || last) return;
@@ -53,7 +62,10 @@ void CopyBlock() {
     return;
   }
   LineChain chain;
-  if (!CopyLines(BlockBegin, BlockEnd, false, chain)) {
+  BeginProgress(0, 0, false);  // a big block shows how far the copy has come in the status box
+  const bool copied = CopyLines(BlockBegin, BlockEnd, false, chain);
+  EndProgress();
+  if (!copied) {
     ReportError(kNoMemoryMessage);
     return;
   }
@@ -86,13 +98,15 @@ void MoveBlock() {
     return;
   }
   LineChain chain;
-  if (!CopyLines(BlockBegin, BlockEnd, true, chain)) {
-    ReportError(kNoMemoryMessage);
-    return;
-  }
+  // A big block shows how far the move has come in the status box: the copy, then taking the
+  // old lines out.
+  BeginProgress(0, 0, false);
+  ProgressPart(0, 50);
+  const bool copied = CopyLines(BlockBegin, BlockEnd, true, chain);
   const bool merge = IsLoneBlankLine(dest);
-  if (merge && !GrowLine(dest, chain.First->Size)) {
-    FreeChain(chain);
+  if (!copied || (merge && !GrowLine(dest, chain.First->Size))) {
+    if (copied) FreeChain(chain);
+    EndProgress();
     ReportError(kNoMemoryMessage);
     return;
   }
@@ -103,7 +117,9 @@ void MoveBlock() {
   const bool hidden = BlockHidden;
   LineRec* newBegin = chain.First;
   LineRec* newEnd = chain.Last;
+  ProgressPart(50, 100);
   TakeOutLines(BlockBegin, BlockEnd);
+  EndProgress();
   if (merge) {
     if (newEnd == newBegin) newEnd = dest;
     newBegin = dest;

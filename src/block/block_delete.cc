@@ -7,6 +7,7 @@
 #include "text/line_numbers.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
+#include "ui/progress.h"
 
 namespace {
 
@@ -59,7 +60,12 @@ void DeleteBlock() {
   // Else a block of the cursor's own text above it takes that many numbers along.
   const int side = cursorGone ? 0 : BlockSide(cur);
   int32_t taken = 0;
+  int64_t lines = 0;
+  for (const LineRec* p = BlockBegin; p != nullptr; p = p == BlockEnd ? nullptr : p->Next) ++lines;
+  BeginProgress(static_cast<int32_t>(kBusyText.size()) + 1, kBusyRow, false);
+  int64_t done = 0;
   for (LineRec* p = BlockBegin; p != nullptr && BlockBegin != nullptr;) {
+    StepProgress(done++, lines);
     LineRec* next = p->Next;
     if (!TakeLineOut(p)) {
       // The block was the whole text: its last line stays, blank.
@@ -90,6 +96,7 @@ void DeleteBlock() {
       NoteCommandKeptLineNumbers();
     }
   }
+  EndProgress();
   RecountCursorRows();
   RemoveBusyMessage();
 }

@@ -5,6 +5,7 @@
 
 #include "block/block.h"
 #include "text/line_numbers.h"
+#include "ui/progress.h"
 
 namespace {
 
@@ -14,7 +15,14 @@ constexpr uint8_t kBlank = ' ';
 
 bool CopyLines(const LineRec* begin, const LineRec* end, bool keepInBlock, LineChain& chain) {
   chain = LineChain{};
+  int64_t done = 0, total = -1;  // for the progress of a big block: counted once it runs long
   for (const LineRec* p = begin; p != nullptr; p = p->Next) {
+    ++done;
+    if (total < 0 && ProgressDue()) {
+      total = done;
+      for (const LineRec* q = p; q != nullptr && q != end; q = q->Next) ++total;
+    }
+    StepProgress(done, total);  // the keyboard looks go on before the count
     LineRec* k = NewLine(p->Size);
     if (k == nullptr) {
       FreeChain(chain);

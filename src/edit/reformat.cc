@@ -18,6 +18,7 @@
 #include "text/line_numbers.h"
 #include "text/window.h"
 #include "ui/messages.h"
+#include "ui/progress.h"
 
 namespace {
 
@@ -185,7 +186,21 @@ void ReformatParagraph() {
   const LineRec* const start = w->CurLine;
   const int32_t startNo = w->LineNo;
   ReflowLines lines{w->CurLine, w->CurLine->Next};
+  // A paragraph of thousands of lines shows how far it has come in the status box: the lines
+  // up to its end are counted once it runs long.
+  BeginProgress(0, 0, true);
+  int64_t done = 0, total = -1;
+  const LineRec* counted = nullptr;  // the line last counted as done
   for (;;) {
+    if (lines.L != counted) {
+      counted = lines.L;
+      ++done;
+    }
+    if (total < 0 && ProgressDue()) {
+      total = done;
+      for (const LineRec* q = lines.L; q != nullptr && !IsBlankLine(q); q = q->Next) ++total;
+    }
+    StepProgress(done, total);  // the keyboard looks go on before the count
     w->CurLine = lines.L;
     bool goOn = PrepareLine(lines.L) && (lines.N == nullptr || PrepareLine(lines.N));
     if (goOn) {
@@ -201,6 +216,7 @@ void ReformatParagraph() {
     if (AbortFlag) ReportAbort();  // Ctrl-U stops the reformat after this step
     if (!goOn || lines.L == nullptr || IsBlankLine(lines.L) || AbortFlag) break;
   }
+  EndProgress();
   if (w->CurLine->Next != nullptr) {
     w->CurLine = w->CurLine->Next;
     w->CursorCol = 1;

@@ -11,6 +11,7 @@
 #include "text/line_numbers.h"
 #include "text/window.h"
 #include "ui/messages.h"
+#include "ui/progress.h"
 
 std::string SearchText;
 std::string ReplaceText;
@@ -37,6 +38,8 @@ SearchSwitches TakeOptions() {
 
 // One search from the cursor, under " Searching..." on row 1 with the cursor hidden; col is
 // the column it starts from and, when a line is found, the match's first column.
+bool ReplacingAll = false;  // a replace through the whole text without asking runs
+
 LineRec* SearchOnce(bool backward, int32_t& col) {
   SetCursorShape(kCursorHidden);
   uint8_t saved[kIndicatorCells * 2];
@@ -46,9 +49,13 @@ LineRec* SearchOnce(bool backward, int32_t& col) {
   note.resize(kIndicatorCells, ' ');
   WriteAttr = HighlightAttr;
   PutString(note);
+  // A search of its own counts from here; within a whole replace the replace's count goes on.
+  if (!ReplacingAll) SearchProgress = SearchProgressRec{};
+  BeginProgress(14, 1, true);  // after " Searching..."
   WindowRec* w = CurrentWindow;
   LineRec* found = backward ? FindBackward(w->CurLine, SearchText, col)
                             : FindForward(w->CurLine, SearchText, col);
+  EndProgress();
   SetWritePos(1, 1);
   RestoreCells(saved, kIndicatorCells);
   SetCursorShape(StartCursorShape);
@@ -130,6 +137,21 @@ void RunReplace() {
     }
     n = kMaxSearchCount;
   }
+  // Through the whole text without asking: one progress for all of it, on the status box.
+  struct WholeReplace {
+    bool On;
+    explicit WholeReplace(bool on) : On(on) {
+      if (!On) return;
+      ReplacingAll = true;
+      SearchProgress = SearchProgressRec{};
+      BeginProgress(0, 0, true);
+    }
+    ~WholeReplace() {
+      if (!On) return;
+      EndProgress();
+      ReplacingAll = false;
+    }
+  } whole(s.Global && s.NoQuery);
   for (int32_t i = 0; i < n; ++i) {
     int32_t col = CurrentWindow->CursorCol;
     if (s.Backward) --col;
