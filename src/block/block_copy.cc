@@ -3,6 +3,7 @@
 #include "block/block.h"
 #include "block/block_lines.h"
 #include "frame/main_loop.h"
+#include "text/line_numbers.h"
 #include "ui/messages.h"
 #include "ui/progress.h"
 #include "undo/undo.h"
@@ -46,6 +47,12 @@ void TakeOutLines(LineRec* begin, const LineRec* end) {
     if (!TakeLineOut(p) || last) return;
     p = next;
   }
+}
+
+int32_t ChainLength(const LineChain& chain) {
+  int32_t n = 0;
+  for (const LineRec* p = chain.First; p != nullptr; p = p->Next) ++n;
+  return n;
 }
 
 }  // namespace
@@ -106,7 +113,10 @@ void MoveBlock() {
     ReportError(kNoMemoryMessage);
     return;
   }
-  // From here on nothing needs memory: the old lines go, the copies come in.
+  // From here on nothing needs memory: the old lines go, the copies come in. A block of the
+  // cursor's own text keeps the line numbers: lines leaving from above take theirs along.
+  const int side = merge ? 0 : BlockSide(dest);
+  const int32_t moved = ChainLength(chain);
   UndoScope step;
   NoteTakenOut(BlockBegin, BlockEnd);
   UndoNoteLines(dest, dest);
@@ -127,6 +137,10 @@ void MoveBlock() {
   BlockEnd = newEnd;
   // Lines leaving the view above the cursor move the cursor on; it belongs on its own line.
   w->CurLine = dest;
+  if (side != 0) {
+    if (side < 0) w->LineNo -= moved;
+    NoteCommandKeptLineNumbers();
+  }
   TextChanged = true;
   RecountCursorRows();
   ClearBlockFlags();

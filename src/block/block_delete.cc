@@ -4,6 +4,7 @@
 #include "block/block.h"
 #include "block/block_lines.h"
 #include "frame/main_loop.h"
+#include "text/line_numbers.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
 #include "ui/progress.h"
@@ -53,6 +54,15 @@ void DeleteBlock() {
   // Told before the first line goes: lines leaving the view above the cursor move it on, and it
   // may run ahead of the deletion without ever standing on the line being taken out.
   const bool cursorGone = IsBlockLine(cur);
+  // With the cursor in the block, the cursor's number tells the block's first line's.
+  int32_t beginNo = 0;
+  if (cursorGone && w->LineNoKept) {
+    beginNo = w->LineNo;
+    for (const LineRec* p = cur; p != BlockBegin; p = p->Prev) --beginNo;
+  }
+  // Else a block of the cursor's own text above it takes that many numbers along.
+  const int side = cursorGone ? 0 : BlockSide(cur);
+  int32_t taken = 0;
   int64_t lines = 0;
   for (const LineRec* p = BlockBegin; p != nullptr; p = p == BlockEnd ? nullptr : p->Next) ++lines;
   BeginProgress(static_cast<int32_t>(kBusyText.size()) + 1, kBusyRow, false);
@@ -67,6 +77,7 @@ void DeleteBlock() {
       BlockHidden = true;
       break;
     }
+    ++taken;
     p = next;
   }
   if (cursorGone) {
@@ -77,8 +88,16 @@ void DeleteBlock() {
       w->CurLine = before;
     }
     w->CursorCol = 1;
+    if (beginNo > 0) {
+      w->LineNo = after != nullptr ? beginNo : before != nullptr ? beginNo - 1 : 1;
+      NoteCommandKeptLineNumbers();
+    }
   } else {
     w->CurLine = cur;  // lines gone above the cursor do not move it off its own line
+    if (side != 0) {
+      if (side < 0) w->LineNo -= taken;
+      NoteCommandKeptLineNumbers();
+    }
   }
   EndProgress();
   RecountCursorRows();

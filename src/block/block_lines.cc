@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "block/block.h"
+#include "text/line_numbers.h"
 #include "ui/progress.h"
 #include "undo/undo.h"
 
@@ -28,7 +30,7 @@ bool CopyLines(const LineRec* begin, const LineRec* end, bool keepInBlock, LineC
       return false;
     }
     std::memcpy(k->Text + 1, p->Text + 1, static_cast<size_t>(p->Size));
-    k->Flags = keepInBlock ? p->Flags : static_cast<uint16_t>(p->Flags & ~kInBlock);
+    k->Flags = static_cast<uint16_t>((keepInBlock ? p->Flags : p->Flags & ~kInBlock) & ~kUndoMarkBits);
     k->Prev = chain.Last;
     k->Next = nullptr;
     if (chain.Last != nullptr) {
@@ -53,6 +55,9 @@ void FreeChain(LineChain& chain) {
 
 void LinkChainAfter(LineRec* line, LineChain& chain) {
   if (chain.First == nullptr) return;
+  int32_t n = 0;
+  for (const LineRec* p = chain.First; p != nullptr; p = p->Next) ++n;
+  NoteLinesAdded(line, chain.Last, n);
   chain.Last->Next = line->Next;
   if (line->Next != nullptr) line->Next->Prev = chain.Last;
   chain.First->Prev = line;
@@ -67,7 +72,7 @@ bool IsLoneBlankLine(const LineRec* line) {
 void MergeChainInto(LineRec* line, LineChain& chain) {
   LineRec* first = chain.First;
   std::memcpy(line->Text + 1, first->Text + 1, static_cast<size_t>(first->Size));
-  line->Flags = first->Flags;
+  line->Flags = static_cast<uint16_t>(first->Flags | (line->Flags & kUndoMarkBits));
   LineChain rest{first->Next, first->Next != nullptr ? chain.Last : nullptr};
   if (rest.First != nullptr) rest.First->Prev = nullptr;
   FreeLine(first);
@@ -78,7 +83,7 @@ void MergeChainInto(LineRec* line, LineChain& chain) {
 bool TakeLineOut(LineRec* line) {
   if (line->Prev == nullptr && line->Next == nullptr) {
     std::memset(line->Text + 1, kBlank, static_cast<size_t>(line->Size));
-    line->Flags = 0;
+    line->Flags &= kUndoMarkBits;  // an undo mark stays
     return false;
   }
   if (line->Prev != nullptr) line->Prev->Next = line->Next;
@@ -95,4 +100,20 @@ void NoteTakenOut(LineRec* begin, LineRec* end) {
   } else {
     UndoNoteRemovedLines(begin, end);
   }
+}
+
+int BlockSide(const LineRec* line) {
+  const LineRec* up = line->Prev;
+  const LineRec* down = line->Next;
+  while (up != nullptr || down != nullptr) {
+    if (up != nullptr) {
+      if (up == BlockEnd) return -1;
+      up = up->Prev;
+    }
+    if (down != nullptr) {
+      if (down == BlockBegin) return 1;
+      down = down->Next;
+    }
+  }
+  return 0;
 }

@@ -28,3 +28,6 @@ bool TakeLineOut(LineRec* line);
 // Tells the undo history that the lines from begin through end are about to be taken out: the
 // only line of a text that is blanked instead is noted with its text.
 void NoteTakenOut(LineRec* begin, LineRec* end);
+// Where the block lies from line, a line outside it: -1 above, +1 below, 0 in another text.
+// Walks both ways at once, so a block near the line is found near it.
+int BlockSide(const LineRec* line);

@@ -8,6 +8,7 @@
 #include "edit/second_key.h"
 #include "frame/main_loop.h"
 #include "text/line.h"
+#include "text/line_numbers.h"
 #include "text/window.h"
 #include "ui/messages.h"
 #include "undo/undo.h"
@@ -23,6 +24,7 @@ int32_t TextRows(const WindowRec* w) { return w->BottomRow - w->TopRow; }
 
 // Links `added` into the text right after `line`.
 void LinkAfter(LineRec* line, LineRec* added) {
+  NoteLineAdded(line, added);
   added->Prev = line;
   added->Next = line->Next;
   if (line->Next != nullptr) line->Next->Prev = added;
@@ -54,7 +56,7 @@ void DeleteLine() {
   TextChanged = true;
   LineRec* line = w->CurLine;
   if (line->Prev == nullptr && line->Next == nullptr) {
-    line->Flags = 0;
+    line->Flags &= kUndoMarkBits;  // the line's flags go, an undo mark stays
     std::memset(line->Text + 1, ' ', static_cast<size_t>(line->Size));
   } else if (line->Prev == nullptr) {
     w->TopLine = line->Next;
@@ -64,6 +66,7 @@ void DeleteLine() {
     FreeLine(line);
   } else if (line->Next == nullptr) {
     w->CurLine = line->Prev;
+    --w->LineNo;
     line->Prev->Next = nullptr;
     UnlinkLineRefs(line);
     FreeLine(line);

@@ -15,6 +15,7 @@
 #include "frame/keyboard.h"
 #include "frame/main_loop.h"
 #include "screen/window_draw.h"
+#include "text/line_numbers.h"
 #include "text/window.h"
 #include "ui/messages.h"
 #include "ui/progress.h"
@@ -131,6 +132,7 @@ bool BreakLongLine(ReflowLines& lines, int32_t e) {
     return false;
   }
   added->Flags = l->Flags & kSoftBreak;
+  NoteLineAdded(l, added);
   added->Prev = l;
   added->Next = l->Next;
   if (l->Next != nullptr) l->Next->Prev = added;
@@ -181,6 +183,9 @@ void ReformatParagraph() {
     return;
   }
   TextChanged = true;
+  // The lines above the one the reformat starts on stay, and so does that line.
+  const LineRec* const start = w->CurLine;
+  const int32_t startNo = w->LineNo;
   // The reformat stays within the paragraph: the lines down to the next blank line.
   LineRec* last = w->CurLine;
   while (last->Next != nullptr && !IsBlankLine(last->Next)) last = last->Next;
@@ -226,6 +231,7 @@ void ReformatParagraph() {
     GrowLine(w->CurLine, LastNonBlank(w->CurLine) + 1);
     LineEnd();
   }
+  CountLineNoFrom(w, start, startNo);
   CursorDirty = true;
   RecountCursorRows();
 }

@@ -9,6 +9,7 @@
 #include "screen/output.h"
 #include "screen/window_draw.h"
 #include "search/search.h"
+#include "text/line_numbers.h"
 #include "text/window.h"
 #include "ui/messages.h"
 #include "ui/progress.h"
@@ -64,8 +65,9 @@ LineRec* SearchOnce(bool backward, int32_t& col) {
 }
 
 // The found line becomes the cursor line, on the window's first row.
-void GoToMatch(LineRec* line, int32_t col) {
+void GoToMatch(LineRec* line, int32_t col, bool backward) {
   WindowRec* w = CurrentWindow;
+  StepLineNoTo(w, line, backward);
   w->TopLine = line;
   w->CurLine = line;
   w->CursorCol = col < 1 ? 1 : col;
@@ -115,7 +117,7 @@ void RunFind() {
       if (!AbortFlag) ReportError(kNotFoundMessage);
       return;
     }
-    GoToMatch(found, s.Backward ? col : col + len);
+    GoToMatch(found, s.Backward ? col : col + len, s.Backward);
     SearchFailed = false;
     RecountCursorRows();
   }
@@ -159,7 +161,7 @@ void RunReplace() {
     if (s.Backward) --col;
     LineRec* found = SearchOnce(s.Backward, col);
     if (found == nullptr) break;
-    GoToMatch(found, col);
+    GoToMatch(found, col, s.Backward);
     SearchFailed = false;
     bool replaced = false;
     if (!s.NoQuery) {

@@ -8,6 +8,7 @@
 #include "block/block.h"
 #include "block/markers.h"
 #include "platform/pc.h"
+#include "text/line_numbers.h"
 #include "text/window.h"
 #include "ui/messages.h"
 #include "undo/undo.h"
@@ -59,7 +60,7 @@ LineRec* NewLine(int32_t n) {
   std::memset(buffer, kBlank, static_cast<size_t>(a));
   auto* line = new (record) LineRec{};
   line->Text = buffer;
-  line->Size = a - 1;
+  line->Size = static_cast<int16_t>(a - 1);
   line->Flags = 0;
   line->Serial = LineSerialCounter++;
   return line;
@@ -76,12 +77,12 @@ bool GrowLine(LineRec* line, int32_t n) {
   std::memcpy(buffer + 1, line->Text + 1, static_cast<size_t>(line->Size));
   HeapFree(line->Text, line->Size + 1);
   line->Text = buffer;
-  line->Size = a - 1;
+  line->Size = static_cast<int16_t>(a - 1);
   return true;
 }
 
 void FreeLine(LineRec* line) {
-  if (line->UndoMark != 0 && UndoTakeFreedLine(line)) return;  // kept for undoing the step
+  if (UndoMarkOf(line) != 0 && UndoTakeFreedLine(line)) return;  // kept for undoing the step
   HeapFree(line->Text, line->Size + 1);
   line->~LineRec();
   HeapFree(line, static_cast<int32_t>(sizeof(LineRec)));
@@ -94,6 +95,7 @@ bool InsertLineAfterCursor(int32_t n) {
   line->Prev = w->CurLine;
   line->Next = w->CurLine->Next;
   line->Flags = 0;
+  NoteLineAdded(w->CurLine, line);
   w->CurLine->Next = line;
   if (line->Next != nullptr) line->Next->Prev = line;
   w->CurLine = line;
@@ -177,6 +179,7 @@ void UnlinkFromWindow(WindowRec* w, LineRec* l) {
 }  // namespace
 
 void UnlinkLineRefs(LineRec* line) {
+  NoteLineRemoved(line);
   UnlinkFromBlock(line);
   if (WindowRing != nullptr) {
     WindowRec* w = WindowRing;

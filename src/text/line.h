@@ -11,6 +11,10 @@ constexpr int32_t kMaxLineSize = 32751;  // the largest capacity a line can have
 constexpr int32_t kMaxLineChars = 32750;
 constexpr uint16_t kInBlock = 0x0001;    // Flags bit 0: the line lies in the marked block
 constexpr uint16_t kSoftBreak = 0x0002;  // Flags bit 1: ended by word wrap, paragraph goes on
+// Flags bits 2-15: while a command that may change the line runs, the undo history's mark on it
+// (0 otherwise). A command that sets a line's flags keeps these bits; a copy never takes them.
+constexpr uint16_t kUndoMarkBits = 0xFFFC;
+constexpr int kUndoMarkShift = 2;
 // Memory that must stay free after a line allocation, so dialogs and saving still work.
 constexpr int32_t kNewLineReserve = 4128;  // for a new line (4096 + record and rounding)
 constexpr int32_t kGrowLineReserve = 4096;  // beyond the rounded buffer when a line grows
@@ -19,13 +23,19 @@ struct LineRec {
   LineRec* Next;   // following line; nullptr for the last line
   LineRec* Prev;   // preceding line; nullptr for the first line
   uint8_t* Text;   // Size + 1 bytes; characters at 1..Size, position 0 unused
-  int32_t Size;    // capacity: a multiple of 16, minus 1 (15, 31, ..., 32751)
-  uint16_t Flags;  // kInBlock, kSoftBreak
-  uint16_t UndoMark;  // 0, or the undo history's mark while a step that may change it records
+  int16_t Size;    // capacity: a multiple of 16, minus 1 (15, 31, ..., 32751); 16 bits hold it
+  uint16_t Flags;  // kInBlock, kSoftBreak, the undo mark (kUndoMarkBits)
   // Unique for the run (wraps after 2^32 lines): tells a live line from a freed one that left
   // its address to a new line, so a stale reference (a marker) is never taken for a new line.
   uint32_t Serial;
 };
+// Every line of a text costs a record: 32 bytes, a heap block of its own without padding.
+static_assert(sizeof(LineRec) == 32, "a line record takes 32 bytes");
+
+inline uint16_t UndoMarkOf(const LineRec* line) { return line->Flags >> kUndoMarkShift; }
+inline void SetUndoMark(LineRec* line, uint16_t mark) {
+  line->Flags = static_cast<uint16_t>((line->Flags & ~kUndoMarkBits) | (mark << kUndoMarkShift));
+}
 
 LineRec* NewLine(int32_t n);             // capacity >= n, all blanks; nullptr when memory is short
 bool GrowLine(LineRec* line, int32_t n);  // true when Size >= n afterwards

@@ -197,7 +197,7 @@ bool ReopenRun(UndoStep* s) {
     e.Flags = e.Line->Flags;
   }
   r->Open = true;
-  for (int32_t i = 0; i < r->Count[0]; ++i) r->Lines[0][i].Line->UndoMark = r->Id;
+  for (int32_t i = 0; i < r->Count[0]; ++i) SetUndoMark(r->Lines[0][i].Line, r->Id);
   return true;
 }
 
@@ -347,8 +347,8 @@ void RedoCommand() {
 }
 
 bool UndoTakeFreedLine(LineRec* line) {
-  if (line->UndoMark == 0) return false;
-  line->UndoMark = kUndoAdopted;
+  if (UndoMarkOf(line) == 0) return false;
+  SetUndoMark(line, kUndoAdopted);
   return true;
 }
 

@@ -9,7 +9,7 @@
 #include "text/window.h"
 
 // LineRec::UndoMark of a noted line that the command freed: the history keeps the record.
-constexpr uint16_t kUndoAdopted = 0xFFFF;
+constexpr uint16_t kUndoAdopted = kUndoMarkBits >> kUndoMarkShift;
 
 // One line of a region in one of the region's two states.
 struct UndoLine {

@@ -79,13 +79,13 @@ WindowRec* WindowOfText(LineRec* first) {
 
 // True when the open regions a and b share lines or follow each other without a line between.
 bool Touching(const UndoRegion* a, const UndoRegion* b) {
-  auto noted = [](const LineRec* l, const UndoRegion* r) { return l != nullptr && l->UndoMark == r->Id; };
+  auto noted = [](const LineRec* l, const UndoRegion* r) { return l != nullptr && UndoMarkOf(l) == r->Id; };
   return noted(a->Above, b) || noted(a->Below, b) || noted(b->Above, a) || noted(b->Below, a);
 }
 
 // Makes one open region of a and b, which touch; nullptr when memory gives out.
 UndoRegion* Merge(UndoStep* step, UndoRegion* a, UndoRegion* b) {
-  auto outside = [](LineRec* l) { return l == nullptr || l->UndoMark == 0; };
+  auto outside = [](LineRec* l) { return l == nullptr || UndoMarkOf(l) == 0; };
   LineRec* above = outside(a->Above) ? a->Above : b->Above;
   LineRec* below = outside(a->Below) ? a->Below : b->Below;
   const int32_t n = a->Count[0] + b->Count[0];
@@ -99,14 +99,14 @@ UndoRegion* Merge(UndoStep* step, UndoRegion* a, UndoRegion* b) {
   }
   int32_t ia = 0, ib = 0, k = 0;
   for (; p != below && p != nullptr && k < n; p = p->Next) {
-    if (p->UndoMark == a->Id && ia < a->Count[0]) {
+    if (UndoMarkOf(p) == a->Id && ia < a->Count[0]) {
       lines[k++] = a->Lines[0][ia++];
-    } else if (p->UndoMark == b->Id && ib < b->Count[0]) {
+    } else if (UndoMarkOf(p) == b->Id && ib < b->Count[0]) {
       lines[k++] = b->Lines[0][ib++];
     } else {
       break;
     }
-    p->UndoMark = a->Id;
+    SetUndoMark(p, a->Id);
   }
   if (k != n || p != below) {  // not one run of lines after all: the history cannot follow
     UndoFree(lines, int64_t{n} * sizeof(UndoLine));
@@ -159,14 +159,14 @@ bool CloseRegion(UndoStep* step, UndoRegion* r) {
   int32_t keptAfter = 0;
   LineRec* p = start;
   for (int32_t i = 0; i < m; ++i, p = p->Next) {
-    const bool kept = p->UndoMark == r->Id;
+    const bool kept = UndoMarkOf(p) == r->Id;
     r->Lines[1][i] = UndoLine{p, nullptr, 0, 0, kept};
     if (kept) ++keptAfter;
     changed |= !kept;
   }
   int32_t keptBefore = 0;
   for (int32_t i = 0; i < r->Count[0]; ++i) {
-    if (r->Lines[0][i].Line->UndoMark == r->Id) ++keptBefore;
+    if (UndoMarkOf(r->Lines[0][i].Line) == r->Id) ++keptBefore;
   }
   if (keptBefore != keptAfter) {  // a noted line left the region without being freed
     UndoGiveUp();
@@ -175,14 +175,14 @@ bool CloseRegion(UndoStep* step, UndoRegion* r) {
   for (int32_t i = 0; i < r->Count[0]; ++i) {
     UndoLine& e = r->Lines[0][i];
     LineRec* line = e.Line;
-    if (line->UndoMark == kUndoAdopted) {
+    if (UndoMarkOf(line) == kUndoAdopted) {
       // A line the step removed: its record stays here, with the text it had before.
       changed = true;
       e.Kept = false;
       if (!SameText(line, e)) {
         HeapFree(line->Text, line->Size + 1);
         line->Text = e.Text;
-        line->Size = e.Size;
+        line->Size = static_cast<int16_t>(e.Size);
         line->Flags = e.Flags;
         e.Text = nullptr;
       }
@@ -195,7 +195,7 @@ bool CloseRegion(UndoStep* step, UndoRegion* r) {
         changed = true;  // the buffer of the state before stays here
       }
     }
-    line->UndoMark = 0;
+    SetUndoMark(line, 0);
   }
   r->Open = false;
   if (!changed) {
@@ -211,7 +211,7 @@ bool CloseRegion(UndoStep* step, UndoRegion* r) {
 UndoRegion* NoteRegion(UndoStep* step, LineRec* first, LineRec* last, bool copy) {
   int32_t n = 0;
   for (LineRec* p = first; p != nullptr; p = p->Next) {
-    if (p->UndoMark == 0) ++n;  // a line another open region holds stays with it
+    if (UndoMarkOf(p) == 0) ++n;  // a line another open region holds stays with it
     if (p == last) break;
   }
   auto* r = static_cast<UndoRegion*>(UndoAlloc(sizeof(UndoRegion)));
@@ -232,7 +232,7 @@ UndoRegion* NoteRegion(UndoStep* step, LineRec* first, LineRec* last, bool copy)
   }
   int32_t k = 0;
   for (LineRec* p = first; p != nullptr && k < n; p = p->Next) {
-    if (p->UndoMark == 0) {
+    if (UndoMarkOf(p) == 0) {
       uint8_t* text = nullptr;
       if (copy) {
         text = static_cast<uint8_t*>(UndoAlloc(int64_t{p->Size} + 1));
@@ -240,7 +240,7 @@ UndoRegion* NoteRegion(UndoStep* step, LineRec* first, LineRec* last, bool copy)
         std::memcpy(text, p->Text, static_cast<size_t>(p->Size) + 1);
       }
       r->Lines[0][k++] = UndoLine{p, text, p->Size, p->Flags, false};
-      p->UndoMark = r->Id;
+      SetUndoMark(p, r->Id);
     }
     if (p == last) break;
   }
@@ -281,11 +281,11 @@ void FreeOpenRegion(UndoRegion* r) {
   for (int32_t i = 0; i < r->Count[0]; ++i) {
     UndoLine& e = r->Lines[0][i];
     if (e.Line == nullptr) continue;
-    if (e.Line->UndoMark == kUndoAdopted) {
-      e.Line->UndoMark = 0;
+    if (UndoMarkOf(e.Line) == kUndoAdopted) {
+      SetUndoMark(e.Line, 0);
       FreeLine(e.Line);  // it has left the text
-    } else if (e.Line->UndoMark == r->Id) {
-      e.Line->UndoMark = 0;
+    } else if (UndoMarkOf(e.Line) == r->Id) {
+      SetUndoMark(e.Line, 0);
     }
     FreeBuffer(e);
   }
@@ -299,7 +299,9 @@ bool ApplyRegion(UndoRegion* r, int state) {
     UndoLine& e = r->Lines[0][i];
     if (!e.Kept || e.Text == nullptr) continue;
     std::swap(e.Line->Text, e.Text);
-    std::swap(e.Line->Size, e.Size);
+    const int32_t size = e.Line->Size;
+    e.Line->Size = static_cast<int16_t>(e.Size);
+    e.Size = size;
     std::swap(e.Line->Flags, e.Flags);
   }
   LineRec* prev = r->Above;

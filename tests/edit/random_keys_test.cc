@@ -1,7 +1,8 @@
 // Long random runs of typing and editing keys, reformat, centring and case, the block and the
 // markers among them, between wide and narrow margins: after every key the text is a well-formed
 // list, the window's view of it is consistent, the block and the markers lie on its lines, and
-// the screen shows it with the block's rows in inverse video.
+// the screen shows it with the block's rows in inverse video; after every command the line
+// numbers and text ends the commands keep agree with a full count.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -16,6 +17,7 @@
 #include "platform/scan_codes.h"
 #include "screen/output.h"
 #include "text/line.h"
+#include "text/line_numbers.h"
 #include "text/window.h"
 #include "ui/messages.h"
 #include "undo/undo.h"
@@ -32,6 +34,9 @@ const std::vector<std::string> kScripts = {
     // The block and the markers; F7 and F8 as the PC keys, "|" lets a dialog open first.
     "^Kb", "^Kk", "<F7>", "<F8>", "^Kh", "^Kc", "^Kv", "^Ky", "^Qb", "^Qk", "^K1", "^K2", "^Q1",
     "^Q2", "^Q3", "^Km|3\r", "^Qj|3\r", "^On|7\r", "^On|99\r", "^Oi|40\r", "^Oi|1\r",
+    // Find and replace, forward, backward and from the ends of the text.
+    "^Qf|a\r|\r", "^Qf|b\r|b\r", "^Qf|x\r|g\r", "^Qf|y\r|gb\r", "^L",
+    "^Qa|a\r|ab\r|n\r", "^Qa|b\r|\r|gn\r", "^Qa|z\r|zz\r|\r|y",
 };
 
 constexpr size_t kMaxLines = 300;  // copies of the block would otherwise grow the text on and on
@@ -98,7 +103,7 @@ void CheckConsistent(const Headless& pc, int step) {
     if (line == w->CurLine) cur = n;
   }
   for (const LineRec* line = first; line != nullptr; line = line->Next) {
-    ASSERT_EQ(line->UndoMark, 0) << "a line still marked by the undo history";
+    ASSERT_EQ(UndoMarkOf(line), 0) << "a line still marked by the undo history";
   }
   ASSERT_GT(top, 0);
   ASSERT_GE(cur, top);
@@ -144,11 +149,15 @@ TEST_P(RandomKeys, KeepTheTextAndTheWindowConsistent) {
   CurrentWindow->LeftMargin = GetParam().Left;
   CurrentWindow->RightMargin = GetParam().Right;
   std::uniform_int_distribution<size_t> pick(0, kScripts.size() - 1);
+  CheckLineNumbers = true;  // every kept line number and text end against a full count
+  LineNumberFaults = 0;
   for (int step = 1; step <= 1500; ++step) {
     Press(pc, kScripts[pick(random)]);
+    ASSERT_EQ(LineNumberFaults, 0) << "a kept line number went wrong at key " << step;
     if (TextLines().size() > kMaxLines) Press(pc, "^Ky");
-    if (pc.RowText(1).find(" - Press ESC") != std::string::npos) {
-      pc.Esc();  // a word too long to wrap, a marker not set, say
+    if (pc.RowText(1).find(" - Press ESC") != std::string::npos ||
+        pc.RowText(11).find("Replace (Y/N)") != std::string::npos) {
+      pc.Esc();  // a word too long to wrap, a marker not set, no match, a further match, say
       pc.Settle();
     }
     CheckConsistent(pc, step);
@@ -198,9 +207,9 @@ EditState StateNow() {
 
 // A run of random keys from an opened text, then undo all the way back to it and redo all the
 // way to the newest change; every key and every step leaves a consistent text and window. With
-// undo and redo among the random keys, the cursor an undo all the way back puts back is the one
-// the oldest step kept, which the run may have set after undoing everything: there only the
-// text, the block and the markers are compared.
+// undo and redo among the random keys, the cursor, the block and the markers an undo all the way
+// back puts back are those the oldest step kept, which the run may have set after undoing
+// everything: there only the text is compared on the way back.
 class UndoRandomKeys : public RandomKeys {
  protected:
   void RunAndRoundTrip(std::mt19937& random, bool undoKeysToo, int keys) {
@@ -209,7 +218,7 @@ class UndoRandomKeys : public RandomKeys {
     // The opened text, with the cursor where the first change found it (the moves before it are
     // no step of their own).
     EditState opened = StateNow();
-    bool changed = false, openedCursorKnown = true;
+    bool changed = false, openedCursorKnown = true, runGoesOn = false;
     EditState newest = opened;  // after the last change that undo and redo know of
     // A replace with questions goes on searching after its last replacement, a step of its own:
     // redo puts the cursor back on that replacement, not where the search ended.
@@ -244,6 +253,14 @@ class UndoRandomKeys : public RandomKeys {
       CheckConsistent(pc, step);
       if (HasFatalFailure()) return;
       const EditState now = StateNow();
+      // Typed characters that go on with the typed run of the newest change belong to it, also
+      // a blank typed behind the text, which changes no character but moves the cursor.
+      const bool typed = script.find_first_of("^\r|<") == std::string::npos;
+      if (typed && runGoesOn && now.Lines == before.Lines && now.Soft == before.Soft &&
+          now.Cur == newest.Cur) {
+        newest = now;
+      }
+      runGoesOn = typed && (runGoesOn || now.Lines != before.Lines || now.Soft != before.Soft);
       if (script != "^_" && script != "^^" && (now.Lines != before.Lines || now.Soft != before.Soft)) {
         if (!changed) {
           opened = before;
@@ -273,7 +290,14 @@ class UndoRandomKeys : public RandomKeys {
     };
     const int undone = runUntilBeep("^_");
     if (HasFatalFailure()) return;
-    expectState(opened, undone > 0 && !undoKeysToo && openedCursorKnown);
+    if (undoKeysToo) {
+      // The oldest step may have begun after an undo of everything, with the cursor, the block
+      // and the markers set anew: the text is what it was opened with.
+      EXPECT_EQ(StateNow().Lines, opened.Lines);
+      EXPECT_EQ(StateNow().Soft, opened.Soft);
+    } else {
+      expectState(opened, undone > 0 && openedCursorKnown);
+    }
     EXPECT_FALSE(TextChanged);
     const int redone = runUntilBeep("^^");
     if (HasFatalFailure()) return;

@@ -526,6 +526,32 @@ int Utf8Length(unsigned char lead) {
   return 0;
 }
 
+enum class Utf8Step { Character, Dropped, Incomplete };
+
+// The UTF-8 character that starts at buf[i] (a byte of 80h or above): Character with the code
+// point in c, Dropped for a byte that starts no character (skipped), or Incomplete when the rest
+// has not arrived yet and nothing here shows that it is no character; `used` is the bytes taken.
+Utf8Step DecodeUtf8At(std::string_view buf, size_t i, char32_t& c, size_t& used) {
+  used = 1;
+  auto b = static_cast<unsigned char>(buf[i]);
+  int n = Utf8Length(b);
+  if (n == 0) return Utf8Step::Dropped;
+  if (i + static_cast<size_t>(n) > buf.size()) {
+    for (size_t k = i + 1; k < buf.size(); ++k) {
+      if ((static_cast<unsigned char>(buf[k]) & 0xC0) != 0x80) return Utf8Step::Dropped;
+    }
+    return Utf8Step::Incomplete;
+  }
+  c = b & (0x7F >> n);
+  for (int k = 1; k < n; ++k) {
+    auto cont = static_cast<unsigned char>(buf[i + static_cast<size_t>(k)]);
+    if ((cont & 0xC0) != 0x80) return Utf8Step::Dropped;
+    c = (c << 6) | (cont & 0x3F);
+  }
+  used = static_cast<size_t>(n);
+  return Utf8Step::Character;
+}
+
 // The paste so far as keys marked as pasted.
 void HandOverPaste(KeyDecoder& d, std::vector<PcKey>& keys) {
   for (char c : d.Pasted) {
@@ -572,33 +598,12 @@ size_t DecodePaste(KeyDecoder& d, std::string_view buf, size_t i, std::vector<Pc
       ++i;
       continue;
     }
-    int n = Utf8Length(b);
-    if (n == 0) {
-      ++i;
-      continue;
-    }
-    if (i + static_cast<size_t>(n) > buf.size()) {
-      bool ok = true;
-      for (size_t k = i + 1; k < buf.size(); ++k) {
-        if ((static_cast<unsigned char>(buf[k]) & 0xC0) != 0x80) ok = false;
-      }
-      if (ok) return i;
-      ++i;
-      continue;
-    }
-    char32_t c = b & (0x7F >> n);
-    bool ok = true;
-    for (int k = 1; k < n; ++k) {
-      auto cont = static_cast<unsigned char>(buf[i + static_cast<size_t>(k)]);
-      if ((cont & 0xC0) != 0x80) ok = false;
-      c = (c << 6) | (cont & 0x3F);
-    }
-    if (ok) {
-      AddPasted(d, c);
-      i += static_cast<size_t>(n);
-    } else {
-      ++i;
-    }
+    char32_t c = 0;
+    size_t used = 0;
+    Utf8Step step = DecodeUtf8At(buf, i, c, used);
+    if (step == Utf8Step::Incomplete) return i;
+    if (step == Utf8Step::Character) AddPasted(d, c);
+    i += used;
   }
   return i;
 }
@@ -643,34 +648,12 @@ size_t DecodeFrom(KeyDecoder& d, std::string_view buf, std::vector<PcKey>& keys)
       ++i;
       continue;
     }
-    int n = Utf8Length(b);
-    if (n == 0) {
-      ++i;  // not UTF-8: dropped
-      continue;
-    }
-    if (i + static_cast<size_t>(n) > buf.size()) {
-      // Wait for the rest, unless a byte already here shows it is not a character.
-      bool ok = true;
-      for (size_t k = i + 1; k < buf.size(); ++k) {
-        if ((static_cast<unsigned char>(buf[k]) & 0xC0) != 0x80) ok = false;
-      }
-      if (ok) return i;
-      ++i;
-      continue;
-    }
-    char32_t c = b & (0x7F >> n);
-    bool ok = true;
-    for (int k = 1; k < n; ++k) {
-      unsigned char cont = static_cast<unsigned char>(buf[i + static_cast<size_t>(k)]);
-      if ((cont & 0xC0) != 0x80) ok = false;
-      c = (c << 6) | (cont & 0x3F);
-    }
-    if (!ok) {
-      ++i;
-      continue;
-    }
-    PushText(d, c, 0, false, keys);
-    i += static_cast<size_t>(n);
+    char32_t c = 0;
+    size_t used = 0;
+    Utf8Step step = DecodeUtf8At(buf, i, c, used);
+    if (step == Utf8Step::Incomplete) return i;
+    if (step == Utf8Step::Character) PushText(d, c, 0, false, keys);
+    i += used;
   }
   return i;
 }
