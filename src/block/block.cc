@@ -79,42 +79,42 @@ void ToggleBlockHidden() {
   }
 }
 
-void GotoBlockBegin() {
+namespace {
+
+// Makes the window that shows the block's line `line` current, with the cursor on that line and
+// its number kept; nullptr (the message shown) when no block is marked or no window's text holds
+// the line.
+WindowRec* GoToBlockLine(LineRec* line) {
   if (!BothMarksSet()) {
     ReportError(kNoBlockMessage);
-    return;
+    return nullptr;
   }
   int32_t number = 0;
-  WindowRec* w = FindLineWindow(BlockBegin, &number);
+  WindowRec* w = FindLineWindow(line, &number);
   if (w == nullptr) {
     ReportError(kNotInTextMessage);
-    return;
+    return nullptr;
   }
   CurrentWindow = w;
   w->LineNo = number;
   w->LineNoKept = true;
+  w->CurLine = line;
+  return w;
+}
+
+}  // namespace
+
+void GotoBlockBegin() {
+  WindowRec* w = GoToBlockLine(BlockBegin);
+  if (w == nullptr) return;
   w->TopLine = BlockBegin;
-  w->CurLine = BlockBegin;
   w->CursorRow = 1;
   w->CursorCol = 1;
   CursorDirty = true;
 }
 
 void GotoBlockEnd() {
-  if (!BothMarksSet()) {
-    ReportError(kNoBlockMessage);
-    return;
-  }
-  int32_t number = 0;
-  WindowRec* w = FindLineWindow(BlockEnd, &number);
-  if (w == nullptr) {
-    ReportError(kNotInTextMessage);
-    return;
-  }
-  CurrentWindow = w;
-  w->LineNo = number;
-  w->LineNoKept = true;
-  w->CurLine = BlockEnd;
+  if (GoToBlockLine(BlockEnd) == nullptr) return;
   CursorLineToBottom();
   LineEnd();
   CursorDirty = true;

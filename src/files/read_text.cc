@@ -144,8 +144,8 @@ Piece StoreUtf8Piece(WindowRec* w, const uint8_t* codes, Utf8PieceRec piece,
   return Piece::More;
 }
 
-// Reads the whole file once to tell its form; the file is left at its start. False (the
-// message shown) on a read error.
+// Reads the file once, as far as it takes to tell its form; the file is left at its start.
+// False (the message shown) on a read error.
 bool ScanFile(DosHandle h, FormScanRec& scan, int64_t size) {
   static uint8_t buffer[kScanPiece];
   int64_t done = 0;
@@ -154,6 +154,8 @@ bool ScanFile(DosHandle h, FormScanRec& scan, int64_t size) {
     if (ShowMessage(DosRead(h, buffer, kScanPiece, got))) return false;
     if (got <= 0) break;
     ScanForm(scan, buffer, got);
+    // A CR, a 1Ah or a byte that is not UTF-8 decides the own form: the rest need not be seen.
+    if (scan.Forbidden || !scan.ValidUtf8) break;
     done += got;
     StepProgress(done, size);
   }

@@ -71,6 +71,7 @@ void ScanForm(FormScanRec& s, const uint8_t* bytes, int32_t n) {
   }
   for (int32_t i = 0; i < n; ++i) {
     const uint8_t b = bytes[i];
+    if (s.Pending == 0 && b >= 0x20 && b < 0x7F) continue;  // printable ASCII: nothing to note
     if (s.Pending > 0) {
       if ((b & 0xC0) != 0x80) {
         s.ValidUtf8 = false;
@@ -119,7 +120,8 @@ Utf8PieceRec DecodeUtf8Piece(Utf8DecodeRec& d, const uint8_t* in, int32_t n, uin
         ++d.Col;
       } while ((d.Col - 1) % kTabStop != 0);
     } else {
-      int code = CodeOf(ch);
+      // Printable ASCII is its own code; other characters are looked up.
+      int code = ch >= 0x20 && ch < 0x7F ? static_cast<int>(ch) : CodeOf(ch);
       out[o++] = static_cast<uint8_t>(code < 0 ? '?' : code);
       ++d.Col;
     }

@@ -7,26 +7,9 @@
 #include "files/text_file.h"
 #include "files_fixture.h"
 #include "ui/dialogs.h"
+#include "support/file_owner.h"
 
 namespace {
-
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNogroup = 65534;
-
-struct Owner {
-  uid_t Uid;
-  gid_t Gid;
-  mode_t Mode;
-  bool operator==(const Owner&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Owner& o) {
-  return os << o.Uid << ":" << o.Gid << " " << std::oct << o.Mode << std::dec;
-}
-Owner OwnerOf(const std::string& host) {
-  struct stat st;
-  if (stat(host.c_str(), &st) != 0) return {0, 0, 0};
-  return {st.st_uid, st.st_gid, st.st_mode & 07777};
-}
 
 class RootSaves : public FilesDir {
  protected:

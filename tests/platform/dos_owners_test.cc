@@ -13,27 +13,11 @@
 
 #include "dos_fixture.h"
 #include "platform/dos_names.h"
+#include "support/file_owner.h"
 
 namespace {
 
 constexpr const char* kDirVariable = "YORLA_DOS_OWNERS_DIR";
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNogroup = 65534;
-
-struct Owner {
-  uid_t Uid;
-  gid_t Gid;
-  mode_t Mode;
-  bool operator==(const Owner&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Owner& o) {
-  return os << o.Uid << ":" << o.Gid << " " << std::oct << o.Mode << std::dec;
-}
-Owner OwnerOf(const std::string& host) {
-  struct stat st;
-  if (stat(host.c_str(), &st) != 0) return {0, 0, 0};
-  return {st.st_uid, st.st_gid, st.st_mode & 07777};
-}
 void MakeFile(const std::string& host, const Owner& o) {
   std::ofstream(host) << "original";
   ASSERT_EQ(chown(host.c_str(), o.Uid, o.Gid), 0);
