@@ -1,0 +1,233 @@
+// The print head: characters, dot columns and the moves across and down the sheet.
+#include "escp/head.h"
+
+#include <algorithm>
+
+namespace escp {
+
+namespace {
+
+constexpr int kGlyphCols = 8;
+constexpr int kGlyphRows = 16;
+constexpr int32_t kUnderlineRow = 14;  // the glyph row the underline covers
+
+void AddRect(Head& h, int32_t x, int32_t y, int32_t w, int32_t ht) {
+  if (w <= 0 || ht <= 0 || x >= h.Sheet.Width || y >= h.Sheet.Height) return;
+  h.Sheet.Marks.push_back(Mark{x, y, w, ht, false});
+  h.SheetInked = true;
+}
+
+void AddDot(Head& h, int32_t x, int32_t y, int32_t d) {
+  if (x >= h.Sheet.Width || y >= h.Sheet.Height) return;
+  h.Sheet.Marks.push_back(Mark{x, y, d, d, true});
+  h.SheetInked = true;
+}
+
+int32_t PageBottom(const Head& h) {
+  int32_t bottom = h.Sheet.Height - kBottomReserve;
+  if (h.PageLength > 0) bottom = std::min(bottom, kTopOfForm + h.PageLength);
+  return bottom;
+}
+
+// The rows of a built-in glyph for a code in the current character table: the italic table
+// prints codes 128-255 as slanted copies of 0-127.
+const uint8_t* BuiltinGlyph(const Head& h, uint8_t code, bool& slant) {
+  slant = false;
+  if (h.CharTable == 0 && code >= 128) {
+    code = static_cast<uint8_t>(code - 128);
+    slant = true;
+  }
+  static const uint8_t kBlank[kGlyphRows] = {};
+  if (h.Opt.Font8x16 == nullptr) return kBlank;
+  return h.Opt.Font8x16 + code * kGlyphRows;
+}
+
+// One pass of a built-in glyph: each row's runs of pixels as one rectangle.
+void DrawGlyph(Head& h, const uint8_t* rows, int32_t x, int32_t y, int32_t pw, int32_t ph,
+               bool slant) {
+  for (int r = 0; r < kGlyphRows; ++r) {
+    int32_t shift = slant ? (kGlyphRows - 1 - r) * pw / 5 : 0;
+    uint8_t bits = rows[r];
+    int c = 0;
+    while (c < kGlyphCols) {
+      if (!(bits & (0x80 >> c))) {
+        ++c;
+        continue;
+      }
+      int start = c;
+      while (c < kGlyphCols && (bits & (0x80 >> c))) ++c;
+      AddRect(h, x + shift + start * pw, y + r * ph, (c - start) * pw, ph);
+    }
+  }
+}
+
+void DrawUserChar(Head& h, const UserChar& u, int32_t x, int32_t y, int32_t widthScale,
+                  int32_t heightScale) {
+  int32_t pitch = u.BytesPerColumn == 1 ? kInch / 72 : kInch / 180;
+  int32_t top = y + (u.LowerPins ? pitch * heightScale : 0);
+  int32_t step = u.ColumnStep * widthScale;
+  int32_t left = x + u.LeftSpace * step;
+  for (int c = 0; c < u.Columns; ++c) {
+    for (int b = 0; b < u.BytesPerColumn; ++b) {
+      uint8_t byte = u.Data[c * u.BytesPerColumn + b];
+      for (int bit = 0; bit < 8; ++bit) {
+        if (!(byte & (0x80 >> bit))) continue;
+        int32_t d = pitch * heightScale;
+        AddDot(h, left + c * step, top + (b * 8 + bit) * pitch * heightScale, d);
+        if (h.Bold) AddDot(h, left + c * step + step / 2, top + (b * 8 + bit) * d, d);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void ResetHead(Head& h) {
+  Head fresh;
+  fresh.Opt = h.Opt;
+  fresh.Doc = std::move(h.Doc);
+  fresh.Sheet = std::move(h.Sheet);
+  fresh.SheetInked = h.SheetInked;
+  fresh.X = kLeftOffset;
+  fresh.Y = h.Y;
+  fresh.UserChars = std::move(h.UserChars);  // the RAM keeps its characters
+  fresh.RomCopied = h.RomCopied;
+  fresh.Warned = std::move(h.Warned);
+  fresh.UpperControls = h.Opt.Pins == 9;
+  h = std::move(fresh);
+}
+
+void Warn(Head& h, const std::string& kind) {
+  if (h.Warned.insert(kind).second) h.Doc.Warnings.push_back(kind);
+}
+
+int32_t CharAdvance(const Head& h) {
+  int32_t w;
+  if (h.Condensed && h.Pitch == 10) {
+    w = kInch * 10 / 171;  // 17.1 characters per inch
+  } else if (h.Condensed && h.Pitch == 12) {
+    w = kInch / 20;
+  } else {
+    w = kInch / h.Pitch;
+  }
+  if (h.DoubleWidth || h.DoubleWidthLine) w *= 2;
+  return w;
+}
+
+void PrintChar(Head& h, uint8_t code) {
+  int32_t advance = CharAdvance(h);
+  const UserChar& u = h.UserChars[code];
+  bool user = h.UserSet && u.Defined;
+  if (user && h.Proportional && u.BytesPerColumn == 3) {
+    advance = (u.LeftSpace + u.Columns + u.RightSpace) * u.ColumnStep *
+              ((h.DoubleWidth || h.DoubleWidthLine) ? 2 : 1);
+  }
+  if (h.X + advance > h.RightMargin) LineFeed(h, h.LineSpacing);  // the carriage is full
+  int32_t widthScale = (h.DoubleWidth || h.DoubleWidthLine) ? 2 : 1;
+  int32_t heightScale = h.DoubleHeight ? 2 : 1;
+  int32_t pw = advance / kGlyphCols;
+  int32_t ph = kGlyphRow * heightScale;
+  int32_t y = h.Y;
+  if (h.Script != 0) {
+    ph /= 2;
+    if (h.Script == 2) y += kGlyphHeight / 2;
+  }
+  int passes = h.DoubleStrike ? 2 : 1;
+  for (int p = 0; p < passes; ++p) {
+    int32_t py = y + p * (kInch / 216);
+    if (user) {
+      DrawUserChar(h, u, h.X, py, widthScale, heightScale);
+    } else if (!h.UserSet || h.RomCopied) {
+      bool slant = false;
+      const uint8_t* rows = BuiltinGlyph(h, code, slant);
+      slant = slant || h.Italic;
+      DrawGlyph(h, rows, h.X, py, pw, ph, slant);
+      if (h.Bold) DrawGlyph(h, rows, h.X + pw / 2, py, pw, ph, slant);
+    }
+  }
+  if (h.Underline) {
+    AddRect(h, h.X, h.Y + kUnderlineRow * kGlyphRow * heightScale, advance + h.CharSpace,
+            kGlyphRow);
+  }
+  h.X += advance + h.CharSpace;
+}
+
+void PrintImage(Head& h, const uint8_t* data, int columns, int bytesPerColumn, int32_t step,
+                int32_t dotPitch, bool nineDots) {
+  for (int c = 0; c < columns; ++c) {
+    int32_t x = h.X + c * step;
+    if (x >= h.RightMargin) break;  // dots beyond the margin are dropped
+    const uint8_t* col = data + c * bytesPerColumn;
+    int dots = nineDots ? 9 : bytesPerColumn * 8;
+    for (int d = 0; d < dots; ++d) {
+      if (col[d / 8] & (0x80 >> (d % 8))) AddDot(h, x, h.Y + d * dotPitch, dotPitch);
+    }
+  }
+  h.X = std::min(h.RightMargin, h.X + columns * step);
+}
+
+void CarriageReturn(Head& h) { h.X = h.LeftMargin; }
+
+void LineFeed(Head& h, int32_t distance) {
+  CarriageReturn(h);
+  h.DoubleWidthLine = false;
+  h.Y += distance;
+  if (h.Y >= PageBottom(h) || h.Y + kGlyphHeight > h.Sheet.Height - kBottomReserve) FormFeed(h);
+}
+
+void ReverseFeed(Head& h, int32_t distance) { h.Y = std::max(kTopOfForm, h.Y - distance); }
+
+void FormFeed(Head& h) {
+  h.Doc.Pages.push_back(std::move(h.Sheet));
+  h.Sheet = Page{PaperWidth(h.Opt.PaperSize), PaperHeight(h.Opt.PaperSize), {}};
+  h.SheetInked = false;
+  h.X = h.LeftMargin;
+  h.Y = kTopOfForm;
+  h.DoubleWidthLine = false;
+}
+
+void HorizontalTab(Head& h) {
+  int32_t offset = h.X - h.LeftMargin;
+  if (h.Tabs.empty()) {
+    int32_t every = 8 * CharAdvance(h);
+    MoveTo(h, h.LeftMargin + (offset / every + 1) * every);
+    return;
+  }
+  for (int32_t t : h.Tabs) {
+    if (t > offset) {
+      MoveTo(h, h.LeftMargin + t);
+      return;
+    }
+  }
+}
+
+void VerticalTab(Head& h) {
+  for (int32_t t : h.VerticalTabs) {
+    if (kTopOfForm + t > h.Y) {
+      CarriageReturn(h);
+      h.Y = kTopOfForm + t;
+      if (h.Y >= PageBottom(h)) FormFeed(h);
+      return;
+    }
+  }
+  if (h.VerticalTabs.empty()) {
+    LineFeed(h, h.LineSpacing);
+  } else {
+    FormFeed(h);
+  }
+}
+
+void Backspace(Head& h) { h.X = std::max(h.LeftMargin, h.X - CharAdvance(h)); }
+
+void MoveTo(Head& h, int32_t x) {
+  if (x >= h.LeftMargin && x <= h.RightMargin) h.X = x;
+}
+
+void FinishDocument(Head& h) {
+  if (h.SheetInked) FormFeed(h);
+}
+
+int32_t PaperWidth(Paper p) { return p == Paper::A4 ? kInch * 827 / 100 : kInch * 85 / 10; }
+int32_t PaperHeight(Paper p) { return p == Paper::A4 ? kInch * 1169 / 100 : kInch * 11; }
+
+}  // namespace escp
