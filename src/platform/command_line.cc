@@ -46,6 +46,8 @@ std::vector<std::string> UsageText() {
       "  /C /E /V /N     display: CGA graphics, EGA, VGA, or none",
       "  --printer=PATH  send printer output to PATH (a file appended to, or a device such as",
       "                  /dev/usb/lp0); default lpt1.prn in the start directory",
+      "  --printer=cups:QUEUE  print each job through CUPS on QUEUE (cups: alone: the default",
+      "                  queue), rendered as a dot-matrix printer prints it",
       "  --help          show this text and end",
       "  --version       show the version and end",
       "",

@@ -9,6 +9,8 @@
 
 #include <cerrno>
 
+#include "platform/charset.h"
+#include "platform/cups_job.h"
 #include "platform/pc_state.h"
 #include "platform/platform_options.h"
 
@@ -38,7 +40,7 @@ bool OpenTarget() {
 // The BIOS status byte of the target as it is now. A file is ready unless its last open or
 // write failed (each byte tries again).
 uint8_t TargetStatus() {
-  if (Pc.PrinterPath.empty()) return kPrinterReady;
+  if (Pc.PrinterPath.empty() || Pc.PrinterCups) return kPrinterReady;  // a CUPS job collects
   struct stat st;
   if (!IsCharDevice(Pc.PrinterPath, st)) return Pc.PrinterFailed ? kPrinterIoError : kPrinterReady;
   if (!OpenTarget()) return kPrinterIoError;
@@ -57,17 +59,31 @@ void PcResetPrinter() {
   Pc.PrinterPath.clear();
   Pc.PrinterCapture = nullptr;
   Pc.PrinterStatusOverride = -1;
+  Pc.PrinterCups = false;
+  Pc.PrinterCupsQueue.clear();
+  Pc.PrinterJob.clear();
+  Pc.PrinterKeepDir.clear();
 }
 
 std::string PrinterTarget(const std::string& printerOption, const std::string& startDir) {
   std::string path = printerOption.empty() ? kDefaultPrinterFile : printerOption;
+  if (path.rfind(kCupsTargetPrefix, 0) == 0) return path;  // a queue, not a file
   if (path[0] == '/' || startDir.empty()) return path;
   return startDir.back() == '/' ? startDir + path : startDir + "/" + path;
 }
 
-void PcSetPrinterPath(const std::string& path) {
+void PcSetPrinterPath(const std::string& path, const std::string& keepDir) {
   PcFlushPrinter();
-  Pc.PrinterPath = path;
+  Pc.PrinterJob.clear();
+  Pc.PrinterKeepDir = keepDir;
+  Pc.PrinterCups = path.rfind(kCupsTargetPrefix, 0) == 0;
+  if (Pc.PrinterCups) {
+    Pc.PrinterCupsQueue = path.substr(sizeof kCupsTargetPrefix - 1);
+    Pc.PrinterPath.clear();
+  } else {
+    Pc.PrinterCupsQueue.clear();
+    Pc.PrinterPath = path;
+  }
 }
 
 void PcFlushPrinter() {
@@ -83,6 +99,7 @@ uint8_t BiosPrinterStatus() {
 
 uint8_t BiosPrinterSend(uint8_t byte) {
   if (Pc.PrinterCapture != nullptr) Pc.PrinterCapture->push_back(byte);
+  if (Pc.PrinterCups) Pc.PrinterJob.push_back(byte);
   if (!Pc.PrinterPath.empty() && OpenTarget()) {
     ssize_t n;
     do {
@@ -95,4 +112,42 @@ uint8_t BiosPrinterSend(uint8_t byte) {
     }
   }
   return BiosPrinterStatus();
+}
+
+namespace {
+
+// The title in UTF-8: the editor's own bytes through its character set.
+std::string Utf8Title(const std::string& title) {
+  std::string out;
+  for (unsigned char c : title) {
+    char32_t u = kCharsetUnicode[c];
+    if (u < 0x80) {
+      out += static_cast<char>(u);
+    } else if (u < 0x800) {
+      out += static_cast<char>(0xC0 | (u >> 6));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (u >> 12));
+      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+uint8_t BiosPrinterEndJob(const std::string& title, int pins) {
+  if (!Pc.PrinterCups) return BiosPrinterStatus();
+  std::vector<uint8_t> job;
+  job.swap(Pc.PrinterJob);
+  if (job.empty()) return BiosPrinterStatus();  // nothing was sent: no sheet to print
+  std::vector<uint8_t> pdf;
+  std::string error;
+  std::string utf8 = Utf8Title(title);
+  if (RenderJobPdf(job, pins, pdf, error) && SubmitCupsPdf(Pc.PrinterCupsQueue, utf8, pdf, error)) {
+    return BiosPrinterStatus();
+  }
+  if (!pdf.empty()) KeepJobPdf(Pc.PrinterKeepDir, utf8, pdf);
+  return kPrinterIoError;
 }

@@ -227,8 +227,11 @@ Headless::Headless(HeadlessConfig config) : impl_(std::make_unique<Impl>()) {
   DosConfigure(start, c.ProgramDir.empty() ? DirectoryOf(binary) : Absolute(c.ProgramDir),
                c.ProgramFile.empty() ? binary : Absolute(c.ProgramFile), options.Params);
   // As on the terminal: --printer=PATH, else the configured path, else lpt1.prn in StartDir.
-  PcSetPrinterPath(PrinterTarget(
-      !options.PrinterPath.empty() ? options.PrinterPath : Absolute(c.PrinterPath), start));
+  PcSetPrinterPath(PrinterTarget(!options.PrinterPath.empty() ? options.PrinterPath
+                                 : c.PrinterPath.rfind("cups:", 0) == 0 ? c.PrinterPath
+                                                                         : Absolute(c.PrinterPath),
+                                 start),
+                   start);
   Pc.PrinterCapture = &impl_->Printer;
 }
 

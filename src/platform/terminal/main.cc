@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   std::string programDir = programFile.substr(0, programFile.rfind('/') + 1);
   PcReset(PcVgaMachine());
   DosConfigure(startDir, programDir, programFile, cl.Params);
-  PcSetPrinterPath(PrinterTarget(cl.PrinterPath, startDir));
+  PcSetPrinterPath(PrinterTarget(cl.PrinterPath, startDir), startDir);
   PcSetHost(&host);
   host.TakeOver();
   RunEditor();
