@@ -1,17 +1,25 @@
-# The two set-up commands: `make run` builds a release build in build/ and starts the editor,
-# `make test` builds and runs every test through CTest.
+# The two set-up commands: `make run` builds the program and its support files in build/ and
+# starts the editor, `make test` builds everything and runs every test through CTest.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+MAKEFLAGS += --no-print-directory
+CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all build run test bench clean
+.PHONY: all build program run test bench clean
 
 all: build
 
-build:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+# The program alone: no test framework needed.
+program:
+	@$(CONFIGURE) -DYORLA_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target yorla
 
-run: build
+# Everything, the tests included (GoogleTest is required).
+build:
+	@$(CONFIGURE) -DYORLA_TESTS=ON >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: program
 	./$(BUILD_DIR)/yorla $(ARGS)
 
 test: build

@@ -3,8 +3,10 @@
 // a code without a row does nothing.
 #include "edit/dispatch.h"
 
+#include "edit/centre_case.h"
 #include "edit/cursor.h"
 #include "edit/line_edit.h"
+#include "edit/reformat.h"
 #include "files/file_commands.h"
 #include "frame/main_loop.h"
 #include "settings/options.h"
@@ -31,6 +33,7 @@ constexpr CommandRow kControlCommands[] = {
     {Ctrl('R'), PageUp},          {Ctrl('S'), CharLeft},     {Ctrl('T'), DeleteWord},
     {Ctrl('V'), ToggleInsert},    {Ctrl('W'), ScrollUp},     {Ctrl('X'), LineDown},
     {Ctrl('Y'), DeleteLine},      {Ctrl('Z'), ScrollDown},   {kDelCode, DeleteChar},
+    {Ctrl('B'), ReformatParagraph},
     kEndOfTable,
 };
 
@@ -58,6 +61,8 @@ constexpr CommandRow kCtrlOCommands[] = {
     {Ctrl('L'), AskLeftMargin},
     {Ctrl('R'), AskRightMargin},
     {Ctrl('W'), ToggleWordWrap},
+    {Ctrl('C'), CentreLine},
+    {Ctrl('K'), ToggleCase},
     kEndOfTable,
 };
 

@@ -36,7 +36,10 @@ uint8_t ReadPrefixCommand(const std::string& prompt) {
     WriteAttr = MenuAttr;
     PutString(std::string(static_cast<size_t>(blanks), ' '));
   }
-  const uint8_t code = ReadSecondKey();
+  uint8_t code = ReadSecondKey();
+  // The second key selects by its Latin letter in either layout (^K then ы is ^K S).
+  const uint8_t latin = LatinKeyLetter(code);
+  if (latin != code) code = latin >= 'A' && latin <= 'Z' ? latin % 32 : latin;
   SetWritePos(1, kPromptRow);
   RestoreCells(&PromptSaveArea[0][0], kPromptCells);
   return code;

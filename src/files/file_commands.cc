@@ -45,7 +45,7 @@ std::string AskName(int32_t col, int32_t row, const std::string& remembered) {
 // Waits for one of the given (upper-cased) keys; every other key is ignored.
 uint8_t WaitAnswer(bool escToo) {
   for (;;) {
-    uint8_t key = UpCaseChar(WaitKey());
+    uint8_t key = WaitCommandKey();
     if (key == 'Y' || key == 'N' || (escToo && key == kEsc)) return key;
   }
 }

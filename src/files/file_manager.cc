@@ -66,7 +66,7 @@ bool Answered(const std::string& s) { return !s.empty() && s != kEscString; }
 // Waits for Y or N (any other key is ignored); true for Y.
 bool WaitYes() {
   for (;;) {
-    uint8_t key = UpCaseChar(WaitKey());
+    uint8_t key = WaitCommandKey();
     if (key == 'Y') return true;
     if (key == 'N') return false;
   }

@@ -4,6 +4,7 @@
 #include "platform/pc.h"
 #include "platform/scan_codes.h"
 #include "print/printing.h"
+#include "screen/keyboard_chart.h"
 #include "screen/window_draw.h"
 #include "ui/messages.h"
 
@@ -164,6 +165,18 @@ uint8_t TranslateLayout(uint8_t code, uint8_t scan) {
   if (scan > kLastLayoutScan) return code;
   uint8_t t = LayoutTable[scan * 4 + ShiftColumn()];
   return t == kNoReplacement ? code : t;
+}
+
+uint8_t LatinKeyLetter(uint8_t code) {
+  if (code < 128) return code;  // the two layouts agree on every ASCII character
+  for (int32_t scan = 0; scan <= kLastLayoutScan; ++scan) {
+    for (int32_t column = 0; column < 2; ++column) {
+      if (LayoutTable[scan * 4 + column] != code) continue;
+      const char cap = KeyPosition(scan).Cap;
+      return cap == ' ' ? code : static_cast<uint8_t>(cap);
+    }
+  }
+  return code;
 }
 
 uint8_t ReadTypedKey() {

@@ -23,3 +23,7 @@ uint8_t TranslateLayout(uint8_t code, uint8_t scan);
 int ShiftColumn();
 bool RussianMode();  // Scroll Lock is on
 uint8_t ReadTypedKey();
+// A character of the Russian layout (from F12's translation or typed through the desktop's own
+// layout) as the Latin key cap of the key that carries it, a letter as its capital, so that a
+// key chosen by its Latin letter is chosen in either layout; every other code as it is.
+uint8_t LatinKeyLetter(uint8_t code);

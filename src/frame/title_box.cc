@@ -28,12 +28,13 @@ struct Scrambled {
   }
 };
 
+// How to work the editor, for a newcomer's first screen.
 constexpr Scrambled kCredit1("Russian and English text editor");
-constexpr Scrambled kCredit2("with WordStar keys and menus.");
-constexpr Scrambled kCredit3("Russian layout: Scroll Lock/F12.");
-constexpr Scrambled kCredit4("Written by the Yorla team, 2026,");
-constexpr Scrambled kCredit5("in C++20 for Linux terminals.");
-constexpr Scrambled kCredit6("Free software: see the README.");
+constexpr Scrambled kCredit2("ESC menus   ^K S save   ^K X quit");
+constexpr Scrambled kCredit3("F12 Russian/English   ^K Q open");
+constexpr Scrambled kCredit4("F7/F8 block  ^Q F find  ^B reflow");
+constexpr Scrambled kCredit5("^U stops   yorla --help: the keys");
+constexpr Scrambled kCredit6("By the Yorla team, 2026.");
 constexpr Scrambled kCredit7("Press any key to begin.");
 
 }  // namespace

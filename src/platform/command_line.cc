@@ -1,31 +1,72 @@
 // Splitting the command line into the platform's options and the program's parameters.
 #include "platform/command_line.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr const char* kPrinterOption = "--printer=";
+constexpr int32_t kMaxStartLine = 1000000000;
+
+bool IsDisplaySwitch(const std::string& a) {
+  return a.size() == 2 && a[0] == '/' && std::strchr("CcEeVvNn", a[1]) != nullptr;
+}
+
+// "+N" with N a line number of at least 1.
+bool IsStartLine(const std::string& a, int32_t& line) {
+  if (a.size() < 2 || a[0] != '+') return false;
+  int64_t n = 0;
+  for (size_t i = 1; i < a.size(); ++i) {
+    if (a[i] < '0' || a[i] > '9') return false;
+    n = n * 10 + (a[i] - '0');
+    if (n > kMaxStartLine) n = kMaxStartLine;
+  }
+  line = static_cast<int32_t>(n);
+  return n >= 1;
+}
+
+void Fail(CommandLine& cl, const std::string& why) {
+  if (cl.Error.empty()) cl.Error = why;
+}
 
 }  // namespace
 
 CommandLine SplitCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
   bool options = true;
+  std::vector<std::string> params;
   for (const std::string& a : args) {
-    if (!options || a.size() < 2 || a.compare(0, 2, "--") != 0) {
-      cl.Params.push_back(a);
-      continue;
-    }
-    if (a == "--") {
+    if (options && a == "--") {
       options = false;
-    } else if (a == "--help") {
+    } else if (options && (a == "--help" || a == "-h")) {
       cl.Help = true;
-    } else if (a == "--version") {
+    } else if (options && (a == "--version" || a == "-V")) {
       cl.Version = true;
-    } else if (a.rfind(kPrinterOption, 0) == 0) {
+    } else if (options && a.rfind(kPrinterOption, 0) == 0) {
       cl.PrinterPath = a.substr(std::string(kPrinterOption).size());
-      if (cl.PrinterPath.empty() && cl.Error.empty()) cl.Error = "--printer needs a path: --printer=PATH";
-    } else if (cl.Error.empty()) {
-      cl.Error = "unknown option " + a;
+      if (cl.PrinterPath.empty()) Fail(cl, "--printer needs a path: --printer=PATH");
+    } else if (options && a.size() >= 2 && a.compare(0, 2, "--") == 0) {
+      Fail(cl, "unknown option " + a);
+    } else if (options && params.empty() && IsStartLine(a, cl.StartLine)) {
+      // the line to start on, before the file it belongs to
+    } else {
+      params.push_back(a);
+    }
+  }
+  // The file (the first parameter) and the first display switch after it; names beyond the one
+  // file are not taken.
+  bool haveSwitch = false;
+  for (size_t i = 0; i < params.size(); ++i) {
+    if (i == 0) {
+      if (params[0] == "-") {
+        Fail(cl, "cannot edit standard input ('-'): the keys come from the terminal; name a file");
+      }
+      cl.Params.push_back(params[0]);
+    } else if (IsDisplaySwitch(params[i]) && !haveSwitch) {
+      cl.Params.push_back(params[i]);
+      haveSwitch = true;
+    } else {
+      cl.Ignored.push_back(params[i]);
     }
   }
   return cl;
@@ -39,18 +80,33 @@ CommandLine SplitCommandLine(int argc, const char* const* argv) {
 
 std::vector<std::string> UsageText() {
   return {
-      "Usage: yorla [options] [file] [/C | /E | /V | /N]",
+      "Usage: yorla [options] [+LINE] [file] [/C | /E | /V | /N]",
       "A text editor and word processor for Russian and English text.",
       "",
-      "  file            the text file to edit (a Linux path or a DOS name such as C:\\TEXT\\A.TXT)",
+      "  file            the text file to edit: a Linux path or a DOS name",
+      "  +LINE           start on line LINE of the file",
       "  /C /E /V /N     display: CGA graphics, EGA, VGA, or none",
-      "  --printer=PATH  send printer output to PATH (a file appended to, or a device such as",
-      "                  /dev/usb/lp0); default lpt1.prn in the start directory",
-      "  --printer=cups:QUEUE  print each job through CUPS on QUEUE (cups: alone: the default",
-      "                  queue), rendered as a dot-matrix printer prints it",
-      "  --help          show this text and end",
-      "  --version       show the version and end",
+      "  --printer=PATH  printer output to PATH: a file appended to, or a device such",
+      "                  as /dev/usb/lp0; default lpt1.prn in the start directory",
+      "  --printer=cups:QUEUE  print each job through CUPS on QUEUE (cups: alone: the",
+      "                  default queue), drawn as the dot-matrix printer would print it",
+      "  -h, --help      show this text and end",
+      "  -V, --version   show the version and end",
+      "",
+      "The keys used most (^K S is Ctrl-K, then S):",
+      "  ESC or F10      the menus: every command can be found there",
+      "  ^K S  ^K X      save the text; quit (asks before losing changes)",
+      "  ^K Q  ^K R      open another file; read a file into the text",
+      "  F12             switch between the Russian and the English keyboard layout",
+      "  F7  F8          mark the begin and the end of a block of lines (^K B, ^K K)",
+      "  ^K C ^K V ^K Y  copy, move, delete the block; ^K W writes it to a file",
+      "  ^Q F  ^Q A  ^L  find; find and replace; repeat the last find",
+      "  ^B  ^O C        reformat the paragraph; centre the line",
+      "  ^Y  ^T  ^G      delete the line, the word, the character",
+      "  ^U              interrupt a long command",
       "",
       "Drive C: is the Linux root directory; C:\\YORLA\\ is the program's own directory.",
+      "Exit status: 0 after quitting, 1 after a fatal error, 2 for a wrong command",
+      "line, 128+N when signal N ended it (unsaved text is then kept in a .SAV file).",
   };
 }

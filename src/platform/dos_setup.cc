@@ -95,6 +95,10 @@ void DosConfigure(const std::string& startDir, const std::string& programDir,
 
 FileFaults& DosFaults() { return Dos.Faults; }
 
+void DosSetStartLine(int32_t line) { Dos.StartLine = line; }
+
+int32_t DosStartLine() { return Dos.StartLine; }
+
 int DosParamCount() { return static_cast<int>(Dos.Params.size()); }
 
 std::string DosParam(int n) {

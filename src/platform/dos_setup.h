@@ -24,5 +24,8 @@ struct FileFaults {
 void DosConfigure(const std::string& startDir, const std::string& programDir,
                   const std::string& programFile, const std::vector<std::string>& args);
 
+// The line the user asked to start on (+N on the command line), for DosStartLine.
+void DosSetStartLine(int32_t line);
+
 // The faults in force; a host may change them at any time between program steps.
 FileFaults& DosFaults();

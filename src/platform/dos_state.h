@@ -79,6 +79,7 @@ struct DosMachine {
   FileId ProgramId;              // the running program's file, never written in place
   FileId SelfId;                 // this process's executable
   std::vector<std::string> Params;
+  int32_t StartLine = 0;         // the line the user asked to start on; 0 for none
   FileFaults Faults;
   std::map<std::string, DosAliasDir> Aliases;  // by host directory
   std::vector<std::unique_ptr<DosOpenFile>> Files;  // handle - kFirstDosHandle

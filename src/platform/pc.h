@@ -132,6 +132,8 @@ int DosChDir(const std::string& path);  // a leading "X:" changes the drive as w
 // Program parameters, as DOS hands them over (host-form paths already in DOS form).
 int DosParamCount();
 std::string DosParam(int n);  // 1-based
+// The line the user asked the text to start on (+N on the host's command line); 0 for none.
+int32_t DosStartLine();
 
 // ---------------------------------------------------------------------------------------------
 // Heap: blocks of n bytes against the machine's capacity.

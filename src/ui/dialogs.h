@@ -45,6 +45,9 @@ void RemoveBox(int32_t col, int32_t row, int32_t width, int32_t height);
 
 uint8_t WaitKey();
 uint8_t WaitTypedKey();
+// WaitKey for a key that selects by its letter (an answer, a menu item): upper-cased, and a
+// letter of the Russian layout taken as the Latin letter on the same key.
+uint8_t WaitCommandKey();
 uint8_t UpCaseChar(uint8_t ch);
 
 uint8_t AskYesNo(int32_t row, const std::string& question);  // 'Y', 'N' or 27

@@ -54,7 +54,7 @@ uint8_t AskYesNo(int32_t row, const std::string& question) {
   PutString(question);
   uint8_t key;
   do {
-    key = UpCaseChar(WaitKey());
+    key = WaitCommandKey();
   } while (key != kEsc && key != 'N' && key != 'Y');
   RemoveBox(left, top, width, 3);
   return key;

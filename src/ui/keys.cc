@@ -64,6 +64,8 @@ uint8_t WaitTypedKey() {
   return code;
 }
 
+uint8_t WaitCommandKey() { return UpCaseChar(LatinKeyLetter(WaitKey())); }
+
 uint8_t UpCaseChar(uint8_t ch) {
   for (const CaseRange& r : kSmallLetters) {
     if (ch >= r.First && ch <= r.Last) return static_cast<uint8_t>(ch - r.Down);

@@ -4,7 +4,9 @@
 // has nullptr: its item is shown and can be highlighted, but choosing it does nothing.
 #include "ui/menu_table.h"
 
+#include "edit/centre_case.h"
 #include "edit/cursor.h"
+#include "edit/reformat.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
 #include "settings/options.h"
@@ -66,8 +68,8 @@ constexpr MenuItemRow kOptionsItems[] = {
 // The marker items end in the marker character itself; the marker is typed into the text once
 // the menu has closed.
 constexpr MenuItemRow kLayoutItems[] = {
-    {"Reformat paragraph", kFixedText, nullptr, kCloses},
-    {"Centre line", kFixedText, nullptr, kCloses},
+    {"Reformat paragraph", kFixedText, ReformatParagraph, kCloses},
+    {"Centre line", kFixedText, CentreLine, kCloses},
     {"Underline marker \x13", kFixedText, [] { PendingMarker = kUnderlineMarker; }, kCloses},
     {"Bold marker      \x02", kFixedText, [] { PendingMarker = kBoldMarker; }, kCloses},
     {"Enlarged marker  \x03", kFixedText, [] { PendingMarker = kEnlargedMarker; }, kCloses},

@@ -38,7 +38,7 @@ bool CarryOutItem() {
 
 DropDownEnd RunDropDown() {
   for (;;) {
-    const uint8_t key = UpCaseChar(WaitKey());
+    const uint8_t key = WaitCommandKey();
     DrawMenuItem(CurrentItem, false);
     if (key == kDown || key == kUp) {
       CurrentItem = Wrap(CurrentItem + (key == kDown ? 1 : -1), MenuItemCount);
@@ -88,7 +88,7 @@ void RunMenu() {
     DrawMenuTitle(CurrentTitle, true);
     DropDownCol = TitleTextCol(CurrentTitle);
     const bool handed = pending != 0;
-    const uint8_t key = handed ? pending : UpCaseChar(WaitKey());
+    const uint8_t key = handed ? pending : WaitCommandKey();
     pending = 0;
     DrawMenuTitle(CurrentTitle, false);
     bool open = false;

@@ -1,7 +1,9 @@
-// Long random runs of typing and editing keys: after every key the text is a well-formed list,
-// the window's view of it is consistent and the screen shows it.
+// Long random runs of typing and editing keys, reformat, centring and case among them, between
+// wide and narrow margins: after every key the text is a well-formed list, the window's view of
+// it is consistent and the screen shows it.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@ const std::vector<std::string> kScripts = {
     "a", "b", "x", "y", "z", "1", ",", " ", " ", " ", "ab", "word ", "\r",
     "^A", "^C", "^D", "^E", "^F", "^G", "^H", "^I", "^J", "^M", "^N", "^R", "^S", "^T",
     "^W", "^X", "^Y", "^Z", "^Qc", "^Qr", "^Qs", "^Qd", "^Qy", "^V", "^Ow", "^Qi", "^Pb",
+    "^B", "^Oc", "^Ok",
 };
 
 void CheckConsistent(const Headless& pc, int step) {
@@ -57,10 +60,22 @@ void CheckConsistent(const Headless& pc, int step) {
   }
 }
 
-class RandomKeys : public EditorTest, public ::testing::WithParamInterface<unsigned> {};
+// A seed and the margins the run types between.
+struct RandomRun {
+  unsigned Seed;
+  int32_t Left, Right;
+};
+
+void PrintTo(const RandomRun& r, std::ostream* os) {
+  *os << "seed " << r.Seed << ", margins " << r.Left << " and " << r.Right;
+}
+
+class RandomKeys : public EditorTest, public ::testing::WithParamInterface<RandomRun> {};
 
 TEST_P(RandomKeys, KeepTheTextAndTheWindowConsistent) {
-  std::mt19937 random(GetParam());
+  std::mt19937 random(GetParam().Seed);
+  CurrentWindow->LeftMargin = GetParam().Left;
+  CurrentWindow->RightMargin = GetParam().Right;
   std::uniform_int_distribution<size_t> pick(0, kScripts.size() - 1);
   for (int step = 1; step <= 1500; ++step) {
     Keys(kScripts[pick(random)]);
@@ -73,7 +88,9 @@ TEST_P(RandomKeys, KeepTheTextAndTheWindowConsistent) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomKeys, ::testing::Values(1u, 2u, 3u, 4u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomKeys,
+                         ::testing::Values(RandomRun{1, 1, 75}, RandomRun{2, 1, 75},
+                                           RandomRun{3, 1, 20}, RandomRun{4, 5, 30}));
 
 }  // namespace
 }  // namespace edit_test

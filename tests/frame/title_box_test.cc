@@ -36,7 +36,8 @@ TEST(TitleBox, ShowsNameVersionAndCreditsUntilAKeyIsPressed) {
     ASSERT_LE(credit.size(), 33u);
     EXPECT_EQ(pc.RowText(3 + i).substr(2, credit.size()), credit) << "row " << 3 + i;
   }
-  EXPECT_NE(pc.RowText(6).find("Yorla team"), std::string::npos);
+  EXPECT_NE(pc.RowText(4).find("ESC menus   ^K S save   ^K X quit"), std::string::npos);
+  EXPECT_NE(pc.RowText(5).find("F12 Russian/English"), std::string::npos);
 
   pc.Type("q");  // any key: it ends the wait and does nothing else
   EXPECT_EQ(pc.Finish(), 0);

@@ -12,18 +12,30 @@ TEST(CommandLine, SplitsPlatformOptionsFromParameters) {
     Args In;
     bool Help, Version;
     std::string Printer;
-    Args Params;
+    int32_t StartLine;
+    Args Params, Ignored;
     bool Error;
   } cases[] = {
-      {{}, false, false, "", {}, false},
-      {{"letter.txt", "/C"}, false, false, "", {"letter.txt", "/C"}, false},
-      {{"--printer=/dev/usb/lp0", "a.txt"}, false, false, "/dev/usb/lp0", {"a.txt"}, false},
-      {{"a.txt", "--version"}, false, true, "", {"a.txt"}, false},
-      {{"--help", "--printer=out.prn"}, true, false, "out.prn", {}, false},
-      {{"--", "--help", "-x"}, false, false, "", {"--help", "-x"}, false},
-      {{"-", "-x"}, false, false, "", {"-", "-x"}, false},
-      {{"--printer="}, false, false, "", {}, true},
-      {{"--colour", "a.txt"}, false, false, "", {"a.txt"}, true},
+      {{}, false, false, "", 0, {}, {}, false},
+      {{"letter.txt", "/C"}, false, false, "", 0, {"letter.txt", "/C"}, {}, false},
+      {{"--printer=/dev/usb/lp0", "a.txt"}, false, false, "/dev/usb/lp0", 0, {"a.txt"}, {}, false},
+      {{"a.txt", "--version"}, false, true, "", 0, {"a.txt"}, {}, false},
+      {{"-V"}, false, true, "", 0, {}, {}, false},
+      {{"-h", "a.txt"}, true, false, "", 0, {"a.txt"}, {}, false},
+      {{"--help", "--printer=out.prn"}, true, false, "out.prn", 0, {}, {}, false},
+      {{"--", "--help", "-x"}, false, false, "", 0, {"--help"}, {"-x"}, false},
+      {{"--printer="}, false, false, "", 0, {}, {}, true},
+      {{"--colour", "a.txt"}, false, false, "", 0, {"a.txt"}, {}, true},
+      // +N before the file: the line to start on; elsewhere, or not a number, it is a name
+      {{"+120", "a.txt"}, false, false, "", 120, {"a.txt"}, {}, false},
+      {{"a.txt", "+5"}, false, false, "", 0, {"a.txt"}, {"+5"}, false},
+      {{"+0", "a.txt"}, false, false, "", 0, {"+0"}, {"a.txt"}, false},
+      {{"+x"}, false, false, "", 0, {"+x"}, {}, false},
+      // one file and one display switch; further names are named, not taken
+      {{"a.txt", "b.txt", "/e", "c.txt", "/C"}, false, false, "", 0, {"a.txt", "/e"},
+       {"b.txt", "c.txt", "/C"}, false},
+      // standard input cannot be edited: the keys come from the terminal
+      {{"-"}, false, false, "", 0, {"-"}, {}, true},
   };
   for (const Case& c : cases) {
     CommandLine cl = SplitCommandLine(c.In);
@@ -31,7 +43,9 @@ TEST(CommandLine, SplitsPlatformOptionsFromParameters) {
     EXPECT_EQ(cl.Help, c.Help) << where;
     EXPECT_EQ(cl.Version, c.Version) << where;
     EXPECT_EQ(cl.PrinterPath, c.Printer) << where;
+    EXPECT_EQ(cl.StartLine, c.StartLine) << where;
     EXPECT_EQ(cl.Params, c.Params) << where;
+    EXPECT_EQ(cl.Ignored, c.Ignored) << where;
     EXPECT_EQ(!cl.Error.empty(), c.Error) << where;
   }
   const char* argv[] = {"yorla", "--version", "x.txt"};
@@ -39,6 +53,17 @@ TEST(CommandLine, SplitsPlatformOptionsFromParameters) {
   EXPECT_TRUE(cl.Version);
   EXPECT_EQ(cl.Params, Args{"x.txt"});
   EXPECT_EQ(std::string(kVersionText), "Yorla 1.05");
+}
+
+TEST(CommandLine, HelpFitsEightyColumnsAndNamesTheKeysUsedMost) {
+  std::string all;
+  for (const std::string& line : UsageText()) {
+    EXPECT_LE(line.size(), 80u) << line;
+    all += line + "\n";
+  }
+  for (const char* key : {"^K S", "^K X", "^K Q", "ESC", "F12", "F7", "^Q F", "-h", "-V", "+LINE"}) {
+    EXPECT_NE(all.find(key), std::string::npos) << key;
+  }
 }
 
 }  // namespace

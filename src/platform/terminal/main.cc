@@ -46,6 +46,11 @@ int main(int argc, char** argv) {
     std::printf("%s\n", kVersionText);
     return 0;
   }
+  if (!cl.Ignored.empty()) {
+    std::string names;
+    for (const std::string& name : cl.Ignored) names += " " + name;
+    std::fprintf(stderr, "yorla: one file is edited at a time; not opened:%s\n", names.c_str());
+  }
   std::string error;
   if (!host.Open(error)) {
     std::fprintf(stderr, "yorla: %s\n", error.c_str());
@@ -58,6 +63,7 @@ int main(int argc, char** argv) {
   std::string programDir = programFile.substr(0, programFile.rfind('/') + 1);
   PcReset(PcVgaMachine());
   DosConfigure(startDir, programDir, programFile, cl.Params);
+  DosSetStartLine(cl.StartLine);
   PcSetPrinterPath(PrinterTarget(cl.PrinterPath, startDir), startDir);
   PcSetHost(&host);
   host.TakeOver();
