@@ -137,7 +137,9 @@ void PrintChar(Head& h, uint8_t code) {
     int32_t py = y + p * (kInch / 216);
     if (user) {
       DrawUserChar(h, u, h.X, py, widthScale, heightScale);
-    } else if (!h.UserSet || h.RomCopied) {
+    } else {
+      // A code the download left undefined prints from the built-in set, copied (ESC :) or not,
+      // so that text around downloaded letters stays readable.
       bool slant = false;
       const uint8_t* rows = BuiltinGlyph(h, code, slant);
       slant = slant || h.Italic;

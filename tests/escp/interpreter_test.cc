@@ -205,7 +205,9 @@ TEST(EscpInterpreter, DownloadedCharactersPrintTheirOwnDots) {
     want9.insert({kLeftOffset + c * (kInch / 120), kTopOfForm + (c % 8) * (kInch / 72)});
   }
   EXPECT_EQ(Dots(Render(nine + "\x1b%\x01\x90", 9).Pages[0]), want9);
-  EXPECT_TRUE(Render(nine + "\x1b%\x01" "A", 9).Pages.empty()) << "A was never defined or copied";
+  EXPECT_EQ(ink::MarksIn(Render(nine + "\x1b%\x01" "H", 9).Pages[0]),
+            ink::GlyphBox('H', kLeftOffset, kTopOfForm))
+      << "a code left undefined prints from the built-in set";
   EXPECT_EQ(ink::MarksIn(Render("\x1b:" + S({0, 0, 0}) + nine + "\x1b%\x01" "H", 9).Pages[0]),
             ink::GlyphBox('H', kLeftOffset, kTopOfForm));
   EXPECT_EQ(ink::MarksIn(Render(nine + "\x1b%\x01\x1b%" + S({0}) + "H", 9).Pages[0]),
