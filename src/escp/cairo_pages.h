@@ -15,7 +15,9 @@ constexpr int kPngDpi = 180;  // one dot of a 24-pin head a pixel
 // False with a reason when the file cannot be written.
 bool WritePdf(const Document& doc, Paper paper, const std::string& path, std::string& error);
 bool WritePdf(const Document& doc, Paper paper, std::vector<uint8_t>& out, std::string& error);
-bool WritePng(const Page& page, int dpi, const std::string& path, std::string& error);
+// `font8x16` draws the page's glyph marks (the document's Font8x16).
+bool WritePng(const Page& page, const uint8_t* font8x16, int dpi, const std::string& path,
+              std::string& error);
 
 // The file name of sheet `index` (0-based) in a PNG directory: page-001.png, page-002.png, ...
 std::string PngName(int index);

@@ -455,6 +455,7 @@ Document Interpret(const uint8_t* data, size_t size, const Options& options) {
     }
   }
   FinishDocument(h);
+  h.Doc.Font8x16 = options.Font8x16;
   return std::move(h.Doc);
 }
 

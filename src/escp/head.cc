@@ -13,14 +13,28 @@ constexpr int32_t kUnderlineRow = 14;  // the glyph row the underline covers
 
 void AddRect(Head& h, int32_t x, int32_t y, int32_t w, int32_t ht) {
   if (w <= 0 || ht <= 0 || x >= h.Sheet.Width || y >= h.Sheet.Height) return;
-  h.Sheet.Marks.push_back(Mark{x, y, w, ht, false});
+  h.Sheet.Marks.push_back(Mark{x, y, w, ht, MarkKind::Rect});
   h.SheetInked = true;
 }
 
-void AddDot(Head& h, int32_t x, int32_t y, int32_t d) {
-  if (x >= h.Sheet.Width || y >= h.Sheet.Height) return;
-  h.Sheet.Marks.push_back(Mark{x, y, d, d, true});
-  h.SheetInked = true;
+// One column of `dots` dots, `pitch` apart (the dots' diameter), the top dot in the high bit of
+// the first byte: each run of touching dots becomes one mark, a dot stretched down the run.
+void AddDotColumn(Head& h, int32_t x, int32_t y, const uint8_t* bytes, int dots, int32_t pitch) {
+  if (x >= h.Sheet.Width) return;
+  auto on = [bytes](int i) { return (bytes[i / 8] & (0x80 >> (i % 8))) != 0; };
+  int i = 0;
+  while (i < dots) {
+    if (!on(i)) {
+      ++i;
+      continue;
+    }
+    int start = i;
+    while (i < dots && on(i)) ++i;
+    int32_t top = y + start * pitch;
+    if (top >= h.Sheet.Height) return;
+    h.Sheet.Marks.push_back(Mark{x, top, pitch, (i - start) * pitch, MarkKind::Dot});
+    h.SheetInked = true;
+  }
 }
 
 int32_t PageBottom(const Head& h) {
@@ -29,58 +43,57 @@ int32_t PageBottom(const Head& h) {
   return bottom;
 }
 
-// The rows of a built-in glyph for a code in the current character table: the italic table
-// prints codes 128-255 as slanted copies of 0-127.
-const uint8_t* BuiltinGlyph(const Head& h, uint8_t code, bool& slant) {
-  slant = false;
-  if (h.CharTable == 0 && code >= 128) {
-    code = static_cast<uint8_t>(code - 128);
-    slant = true;
-  }
-  static const uint8_t kBlank[kGlyphRows] = {};
-  if (h.Opt.Font8x16 == nullptr) return kBlank;
-  return h.Opt.Font8x16 + code * kGlyphRows;
+// The glyph of a code in the current character table: the italic table prints codes 128-255
+// as slanted copies of 0-127.
+uint8_t BuiltinCode(const Head& h, uint8_t code, bool& slant) {
+  slant = h.CharTable == 0 && code >= 128;
+  return slant ? static_cast<uint8_t>(code - 128) : code;
 }
 
-// One pass of a built-in glyph: each row's runs of pixels as one rectangle.
-void DrawGlyph(Head& h, const uint8_t* rows, int32_t x, int32_t y, int32_t pw, int32_t ph,
-               bool slant) {
-  for (int r = 0; r < kGlyphRows; ++r) {
-    int32_t shift = slant ? (kGlyphRows - 1 - r) * pw / 5 : 0;
-    uint8_t bits = rows[r];
-    int c = 0;
-    while (c < kGlyphCols) {
-      if (!(bits & (0x80 >> c))) {
-        ++c;
-        continue;
-      }
-      int start = c;
-      while (c < kGlyphCols && (bits & (0x80 >> c))) ++c;
-      AddRect(h, x + shift + start * pw, y + r * ph, (c - start) * pw, ph);
-    }
-  }
+void AddGlyph(Head& h, const uint8_t* rows, uint8_t code, int32_t x, int32_t y, int32_t pw,
+              int32_t ph, bool slant) {
+  if (pw <= 0 || ph <= 0 || x >= h.Sheet.Width || y >= h.Sheet.Height) return;
+  bool blank = true;
+  for (int r = 0; r < kGlyphRows; ++r) blank = blank && rows[r] == 0;
+  if (blank) return;  // a blank prints nothing
+  h.Sheet.Marks.push_back(Mark{x, y, pw, ph, MarkKind::Glyph, code, slant});
+  h.SheetInked = true;
 }
 
 void DrawUserChar(Head& h, const UserChar& u, int32_t x, int32_t y, int32_t widthScale,
                   int32_t heightScale) {
-  int32_t pitch = u.BytesPerColumn == 1 ? kInch / 72 : kInch / 180;
-  int32_t top = y + (u.LowerPins ? pitch * heightScale : 0);
+  int32_t pitch = (u.BytesPerColumn == 1 ? kInch / 72 : kInch / 180) * heightScale;
+  int32_t top = y + (u.LowerPins ? pitch : 0);
   int32_t step = u.ColumnStep * widthScale;
   int32_t left = x + u.LeftSpace * step;
   for (int c = 0; c < u.Columns; ++c) {
-    for (int b = 0; b < u.BytesPerColumn; ++b) {
-      uint8_t byte = u.Data[c * u.BytesPerColumn + b];
-      for (int bit = 0; bit < 8; ++bit) {
-        if (!(byte & (0x80 >> bit))) continue;
-        int32_t d = pitch * heightScale;
-        AddDot(h, left + c * step, top + (b * 8 + bit) * pitch * heightScale, d);
-        if (h.Bold) AddDot(h, left + c * step + step / 2, top + (b * 8 + bit) * d, d);
-      }
-    }
+    const uint8_t* column = u.Data.data() + c * u.BytesPerColumn;
+    AddDotColumn(h, left + c * step, top, column, 8 * u.BytesPerColumn, pitch);
+    if (h.Bold) AddDotColumn(h, left + c * step + step / 2, top, column, 8 * u.BytesPerColumn, pitch);
   }
 }
 
 }  // namespace
+
+std::vector<Mark> GlyphRects(const Mark& g, const uint8_t* font8x16) {
+  std::vector<Mark> rects;
+  if (font8x16 == nullptr) return rects;
+  const uint8_t* rows = font8x16 + g.Code * kGlyphRows;
+  for (int r = 0; r < kGlyphRows; ++r) {
+    int32_t shift = g.Slant ? (kGlyphRows - 1 - r) * g.W / 5 : 0;
+    int c = 0;
+    while (c < kGlyphCols) {
+      if (!(rows[r] & (0x80 >> c))) {
+        ++c;
+        continue;
+      }
+      int start = c;
+      while (c < kGlyphCols && (rows[r] & (0x80 >> c))) ++c;
+      rects.push_back(Mark{g.X + shift + start * g.W, g.Y + r * g.H, (c - start) * g.W, g.H});
+    }
+  }
+  return rects;
+}
 
 void ResetHead(Head& h) {
   Head fresh;
@@ -141,10 +154,12 @@ void PrintChar(Head& h, uint8_t code) {
       // A code the download left undefined prints from the built-in set, copied (ESC :) or not,
       // so that text around downloaded letters stays readable.
       bool slant = false;
-      const uint8_t* rows = BuiltinGlyph(h, code, slant);
+      uint8_t glyph = BuiltinCode(h, code, slant);
       slant = slant || h.Italic;
-      DrawGlyph(h, rows, h.X, py, pw, ph, slant);
-      if (h.Bold) DrawGlyph(h, rows, h.X + pw / 2, py, pw, ph, slant);
+      if (h.Opt.Font8x16 == nullptr) continue;
+      const uint8_t* rows = h.Opt.Font8x16 + glyph * kGlyphRows;
+      AddGlyph(h, rows, glyph, h.X, py, pw, ph, slant);
+      if (h.Bold) AddGlyph(h, rows, glyph, h.X + pw / 2, py, pw, ph, slant);
     }
   }
   if (h.Underline) {
@@ -159,11 +174,8 @@ void PrintImage(Head& h, const uint8_t* data, int columns, int bytesPerColumn, i
   for (int c = 0; c < columns; ++c) {
     int32_t x = h.X + c * step;
     if (x >= h.RightMargin) break;  // dots beyond the margin are dropped
-    const uint8_t* col = data + c * bytesPerColumn;
-    int dots = nineDots ? 9 : bytesPerColumn * 8;
-    for (int d = 0; d < dots; ++d) {
-      if (col[d / 8] & (0x80 >> (d % 8))) AddDot(h, x, h.Y + d * dotPitch, dotPitch);
-    }
+    AddDotColumn(h, x, h.Y, data + c * bytesPerColumn, nineDots ? 9 : bytesPerColumn * 8,
+                 dotPitch);
   }
   h.X = std::min(h.RightMargin, h.X + columns * step);
 }

@@ -12,14 +12,22 @@ namespace escp {
 
 constexpr int32_t kUnitsPerInch = 2160;
 
-// One mark of ink: a dot of a pin (drawn round, X/Y its top left corner, W = H its diameter) or
-// a rectangle of a built-in glyph's pixels or an underline.
+enum class MarkKind : uint8_t {
+  Rect,   // a bar (an underline): X, Y its top left corner, W x H its size
+  Dot,    // a pin's dot, round, or a run of touching dots down a column: X, Y the top left
+          // corner of the top dot's square, W the diameter, H the run's length (a multiple of W)
+  Glyph,  // a built-in character: X, Y the top left of its cell, W x H the size of one of the
+          // glyph's 8 x 16 pixels, Code its glyph; Slant leans it right (italic)
+};
+
 struct Mark {
   int32_t X = 0;
   int32_t Y = 0;
   int32_t W = 0;
   int32_t H = 0;
-  bool Round = false;
+  MarkKind Kind = MarkKind::Rect;
+  uint8_t Code = 0;
+  bool Slant = false;
 };
 
 struct Page {
@@ -31,7 +39,12 @@ struct Page {
 struct Document {
   std::vector<Page> Pages;            // one per sheet the printer ejected
   std::vector<std::string> Warnings;  // sequences it did not understand, one per kind
+  const uint8_t* Font8x16 = nullptr;  // the glyphs of the Glyph marks (Options::Font8x16)
 };
+
+// A glyph mark's ink as rectangles: each row's runs of pixels, a slanted glyph's rows shifted
+// right by (15 - row) * W / 5.
+std::vector<Mark> GlyphRects(const Mark& glyph, const uint8_t* font8x16);
 
 enum class Paper { A4, Letter };
 

@@ -119,7 +119,7 @@ int RunRender(const RenderRequest& request, const uint8_t* font8x16,
   if (!request.PngDir.empty()) {
     for (size_t i = 0; i < doc.Pages.size(); ++i) {
       std::string path = request.PngDir + "/" + PngName(static_cast<int>(i));
-      if (!WritePng(doc.Pages[i], kPngDpi, path, error)) {
+      if (!WritePng(doc.Pages[i], doc.Font8x16, kPngDpi, path, error)) {
         messages.push_back(path + ": " + error);
         return 1;
       }

@@ -40,7 +40,7 @@ std::vector<ink::Png> RenderPngs(const std::string& stream, int pins, escp::Pape
   for (size_t i = 0; i < doc.Pages.size(); ++i) {
     std::string error;
     std::string path = dir / escp::PngName(static_cast<int>(i));
-    EXPECT_TRUE(escp::WritePng(doc.Pages[i], escp::kPngDpi, path, error)) << error;
+    EXPECT_TRUE(escp::WritePng(doc.Pages[i], doc.Font8x16, escp::kPngDpi, path, error)) << error;
     pngs.push_back(ink::ReadPng(path));
   }
   return pngs;

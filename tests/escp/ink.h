@@ -28,12 +28,16 @@ inline std::ostream& operator<<(std::ostream& os, const Box& b) {
   return os << "[" << b.Left << "," << b.Top << " - " << b.Right << "," << b.Bottom << "]";
 }
 
-// The marks of a page that start inside [x0, x1) x [y0, y1).
+// The ink of a page's marks (a glyph's as its pixel runs) that starts inside [x0, x1) x [y0, y1).
 inline Box MarksIn(const escp::Page& p, int32_t x0 = INT32_MIN, int32_t y0 = INT32_MIN,
                    int32_t x1 = INT32_MAX, int32_t y1 = INT32_MAX) {
   Box b;
-  for (const escp::Mark& m : p.Marks) {
-    if (m.X >= x0 && m.X < x1 && m.Y >= y0 && m.Y < y1) b.Add(m.X, m.Y, m.X + m.W, m.Y + m.H);
+  for (const escp::Mark& mark : p.Marks) {
+    std::vector<escp::Mark> rects{mark};
+    if (mark.Kind == escp::MarkKind::Glyph) rects = escp::GlyphRects(mark, RomFont8x16);
+    for (const escp::Mark& m : rects) {
+      if (m.X >= x0 && m.X < x1 && m.Y >= y0 && m.Y < y1) b.Add(m.X, m.Y, m.X + m.W, m.Y + m.H);
+    }
   }
   return b;
 }

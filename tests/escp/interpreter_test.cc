@@ -133,7 +133,7 @@ struct Density {
   int32_t Step, Pitch;  // between columns, between the dots of a column
 };
 
-// Two columns, each with its two top dots, printed by each image command.
+// Two columns, each with dots 0 and 2, printed by each image command.
 TEST(EscpInterpreter, BitImagesHaveTheDensitiesOfTheirModes) {
   const Density cases[] = {
       {"ESC K", 9, "\x1bK", 1, kInch / 60, kInch / 72},
@@ -159,7 +159,7 @@ TEST(EscpInterpreter, BitImagesHaveTheDensitiesOfTheirModes) {
   };
   for (const Density& c : cases) {
     std::string column(c.BytesPerColumn, '\0');
-    column[0] = static_cast<char>(0xC0);
+    column[0] = static_cast<char>(0xA0);
     std::string bytes = c.Command + S({2, 0}) + column + column;
     escp::Document doc = Render(bytes, c.Pins);
     ASSERT_EQ(doc.Pages.size(), 1u) << c.Name;
@@ -167,12 +167,12 @@ TEST(EscpInterpreter, BitImagesHaveTheDensitiesOfTheirModes) {
     for (const escp::Mark& m : doc.Pages[0].Marks) {
       xs.insert(m.X);
       ys.insert(m.Y);
-      EXPECT_TRUE(m.Round) << c.Name;
+      EXPECT_EQ(m.Kind, escp::MarkKind::Dot) << c.Name;
       EXPECT_EQ(m.W, c.Pitch) << c.Name;
     }
     EXPECT_EQ(doc.Pages[0].Marks.size(), 4u) << c.Name;
     EXPECT_EQ(xs, (std::set<int32_t>{kLeftOffset, kLeftOffset + c.Step})) << c.Name;
-    EXPECT_EQ(ys, (std::set<int32_t>{kTopOfForm, kTopOfForm + c.Pitch})) << c.Name;
+    EXPECT_EQ(ys, (std::set<int32_t>{kTopOfForm, kTopOfForm + 2 * c.Pitch})) << c.Name;
   }
 }
 
@@ -189,10 +189,12 @@ TEST(EscpInterpreter, NinthDotAndTheBottomByteOfTwentyFourPins) {
   EXPECT_EQ(after, ink::GlyphBox('H', kLeftOffset + kPica, kTopOfForm));
 }
 
-// The dots of a column-by-column glyph, as (x, y) pairs.
+// The dots of a column-by-column glyph, as (x, y) pairs of their top left corners.
 std::set<std::pair<int32_t, int32_t>> Dots(const escp::Page& p) {
   std::set<std::pair<int32_t, int32_t>> d;
-  for (const escp::Mark& m : p.Marks) d.insert({m.X, m.Y});
+  for (const escp::Mark& m : p.Marks) {
+    for (int32_t y = m.Y; y < m.Y + m.H; y += m.W) d.insert({m.X, y});  // a run, dot by dot
+  }
   return d;
 }
 

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const escp::Mark& m : p.Marks) {
       Check(m.X >= 0 && m.X < p.Width && m.Y >= 0 && m.Y < p.Height, "mark off its sheet");
       Check(m.W > 0 && m.H > 0, "mark without a size");
-      Check(!m.Round || m.W == m.H, "dot not round");
+      Check(m.Kind != escp::MarkKind::Dot || m.H % m.W == 0, "dots not a run of round ones");
     }
     marks += p.Marks.size();
   }
