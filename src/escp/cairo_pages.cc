@@ -101,8 +101,11 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
   return CAIRO_STATUS_SUCCESS;
 }
 
-bool DrawPdf(const Document& doc, cairo_surface_t* surface, std::string& error) {
+bool DrawPdf(const Document& doc, cairo_surface_t* surface, std::string& error,
+             const std::string& title) {
   double scale = kPointsPerInch / kUnitsPerInch;
+  if (!title.empty()) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "yorla-render");
   cairo_t* cr = cairo_create(surface);
   if (doc.Pages.empty()) {
     cairo_show_page(cr);
@@ -128,16 +131,18 @@ double HeightPoints(Paper p) { return PaperHeight(p) * kPointsPerInch / kUnitsPe
 
 }  // namespace
 
-bool WritePdf(const Document& doc, Paper paper, const std::string& path, std::string& error) {
+bool WritePdf(const Document& doc, Paper paper, const std::string& path, std::string& error,
+              const std::string& title) {
   cairo_surface_t* s = cairo_pdf_surface_create(path.c_str(), WidthPoints(paper), HeightPoints(paper));
-  return DrawPdf(doc, s, error);
+  return DrawPdf(doc, s, error, title);
 }
 
-bool WritePdf(const Document& doc, Paper paper, std::vector<uint8_t>& out, std::string& error) {
+bool WritePdf(const Document& doc, Paper paper, std::vector<uint8_t>& out, std::string& error,
+              const std::string& title) {
   out.clear();
   cairo_surface_t* s = cairo_pdf_surface_create_for_stream(AppendBytes, &out, WidthPoints(paper),
                                                            HeightPoints(paper));
-  return DrawPdf(doc, s, error);
+  return DrawPdf(doc, s, error, title);
 }
 
 bool WritePng(const Page& page, const uint8_t* font8x16, int dpi, const std::string& path,

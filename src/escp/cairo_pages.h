@@ -13,8 +13,11 @@ constexpr int kPngDpi = 180;  // one dot of a 24-pin head a pixel
 
 // One PDF page per sheet (a document without sheets gives one blank page, as PDF needs one).
 // False with a reason when the file cannot be written.
-bool WritePdf(const Document& doc, Paper paper, const std::string& path, std::string& error);
-bool WritePdf(const Document& doc, Paper paper, std::vector<uint8_t>& out, std::string& error);
+// `title` (UTF-8) becomes the PDF's title.
+bool WritePdf(const Document& doc, Paper paper, const std::string& path, std::string& error,
+              const std::string& title = "");
+bool WritePdf(const Document& doc, Paper paper, std::vector<uint8_t>& out, std::string& error,
+              const std::string& title = "");
 // `font8x16` draws the page's glyph marks (the document's Font8x16).
 bool WritePng(const Page& page, const uint8_t* font8x16, int dpi, const std::string& path,
               std::string& error);

@@ -112,7 +112,8 @@ int RunRender(const RenderRequest& request, const uint8_t* font8x16,
   Document doc = Interpret(bytes, opt);
   for (const std::string& w : doc.Warnings) messages.push_back("warning: " + w);
   std::string error;
-  if (!WritePdf(doc, request.PaperSize, request.Out, error)) {
+  std::string title = request.In.substr(request.In.find_last_of('/') + 1);
+  if (!WritePdf(doc, request.PaperSize, request.Out, error, title)) {
     messages.push_back(request.Out + ": " + error);
     return 1;
   }

@@ -12,14 +12,14 @@
 #include "escp/interpreter.h"
 #include "platform/rom_glyphs.h"
 
-bool RenderJobPdf(const std::vector<uint8_t>& bytes, int pins, std::vector<uint8_t>& pdf,
-                  std::string& error) {
+bool RenderJobPdf(const std::vector<uint8_t>& bytes, int pins, const std::string& title,
+                  std::vector<uint8_t>& pdf, std::string& error) {
   escp::Options opt;
   opt.Pins = pins;
   opt.PaperSize = escp::Paper::A4;
   opt.Font8x16 = RomFont8x16;
   escp::Document doc = escp::Interpret(bytes.data(), bytes.size(), opt);
-  return escp::WritePdf(doc, opt.PaperSize, pdf, error);
+  return escp::WritePdf(doc, opt.PaperSize, pdf, error, title);
 }
 
 bool SubmitCupsPdf(const std::string& queue, const std::string& title,

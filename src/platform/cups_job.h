@@ -8,9 +8,9 @@
 
 constexpr const char kCupsTargetPrefix[] = "cups:";
 
-// Renders `bytes` as a `pins`-pin printer prints them on A4 paper.
-bool RenderJobPdf(const std::vector<uint8_t>& bytes, int pins, std::vector<uint8_t>& pdf,
-                  std::string& error);
+// Renders `bytes` as a `pins`-pin printer prints them on A4 paper, into a PDF titled `title`.
+bool RenderJobPdf(const std::vector<uint8_t>& bytes, int pins, const std::string& title,
+                  std::vector<uint8_t>& pdf, std::string& error);
 // Submits a PDF to `queue` ("" = the default queue) as one job titled `title` (UTF-8).
 bool SubmitCupsPdf(const std::string& queue, const std::string& title,
                    const std::vector<uint8_t>& pdf, std::string& error);

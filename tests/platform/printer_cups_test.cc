@@ -23,14 +23,25 @@ void Send(const std::string& bytes) {
   for (char c : bytes) EXPECT_EQ(BiosPrinterSend(static_cast<uint8_t>(c)), kReady);
 }
 
-int PdfPages(const std::string& path) {
+// A field of pdfinfo's report on a PDF ("Pages", "Title"), or "?" without pdfinfo.
+std::string PdfInfo(const std::string& path, const std::string& field) {
   FILE* p = popen(("pdfinfo '" + path + "' 2>/dev/null").c_str(), "r");
-  if (p == nullptr) return -1;
-  char line[256];
-  int pages = -1;
-  while (std::fgets(line, sizeof line, p)) std::sscanf(line, "Pages: %d", &pages);
+  if (p == nullptr) return "?";
+  char line[512];
+  std::string value = "?";
+  while (std::fgets(line, sizeof line, p)) {
+    std::string l = line;
+    if (l.rfind(field + ":", 0) != 0) continue;
+    size_t start = l.find_first_not_of(' ', field.size() + 1);
+    value = l.substr(start, l.find_last_not_of("\r\n") + 1 - start);
+  }
   pclose(p);
-  return pages;
+  return value;
+}
+
+int PdfPages(const std::string& path) {
+  std::string pages = PdfInfo(path, "Pages");
+  return pages == "?" ? -1 : std::atoi(pages.c_str());
 }
 
 const std::string kTwoPages = "\x1b@First page\r\n\x0cSecond page\r\n\x0c"s;
@@ -55,6 +66,7 @@ TEST(CupsPrinter, ARefusedJobIsKeptAsAPdfInTheStartDirectory) {
   EXPECT_EQ(dir.Read("letter.pdf").substr(0, 5), "%PDF-");
   int pages = PdfPages(dir / "letter.pdf");
   if (pages >= 0) EXPECT_EQ(pages, 2);
+  if (pages >= 0) EXPECT_EQ(PdfInfo(dir / "letter.pdf", "Title"), "C:\\DOCS\\LETTER.TXT");
   EXPECT_FALSE(dir.Exists("lpt1.prn")) << "no file target beside the queue";
   // The next job starts empty, and a second refusal does not write over the first PDF.
   EXPECT_EQ(BiosPrinterStatus(), kReady);
