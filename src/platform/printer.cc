@@ -138,10 +138,10 @@ std::string Utf8Title(const std::string& title) {
 }  // namespace
 
 uint8_t BiosPrinterEndJob(const std::string& title, int pins) {
-  if (!Pc.PrinterCups) return BiosPrinterStatus();
+  if (!Pc.PrinterCups) return kPrinterReady;  // a file or a device: nothing to do
   std::vector<uint8_t> job;
   job.swap(Pc.PrinterJob);
-  if (job.empty()) return BiosPrinterStatus();  // nothing was sent: no sheet to print
+  if (job.empty()) return kPrinterReady;  // nothing was sent: no sheet to print
   std::vector<uint8_t> pdf;
   std::string error;
   std::string utf8 = Utf8Title(title);

@@ -2,9 +2,12 @@
 // built-in character should cover.
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "escp/head.h"
 #include "escp/interpreter.h"

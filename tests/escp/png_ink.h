@@ -3,6 +3,8 @@
 
 #include <cairo.h>
 
+#include <cstdlib>
+
 #include <string>
 
 #include "ink.h"

@@ -84,6 +84,8 @@ TEST(CupsPrinter, AFileTargetTakesNoNoticeOfTheJobsEnd) {
   Headless pc({.PrinterPath = dir / "out.prn"});
   Send("abc");
   EXPECT_EQ(BiosPrinterEndJob("A.TXT", 9), kReady);
+  pc.SetPrinterStatus(0xB0);  // out of paper: the job's end does not report it a second time
+  EXPECT_EQ(BiosPrinterEndJob("A.TXT", 9), kReady);
   EXPECT_EQ(dir.Read("out.prn"), "abc");
   EXPECT_EQ(dir.Read("a.pdf"), "");
 }
