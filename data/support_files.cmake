@@ -46,4 +46,14 @@ add_custom_command(
   COMMENT "Message file Yorla.msg")
 list(APPEND YORLA_SUPPORT_FILES ${YORLA_MESSAGE_FILE})
 
+# The printer font files, made from the screen glyphs of the Russian letters and signs.
+set(YORLA_PRINTER_FONTS ${CMAKE_BINARY_DIR}/Yorla.p9 ${CMAKE_BINARY_DIR}/Yorla.p24)
+add_custom_command(
+  OUTPUT ${YORLA_PRINTER_FONTS}
+  COMMAND make_printer_fonts ${YORLA_GLYPH_DIR}/yorla-8x8.txt ${YORLA_GLYPH_DIR}/yorla-8x16.txt
+          ${YORLA_PRINTER_FONTS}
+  DEPENDS make_printer_fonts ${YORLA_GLYPH_DIR}/yorla-8x8.txt ${YORLA_GLYPH_DIR}/yorla-8x16.txt
+  COMMENT "Printer font files Yorla.p9 and Yorla.p24")
+list(APPEND YORLA_SUPPORT_FILES ${YORLA_PRINTER_FONTS})
+
 add_custom_target(yorla_support_files ALL DEPENDS ${YORLA_SUPPORT_FILES})

@@ -1,6 +1,112 @@
-// The block's ends and its visibility; InitGlobals gives them their start values.
+// The block's marks, showing and hiding it, and going to its ends.
 #include "block/block.h"
+
+#include "edit/cursor.h"
+#include "frame/main_loop.h"
+#include "ui/messages.h"
 
 LineRec* BlockBegin = nullptr;
 LineRec* BlockEnd = nullptr;
 bool BlockHidden = true;
+uint8_t BusyMessageArea[kBusyMessageCells][2];
+
+namespace {
+
+constexpr uint8_t kNoBlockMessage = 26;
+constexpr uint8_t kNotInTextMessage = 27;
+
+bool BothMarksSet() { return BlockBegin != nullptr && BlockEnd != nullptr; }
+
+}  // namespace
+
+bool BlockEndReachable() {
+  if (!BothMarksSet()) return false;
+  for (const LineRec* p = BlockBegin; p != nullptr; p = p->Next) {
+    if (p == BlockEnd) return true;
+  }
+  return false;
+}
+
+WindowRec* FindLineWindow(const LineRec* line) {
+  if (CurrentWindow == nullptr || line == nullptr) return nullptr;
+  WindowRec* w = CurrentWindow;
+  do {
+    const LineRec* p = w->TopLine;
+    while (p->Prev != nullptr) p = p->Prev;
+    for (; p != nullptr; p = p->Next) {
+      if (p == line) return w;
+    }
+    w = w->Next;
+  } while (w != CurrentWindow);
+  return nullptr;
+}
+
+void MarkBlockBegin() {
+  ClearBlockFlags();
+  BlockBegin = CurrentWindow->CurLine;
+  if (BlockEnd == nullptr) {
+    BlockHidden = true;
+  } else if (BlockEndReachable()) {
+    BlockHidden = false;
+  } else {
+    BlockEnd = nullptr;  // an end above the new begin, or in another text
+    BlockHidden = true;
+  }
+}
+
+void MarkBlockEnd() {
+  ClearBlockFlags();
+  BlockEnd = CurrentWindow->CurLine;
+  if (BlockBegin == nullptr) {
+    BlockHidden = true;
+  } else if (BlockEndReachable()) {
+    BlockHidden = false;
+  } else {
+    BlockBegin = nullptr;  // a begin below the new end, or in another text
+    BlockHidden = true;
+  }
+}
+
+void ToggleBlockHidden() {
+  if (!BlockHidden) {
+    BlockHidden = true;
+    ClearBlockFlags();
+  } else if (BlockEndReachable()) {
+    BlockHidden = false;
+  }
+}
+
+void GotoBlockBegin() {
+  if (!BothMarksSet()) {
+    ReportError(kNoBlockMessage);
+    return;
+  }
+  WindowRec* w = FindLineWindow(BlockBegin);
+  if (w == nullptr) {
+    ReportError(kNotInTextMessage);
+    return;
+  }
+  CurrentWindow = w;
+  w->TopLine = BlockBegin;
+  w->CurLine = BlockBegin;
+  w->CursorRow = 1;
+  w->CursorCol = 1;
+  CursorDirty = true;
+}
+
+void GotoBlockEnd() {
+  if (!BothMarksSet()) {
+    ReportError(kNoBlockMessage);
+    return;
+  }
+  WindowRec* w = FindLineWindow(BlockEnd);
+  if (w == nullptr) {
+    ReportError(kNotInTextMessage);
+    return;
+  }
+  CurrentWindow = w;
+  w->CurLine = BlockEnd;
+  CursorLineToBottom();
+  LineEnd();
+  CursorDirty = true;
+}

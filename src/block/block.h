@@ -1,8 +1,29 @@
-// The one block of whole lines of the program.
+// The one block of whole lines of the program: its marks, the commands on it, and finding the
+// window whose text holds a line.
 #pragma once
 
+#include <cstdint>
+
 #include "text/line.h"
+#include "text/window.h"
 
 extern LineRec* BlockBegin;  // first line of the block, or nullptr
 extern LineRec* BlockEnd;    // last line of the block, or nullptr
-extern bool BlockHidden;     // the block is not shown (and not usable)
+extern bool BlockHidden;     // the block is not shown: incomplete, or hidden by the user
+
+constexpr int32_t kBusyMessageCells = 50;             // row 1 up to the menu bar's right frame
+extern uint8_t BusyMessageArea[kBusyMessageCells][2];  // row 1 under "Deleting block..."
+
+// Both marks are set and BlockEnd is BlockBegin or follows it in the same text.
+bool BlockEndReachable();
+// The first window, in ring order from CurrentWindow, whose text holds line; nullptr for none.
+WindowRec* FindLineWindow(const LineRec* line);
+
+void MarkBlockBegin();     // ^K B, F7
+void MarkBlockEnd();       // ^K K, F8
+void ToggleBlockHidden();  // ^K H
+void GotoBlockBegin();     // ^Q B
+void GotoBlockEnd();       // ^Q K
+void CopyBlock();          // ^K C: copies below the cursor line
+void MoveBlock();          // ^K V: moves the block below the cursor line
+void DeleteBlock();        // ^K Y

@@ -1,4 +1,75 @@
-// The nine line markers; InitGlobals clears them.
+// The nine line markers, and going to a marker, a line or a column.
 #include "block/markers.h"
 
+#include "block/block.h"
+#include "frame/main_loop.h"
+#include "text/window.h"
+#include "ui/messages.h"
+
 MarkerRec MarkerTable[kMarkerCount + 1] = {};
+int32_t LastLineNumber = 1;
+int32_t LastColumnNumber = 1;
+int32_t LastMarkerNumber = 1;
+
+namespace {
+
+constexpr uint8_t kBadNumberMessage = 28;
+constexpr uint8_t kNotSetMessage = 29;
+constexpr uint8_t kNotInTextMessage = 30;
+
+bool IsMarkerNumber(int32_t n) { return n >= 1 && n <= kMarkerCount; }
+
+}  // namespace
+
+void InitMarkers() {
+  for (MarkerRec& m : MarkerTable) m = MarkerRec{nullptr, 0};
+  LastLineNumber = 1;
+  LastColumnNumber = 1;
+  LastMarkerNumber = 1;
+}
+
+void SetMarker(int32_t n) {
+  if (!IsMarkerNumber(n)) {
+    ReportError(kBadNumberMessage);
+    return;
+  }
+  LineRec* line = CurrentWindow->CurLine;
+  MarkerTable[n] = MarkerRec{line, line->Serial};
+}
+
+void GotoMarker(int32_t n) {
+  if (!IsMarkerNumber(n)) {
+    ReportError(kBadNumberMessage);
+    return;
+  }
+  const MarkerRec& m = MarkerTable[n];
+  if (m.Line == nullptr) {
+    ReportError(kNotSetMessage);
+    return;
+  }
+  // A marker into a cleared text may name an address a later line took: the serial tells.
+  WindowRec* w = FindLineWindow(m.Line);
+  if (w == nullptr || m.Line->Serial != m.Serial) {
+    ReportError(kNotInTextMessage);
+    return;
+  }
+  CurrentWindow = w;
+  w->TopLine = m.Line;
+  w->CurLine = m.Line;
+  w->CursorRow = 1;
+  CursorDirty = true;
+}
+
+void GotoLine(int32_t n) {
+  WindowRec* w = CurrentWindow;
+  LineRec* line = w->TopLine;
+  while (line->Prev != nullptr) line = line->Prev;
+  for (int32_t i = 1; i < n && line->Next != nullptr; ++i) line = line->Next;
+  w->TopLine = line;
+  w->CurLine = line;
+  w->CursorRow = 1;
+}
+
+void GotoColumn(int32_t n) {
+  if (n > 0) CurrentWindow->CursorCol = n;
+}

@@ -1,4 +1,4 @@
-// The nine line markers.
+// The nine line markers and the go-to commands.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +6,8 @@
 #include "text/line.h"
 
 constexpr int kMarkerCount = 9;
+constexpr int32_t kMaxGotoLine = 30000;   // the largest line number ^O N takes
+constexpr int32_t kMaxGotoColumn = 255;   // the largest column ^O I takes
 
 // A marker remembers the line and the line's serial: a line freed and its address reused by a
 // new line is not taken for the marked one.
@@ -15,3 +17,21 @@ struct MarkerRec {
 };
 
 extern MarkerRec MarkerTable[kMarkerCount + 1];  // entries 1..9; entry 0 unused
+
+// The numbers last accepted in the go-to dialogs, offered the next time (start value 1). The
+// two marker dialogs share LastMarkerNumber.
+extern int32_t LastLineNumber;
+extern int32_t LastColumnNumber;
+extern int32_t LastMarkerNumber;
+
+void InitMarkers();  // clears the markers and the remembered numbers; called by InitGlobals
+
+void SetMarker(int32_t n);   // ^K 1..9: marker n on the cursor line
+void GotoMarker(int32_t n);  // ^Q 1..9: its line to the top of its window
+void GotoLine(int32_t n);    // line n (or the last) to the top of the window, cursor on it
+void GotoColumn(int32_t n);  // the cursor to column n of its line
+
+void AskSetMarker();   // ^K M, "Select marker: "
+void AskGotoMarker();  // ^Q J, "Which marker: "
+void AskGotoLine();    // ^O N, "Which line: "
+void AskGotoColumn();  // ^O I, "Which column: "

@@ -3,12 +3,15 @@
 // a code without a row does nothing.
 #include "edit/dispatch.h"
 
+#include "block/block.h"
+#include "block/markers.h"
 #include "edit/centre_case.h"
 #include "edit/cursor.h"
 #include "edit/line_edit.h"
 #include "edit/reformat.h"
 #include "files/file_commands.h"
 #include "frame/main_loop.h"
+#include "search/search.h"
 #include "settings/options.h"
 
 namespace {
@@ -23,6 +26,13 @@ constexpr CommandRow kEndOfTable = {0, nullptr};
 constexpr uint8_t Ctrl(char letter) { return static_cast<uint8_t>(letter & 0x1F); }
 constexpr uint8_t kDelCode = 127;
 
+// ^K 1..9 and ^Q 1..9: the digit's code minus 48 is the marker number.
+template <int N>
+void SetMarkerKey() { SetMarker(N); }
+template <int N>
+void GotoMarkerKey() { GotoMarker(N); }
+constexpr uint8_t Digit(int n) { return static_cast<uint8_t>('0' + n); }
+
 // Single control keys; ^U never arrives here (the keyboard poll turns it into the interrupt).
 constexpr CommandRow kControlCommands[] = {
     {Ctrl('A'), WordLeft},        {Ctrl('C'), PageDown},     {Ctrl('D'), CharRight},
@@ -34,11 +44,18 @@ constexpr CommandRow kControlCommands[] = {
     {Ctrl('V'), ToggleInsert},    {Ctrl('W'), ScrollUp},     {Ctrl('X'), LineDown},
     {Ctrl('Y'), DeleteLine},      {Ctrl('Z'), ScrollDown},   {kDelCode, DeleteChar},
     {Ctrl('B'), ReformatParagraph},
+    {Ctrl('L'), [] { SearchCommand(LastWasReplace, false); }},
     kEndOfTable,
 };
 
 // Second keys after ^K. Letters arrive folded to their control codes.
 constexpr CommandRow kCtrlKCommands[] = {
+    {Ctrl('B'), MarkBlockBegin},   {Ctrl('C'), CopyBlock},        {Ctrl('H'), ToggleBlockHidden},
+    {Ctrl('K'), MarkBlockEnd},     {Ctrl('M'), AskSetMarker},     {Ctrl('V'), MoveBlock},
+    {Ctrl('Y'), DeleteBlock},      {Digit(1), SetMarkerKey<1>},   {Digit(2), SetMarkerKey<2>},
+    {Digit(3), SetMarkerKey<3>},   {Digit(4), SetMarkerKey<4>},   {Digit(5), SetMarkerKey<5>},
+    {Digit(6), SetMarkerKey<6>},   {Digit(7), SetMarkerKey<7>},   {Digit(8), SetMarkerKey<8>},
+    {Digit(9), SetMarkerKey<9>},
     {Ctrl('D'), SaveAndOpen},
     {Ctrl('Q'), OpenAnotherFile},
     {Ctrl('R'), ReadBlockFile},
@@ -53,6 +70,12 @@ constexpr CommandRow kCtrlKCommands[] = {
 constexpr CommandRow kCtrlQCommands[] = {
     {Ctrl('C'), TextBottom}, {Ctrl('D'), LineEnd},         {Ctrl('I'), ToggleAutoIndent},
     {Ctrl('R'), TextTop},    {Ctrl('S'), LineStart},       {Ctrl('Y'), DeleteToLineEnd},
+    {Ctrl('B'), GotoBlockBegin},  {Ctrl('K'), GotoBlockEnd},    {Ctrl('J'), AskGotoMarker},
+    {Digit(1), GotoMarkerKey<1>}, {Digit(2), GotoMarkerKey<2>}, {Digit(3), GotoMarkerKey<3>},
+    {Digit(4), GotoMarkerKey<4>}, {Digit(5), GotoMarkerKey<5>}, {Digit(6), GotoMarkerKey<6>},
+    {Digit(7), GotoMarkerKey<7>}, {Digit(8), GotoMarkerKey<8>}, {Digit(9), GotoMarkerKey<9>},
+    {Ctrl('F'), [] { SearchCommand(false, true); }},
+    {Ctrl('A'), [] { SearchCommand(true, true); }},
     kEndOfTable,
 };
 
@@ -61,6 +84,8 @@ constexpr CommandRow kCtrlOCommands[] = {
     {Ctrl('L'), AskLeftMargin},
     {Ctrl('R'), AskRightMargin},
     {Ctrl('W'), ToggleWordWrap},
+    {Ctrl('N'), AskGotoLine},
+    {Ctrl('I'), AskGotoColumn},
     {Ctrl('C'), CentreLine},
     {Ctrl('K'), ToggleCase},
     kEndOfTable,

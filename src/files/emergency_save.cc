@@ -7,6 +7,13 @@
 // gives LETTER.SAV), or is YORLA.SAV in the start directory when there is no current file or
 // its directory cannot take it. A name that is taken gets a number in its extension: .SA1 to
 // .SA9, then .S10 to .S99.
+//
+// When neither place can take it, YORLA.SAV goes to the home directory and then to the
+// temporary directory; the line shown after the end names the file by its host path. A crash
+// (a fault signal) writes the same file from inside the signal handler: SaveOnCrash, with places
+// found beforehand by KeepCrashPlaces.
+#include <cstring>
+
 #include "files/file_access.h"
 #include "files/file_commands.h"
 #include "frame/keyboard.h"
@@ -19,12 +26,18 @@ namespace {
 constexpr int kEmergencyNames = 100;
 constexpr int kDosFileNotFound = 2;
 constexpr int kDosAccessDenied = 5;
+constexpr int kCrashPathBytes = 4096;
 
 std::string Stem(const std::string& name) {
   size_t start = name.find_last_of("\\:");
   start = start == std::string::npos ? 0 : start + 1;
   size_t dot = name.find('.', start);
   return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string InDir(std::string dir, const std::string& name) {
+  if (dir.empty() || dir.back() != '\\') dir += '\\';
+  return dir + name;
 }
 
 std::string EmergencyName(const std::string& stem, int k) {
@@ -55,10 +68,9 @@ void SaveOnEnding() {
 
   std::string saved;
   if (!NoFile && !CurrentFileName.empty()) saved = WriteBeside(Stem(CurrentFileName), first);
-  if (saved.empty()) {
-    std::string dir = LoggedDir;
-    if (dir.empty() || dir.back() != '\\') dir += '\\';
-    saved = WriteBeside(dir + "YORLA", first);
+  for (const std::string& dir : {LoggedDir, DosHomeDir(), DosTempDir()}) {
+    if (!saved.empty() || dir.empty()) continue;
+    saved = WriteBeside(InDir(dir, "YORLA"), first);
   }
   // The emergency copy of a private file stays as private as the file (nothing to follow
   // when the file is new and not on disk yet).
@@ -66,14 +78,85 @@ void SaveOnEnding() {
   if (saved.empty()) {
     ConsoleWriteLine("Yorla: the unsaved changes could not be written to an emergency file.");
   } else {
-    ConsoleWriteLine("Yorla: the unsaved changes were written to " + saved);
+    std::string host = DosHostPath(saved);
+    ConsoleWriteLine("Yorla: the unsaved changes were written to " + (host.empty() ? saved : host));
   }
 }
 
+// Appends text to a zero-terminated message of `size` bytes (no allocation: a signal handler).
+void AddToMessage(char* message, int size, const char* text) {
+  size_t used = std::strlen(message);
+  size_t n = std::strlen(text);
+  if (used + n + 1 > static_cast<size_t>(size)) n = static_cast<size_t>(size) - used - 1;
+  std::memcpy(message + used, text, n);
+  message[used + n] = '\0';
+}
+
+void SetMessage(char* message, int size, const char* text, const char* path) {
+  message[0] = '\0';
+  AddToMessage(message, size, text);
+  AddToMessage(message, size, path);
+}
+
+// The text in the text file format, straight from the line records.
+bool WriteLinesOnCrash(int h, const LineRec* first) {
+  static constexpr uint8_t kHardEnd[2] = {0x0D, 0x0A};
+  static constexpr uint8_t kSoftEnd[2] = {0x09, 0x0A};
+  static constexpr uint8_t kEndMarks[2] = {0x1A, 0x1A};
+  for (const LineRec* line = first; line != nullptr; line = line->Next) {
+    int32_t n = LastNonBlank(line);
+    if (n > 0 && !DosCrashWrite(h, line->Text + 1, n)) return false;
+    if (line->Next != nullptr &&
+        !DosCrashWrite(h, (line->Flags & kSoftBreak) ? kSoftEnd : kHardEnd, 2)) {
+      return false;
+    }
+  }
+  return DosCrashWrite(h, kEndMarks, 2);
+}
+
+// Inside the handler of a crash signal: only reads of the text and the DosCrash calls. The
+// message says "in part" until the file is complete, so a second fault leaves the true line.
+void SaveOnCrash(char* message, int size) {
+  if (!TextChanged || CurrentWindow == nullptr || CurrentWindow->CurLine == nullptr) return;
+  // A list broken by the crash must not keep the handler going round: no text has more lines
+  // than line records were ever made.
+  uint32_t steps = LineSerialCounter;
+  const LineRec* first = CurrentWindow->CurLine;
+  while (first->Prev != nullptr && steps-- > 0) first = first->Prev;
+  char path[kCrashPathBytes];
+  int h = DosCrashCreate(path, sizeof path);
+  if (h < 0) {
+    SetMessage(message, size,
+               "Yorla: the unsaved changes could not be written to an emergency file.", "");
+    return;
+  }
+  SetMessage(message, size, "Yorla: the unsaved changes were written in part to ", path);
+  bool whole = WriteLinesOnCrash(h, first);
+  if (DosCrashClose(h) && whole) {
+    SetMessage(message, size, "Yorla: the unsaved changes were written to ", path);
+  }
+}
+
+// What the crash writer was last prepared for.
+std::string crashFile;
+std::string crashStartDir;
+bool crashPrepared = false;
+
 }  // namespace
+
+void KeepCrashPlaces() {
+  std::string file = NoFile ? std::string() : CurrentFileName;
+  if (crashPrepared && file == crashFile && LoggedDir == crashStartDir) return;
+  crashPrepared = true;
+  crashFile = file;
+  crashStartDir = LoggedDir;
+  DosPrepareCrashFile(file, LoggedDir);
+}
 
 void OpenStartFile() {
   HostSetEndingHandler(SaveOnEnding);
+  HostSetCrashHandler(SaveOnCrash);
+  crashPrepared = false;
   bool named = DosParamCount() >= 1;
   if (named) {
     std::string name = DosParam(1);

@@ -5,6 +5,7 @@
 #include "block/block.h"
 #include "files/file_access.h"
 #include "files/text_file.h"
+#include "files/text_form.h"
 #include "frame/main_loop.h"
 #include "print/printing.h"
 #include "screen/window_draw.h"
@@ -79,6 +80,9 @@ void OpenFile(bool ask) {
       Prompt(3, 11, "Reading the file. Please wait");
       ReadTextFile(CurrentFileName);
       FileOnDisk = true;
+      // The text keeps the form the file came in; an empty file is taken as a new one.
+      FileForm = LastReadEmpty ? NewFileForm() : LastReadForm;
+      FileLosesOnSave = LastReadLossy;
       // A text that holds only part of the file is not saved over it unasked: it stays without
       // a file, so a save asks for the name (and whether to replace the file).
       NoFile = ReadStoppedEarly;
@@ -87,6 +91,8 @@ void OpenFile(bool ask) {
       if (WaitAnswer(false) == 'Y') {
         NoFile = false;
         FileOnDisk = false;
+        FileForm = NewFileForm();
+        FileLosesOnSave = false;
       }
     }
   }
@@ -169,12 +175,19 @@ bool ConfirmAbandon() {
 
 bool SaveFile() {
   if (NoFile) return WriteNamedFile(false);
+  // The file held what the text cannot give back (characters the set lacks, tabs): asked first.
+  if (FileLosesOnSave && AskYesNo(kQuestionRow, "Characters will be lost. Save (Y/N)?") != 'Y') {
+    return false;
+  }
   BoxCursor cursor;
   DrawBox(15, 10, 34, 3);
   Prompt(17, 11, "Writing the file. Please wait ");
   MakeBackup(CurrentFileName);
   bool written = WriteLines(CurrentFileName, FirstLineOfText(), nullptr);
-  if (written) TextChanged = false;
+  if (written) {
+    TextChanged = false;
+    FileLosesOnSave = false;
+  }
   RemoveBox(15, 10, 34, 3);
   return written;
 }

@@ -12,6 +12,9 @@ void InitFileGlobals();  // start values of the file state (called by InitGlobal
 // Start-up: the command-line name (upper-cased) or a prompt, then the open command; also makes
 // sure a session that ends with unsaved changes leaves them in an emergency .SAV file.
 void OpenStartFile();
+// Brings the places of a crash's emergency file up to date with the current file and start
+// directory (cheap when neither changed); the main loop calls it before it waits.
+void KeepCrashPlaces();
 
 void ExpandPath(std::string& name);
 void OpenFile(bool ask);

@@ -1,6 +1,7 @@
 // The state of the current file and the names the file prompts remember.
 #include "files/file_access.h"
 #include "files/file_commands.h"
+#include "files/text_form.h"
 
 std::string CurrentFileName;
 bool FileOnDisk = false;
@@ -13,4 +14,6 @@ void InitFileGlobals() {
   BlockFileName.clear();
   SaveAsName.clear();
   ReadStoppedEarly = false;
+  FileForm = TextForm::Own;
+  FileLosesOnSave = false;
 }

@@ -8,6 +8,7 @@
 
 #include "files/file_access.h"
 #include "files/text_file.h"
+#include "files/text_form.h"
 #include "frame/main_loop.h"
 #include "text/window.h"
 #include "ui/messages.h"
@@ -17,7 +18,10 @@ bool ReadStoppedEarly = false;
 namespace {
 
 constexpr int kMsgNoMemory = 40;
+constexpr int kMsgForeign = 245;  // characters the character set lacks, read as bytes
+constexpr int kMsgTabs = 246;     // tabs of a UTF-8 file read as blanks
 constexpr int32_t kFirstLineSize = 1;
+constexpr int32_t kScanPiece = 65536;
 
 constexpr std::array<bool, 256> kSpecial = [] {
   std::array<bool, 256> t{};
@@ -88,6 +92,45 @@ Piece StorePiece(WindowRec* w, const uint8_t* buf, int32_t n, int32_t& fillCol) 
   return Piece::More;
 }
 
+// Stores a decoded piece of a UTF-8 file: the codes between line ends are characters, whatever
+// their value.
+Piece StoreUtf8Piece(WindowRec* w, const uint8_t* codes, Utf8PieceRec piece,
+                     const int32_t* lineEnds, int32_t& fillCol) {
+  int32_t from = 0;
+  for (int32_t k = 0; k <= piece.LineEnds; ++k) {
+    int32_t to = k < piece.LineEnds ? lineEnds[k] : piece.Codes;
+    if (to > from && !StoreRun(w->CurLine, codes, from, to, fillCol)) {
+      ReportError(kMsgNoMemory);
+      return Piece::Stop;
+    }
+    if (k < piece.LineEnds) {
+      // The new line is made as large as the characters that follow it in this piece.
+      int32_t next = (k + 1 < piece.LineEnds ? lineEnds[k + 1] : piece.Codes) - to;
+      bool made = next > 0 && next < kMaxLineSize && InsertLineAfterCursor(next + 1);
+      if (!made && !InsertLineAfterCursor(kFirstLineSize)) {
+        ReportError(kMsgNoMemory);
+        return Piece::Stop;
+      }
+      fillCol = 1;
+    }
+    from = to;
+  }
+  return Piece::More;
+}
+
+// Reads the whole file once to tell its form; the file is left at its start. False (the
+// message shown) on a read error.
+bool ScanFile(DosHandle h, FormScanRec& scan) {
+  static uint8_t buffer[kScanPiece];
+  for (;;) {
+    int32_t got = 0;
+    if (ShowMessage(DosRead(h, buffer, kScanPiece, got))) return false;
+    if (got <= 0) break;
+    ScanForm(scan, buffer, got);
+  }
+  return !ShowMessage(DosSeek(h, 0));
+}
+
 }  // namespace
 
 void ReadTextFile(const std::string& name) {
@@ -102,6 +145,17 @@ void ReadTextFile(const std::string& name) {
     DosClose(h);
     return;
   }
+  FormScanRec scan;
+  if (!ScanFile(h, scan)) {
+    DosClose(h);
+    return;
+  }
+  const bool utf8 = FormOf(scan) == TextForm::Utf8;
+  LastReadForm = FormOf(scan);
+  LastReadEmpty = scan.Empty;
+  LastReadLossy = utf8 ? scan.Tabs : scan.ValidUtf8 && !scan.Forbidden && scan.Foreign;
+  // Every line of a UTF-8 file ends in LF: the last one's does not start another line.
+  if (utf8 && scan.Last == 0x0A) --remaining;
   WindowRec* w = CurrentWindow;
   if (w->FileName == "NONAME") w->FileName = name;
 
@@ -118,6 +172,10 @@ void ReadTextFile(const std::string& name) {
   }
 
   uint8_t readBuffer[kReadPiece];
+  static uint8_t decoded[kReadPiece * kTabStop];
+  static int32_t lineEnds[kReadPiece];
+  Utf8DecodeRec decoder;
+  decoder.Col = cursorCol;
   int32_t fillCol = cursorCol;
   for (;;) {
     int32_t want = remaining > kReadPiece ? kReadPiece : static_cast<int32_t>(remaining);
@@ -128,12 +186,16 @@ void ReadTextFile(const std::string& name) {
       break;
     }
     remaining -= got;
-    Piece piece = StorePiece(w, readBuffer, got, fillCol);
+    Piece piece =
+        utf8 ? StoreUtf8Piece(w, decoded, DecodeUtf8Piece(decoder, readBuffer, got, decoded, lineEnds),
+                              lineEnds, fillCol)
+             : StorePiece(w, readBuffer, got, fillCol);
     if (piece == Piece::End) ReadStoppedEarly = false;
     if (piece != Piece::More) break;
   }
 
   DosClose(h);
+  if (LastReadLossy) ShowMessage(utf8 ? kMsgTabs : kMsgForeign);
   w->TopLine = topLine;
   w->CurLine = curLine;
   w->CursorCol = cursorCol;

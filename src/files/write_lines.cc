@@ -5,6 +5,7 @@
 // full disk, Ctrl-U - leaves the target as it was and removes the new file.
 #include "files/file_access.h"
 #include "files/text_file.h"
+#include "files/text_form.h"
 #include "frame/keyboard.h"
 #include "ui/messages.h"
 
@@ -26,7 +27,36 @@ int WriteAll(DosHandle h, const void* bytes, int32_t n) {
   return done < n ? kMsgDiskFull : 0;
 }
 
+// A line's characters in UTF-8, through a buffer of a few kilobytes.
+int WriteUtf8Chars(DosHandle h, const LineRec* line, int32_t n) {
+  constexpr int32_t kChunk = 4096;
+  uint8_t out[kChunk * 3];
+  for (int32_t i = 1; i <= n;) {
+    int32_t o = 0;
+    for (int32_t end = i + kChunk; i <= n && i < end; ++i) o += EncodeUtf8(line->Text[i], out + o);
+    if (int msg = WriteAll(h, out, o)) return msg;
+  }
+  return 0;
+}
+
+// The UTF-8 form: every line, word-wrapped ones too, ends in LF; no end marks.
+int WriteUtf8Body(DosHandle h, LineRec* first, LineRec* last) {
+  static constexpr uint8_t kLf[1] = {0x0A};
+  for (LineRec* line = first; line != nullptr;) {
+    int32_t n = LastNonBlank(line);
+    if (n > 0) {
+      if (int msg = WriteUtf8Chars(h, line, n)) return msg;
+    }
+    if (int msg = WriteAll(h, kLf, 1)) return msg;
+    LineRec* next = line == last ? nullptr : line->Next;
+    if (AbortFlag) return kMsgInterrupted;
+    line = next;
+  }
+  return 0;
+}
+
 int WriteBody(DosHandle h, LineRec* first, LineRec* last) {
+  if (FileForm == TextForm::Utf8) return WriteUtf8Body(h, first, last);
   for (LineRec* line = first; line != nullptr;) {
     int32_t n = LastNonBlank(line);
     if (n > 0) {

@@ -1,6 +1,8 @@
 // Keyboard polling, the translation of keys into command codes, and the key queue.
 #include "frame/keyboard.h"
 
+#include <deque>
+
 #include "platform/pc.h"
 #include "platform/scan_codes.h"
 #include "print/printing.h"
@@ -62,6 +64,10 @@ constexpr TypedKeyRow kTypedExtendedKeys[] = {
     {kScanDel, 127}, {kScanPgUp, 18}, {kScanPgDn, 3}, {kScanIns, 22},
 };
 
+// The texts of the paste codes in KeyQueue, oldest first, and the one taken last.
+std::deque<std::string> waitingPastes;
+std::string takenPaste;
+
 const ExtendedKeyRow* FindExtendedKey(uint8_t scan) {
   for (const ExtendedKeyRow& row : kExtendedKeys) {
     if (row.Scan == scan) return &row;
@@ -89,7 +95,10 @@ void HandleAbort() {
 
 bool KeyQueueEmpty() { return KeyQueueHead == KeyQueueTail; }
 
-void EmptyKeyQueue() { KeyQueueHead = KeyQueueTail; }
+void EmptyKeyQueue() {
+  KeyQueueHead = KeyQueueTail;
+  waitingPastes.clear();
+}
 
 void QueueCode(uint8_t code) {
   if (code == kCtrlU) {
@@ -107,17 +116,32 @@ void QueueCode(uint8_t code) {
 uint8_t TakeCode() {
   uint8_t k = KeyQueue[KeyQueueTail];
   KeyQueueTail = (KeyQueueTail + 1) % kKeyQueueSize;
+  if (k == kPasteCode && !waitingPastes.empty()) {
+    takenPaste = std::move(waitingPastes.front());
+    waitingPastes.pop_front();
+  }
   return k;
 }
 
-bool PollKeyboard() {
-  if (!BiosKeyWaiting()) {
+std::string TakenPaste() { return std::move(takenPaste); }
+
+namespace {
+
+// The rest of a poll once the BIOS has answered whether a key waits.
+bool TakeWaitingKey(bool waiting) {
+  if (!waiting) {
     PrintStep();
     return !KeyQueueEmpty();
   }
   // A key stays in the BIOS buffer until the queue can take every code it may make, so a
   // burst of keys (a paste) is never cut off by a full queue.
   if (QueueRoom() < kMaxCodesPerKey) return !KeyQueueEmpty();
+  if (BiosPasteWaiting()) {
+    waitingPastes.push_back(BiosTakePaste());
+    KeyQueue[KeyQueueHead] = kPasteCode;
+    KeyQueueHead = (KeyQueueHead + 1) % kKeyQueueSize;
+    return true;
+  }
   BiosKey key = BiosReadKey();
   uint8_t k = key.Char;
   if (key.Char == 0) {
@@ -133,9 +157,15 @@ bool PollKeyboard() {
     }
   }
   if (RussianMode()) k = TranslateLayout(k, key.Scan);
-  QueueCode(k);
+  if (k != kPasteCode) QueueCode(k);
   return !KeyQueueEmpty();
 }
+
+}  // namespace
+
+bool PollKeyboard() { return TakeWaitingKey(BiosKeyWaiting()); }
+
+bool PollKeyboardBusy() { return TakeWaitingKey(BiosKeyWaitingBusy()); }
 
 uint8_t ReadPrefixKey() {
   for (;;) {
@@ -143,8 +173,10 @@ uint8_t ReadPrefixKey() {
     if (AbortFlag) return kAbortCode;
     if (PollKeyboard()) break;
     // A Ctrl-U taken by that poll ends the wait at the flag test above, without a key.
-    if (!Printing && !AbortFlag) HostWaitEvent();
+    if (!AbortFlag) WaitForKeyOrPrinter();
   }
+  // A paste ends the prefix as Ctrl-U would, and stays in the queue to be inserted.
+  if (KeyQueue[KeyQueueTail] == kPasteCode) return kAbortCode;
   uint8_t k = TakeCode();
   if ((k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z')) return k % 32;
   return k;
@@ -181,11 +213,8 @@ uint8_t LatinKeyLetter(uint8_t code) {
 
 uint8_t ReadTypedKey() {
   while (!BiosKeyWaiting()) {
-    if (Printing) {
-      PrintStep();
-    } else {
-      HostWaitEvent();
-    }
+    PrintStep();
+    if (!BiosKeyWaiting()) WaitForKeyOrPrinter();
   }
   BiosKey key = BiosReadKey();
   uint8_t k = key.Char;

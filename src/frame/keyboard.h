@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 constexpr int kKeyQueueSize = 500;
 constexpr int kLayoutTableSize = 216;  // 54 scan codes x 4 shift columns
@@ -13,8 +14,18 @@ extern bool AbortFlag;                   // set after Ctrl-U
 extern bool AbortGuard;                  // true while the Ctrl-U message is shown
 extern uint8_t LayoutTable[kLayoutTableSize];  // Russian layout, from the font file
 
-bool PollKeyboard();  // at most one key from the BIOS into KeyQueue; true when a code waits
+// A paste: one code in KeyQueue for the whole pasted text, which waits beside the queue until
+// the code is taken (TakeCode), then TakenPaste hands it over. A key that would make this code
+// itself does nothing, as code 255 always did.
+constexpr uint8_t kPasteCode = 255;
+
+// At most one key (or one paste) from the BIOS into KeyQueue; true when a code waits.
+bool PollKeyboard();
+// PollKeyboard for loops that poll at every small step (a search, once per line): the same, but
+// the host is asked for new input only every few calls, so polling does not slow the loop down.
+bool PollKeyboardBusy();
 uint8_t TakeCode();
+std::string TakenPaste();  // the text of the paste code TakeCode took last (once)
 void QueueCode(uint8_t code);
 bool KeyQueueEmpty();
 void EmptyKeyQueue();

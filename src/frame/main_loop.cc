@@ -8,6 +8,7 @@
 #include "edit/dispatch.h"
 #include "edit/enter_char.h"
 #include "edit/line_edit.h"
+#include "edit/paste.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
 #include "frame/keyboard.h"
@@ -19,6 +20,7 @@
 #include "screen/output.h"
 #include "screen/status.h"
 #include "screen/window_draw.h"
+#include "search/search.h"
 #include "settings/options.h"
 #include "settings/settings_block.h"
 #include "text/line.h"
@@ -103,19 +105,20 @@ void InitGlobals() {
   VideoSegment = 0xB800;
   DisplayMode = 0;  // the text path until LoadScreenFont has found the adapter
   InitDialogGlobals();
+  InitPrinting();  // before the first refresh, whose keyboard polls run print steps
   NormalAttr = 0x07;
   BlockAttr = 0x70;
   ClearScreen();
   InitScreenShadow();
   InitFirstWindow();
-  for (MarkerRec& m : MarkerTable) m = MarkerRec{nullptr, 0};
+  InitMarkers();
   RefreshWindows();
   BlockCursorCol = 0;
   BlockCursorRow = 0;
-  Printing = false;
   InitLineEditing();
   InitMenuGlobals();
   InitKeyboardChart();
+  InitSearchGlobals();
 }
 
 void Startup() {
@@ -131,6 +134,8 @@ void Startup() {
   OpenMenuBar();  // the bar's layout, then the inactive bar with its hint
   CloseMenuBar();
   ApplySavedSettings();
+  // The line the command line asked for (+N): the go-to-line command, as after ^O N.
+  if (DosStartLine() > 0) GotoLine(DosStartLine());
 }
 
 void ExecuteOne() {
@@ -144,6 +149,9 @@ void ExecuteOne() {
     k = kNoCode;
   } else if (k == kEscCode) {
     RunMenu();
+    k = kNoCode;
+  } else if (k == kPasteCode) {
+    InsertPaste(TakenPaste());
     k = kNoCode;
   }
   if (k != kNoCode) {
@@ -181,8 +189,9 @@ void MainLoop() {
   do {
     if (PollKeyboard()) {
       ExecuteOne();
-    } else if (IdlePass() && !Printing && KeyQueueEmpty()) {
-      HostWaitEvent();  // nothing left to do until a key arrives
+    } else if (IdlePass() && KeyQueueEmpty()) {
+      KeepCrashPlaces();
+      WaitForKeyOrPrinter();  // nothing left to do until a key arrives, but print steps
     }
   } while (!QuitFlag);
 }

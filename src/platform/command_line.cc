@@ -34,14 +34,23 @@ void Fail(CommandLine& cl, const std::string& why) {
 CommandLine SplitCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
   bool options = true;
+  int convertArgs = 0;  // names still to come after --to-utf8 or --from-utf8
   std::vector<std::string> params;
   for (const std::string& a : args) {
-    if (options && a == "--") {
+    if (convertArgs > 0) {
+      (convertArgs-- == 2 ? cl.ConvertIn : cl.ConvertOut) = a;
+    } else if (options && a == "--") {
       options = false;
     } else if (options && (a == "--help" || a == "-h")) {
       cl.Help = true;
     } else if (options && (a == "--version" || a == "-V")) {
       cl.Version = true;
+    } else if (options && a == "--utf8") {
+      cl.NewFilesUtf8 = true;
+    } else if (options && (a == "--to-utf8" || a == "--from-utf8")) {
+      cl.Conversion = a == "--to-utf8" ? CommandLine::Convert::ToUtf8
+                                       : CommandLine::Convert::FromUtf8;
+      convertArgs = 2;
     } else if (options && a.rfind(kPrinterOption, 0) == 0) {
       cl.PrinterPath = a.substr(std::string(kPrinterOption).size());
       if (cl.PrinterPath.empty()) Fail(cl, "--printer needs a path: --printer=PATH");
@@ -53,6 +62,7 @@ CommandLine SplitCommandLine(const std::vector<std::string>& args) {
       params.push_back(a);
     }
   }
+  if (convertArgs > 0) Fail(cl, "--to-utf8 and --from-utf8 need two names: IN OUT");
   // The file (the first parameter) and the first display switch after it; names beyond the one
   // file are not taken.
   bool haveSwitch = false;
@@ -90,6 +100,12 @@ std::vector<std::string> UsageText() {
       "                  as /dev/usb/lp0; default lpt1.prn in the start directory",
       "  --printer=cups:QUEUE  print each job through CUPS on QUEUE (cups: alone: the",
       "                  default queue), drawn as the dot-matrix printer would print it",
+      "  --utf8          save new texts as UTF-8 files (LF line ends, no end marks)",
+      "  --to-utf8 IN OUT, --from-utf8 IN OUT",
+      "                  convert a file from the editor's own form to UTF-8, or back;",
+      "                  exit status 0 when converted, 1 when IN cannot be converted",
+      "                  (its line and column are named) or a file cannot be read or",
+      "                  written, 2 for a wrong command line",
       "  -h, --help      show this text and end",
       "  -V, --version   show the version and end",
       "",

@@ -12,6 +12,10 @@ struct CommandLine {
   bool Help = false;         // --help or -h
   bool Version = false;      // --version or -V
   std::string PrinterPath;   // --printer=PATH; "" when not given
+  bool NewFilesUtf8 = false;  // --utf8: new texts are saved as UTF-8 files
+  // --to-utf8 IN OUT or --from-utf8 IN OUT: convert a file between the forms and end
+  enum class Convert { None, ToUtf8, FromUtf8 } Conversion = Convert::None;
+  std::string ConvertIn, ConvertOut;
   int32_t StartLine = 0;     // +N: the line to start on; 0 when not given
   std::vector<std::string> Params;  // for the program: the file, then a display switch
   std::vector<std::string> Ignored;  // further file names, which the editor does not take

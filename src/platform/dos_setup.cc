@@ -95,6 +95,10 @@ void DosConfigure(const std::string& startDir, const std::string& programDir,
 
 FileFaults& DosFaults() { return Dos.Faults; }
 
+void DosSetNewFilesUtf8(bool utf8) { Dos.NewFilesUtf8 = utf8; }
+
+bool DosNewFilesUtf8() { return Dos.NewFilesUtf8; }
+
 void DosSetStartLine(int32_t line) { Dos.StartLine = line; }
 
 int32_t DosStartLine() { return Dos.StartLine; }

@@ -79,6 +79,7 @@ struct DosMachine {
   FileId ProgramId;              // the running program's file, never written in place
   FileId SelfId;                 // this process's executable
   std::vector<std::string> Params;
+  bool NewFilesUtf8 = false;     // the host's --utf8 option
   int32_t StartLine = 0;         // the line the user asked to start on; 0 for none
   FileFaults Faults;
   std::map<std::string, DosAliasDir> Aliases;  // by host directory

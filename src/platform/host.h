@@ -13,6 +13,9 @@ class Host {
   // bring the output up to date (the screen, the cursor) and then block until input or another
   // event (a signal, a resize) arrives.
   virtual void Pump(bool wait) = 0;
+  // As Pump(true), but gives up after at most ms milliseconds when nothing arrives (the program
+  // waits for a busy printer while it watches the keyboard).
+  virtual void PumpFor(int ms) = 0;
   virtual void Bell() = 0;                                  // a tone of 125 ms or more
   virtual void ConsoleLine(const std::string& line) = 0;   // plain console output
   [[noreturn]] virtual void Exit(int code) = 0;            // ends the program
@@ -30,5 +33,6 @@ struct PcKey {
   uint8_t Char;
   uint8_t Scan;
   uint8_t Flags;
+  bool Pasted = false;  // text pasted into the terminal, not typed (see BiosPasteWaiting)
 };
 void PcPushKey(PcKey key);

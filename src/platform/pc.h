@@ -31,8 +31,17 @@ constexpr uint8_t kFlagScrollLock = 0x10;
 constexpr uint8_t kFlagCapsLock = 0x40;
 
 bool BiosKeyWaiting();     // function 01h: a key is in the buffer (not taken)
+// Function 01h for a loop that asks once per small step of its work (a search, line by line):
+// the buffer is looked at every time, the host asked for new input only every few calls, so the
+// question costs next to nothing.
+bool BiosKeyWaitingBusy();
 BiosKey BiosReadKey();     // function 00h: waits for and takes one key
 uint8_t BiosShiftFlags();  // function 02h: the shift-flags byte as of the last key taken
+// Text pasted into the terminal arrives in the key buffer as keys marked as pasted: the
+// characters in the editor's bytes, 13 at each line end, 9 for a tab. Read with BiosReadKey
+// they are typing like any other; BiosTakePaste takes them as one text.
+bool BiosPasteWaiting();    // the next key in the buffer was pasted
+std::string BiosTakePaste();  // takes the pasted keys at the head of the buffer, as characters
 
 // ---------------------------------------------------------------------------------------------
 // Video (BIOS interrupt 10h, the text screen buffer at B800h, the BIOS data area)
@@ -132,6 +141,8 @@ int DosChDir(const std::string& path);  // a leading "X:" changes the drive as w
 // Program parameters, as DOS hands them over (host-form paths already in DOS form).
 int DosParamCount();
 std::string DosParam(int n);  // 1-based
+// New texts are to be saved as UTF-8 files (the host's --utf8 option).
+bool DosNewFilesUtf8();
 // The line the user asked the text to start on (+N on the host's command line); 0 for none.
 int32_t DosStartLine();
 
@@ -150,6 +161,8 @@ void ConsoleWriteLine(const std::string& line);  // plain text output (fatal err
 // date and waits for a key (or for anything else that needs the program, such as a signal).
 // Returns at once when a key is already waiting.
 void HostWaitEvent();
+// The same wait, given up after at most ms milliseconds: while a busy printer may become ready.
+void HostWaitEventFor(int ms);
 
 // The session is ending (hang-up or terminate). The host calls this handler in the program's own
 // context, never inside a signal handler, from the next platform call the program makes, and
@@ -157,3 +170,26 @@ void HostWaitEvent();
 // failure code calls it too.
 using HostEndingHandler = void (*)();
 void HostSetEndingHandler(HostEndingHandler handler);
+
+// The program met a fault (a crash signal). Inside the signal handler, before the terminal is
+// restored, the host calls this handler; it may only read memory and use the DosCrash calls
+// below, and leaves a line for the console (shown once the terminal is back) in message,
+// zero-terminated. A second fault inside it ends it: the line it left so far is shown.
+using HostCrashHandler = void (*)(char* message, int size);
+void HostSetCrashHandler(HostCrashHandler handler);
+
+// Emergency files. DosHostPath is the host path a DOS name stands for ("" when it cannot be
+// found), for messages that name a file on the host; DosHomeDir and DosTempDir are the home and
+// temporary directories in DOS form ("" when there is none), the last places to try.
+std::string DosHostPath(const std::string& path);
+std::string DosHomeDir();
+std::string DosTempDir();
+// The places of a crash's emergency file, found now, in the program's own context: beside
+// `file` (a DOS path, "" for none) under its own name with .sav, else in `startDir`, the home
+// and the temporary directory as yorla.sav (.sa1 ... .s99 when a name is taken).
+void DosPrepareCrashFile(const std::string& file, const std::string& startDir);
+// At a crash, with open, write and close only: a new file under the first free name of the first
+// place that takes one; its handle (-1 for none) and its host path in hostPath.
+int DosCrashCreate(char* hostPath, int size);
+bool DosCrashWrite(int h, const void* bytes, int32_t n);
+bool DosCrashClose(int h);  // true when every byte reached the file

@@ -17,6 +17,9 @@ class NoHost final : public Host {
   void Pump(bool wait) override {
     if (wait) throw std::logic_error("the program waits for a key, but no host is installed");
   }
+  void PumpFor(int) override {
+    throw std::logic_error("the program waits for the printer, but no host is installed");
+  }
   void Bell() override {}
   void ConsoleLine(const std::string&) override {}
   [[noreturn]] void Exit(int code) override {

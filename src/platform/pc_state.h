@@ -59,7 +59,12 @@ struct PcState {
   // Printer port 0.
   std::string PrinterPath;            // host file or device; "" = none (only the capture)
   int PrinterFd = -1;                 // -1 until the first byte is sent
+  bool PrinterIsDevice = false;       // the open target is a character device
+  bool PrinterIsUsb = false;          // ... a USB printer, which has no busy line
   bool PrinterFailed = false;         // the last open or write of the target failed
+  // Bytes a device or pipe has not taken yet: it is written to without blocking, and the
+  // printer shows busy until they are gone, so a slow printer never stops the program.
+  std::string PrinterSpool;
   std::vector<uint8_t>* PrinterCapture = nullptr;  // every byte sent is also kept here (headless)
   int PrinterStatusOverride = -1;     // or the status byte a test wants the printer to show
   bool PrinterCups = false;           // the target is a CUPS queue ("cups:QUEUE")
@@ -75,6 +80,7 @@ struct PcState {
   // Process.
   HostEndingHandler EndingHandler;
   bool InEndingHandler;
+  HostCrashHandler CrashHandler;
 };
 
 extern PcState Pc;
@@ -110,6 +116,8 @@ bool PcEndingRequested();
 void PcCheckEnding();
 // Runs the editor's ending handler now, once (nothing when none is set or it is running).
 void PcRunEndingHandler();
+// Closes a crash file left open by a crash handler that faulted itself.
+void DosCrashAbandon();
 
 // Heap figures for hosts and tests.
 int64_t PcHeapCapacity();

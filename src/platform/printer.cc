@@ -1,6 +1,9 @@
 // Printer port 0 (BIOS interrupt 17h): bytes go to a host file (appended to) or a printer
-// device, opened when the first byte is sent; a printer device reports its status.
+// device, opened when the first byte is sent; a printer device reports its status. A device or
+// a pipe is written to without blocking: what it cannot take yet waits in a spool, and the
+// printer shows busy meanwhile, as a real one does while its buffer is full.
 #include <fcntl.h>
+#include <poll.h>
 #include <linux/lp.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -19,9 +22,27 @@ namespace {
 constexpr const char kDefaultPrinterFile[] = "lpt1.prn";
 constexpr unsigned kUsbPrinterMajor = 180;  // /dev/usb/lpN
 constexpr uint8_t kNotBusy = 0x80;
+constexpr int kSpoolDrainMs = 3000;  // how long closing waits for a slow device to take the rest
 
-bool IsCharDevice(const std::string& path, struct stat& st) {
-  return stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+void DropTarget() {
+  if (Pc.PrinterFd >= 0) close(Pc.PrinterFd);
+  Pc.PrinterFd = -1;
+  Pc.PrinterSpool.clear();
+}
+
+// Writes what the spool holds as far as the target takes it now.
+void WriteSpool() {
+  while (!Pc.PrinterSpool.empty() && Pc.PrinterFd >= 0) {
+    ssize_t n = write(Pc.PrinterFd, Pc.PrinterSpool.data(), Pc.PrinterSpool.size());
+    if (n > 0) {
+      Pc.PrinterSpool.erase(0, static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) return;  // full for now
+    Pc.PrinterFailed = true;
+    DropTarget();
+  }
 }
 
 bool OpenTarget() {
@@ -29,26 +50,38 @@ bool OpenTarget() {
   if (Pc.PrinterPath.empty()) return false;
   struct stat st;
   int flags = O_WRONLY | O_CLOEXEC;
-  if (!IsCharDevice(Pc.PrinterPath, st)) flags |= O_APPEND | O_CREAT;
+  bool exists = stat(Pc.PrinterPath.c_str(), &st) == 0;
+  bool device = exists && S_ISCHR(st.st_mode);
+  if (exists && (device || S_ISFIFO(st.st_mode))) flags |= O_NONBLOCK;
+  if (!device) flags |= O_APPEND | O_CREAT;
   do {
     Pc.PrinterFd = open(Pc.PrinterPath.c_str(), flags, 0666);
   } while (Pc.PrinterFd < 0 && errno == EINTR);
   Pc.PrinterFailed = Pc.PrinterFd < 0;
+  Pc.PrinterIsDevice = device;
+  Pc.PrinterIsUsb = device && major(st.st_rdev) == kUsbPrinterMajor;
   return !Pc.PrinterFailed;
 }
 
-// The BIOS status byte of the target as it is now. A file is ready unless its last open or
-// write failed (each byte tries again).
+// The BIOS status byte of the target as it is now: busy while the spool holds bytes. A file is
+// ready unless its last open or write failed (each byte tries again).
 uint8_t TargetStatus() {
   if (Pc.PrinterPath.empty() || Pc.PrinterCups) return kPrinterReady;  // a CUPS job collects
-  struct stat st;
-  if (!IsCharDevice(Pc.PrinterPath, st)) return Pc.PrinterFailed ? kPrinterIoError : kPrinterReady;
-  if (!OpenTarget()) return kPrinterIoError;
+  WriteSpool();
+  if (!Pc.PrinterSpool.empty()) return static_cast<uint8_t>(kPrinterReady & ~kNotBusy);
+  if (Pc.PrinterFd < 0) {
+    // Not open yet (or given up after a failure): a device is opened to be asked.
+    struct stat st;
+    bool device = stat(Pc.PrinterPath.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+    if (!device) return Pc.PrinterFailed ? kPrinterIoError : kPrinterReady;
+    if (!OpenTarget()) return kPrinterIoError;
+  }
+  if (!Pc.PrinterIsDevice) return Pc.PrinterFailed ? kPrinterIoError : kPrinterReady;
   int status = 0;
   if (ioctl(Pc.PrinterFd, LPGETSTATUS, &status) != 0) return kPrinterReady;  // cannot tell
   // The parallel port's status lines: busy and acknowledge are inverted, error is active low.
   uint8_t bios = static_cast<uint8_t>((status & 0xF8) ^ 0x48);
-  if (major(st.st_rdev) == kUsbPrinterMajor) bios |= kNotBusy;  // USB printers have no busy line
+  if (Pc.PrinterIsUsb) bios |= kNotBusy;
   return bios;
 }
 
@@ -87,8 +120,14 @@ void PcSetPrinterPath(const std::string& path, const std::string& keepDir) {
 }
 
 void PcFlushPrinter() {
-  if (Pc.PrinterFd >= 0) close(Pc.PrinterFd);
-  Pc.PrinterFd = -1;
+  // A slow device gets a moment to take the rest; one that takes nothing loses it.
+  for (int waited = 0; !Pc.PrinterSpool.empty() && Pc.PrinterFd >= 0 && waited < kSpoolDrainMs;
+       waited += 10) {
+    WriteSpool();
+    struct pollfd p = {Pc.PrinterFd, POLLOUT, 0};
+    if (!Pc.PrinterSpool.empty() && Pc.PrinterFd >= 0) poll(&p, 1, 10);
+  }
+  DropTarget();
   Pc.PrinterFailed = false;
 }
 
@@ -101,15 +140,9 @@ uint8_t BiosPrinterSend(uint8_t byte) {
   if (Pc.PrinterCapture != nullptr) Pc.PrinterCapture->push_back(byte);
   if (Pc.PrinterCups) Pc.PrinterJob.push_back(byte);
   if (!Pc.PrinterPath.empty() && OpenTarget()) {
-    ssize_t n;
-    do {
-      n = write(Pc.PrinterFd, &byte, 1);
-    } while (n < 0 && errno == EINTR);
-    Pc.PrinterFailed = n != 1;
-    if (Pc.PrinterFailed) {
-      close(Pc.PrinterFd);
-      Pc.PrinterFd = -1;
-    }
+    Pc.PrinterSpool.push_back(static_cast<char>(byte));
+    Pc.PrinterFailed = false;
+    WriteSpool();
   }
   return BiosPrinterStatus();
 }

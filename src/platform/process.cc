@@ -17,6 +17,7 @@ void PcResetProcess() {
   endingCode.store(kNoEnding);
   Pc.EndingHandler = nullptr;
   Pc.InEndingHandler = false;
+  Pc.CrashHandler = nullptr;
 }
 
 void ConsoleWriteLine(const std::string& line) { PcHost()->ConsoleLine(line); }
@@ -29,6 +30,8 @@ void DosExit(int code) {
 }
 
 void HostSetEndingHandler(HostEndingHandler handler) { Pc.EndingHandler = handler; }
+
+void HostSetCrashHandler(HostCrashHandler handler) { Pc.CrashHandler = handler; }
 
 void PcRunEndingHandler() {
   if (Pc.EndingHandler == nullptr || Pc.InEndingHandler) return;

@@ -17,6 +17,9 @@ constexpr uint8_t kBlank = ' ';
 // True when a code is queued after one more poll: the caller gives up at once.
 bool KeyArrived() { return PollKeyboard(); }
 
+// The same for a walk that polls at every line it passes: a poll cheap enough for that.
+bool KeyArrivedOnTheWay() { return PollKeyboardBusy(); }
+
 // Composes and puts one text row of w; flushes it when it changed (or always, when told).
 void DrawRow(const WindowRec* w, const LineRec* line, int32_t row, bool always) {
   uint8_t text[TextWidth + 1];
@@ -109,7 +112,7 @@ void CountLineNumbers() {
     int32_t n = 1;
     for (const LineRec* p = w->CurLine; p->Prev != nullptr; p = p->Prev) {
       ++n;
-      if (KeyArrived()) return;
+      if (KeyArrivedOnTheWay()) return;
     }
     w->LineNo = n;
     if (KeyArrived()) return;

@@ -1,4 +1,5 @@
 // Bringing the editing window in line with the saved settings at start-up.
+#include "print/printer_fonts.h"
 #include "screen/keyboard_chart.h"
 #include "settings/options.h"
 #include "settings/settings_block.h"
@@ -15,6 +16,8 @@ void ApplySavedSettings() {
   if (insert == (CurrentWindow->Overwrite ? 1 : 0)) ToggleInsert();
   if (wordWrap != (CurrentWindow->WordWrap ? 1 : 0)) ToggleWordWrap();
   if (autoIndent != (CurrentWindow->AutoIndent ? 1 : 0)) ToggleAutoIndent();
+  if (DownloadSetting() != (DownloadFonts ? 1 : 0)) ToggleDownload();
+  if (PinsSetting() != (Pins24 ? 1 : 0)) TogglePins();
   ShowMenuHint();
   SetLeftMargin(LeftMarginSetting());
   SetRightMargin(RightMarginSetting());

@@ -3,6 +3,7 @@
 #include "settings/options.h"
 
 #include "edit/line_edit.h"
+#include "print/printer_fonts.h"
 #include "screen/keyboard_chart.h"
 #include "screen/status.h"
 #include "settings/settings_block.h"
@@ -65,6 +66,18 @@ void ToggleKeyboardDisplayOption() {
   ToggleKeyboardDisplay();
   KeyboardDisplaySetting() = KeyboardDisplayOn ? 1 : 0;
   SetItemSwitch(kKeyboardDisplayItem, KeyboardDisplayOn);
+}
+
+void ToggleDownload() {
+  DownloadFonts = !DownloadFonts;
+  DownloadSetting() = DownloadFonts ? 1 : 0;
+  SetItemSwitch(kDownloadItem, DownloadFonts);
+}
+
+void TogglePins() {
+  Pins24 = !Pins24;
+  PinsSetting() = Pins24 ? 1 : 0;
+  SetItemPins(kPinsItem, Pins24);
 }
 
 void SetLeftMargin(int32_t v) {

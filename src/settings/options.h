@@ -10,6 +10,8 @@ void ToggleInsert();
 void ToggleWordWrap();
 void ToggleAutoIndent();
 void ToggleKeyboardDisplayOption();  // the Options item: the chart and its saved setting
+void ToggleDownload();  // the printer's Russian letters downloaded or sent as bit images
+void TogglePins();      // a 24-pin or a 9-pin printer
 void SetLeftMargin(int32_t v);
 void SetRightMargin(int32_t v);
 void SetTabSize(int32_t v);

@@ -10,8 +10,10 @@ struct CodeRange {
   uint8_t Last;
 };
 
+// The tilde belongs to the NAME~N.EXT aliases that names longer than 8.3 are shown by, so
+// that an alias the directory listing shows can be typed to open or copy that file.
 constexpr CodeRange kFileNameRanges[] = {{'$', '$'}, {'-', '.'}, {'0', ':'}, {'@', 'Z'},
-                                         {'\\', '\\'}, {'_', '_'}};
+                                         {'\\', '\\'}, {'_', '_'}, {'~', '~'}};
 constexpr CodeRange kMaskExtra[] = {{'*', '*'}};
 constexpr CodeRange kTextRanges[] = {{32, 175}, {224, 241}, {252, 253}};
 constexpr CodeRange kOptionRanges[] = {{'0', '9'}, {'B', 'B'}, {'G', 'G'}, {'N', 'N'},

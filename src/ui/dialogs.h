@@ -49,10 +49,13 @@ uint8_t WaitTypedKey();
 // letter of the Russian layout taken as the Latin letter on the same key.
 uint8_t WaitCommandKey();
 uint8_t UpCaseChar(uint8_t ch);
+uint8_t DownCaseChar(uint8_t ch);  // the small letter of a capital that UpCaseChar reaches
 
 uint8_t AskYesNo(int32_t row, const std::string& question);  // 'Y', 'N' or 27
+// With latinLetters (letters that select, as the find options do), a plain key of the Russian
+// layout counts as the Latin letter on the same key.
 std::string InputLine(int32_t col, int32_t row, int32_t maxLen, const std::string& defaultText,
-                      bool plainKeys);
+                      bool plainKeys, bool latinLetters = false);
 bool InputNumber(int32_t& value, int32_t min, int32_t max, int32_t col, int32_t row,
                  const std::string& prompt, uint8_t* itemText);  // itemText: length byte first
 void Beep();

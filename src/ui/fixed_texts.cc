@@ -2,6 +2,7 @@
 #include <string>
 
 #include "files/file_commands.h"
+#include "files/text_form.h"
 #include "frame/main_loop.h"
 #include "platform/pc.h"
 #include "screen/adapter.h"
@@ -25,12 +26,16 @@ void WriteHint(const std::string& hint) {
 void ShowFileHeader() {
   std::string text = "File:";
   text += NoFile ? " <None>" : " " + CurrentFileName;
-  if (text.size() > kHeaderWidth) {
-    text.resize(kHeaderWidth);
-    text.replace(kHeaderWidth - 3, 3, "...");
-  } else {
-    text.resize(kHeaderWidth, ' ');
+  // The form the text is saved in, when it is not the editor's own: kept in sight however long
+  // the name is.
+  const std::string form = !NoFile && FileForm == TextForm::Utf8 ? " UTF-8" : "";
+  const size_t room = kHeaderWidth - form.size();
+  if (text.size() > room) {
+    text.resize(room);
+    text.replace(room - 3, 3, "...");
   }
+  text += form;
+  text.resize(kHeaderWidth, ' ');
   WriteAttr = DialogAttr;
   SetWritePos(1, 1);
   PutString(text);

@@ -61,7 +61,7 @@ uint8_t AskYesNo(int32_t row, const std::string& question) {
 }
 
 std::string InputLine(int32_t col, int32_t row, int32_t maxLen, const std::string& defaultText,
-                      bool plainKeys) {
+                      bool plainKeys, bool latinLetters) {
   std::string text = defaultText;
   bool first = true;
   size_t pos = text.size() + 1;  // the insertion point, 1-based
@@ -76,7 +76,11 @@ std::string InputLine(int32_t col, int32_t row, int32_t maxLen, const std::strin
     if (blanks > 0) PutString(std::string(blanks, ' '));
     BiosSetCursorPos(col + static_cast<int32_t>(pos) - 2, row - 1);
 
-    key = plainKeys ? UpCaseChar(WaitKey()) : WaitTypedKey();
+    if (!plainKeys) {
+      key = WaitTypedKey();
+    } else {
+      key = latinLetters ? WaitCommandKey() : UpCaseChar(WaitKey());
+    }
     if (key == kBackspace) {
       if (pos > 1) {
         text.erase(pos - 2, 1);

@@ -29,15 +29,12 @@ struct CaseRange {
 // Small letters: Latin a-z, then the two runs of Russian small letters.
 constexpr CaseRange kSmallLetters[] = {{97, 122, 32}, {161, 175, 33}, {224, 241, 81}};
 
-// While no key waits, the printer gets its steps; with nothing to print the host sleeps until
-// a key comes.
+// While no key waits, the printer gets its steps; the host sleeps while there is nothing to
+// print or the printer is busy.
 void WaitForKeyWithPrinting() {
   while (!BiosKeyWaiting()) {
-    if (Printing) {
-      PrintStep();
-    } else {
-      HostWaitEvent();
-    }
+    PrintStep();
+    if (!BiosKeyWaiting()) WaitForKeyOrPrinter();
   }
 }
 
@@ -69,6 +66,13 @@ uint8_t WaitCommandKey() { return UpCaseChar(LatinKeyLetter(WaitKey())); }
 uint8_t UpCaseChar(uint8_t ch) {
   for (const CaseRange& r : kSmallLetters) {
     if (ch >= r.First && ch <= r.Last) return static_cast<uint8_t>(ch - r.Down);
+  }
+  return ch;
+}
+
+uint8_t DownCaseChar(uint8_t ch) {
+  for (const CaseRange& r : kSmallLetters) {
+    if (ch >= r.First - r.Down && ch <= r.Last - r.Down) return static_cast<uint8_t>(ch + r.Down);
   }
   return ch;
 }

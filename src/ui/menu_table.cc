@@ -4,11 +4,15 @@
 // has nullptr: its item is shown and can be highlighted, but choosing it does nothing.
 #include "ui/menu_table.h"
 
+#include "block/block.h"
+#include "block/markers.h"
 #include "edit/centre_case.h"
 #include "edit/cursor.h"
 #include "edit/reformat.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
+#include "print/printing.h"
+#include "search/search.h"
 #include "settings/options.h"
 #include "settings/save_settings.h"
 #include "settings/settings_block.h"
@@ -26,7 +30,7 @@ constexpr MenuItemRow kFileItems[] = {
     {"save As", kFixedText, [] { WriteNamedFile(false); }, kCloses},
     {"Directory", kFixedText, DirectoryList, kStays},
     {"Logged dir", kFixedText, ChangeLoggedDir, kStays},
-    {"Print", kFixedText, nullptr, kStays},  // if (SaveBeforePrinting()) print the file
+    {"Print", kFixedText, [] { if (SaveBeforePrinting()) PrintCommand(); }, kStays},
     {"copY", kFixedText, [] { CopyFileCommand(); }, kStays},
     {"Rename", kFixedText, RenameFileCommand, kStays},
     {"Erase", kFixedText, EraseFileCommand, kStays},
@@ -34,20 +38,20 @@ constexpr MenuItemRow kFileItems[] = {
 };
 
 constexpr MenuItemRow kBlockItems[] = {
-    {"Begin       ", kFixedText, nullptr, kCloses},
-    {"End", kFixedText, nullptr, kCloses},
-    {"Copy", kFixedText, nullptr, kCloses},
-    {"Move", kFixedText, nullptr, kCloses},
+    {"Begin       ", kFixedText, MarkBlockBegin, kCloses},
+    {"End", kFixedText, MarkBlockEnd, kCloses},
+    {"Copy", kFixedText, CopyBlock, kCloses},
+    {"Move", kFixedText, MoveBlock, kCloses},
     {"Read", kFixedText, ReadBlockFile, kCloses},
     {"Write", kFixedText, [] { WriteNamedFile(true); }, kCloses},
-    {"Delete", kFixedText, nullptr, kCloses},
-    {"Hide/show", kFixedText, nullptr, kCloses},
+    {"Delete", kFixedText, DeleteBlock, kCloses},
+    {"Hide/show", kFixedText, ToggleBlockHidden, kCloses},
 };
 
 constexpr MenuItemRow kSearchItems[] = {
-    {"Find         ", kFixedText, nullptr, kCloses},
-    {"find/Replace", kFixedText, nullptr, kCloses},
-    {"Next", kFixedText, nullptr, kCloses},
+    {"Find         ", kFixedText, [] { SearchCommand(false, true); }, kCloses},
+    {"find/Replace", kFixedText, [] { SearchCommand(true, true); }, kCloses},
+    {"Next", kFixedText, [] { SearchCommand(LastWasReplace, false); }, kCloses},
 };
 
 // The texts live in the settings block: the commands rewrite the values in them, and Save
@@ -60,8 +64,8 @@ constexpr MenuItemRow kOptionsItems[] = {
     {nullptr, kRightMarginItem, AskRightMargin, kStays},
     {nullptr, kTabSizeItem, AskTabSize, kStays},
     {nullptr, kKeyboardDisplayItem, ToggleKeyboardDisplayOption, kCloses},
-    {nullptr, kDownloadItem, nullptr, kStays},
-    {nullptr, kPinsItem, nullptr, kStays},
+    {nullptr, kDownloadItem, ToggleDownload, kStays},
+    {nullptr, kPinsItem, TogglePins, kStays},
     {nullptr, kSaveSettingsItem, SaveSettings, kCloses},
 };
 
@@ -79,12 +83,12 @@ constexpr MenuItemRow kLayoutItems[] = {
 constexpr MenuItemRow kGotoItems[] = {
     {"Top of file ", kFixedText, TextTop, kCloses},
     {"End of file", kFixedText, TextBottom, kCloses},
-    {"Begin block", kFixedText, nullptr, kCloses},
-    {"end blocK", kFixedText, nullptr, kCloses},
-    {"Line", kFixedText, nullptr, kCloses},
-    {"Column", kFixedText, nullptr, kCloses},
-    {"Go marker", kFixedText, nullptr, kCloses},
-    {"Set marker", kFixedText, nullptr, kCloses},
+    {"Begin block", kFixedText, GotoBlockBegin, kCloses},
+    {"end blocK", kFixedText, GotoBlockEnd, kCloses},
+    {"Line", kFixedText, AskGotoLine, kCloses},
+    {"Column", kFixedText, AskGotoColumn, kCloses},
+    {"Go marker", kFixedText, AskGotoMarker, kCloses},
+    {"Set marker", kFixedText, AskSetMarker, kCloses},
 };
 
 }  // namespace

@@ -69,5 +69,5 @@ code=$(e2e_wait_exit)
 [ "$(hex "$E2E_DIR/letter.sav")" = "$(hex_of "Unsaved. P$first")" ] ||
   e2e_fail "letter.sav holds $(hex "$E2E_DIR/letter.sav" 2>/dev/null)"
 [ "$(hex "$E2E_DIR/letter.txt")" = "$(hex_of "P$first")" ] || e2e_fail "letter.txt changed"
-e2e_wait_for "LETTER.SAV"
+e2e_wait_for "written to $E2E_DIR/letter.sav"
 echo "PASS"

@@ -12,7 +12,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 log=$(cmake --install "$build" --prefix "$prefix" 2>&1) || fail "cmake --install: $log"
 libdir=$(dirname "$(find "$prefix" -path '*/yorla/yorla' -type f | head -n 1)")
 [ -n "$libdir" ] && [ -x "$libdir/yorla" ] || fail "no program installed: $log"
-for f in Yorla.msg Yorla.fnk LICENSE-Terminus.txt LICENSE-misc-fixed.txt \
+for f in Yorla.msg Yorla.fnk Yorla.p9 Yorla.p24 LICENSE-Terminus.txt LICENSE-misc-fixed.txt \
          LICENSE-Schumacher-Clean.txt; do
   [ -f "$libdir/$f" ] || fail "$f is not installed beside the program"
   grep -qF "$f" <<<"$log" || fail "the install does not list $f"

@@ -1,5 +1,5 @@
 # Yorla takes over a real terminal and gives it back on every way out: SIGTERM, SIGHUP, SIGINT,
-# SIGQUIT, a crash; SIGTSTP suspends and the screen comes back on fg; control keys reach the program.
+# the other signals that would end a program (SIGUSR1, SIGALRM), SIGQUIT, a crash; SIGTSTP suspends and the screen comes back on fg; control keys reach the program.
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
 e2e_init "$1"
@@ -29,6 +29,8 @@ ends_by() {
 ends_by TERM 143
 ends_by HUP 129
 ends_by INT 130
+ends_by USR1 138
+ends_by ALRM 142
 ends_by SEGV 139
 ends_by ABRT 134
 ends_by QUIT 131

@@ -40,12 +40,12 @@ sleep 2
 t1=$(ticks "$pid")
 [ $((t1 - t0)) -le 5 ] || e2e_fail "idle, yet it used $((t1 - t0)) ticks of CPU in 2 s"
 
-# The terminal hangs up with unsaved changes: the text is in LETTER.SAV, and where it went is
-# printed on the restored terminal.
+# The terminal hangs up with unsaved changes: the text is in letter.sav, and where it went is
+# printed on the restored terminal, as a Linux path.
 kill -HUP "$pid"
 e2e_wait_dead "$pid"
 [ "$(e2e_wait_exit)" = 129 ] || e2e_fail "exit code after SIGHUP"
-e2e_wait_for "LETTER.SAV"
+e2e_wait_for "written to $E2E_DIR/letter.sav"
 # "Hello привет мир" in the program's codes, then the end-of-text marks.
 printf 'Hello \341\342\252\243\246\344 \256\252\342\032\032' > "$E2E_DIR/want.sav"
 cmp "$E2E_DIR/letter.sav" "$E2E_DIR/want.sav" ||
@@ -57,5 +57,5 @@ pid=$(e2e_yorla_pid)
 kill -TERM "$pid"
 e2e_wait_dead "$pid"
 [ "$(e2e_wait_exit)" = 143 ] || e2e_fail "exit code after SIGTERM"
-e2e_wait_for "OTHER.SAV"
+e2e_wait_for "written to $E2E_DIR/other.sav"
 echo "PASS"

@@ -1,6 +1,7 @@
-// Long random runs of typing and editing keys, reformat, centring and case among them, between
-// wide and narrow margins: after every key the text is a well-formed list, the window's view of
-// it is consistent and the screen shows it.
+// Long random runs of typing and editing keys, reformat, centring and case, the block and the
+// markers among them, between wide and narrow margins: after every key the text is a well-formed
+// list, the window's view of it is consistent, the block and the markers lie on its lines, and
+// the screen shows it with the block's rows in inverse video.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -8,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "block/block.h"
+#include "block/markers.h"
 #include "fixture.h"
+#include "platform/scan_codes.h"
+#include "screen/output.h"
 #include "text/line.h"
 #include "text/window.h"
 #include "ui/messages.h"
@@ -22,7 +27,58 @@ const std::vector<std::string> kScripts = {
     "^A", "^C", "^D", "^E", "^F", "^G", "^H", "^I", "^J", "^M", "^N", "^R", "^S", "^T",
     "^W", "^X", "^Y", "^Z", "^Qc", "^Qr", "^Qs", "^Qd", "^Qy", "^V", "^Ow", "^Qi", "^Pb",
     "^B", "^Oc", "^Ok",
+    // The block and the markers; F7 and F8 as the PC keys, "|" lets a dialog open first.
+    "^Kb", "^Kk", "<F7>", "<F8>", "^Kh", "^Kc", "^Kv", "^Ky", "^Qb", "^Qk", "^K1", "^K2", "^Q1",
+    "^Q2", "^Q3", "^Km|3\r", "^Qj|3\r", "^On|7\r", "^On|99\r", "^Oi|40\r", "^Oi|1\r",
 };
+
+constexpr size_t kMaxLines = 300;  // copies of the block would otherwise grow the text on and on
+
+void Press(Headless& pc, const std::string& script) {
+  if (script == "<F7>" || script == "<F8>") {
+    pc.Extended(script == "<F7>" ? kScanF7 : kScanF8);
+    pc.Settle();
+    return;
+  }
+  size_t from = 0;
+  for (size_t bar = script.find('|'); bar != std::string::npos; bar = script.find('|', from)) {
+    TypeKeys(pc, script.substr(from, bar - from));
+    pc.Settle();
+    from = bar + 1;
+  }
+  TypeKeys(pc, script.substr(from));
+  pc.Settle();
+}
+
+// The block's marks lie in the text with the end reachable from the begin, a shown block is
+// complete, and exactly the shown block's lines carry the block flag.
+void CheckBlock(const LineRec* first) {
+  bool inside = false, sawBegin = BlockBegin == nullptr, sawEnd = BlockEnd == nullptr;
+  for (const LineRec* line = first; line != nullptr; line = line->Next) {
+    if (line == BlockBegin) {
+      sawBegin = true;
+      inside = BlockEnd != nullptr;
+    }
+    const bool shown = inside && !BlockHidden;
+    ASSERT_EQ((line->Flags & kInBlock) != 0, shown);
+    if (line == BlockEnd) {
+      ASSERT_TRUE(BlockBegin == nullptr || inside) << "the end lies above the begin";
+      sawEnd = true;
+      inside = false;
+    }
+  }
+  ASSERT_TRUE(sawBegin && sawEnd) << "a mark outside the text";
+  if (!BlockHidden) ASSERT_TRUE(BlockBegin != nullptr && BlockEnd != nullptr);
+  for (int i = 1; i <= kMarkerCount; ++i) {
+    const MarkerRec& m = MarkerTable[i];
+    if (m.Line == nullptr) continue;
+    bool found = false;
+    for (const LineRec* line = first; line != nullptr && !found; line = line->Next) {
+      found = line == m.Line && line->Serial == m.Serial;
+    }
+    ASSERT_TRUE(found) << "marker " << i << " on no line of the text";
+  }
+}
 
 void CheckConsistent(const Headless& pc, int step) {
   SCOPED_TRACE("after key " + std::to_string(step));
@@ -47,16 +103,22 @@ void CheckConsistent(const Headless& pc, int step) {
   ASSERT_EQ(w->LineNo, cur);
   ASSERT_GE(w->CursorCol, 1);
   ASSERT_LE(w->CursorCol, 32767);
+  CheckBlock(first);
+  if (::testing::Test::HasFatalFailure()) return;
   const LineRec* line = w->TopLine;
   for (int32_t r = 1; r <= rows; ++r) {
     std::string shown(80, ' ');
+    uint8_t attr = NormalAttr;
     if (line != nullptr) {
       for (int32_t i = 0; i < 80 && w->FirstCol + i <= line->Size; ++i) {
         shown[i] = static_cast<char>(line->Text[w->FirstCol + i]);
       }
+      if ((line->Flags & kInBlock) != 0) attr = BlockAttr;
       line = line->Next;
     }
     ASSERT_EQ(pc.RowText(w->TopRow + r), shown) << "row " << r;
+    ASSERT_EQ(pc.Attr(1, w->TopRow + r), attr) << "row " << r;
+    ASSERT_EQ(pc.Attr(80, w->TopRow + r), attr) << "row " << r;
   }
 }
 
@@ -78,9 +140,10 @@ TEST_P(RandomKeys, KeepTheTextAndTheWindowConsistent) {
   CurrentWindow->RightMargin = GetParam().Right;
   std::uniform_int_distribution<size_t> pick(0, kScripts.size() - 1);
   for (int step = 1; step <= 1500; ++step) {
-    Keys(kScripts[pick(random)]);
+    Press(pc, kScripts[pick(random)]);
+    if (TextLines().size() > kMaxLines) Press(pc, "^Ky");
     if (pc.RowText(1).find(" - Press ESC") != std::string::npos) {
-      pc.Esc();  // a word too long to wrap, say
+      pc.Esc();  // a word too long to wrap, a marker not set, say
       pc.Settle();
     }
     CheckConsistent(pc, step);

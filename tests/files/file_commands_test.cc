@@ -183,7 +183,7 @@ TEST_F(Saving, NoBackupForABakNameOrANewFile) {
 }
 
 TEST_F(OpenDialog, AFailedBackupIsReportedAndTheSaveGoesOn) {
-  WriteHostFile(Host("letter.txt"), "first");
+  WriteHostFile(Host("letter.txt"), "first\x1a\x1a");
   WriteHostFile(Host("letter.bak"), "older");
   bool saved = false;
   std::string name = Dos("LETTER.TXT");

@@ -262,20 +262,20 @@ class Ending : public FilesDir {
 
 TEST_F(Ending, UnsavedChangesGoToASavFileBesideTheFile) {
   Restart({"letter.txt"});
-  WriteHostFile(Host("letter.txt"), "saved");
+  WriteHostFile(Host("letter.txt"), "saved\x1a\x1a");
   RunUntilEnded([] {
     ClearText();
     SetText({{"unsaved", true}, {"changes"}});
     TextChanged = true;
   });
   EXPECT_EQ(ReadHostFile(Host("letter.sav")), "unsaved\t\nchanges\x1a\x1a");
-  EXPECT_EQ(ReadHostFile(Host("letter.txt")), "saved");
-  EXPECT_NE(Console().find(Dos("LETTER.SAV")), std::string::npos) << Console();
+  EXPECT_EQ(ReadHostFile(Host("letter.txt")), "saved\x1a\x1a");
+  EXPECT_NE(Console().find("written to " + Host("letter.sav") + "\n"), std::string::npos) << Console();
 }
 
 TEST_F(Ending, TheSavFileOfAPrivateFileStaysPrivate) {
   Restart({"letter.txt"});
-  WriteHostFile(Host("letter.txt"), "saved");
+  WriteHostFile(Host("letter.txt"), "saved\x1a\x1a");
   chmod(Host("letter.txt").c_str(), 0600);
   RunUntilEnded([] {
     ClearText();
@@ -288,14 +288,14 @@ TEST_F(Ending, TheSavFileOfAPrivateFileStaysPrivate) {
 
 TEST_F(Ending, NeverOverAnExistingFile) {
   Restart({"letter.txt"});
-  WriteHostFile(Host("letter.txt"), "saved");
+  WriteHostFile(Host("letter.txt"), "saved\x1a\x1a");
   WriteHostFile(Host("letter.sav"), "earlier");
   WriteHostFile(Host("letter.sa1"), "earlier 1");
   RunUntilEnded([] { TextChanged = true; });
   EXPECT_EQ(ReadHostFile(Host("letter.sav")), "earlier");
   EXPECT_EQ(ReadHostFile(Host("letter.sa1")), "earlier 1");
   EXPECT_EQ(ReadHostFile(Host("letter.sa2")), "saved\x1a\x1a");
-  EXPECT_NE(Console().find(Dos("LETTER.SA2")), std::string::npos) << Console();
+  EXPECT_NE(Console().find("written to " + Host("letter.sa2") + "\n"), std::string::npos) << Console();
 }
 
 TEST_F(Ending, WithoutAFileTheTextGoesToYorlaSavInTheStartDirectory) {
@@ -304,13 +304,13 @@ TEST_F(Ending, WithoutAFileTheTextGoesToYorlaSavInTheStartDirectory) {
     TextChanged = true;
   }, [this] { Pc->Esc(); });
   EXPECT_EQ(ReadHostFile(Host("yorla.sav")), "typed\x1a\x1a");
-  EXPECT_NE(Console().find(Dos("YORLA.SAV")), std::string::npos) << Console();
+  EXPECT_NE(Console().find("written to " + Host("yorla.sav") + "\n"), std::string::npos) << Console();
 }
 
 TEST_F(Ending, AFatalErrorKeepsTheUnsavedTextToo) {
   ProgramDir = MakeTempDir();  // without the message file: the next message is fatal
   Restart({"letter.txt"});
-  WriteHostFile(Host("letter.txt"), "saved");
+  WriteHostFile(Host("letter.txt"), "saved\x1a\x1a");
   StartProgram([] {
     OpenStartFile();
     ClearText();
@@ -320,16 +320,16 @@ TEST_F(Ending, AFatalErrorKeepsTheUnsavedTextToo) {
   });
   EXPECT_EQ(Pc->Finish(), 1);
   EXPECT_EQ(ReadHostFile(Host("letter.sav")), "unsaved\x1a\x1a");
-  EXPECT_EQ(ReadHostFile(Host("letter.txt")), "saved");
+  EXPECT_EQ(ReadHostFile(Host("letter.txt")), "saved\x1a\x1a");
   EXPECT_NE(Console().find("Could not find the file :Yorla.msg"), std::string::npos) << Console();
-  EXPECT_NE(Console().find(Dos("LETTER.SAV")), std::string::npos) << Console();
+  EXPECT_NE(Console().find("written to " + Host("letter.sav") + "\n"), std::string::npos) << Console();
   std::error_code ec;
   fs::remove_all(ProgramDir, ec);
 }
 
 TEST_F(Ending, AnUnchangedTextWritesNothing) {
   Restart({"letter.txt"});
-  WriteHostFile(Host("letter.txt"), "saved");
+  WriteHostFile(Host("letter.txt"), "saved\x1a\x1a");
   RunUntilEnded([] {});
   EXPECT_EQ(DirNames(), std::vector<std::string>{"letter.txt"});
   EXPECT_EQ(Console(), "");

@@ -47,7 +47,7 @@ const ReadCase kReadCases[] = {
     {"bare LF lines", "A\nB", {{"A"}, {"B"}}, "A\r\nB" + kEnd},
     {"CR alone is ignored", "A\rB\r", {{"AB"}}, "AB" + kEnd},
     {"soft break round trip", "A\t\nB" + kEnd, {{"A", true}, {"B"}}, "A\t\nB" + kEnd},
-    {"a tab inside a line marks it", "x\ty", {{"xy", true}}, "xy" + kEnd},
+    {"a tab inside a line marks it", "x\ty\x1a", {{"xy", true}}, "xy" + kEnd},
     {"a tab inside a line with a next line", "x\ty\r\nz", {{"xy", true}, {"z"}}, "xy\t\nz" + kEnd},
     {"bytes after 1A are not read", "A\x1a" "B\r\nC", {{"A"}}, "A" + kEnd},
     {"a file of only 1A reads as nothing", "\x1a", {{""}}, kEnd},

@@ -1,5 +1,8 @@
 // Printer port 0: bytes reach the capture and the target file (appended), the status byte.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/headless/headless.h"
 #include "platform/pc.h"
@@ -64,6 +67,38 @@ TEST(Printer, TestsSetTheStatus) {
   EXPECT_EQ(BiosPrinterStatus(), kReady);
   EXPECT_EQ(pc.PrinterBytes().size(), 5u);
   EXPECT_EQ(dir.Read("lpt1.prn"), "aaaaa");
+}
+
+// A pipe (or device) that takes bytes slower than they come never stops the program: what it
+// cannot take waits, the printer shows busy meanwhile, and everything arrives in order.
+TEST(Printer, SlowPipeMakesThePrinterBusyInsteadOfBlocking) {
+  TempDir dir;
+  const std::string fifo = dir / "printer.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  Headless pc({.PrinterPath = fifo});
+  std::string sent;
+  bool busy = false;
+  for (int i = 0; i < 300000 && !busy; ++i) {  // far more than a pipe holds
+    sent += static_cast<char>('a' + i % 26);
+    busy = (BiosPrinterSend(static_cast<uint8_t>(sent.back())) & 0x80) == 0;
+  }
+  ASSERT_TRUE(busy) << "the pipe took " << sent.size() << " bytes";
+  EXPECT_EQ(BiosPrinterStatus() & 0x80, 0);
+  for (char c : std::string("tail")) BiosPrinterSend(static_cast<uint8_t>(c));
+  sent += "tail";
+
+  std::string got;
+  char buf[65536];
+  for (int rounds = 0; got.size() < sent.size() && rounds < 100000; ++rounds) {
+    ssize_t n = read(reader, buf, sizeof buf);
+    if (n > 0) got.append(buf, static_cast<size_t>(n));
+    BiosPrinterStatus();  // the printer takes the rest as the pipe empties
+  }
+  EXPECT_EQ(got, sent);
+  EXPECT_EQ(BiosPrinterStatus(), kReady);
+  close(reader);
 }
 
 TEST(Printer, TargetOfTheOptionLiesInTheStartDirectory) {

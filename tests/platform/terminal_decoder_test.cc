@@ -226,3 +226,72 @@ TEST(TerminalDecoder, CharsetLookupOnlyAboveAscii) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pasted characters as they are, typed keys as <c> around them.
+std::string Flow(const std::vector<PcKey>& keys) {
+  std::string s;
+  for (const PcKey& k : keys) {
+    if (k.Pasted) {
+      s += static_cast<char>(k.Char);
+    } else {
+      s += std::string("<") + static_cast<char>(k.Char) + ">";
+    }
+  }
+  return s;
+}
+
+TEST(TerminalDecoder, BracketedPasteIsTextNotTyping) {
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    std::string Flow;
+  } cases[] = {
+      {"line ends and blanks", "\x1b[200~hello\r    world\r\x1b[201~", "hello\r    world\r"},
+      {"LF and CR LF end one line each", "\x1b[200~a\nb\r\nc\n\nd\x1b[201~", "a\rb\rc\r\rd"},
+      {"a tab stays, other controls go", "\x1b[200~a\tb\x01\x7f\x1b" "c\x1b[201~", "a\tbc"},
+      {"Cyrillic as the table's codes", "\x1b[200~\xd0\x90\xd1\x8f\x1b[201~", "\x80\xf1"},
+      {"a control key in the paste is text", "\x1b[200~^K\x1b[201~", "^K"},
+      {"keys typed before and after", "x\x1b[200~ab\x1b[201~y", "<x>ab<y>"},
+      {"an empty paste", "\x1b[200~\x1b[201~q", "<q>"},
+  };
+  for (const Case& c : cases) {
+    // Whole, and split at every byte: the same keys.
+    for (size_t cut = 0; cut <= c.Bytes.size(); ++cut) {
+      KeyDecoder d;
+      d.Charset = TestCharset();
+      std::vector<PcKey> keys;
+      DecodeKeys(d, c.Bytes.substr(0, cut), keys);
+      DecodeKeys(d, c.Bytes.substr(cut), keys);
+      DecodeTimeout(d, keys);
+      EXPECT_EQ(Flow(keys), c.Flow) << c.Name << ", cut at " << cut;
+      EXPECT_FALSE(d.InPaste) << c.Name;
+    }
+  }
+}
+
+TEST(TerminalDecoder, APasteThatStallsIsHandedOverAndGoesOn) {
+  KeyDecoder d;
+  d.Charset = TestCharset();
+  std::vector<PcKey> keys;
+  DecodeKeys(d, "\x1b[200~one\rtw", keys);
+  EXPECT_TRUE(keys.empty()) << "held until the paste is whole";
+  EXPECT_EQ(DecoderWaitMs(d), kPasteWaitMs);
+  DecodeTimeout(d, keys);
+  EXPECT_EQ(Flow(keys), "one\rtw");
+  EXPECT_EQ(DecoderWaitMs(d), kPasteGiveUpMs);
+  DecodeKeys(d, "o\x1b[20", keys);
+  DecodeKeys(d, "1~z", keys);
+  EXPECT_EQ(Flow(keys), "one\rtwo<z>");
+  // A paste whose end marker never comes ends after the long quiet: then typing again.
+  keys.clear();
+  DecodeKeys(d, "\x1b[200~ab", keys);
+  DecodeTimeout(d, keys);
+  DecodeTimeout(d, keys);
+  EXPECT_FALSE(d.InPaste);
+  DecodeKeys(d, "c", keys);
+  EXPECT_EQ(Flow(keys), "ab<c>");
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "edit/line_edit.h"
 #include "frame/main_loop.h"
 #include "platform/headless/headless.h"
+#include "print/printer_fonts.h"
 #include "settings/options.h"
 #include "settings/save_settings.h"
 #include "settings/settings_block.h"
@@ -274,6 +275,41 @@ TEST_F(OptionDialogs, TheBoxLeavesTheScreenAsItWas) {
   pc.Esc();
   pc.Settle();
   for (int row = 2; row <= 25; ++row) EXPECT_EQ(pc.RowText(row), before[row - 1]) << row;
+}
+
+}  // namespace
+
+namespace {
+
+// The printer items of the Options menu: each switches its live value, its saved setting and
+// its item text together, and the menu stays open.
+TEST_F(OptionDialogs, PrinterItemsSwitchAndShowTheirValues) {
+  EXPECT_FALSE(Pins24);  // as delivered: 9 pins, no download
+  EXPECT_FALSE(DownloadFonts);
+  pc.Esc();
+  pc.Type("o");
+  pc.Settle();
+  pc.Type("p");
+  pc.Settle();
+  EXPECT_TRUE(Pins24);
+  EXPECT_EQ(PinsSetting(), 1);
+  EXPECT_EQ(Item(kPinsItem), "Printer pins       24 ");
+  bool shown = false;  // the item redrawn with its new value while the menu stays open
+  for (int row = 5; row <= 20; ++row) {
+    shown |= pc.RowText(row).find("Printer pins       24") != std::string::npos;
+  }
+  EXPECT_TRUE(shown);
+  pc.Type("p");
+  pc.Type("d");
+  pc.Settle();
+  EXPECT_FALSE(Pins24);
+  EXPECT_EQ(Item(kPinsItem), "Printer pins        9 ");
+  EXPECT_TRUE(DownloadFonts);
+  EXPECT_EQ(DownloadSetting(), 1);
+  EXPECT_EQ(Item(kDownloadItem), "Download printer   ON ");
+  pc.Esc();
+  pc.Esc();
+  pc.Settle();
 }
 
 }  // namespace

@@ -317,8 +317,10 @@ TEST_F(DialogTest, MenuHintsReplaceEachOther) {
 
 TEST_F(DialogTest, CharacterSets) {
   const CharSet names = FileNameChars();
-  EXPECT_EQ(names.count(), 1u + 2 + 10 + 1 + 1 + 26 + 1 + 1);
-  for (uint8_t c : {'$', '-', '.', '0', '9', ':', '@', 'A', 'Z', '\\', '_'}) EXPECT_TRUE(names[c]);
+  EXPECT_EQ(names.count(), 1u + 2 + 10 + 1 + 1 + 26 + 1 + 1 + 1);
+  for (uint8_t c : {'$', '-', '.', '0', '9', ':', '@', 'A', 'Z', '\\', '_', '~'}) {
+    EXPECT_TRUE(names[c]);
+  }
   for (uint8_t c : {'*', '?', 'a', ' ', '/', ';'}) EXPECT_FALSE(names[c]);
   EXPECT_EQ(MaskChars().count(), names.count() + 1);
   EXPECT_TRUE(MaskChars()['*']);

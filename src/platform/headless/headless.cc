@@ -100,7 +100,9 @@ struct Headless::Impl final : Host {
   std::deque<ScriptEntry> Held;
   uint8_t Flags = 0;
   RunMode Mode = RunMode::Idle;
-  bool Waiting = false;       // the program is parked in Pump(true)
+  bool Waiting = false;       // the program is parked in Pump(true) or PumpFor
+  bool TimedWait = false;     // it is parked in PumpFor: a change of the printer wakes it
+  bool Woken = false;         // the printer changed while it was parked there; not yet awake
   bool EndingPosted = false;  // EndSession was called and the program has not woken since
   bool StopRequested = false;
   bool EndedFlag = false;
@@ -159,6 +161,28 @@ struct Headless::Impl final : Host {
     if (StopRequested) throw HeadlessStop{};
     MoveScript();
   }
+  // A wait with a limit is rest as well: the program waits for a busy printer, and nothing
+  // changes until a key comes or the test changes the printer's status (SetPrinterStatus).
+  // Virtual time does not pass, so a printer that stays busy keeps the program resting.
+  void PumpFor(int) override {
+    std::unique_lock lk(M);
+    if (StopRequested) throw HeadlessStop{};
+    bool moved = MoveScript();
+    if (moved || !Pc.Keys.empty() || PcEndingRequested()) return;
+    if (Mode != RunMode::Running) {
+      throw std::runtime_error("the program waits for the printer, but no key is queued");
+    }
+    Waiting = true;
+    TimedWait = true;
+    Cv.notify_all();
+    Cv.wait(lk, [&] { return !Script.empty() || StopRequested || EndingPosted || Woken; });
+    Waiting = false;
+    TimedWait = false;
+    Woken = false;
+    EndingPosted = false;
+    if (StopRequested) throw HeadlessStop{};
+    MoveScript();
+  }
   void Bell() override {
     std::lock_guard lk(M);
     ++BellCount;
@@ -194,7 +218,7 @@ struct Headless::Impl final : Host {
     if (Mode != RunMode::Running) return;
     ReleaseHeld();
     bool rested = Cv.wait_for(lk, kSettleLimit, [&] {
-      return EndedFlag || (Waiting && Script.empty() && !EndingPosted);
+      return EndedFlag || (Waiting && Script.empty() && !EndingPosted && !Woken);
     });
     if (!rested) throw std::runtime_error("the program did not come to rest (it runs or spins)");
     if (!Failure.empty()) throw std::runtime_error("the program died: " + Failure);
@@ -227,6 +251,7 @@ Headless::Headless(HeadlessConfig config) : impl_(std::make_unique<Impl>()) {
   DosConfigure(start, c.ProgramDir.empty() ? DirectoryOf(binary) : Absolute(c.ProgramDir),
                c.ProgramFile.empty() ? binary : Absolute(c.ProgramFile), options.Params);
   DosSetStartLine(options.StartLine);
+  DosSetNewFilesUtf8(options.NewFilesUtf8);
   // As on the terminal: --printer=PATH, else the configured path, else lpt1.prn in StartDir.
   PcSetPrinterPath(PrinterTarget(!options.PrinterPath.empty() ? options.PrinterPath
                                  : c.PrinterPath.rfind("cups:", 0) == 0 ? c.PrinterPath
@@ -313,6 +338,14 @@ void Headless::Type(const std::string& bytes) {
       if (e.Char == ch) scan = e.Scan, flags = kFlagCtrl;
     }
     impl_->QueueKey(ch, scan, flags);
+  }
+}
+
+void Headless::Paste(const std::string& bytes) {
+  for (char c : bytes) {
+    auto ch = static_cast<uint8_t>(c == '\n' ? '\r' : c);
+    uint8_t scan = ch < 128 ? UsKeyFor(ch).Scan : 0;
+    impl_->Queue({false, {ch, scan, impl_->Flags, true}});
   }
 }
 
@@ -435,7 +468,14 @@ int64_t Headless::Clock() const {
 }
 
 std::vector<uint8_t> Headless::PrinterBytes() const { return impl_->Printer; }
-void Headless::SetPrinterStatus(int status) { Pc.PrinterStatusOverride = status < 0 ? -1 : status & 0xFF; }
+void Headless::SetPrinterStatus(int status) {
+  std::lock_guard lk(impl_->M);
+  Pc.PrinterStatusOverride = status < 0 ? -1 : status & 0xFF;
+  if (impl_->TimedWait) {
+    impl_->Woken = true;
+    impl_->Cv.notify_all();
+  }
+}
 
 FileFaults& Headless::Faults() { return DosFaults(); }
 

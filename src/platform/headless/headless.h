@@ -80,6 +80,9 @@ class Headless {
   void Key(uint8_t ch, uint8_t scan);
   void Type(const std::string& bytes);  // ASCII as typed on a US keyboard; other bytes as codes
   void Ctrl(char letter);               // Ctrl with a letter key: code 1-26
+  // Text pasted into a terminal that brackets pastes: keys marked as pasted, the bytes as
+  // codes, '\n' as a line end (13).
+  void Paste(const std::string& bytes);
   void Extended(uint8_t scan);          // character 0 and the scan code
   void Esc();
   void Enter();
@@ -91,6 +94,8 @@ class Headless {
   // at once without waiting for the program to rest.
   void Release();
   // Wait until the program has taken every key and is waiting with nothing to do, or has ended.
+  // A print job with a ready printer runs to its end first; one waiting for a busy printer
+  // rests.
   void Settle();
   bool Ended() const;
   int ExitCode() const;  // valid once Ended()
@@ -118,7 +123,9 @@ class Headless {
   int Beeps() const;                               // tones of 125 ms or more
   int64_t Clock() const;  // virtual milliseconds: the sum of the speaker delays (nobody sleeps)
   std::vector<uint8_t> PrinterBytes() const;       // every byte sent to printer port 0
-  void SetPrinterStatus(int status);               // the status the printer shows; -1 = real
+  // The status the printer shows; -1 = the real one. A program resting while it waits for a
+  // busy printer wakes to look again (Settle then waits for it to rest anew).
+  void SetPrinterStatus(int status);
   FileFaults& Faults();
   void SetHeapCapacity(int64_t bytes);
   int64_t HeapCapacity() const;

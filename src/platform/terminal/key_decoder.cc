@@ -360,7 +360,15 @@ void PushKittyKey(KeyDecoder& d, int code, int shifted, int base, int modParam, 
   PushText(d, c, extra, true, keys);
 }
 
+constexpr int kPasteStart = 200;  // ESC [200~
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+
 void PushCsi(KeyDecoder& d, const Sequence& s, std::vector<PcKey>& keys) {
+  if (s.Prefix == 0 && s.Final == '~' && s.Param(0) == kPasteStart && s.Count == 1) {
+    d.InPaste = true;
+    d.PasteAfterCr = false;
+    return;
+  }
   if (s.Prefix == '?' && s.Final == 'u') {
     d.KittyAnswered = true;
     return;
@@ -500,10 +508,92 @@ int Utf8Length(unsigned char lead) {
   return 0;
 }
 
+// The paste so far as keys marked as pasted.
+void HandOverPaste(KeyDecoder& d, std::vector<PcKey>& keys) {
+  for (char c : d.Pasted) {
+    auto b = static_cast<uint8_t>(c);
+    uint8_t scan = b < 128 ? UsKeyFor(b).Scan : 0;
+    keys.push_back(PcKey{b, scan, d.Locks, true});
+  }
+  d.Pasted.clear();
+}
+
+// One pasted character (a code point, or a control byte).
+void AddPasted(KeyDecoder& d, char32_t c) {
+  bool afterCr = d.PasteAfterCr;
+  d.PasteAfterCr = c == '\r';
+  if (c == '\r' || (c == '\n' && !afterCr)) {
+    d.Pasted += '\r';
+  } else if (c == '\t' || (c >= 32 && c < 127)) {
+    d.Pasted += static_cast<char>(c);
+  } else if (c >= 128) {
+    int code = CharsetCodeFor(d.Charset, c);
+    if (code >= 0) d.Pasted += static_cast<char>(code);
+  }
+}
+
+// Decodes pasted bytes from buf[i] on up to the end marker (which ends the paste and hands it
+// over); returns where it stopped: at the end of buf, or before a part of a marker or of a
+// character whose rest has not arrived.
+size_t DecodePaste(KeyDecoder& d, std::string_view buf, size_t i, std::vector<PcKey>& keys) {
+  while (i < buf.size()) {
+    auto b = static_cast<unsigned char>(buf[i]);
+    if (b == kEsc) {
+      std::string_view rest = buf.substr(i);
+      if (rest.substr(0, kPasteEnd.size()) == kPasteEnd) {
+        d.InPaste = false;
+        HandOverPaste(d, keys);
+        return i + kPasteEnd.size();
+      }
+      if (rest.size() < kPasteEnd.size() && kPasteEnd.substr(0, rest.size()) == rest) return i;
+      ++i;  // an ESC byte inside the text is no part of it
+      continue;
+    }
+    if (b < 0x80) {
+      AddPasted(d, b);
+      ++i;
+      continue;
+    }
+    int n = Utf8Length(b);
+    if (n == 0) {
+      ++i;
+      continue;
+    }
+    if (i + static_cast<size_t>(n) > buf.size()) {
+      bool ok = true;
+      for (size_t k = i + 1; k < buf.size(); ++k) {
+        if ((static_cast<unsigned char>(buf[k]) & 0xC0) != 0x80) ok = false;
+      }
+      if (ok) return i;
+      ++i;
+      continue;
+    }
+    char32_t c = b & (0x7F >> n);
+    bool ok = true;
+    for (int k = 1; k < n; ++k) {
+      auto cont = static_cast<unsigned char>(buf[i + static_cast<size_t>(k)]);
+      if ((cont & 0xC0) != 0x80) ok = false;
+      c = (c << 6) | (cont & 0x3F);
+    }
+    if (ok) {
+      AddPasted(d, c);
+      i += static_cast<size_t>(n);
+    } else {
+      ++i;
+    }
+  }
+  return i;
+}
+
 // Decodes from buf; returns the number of bytes used up (the rest waits for more).
 size_t DecodeFrom(KeyDecoder& d, std::string_view buf, std::vector<PcKey>& keys) {
   size_t i = 0;
   while (i < buf.size()) {
+    if (d.InPaste) {
+      i = DecodePaste(d, buf, i, keys);
+      if (d.InPaste) return i;
+      continue;
+    }
     unsigned char b = static_cast<unsigned char>(buf[i]);
     if (b == kEsc) {
       size_t length = 0;
@@ -584,6 +674,17 @@ void DecodeKeys(KeyDecoder& d, std::string_view bytes, std::vector<PcKey>& keys)
 }
 
 void DecodeTimeout(KeyDecoder& d, std::vector<PcKey>& keys) {
+  if (d.InPaste) {
+    // A paste that stalls: what came so far goes in; a part of the end marker waits on. Quiet
+    // after that ends the paste: what follows is typing again.
+    if (d.Pasted.empty()) {
+      d.InPaste = false;
+      DecodeTimeout(d, keys);
+      return;
+    }
+    HandOverPaste(d, keys);
+    return;
+  }
   while (!d.Pending.empty()) {
     if (d.Pending[0] == static_cast<char>(kEsc)) {
       Push(keys, 27, kScanEsc, d.Locks);
@@ -595,6 +696,7 @@ void DecodeTimeout(KeyDecoder& d, std::vector<PcKey>& keys) {
 }
 
 int DecoderWaitMs(const KeyDecoder& d) {
+  if (d.InPaste) return d.Pasted.empty() ? kPasteGiveUpMs : kPasteWaitMs;
   if (d.Pending.empty()) return -1;
   return d.Pending.size() == 1 ? kEscWaitMs : kSequenceWaitMs;
 }

@@ -8,6 +8,11 @@
 // keyboard protocol ("CSI c;m;t u"), and UTF-8 text for the characters the program's own table
 // holds. A sequence that has not arrived whole stays pending until more bytes come or the wait
 // for them runs out; a lone ESC after that wait is the Esc key.
+//
+// Bracketed paste: the text between ESC [200~ and ESC [201~ is not typing. It becomes keys
+// marked as pasted, handed over once the paste is whole (or when it stalls for kPasteWaitMs):
+// its characters in the editor's bytes, 13 for each line end (CR, LF or CR LF), 9 for a tab;
+// other control bytes and characters the table does not hold are left out.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +26,8 @@ constexpr uint8_t kFlagAlt = 0x08;  // bit 3 of the shift flags
 
 constexpr int kEscWaitMs = 40;        // a lone ESC: the Esc key, unless more follows this soon
 constexpr int kSequenceWaitMs = 300;  // the rest of a sequence that has begun ("ESC [ 1 ; 5")
+constexpr int kPasteWaitMs = 500;     // a paste that stops arriving: what came is handed over
+constexpr int kPasteGiveUpMs = 5000;  // and after this much more quiet, the paste has ended
 
 struct KeyDecoder {
   std::string Pending;                 // the start of a sequence waiting for its rest
@@ -29,6 +36,9 @@ struct KeyDecoder {
   const char32_t* Charset = nullptr;   // byte code -> Unicode, for text beyond ASCII
   bool KittyAnswered = false;          // the terminal answered the kitty keyboard query
   bool AttributesAnswered = false;     // the terminal answered the device attributes query
+  bool InPaste = false;                // between the paste markers
+  std::string Pasted;                  // the paste so far, in the editor's bytes
+  bool PasteAfterCr = false;           // the last pasted byte was CR: an LF after it is the same end
 };
 
 // Decodes Pending followed by bytes: every complete key is appended to keys (F12 and the Scroll
@@ -36,7 +46,9 @@ struct KeyDecoder {
 void DecodeKeys(KeyDecoder& d, std::string_view bytes, std::vector<PcKey>& keys);
 
 // The wait for more bytes ran out: what is pending is taken as typed — a lone ESC is the Esc key,
-// the bytes after it are keys of their own, an unfinished UTF-8 character is dropped.
+// the bytes after it are keys of their own, an unfinished UTF-8 character is dropped. Inside a
+// paste, the text so far is handed over and the paste goes on; a paste with nothing more after
+// kPasteGiveUpMs ends there (a terminal that never sent the end marker).
 void DecodeTimeout(KeyDecoder& d, std::vector<PcKey>& keys);
 
 // How long to wait for the rest of what is pending, in milliseconds; -1 when nothing is pending.

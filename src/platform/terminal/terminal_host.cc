@@ -79,10 +79,13 @@ void TerminalHost::CheckSize() {
 void TerminalHost::Flush() {
   lastFlushMs_ = NowMs();
   if (terminalGone_ || tooSmall_ || !TtyTakenOver()) return;
+  // Once the session is ending nothing more is shown: the text is saved first.
+  if (PcEndingRequested() || Pc.InEndingHandler) return;
   TerminalFrame f;
   CaptureFrame(f);
   std::string out = RenderFrame(writer_, f);
-  if (!out.empty()) TtyWrite(out);
+  // A frame cut short leaves the terminal showing something else than the writer believes.
+  if (!out.empty() && !TtyWrite(out)) InvalidateWriter(writer_);
 }
 
 void TerminalHost::PushKeys(bool& event) {
@@ -108,6 +111,7 @@ void TerminalHost::ReadInput(bool& event) {
     ssize_t n = read(TtyFd(), buf, sizeof buf);
     if (n > 0) {
       DecodeKeys(decoder_, std::string_view(buf, static_cast<size_t>(n)), keys_);
+      lastInputMs_ = NowMs();
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -139,7 +143,7 @@ void TerminalHost::TakeSignals(bool& event) {
         InvalidateWriter(writer_);
         CheckSize();
         break;
-      default:  // SIGTERM, SIGHUP, SIGINT
+      default:  // SIGTERM, SIGHUP, SIGINT and the other ending signals
         PcRequestEnding(kSignalExitBase + sig);
         event = true;
         break;
@@ -156,11 +160,31 @@ void TerminalHost::Pump(bool wait) {
   ReadInput(event);
   if (PcEndingRequested()) PcCheckEnding();  // returns only inside the ending handler
   if (!wait) {
+    // A busy program never sleeps in poll(), so the wait for the rest of a sequence (a lone
+    // ESC above all, which a print job would otherwise hold back to its end) runs out here.
+    if (!decoder_.Pending.empty() && NowMs() - lastInputMs_ >= DecoderWaitMs(decoder_)) {
+      DecodeTimeout(decoder_, keys_);
+      PushKeys(event);
+    }
     // While the program is busy, the screen follows now and then.
     if (NowMs() - lastFlushMs_ >= kMinFlushIntervalMs && decoder_.Pending.empty()) Flush();
     return;
   }
+  Sleep(event, -1);
+}
+
+void TerminalHost::PumpFor(int ms) {
+  lastCheckUs_ = NowUs();
+  bool event = false;
+  TakeSignals(event);
+  ReadInput(event);
+  if (PcEndingRequested()) PcCheckEnding();
+  Sleep(event, NowMs() + ms);
+}
+
+void TerminalHost::Sleep(bool event, int64_t untilMs) {
   if (terminalGone_) {
+    if (untilMs >= 0) return;  // a wait with a limit needs no answer
     // Nobody can answer any more: a wait gets Esc, which cancels whatever asks.
     if (++waitsWithoutTerminal_ > kDeadTerminalWaits) Exit(kHangupExit);
     PcPushKey(PcKey{27, 0x01, 0});
@@ -168,8 +192,14 @@ void TerminalHost::Pump(bool wait) {
   }
   while (!event) {
     Flush();
+    int timeout = DecoderWaitMs(decoder_);
+    if (untilMs >= 0) {
+      int64_t left = untilMs - NowMs();
+      if (left <= 0) return;
+      if (timeout < 0 || timeout > left) timeout = static_cast<int>(left);
+    }
     struct pollfd fds[2] = {{TtyFd(), POLLIN, 0}, {TtySignalFd(), POLLIN, 0}};
-    int r = poll(fds, 2, DecoderWaitMs(decoder_));
+    int r = poll(fds, 2, timeout);
     if (r < 0 && errno == EINTR) continue;  // a signal, noted in the pipe
     if (r < 0) {
       terminalGone_ = true;  // nothing left to wait on
@@ -190,6 +220,13 @@ void TerminalHost::Pump(bool wait) {
 
 void TerminalHost::Bell() {
   if (!terminalGone_) TtyWrite("\a");
+}
+
+void TerminalHost::Delay(int ms) {
+  // A terminal plays no tones: its bell (rung once a tone is long enough to be a beep) sounds
+  // by itself, so the program does not wait out the tone and the screen is not held back.
+  if (Pc.ToneHz != 0) return;
+  Host::Delay(ms);
 }
 
 void TerminalHost::ConsoleLine(const std::string& line) {
@@ -221,10 +258,9 @@ void TerminalHost::LeaveTerminal() {
 void TerminalHost::Exit(int code) {
   PcFlushPrinter();
   LeaveTerminal();
-  for (const std::string& line : console_) {
-    std::string text = ConsoleText(line) + "\n";
-    std::fwrite(text.data(), 1, text.size(), stdout);
-  }
+  // The console may be the terminal that stalled: each line waits for it only a moment.
+  std::fflush(stdout);
+  for (const std::string& line : console_) TtyWriteConsole(ConsoleText(line) + "\n");
   console_.clear();
   std::fflush(stdout);
   std::exit(code);

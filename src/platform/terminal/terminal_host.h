@@ -2,11 +2,12 @@
 //
 // Pump(false) takes whatever input has arrived; Pump(true) first brings the terminal up to date
 // (one write of the changed cells) and then sleeps in poll() on the terminal and the signal pipe
-// until a key, a signal or the end of an ESC wait. Signals noted by the handlers are acted on
-// here, in the program's own context: a resize redraws (or shows the size notice), SIGTSTP
-// suspends, SIGCONT redraws, SIGTERM, SIGHUP and SIGINT end the session through the editor's
-// ending handler. Console lines are kept while the screen is taken over and printed after the
-// terminal is restored.
+// until a key, a signal or the end of an ESC wait; PumpFor(ms) sleeps the same way for at most
+// ms. Signals noted by the handlers are acted on here, in the program's own context: a resize
+// redraws (or shows the size notice), SIGTSTP suspends, SIGCONT redraws, SIGTERM, SIGHUP, SIGINT
+// and every other signal whose default would end the program end the session through the
+// editor's ending handler. Console lines are kept while the screen is taken over and printed
+// after the terminal is restored.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +32,9 @@ class TerminalHost final : public Host {
   void TakeOver();
 
   void Pump(bool wait) override;
+  void PumpFor(int ms) override;
   void Bell() override;
+  void Delay(int ms) override;
   void ConsoleLine(const std::string& line) override;
   [[noreturn]] void Exit(int code) override;
 
@@ -40,6 +43,9 @@ class TerminalHost final : public Host {
   void ReadInput(bool& event);
   void PushKeys(bool& event);
   void Flush();
+  // Brings the terminal up to date and sleeps until an event, or until the monotonic clock
+  // reaches untilMs (-1: no limit).
+  void Sleep(bool event, int64_t untilMs);
   void CheckSize();
   void LeaveTerminal();
 
@@ -53,4 +59,5 @@ class TerminalHost final : public Host {
   int waitsWithoutTerminal_ = 0;
   int64_t lastFlushMs_ = 0;
   int64_t lastCheckUs_ = 0;
+  int64_t lastInputMs_ = 0;  // when the terminal last gave bytes
 };

@@ -2,8 +2,13 @@
 // back on every way out (also from a crash, with async-signal-safe calls only).
 //
 // Signals are only noted here (a byte in a pipe); the host takes them from TtyTakeSignal in its
-// own context. Crash signals restore the terminal in the handler and end the process as the
-// signal would have.
+// own context. Every signal whose default would end the program is an ending request, as
+// SIGTERM is. Crash signals let the editor's crash handler write an emergency file, restore the
+// terminal in the handler and end the process as the signal would have.
+//
+// Output never blocks: a terminal that takes nothing is waited for in poll together with the
+// signal pipe, and once the session is ending a write gives up (on the way out, after a bounded
+// wait), so an ending is never held up by the terminal.
 #pragma once
 
 #include <string>
@@ -20,7 +25,7 @@ int TtyTakeSignal();  // the next noted signal, 0 when none is waiting
 unsigned char TtyEraseChar();  // VERASE as the terminal had it
 
 // Raw mode (no echo, no line editing, no signal or flow-control characters, no output
-// processing), the alternate screen, autowrap off. `query` also asks for the kitty keyboard
+// processing), the alternate screen, autowrap off, bracketed paste. `query` also asks for the kitty keyboard
 // protocol (answered, if at all, in the input).
 void TtyTakeOver(bool query);
 // The kitty keyboard flags pushed now (on the alternate screen) and popped on every way out.
@@ -28,7 +33,11 @@ void TtyPushKitty();
 bool TtyTakenOver();
 // Back to the modes and the screen found at start (kitty flags popped, cursor shown).
 void TtyRestore();
-void TtyWrite(std::string_view bytes);
+// Writes to the terminal, waiting for room as long as the session is not ending; false when not
+// everything went out.
+bool TtyWrite(std::string_view bytes);
+// Writes to the console (standard output) after the end, waiting at most a moment for room.
+bool TtyWriteConsole(std::string_view bytes);
 
 // Columns and rows of the terminal; false when it does not say.
 bool TtySize(int& cols, int& rows);

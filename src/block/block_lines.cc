@@ -1,0 +1,79 @@
+// Chains of line copies and taking lines out of a text, for the block commands.
+#include "block/block_lines.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint8_t kBlank = ' ';
+
+}  // namespace
+
+bool CopyLines(const LineRec* begin, const LineRec* end, bool keepInBlock, LineChain& chain) {
+  chain = LineChain{};
+  for (const LineRec* p = begin; p != nullptr; p = p->Next) {
+    LineRec* k = NewLine(p->Size);
+    if (k == nullptr) {
+      FreeChain(chain);
+      return false;
+    }
+    std::memcpy(k->Text + 1, p->Text + 1, static_cast<size_t>(p->Size));
+    k->Flags = keepInBlock ? p->Flags : static_cast<uint16_t>(p->Flags & ~kInBlock);
+    k->Prev = chain.Last;
+    k->Next = nullptr;
+    if (chain.Last != nullptr) {
+      chain.Last->Next = k;
+    } else {
+      chain.First = k;
+    }
+    chain.Last = k;
+    if (p == end) break;
+  }
+  return true;
+}
+
+void FreeChain(LineChain& chain) {
+  for (LineRec* p = chain.First; p != nullptr;) {
+    LineRec* next = p->Next;
+    FreeLine(p);
+    p = next;
+  }
+  chain = LineChain{};
+}
+
+void LinkChainAfter(LineRec* line, LineChain& chain) {
+  if (chain.First == nullptr) return;
+  chain.Last->Next = line->Next;
+  if (line->Next != nullptr) line->Next->Prev = chain.Last;
+  chain.First->Prev = line;
+  line->Next = chain.First;
+  chain = LineChain{};
+}
+
+bool IsLoneBlankLine(const LineRec* line) {
+  return line->Prev == nullptr && line->Next == nullptr && IsBlankLine(line);
+}
+
+void MergeChainInto(LineRec* line, LineChain& chain) {
+  LineRec* first = chain.First;
+  std::memcpy(line->Text + 1, first->Text + 1, static_cast<size_t>(first->Size));
+  line->Flags = first->Flags;
+  LineChain rest{first->Next, first->Next != nullptr ? chain.Last : nullptr};
+  if (rest.First != nullptr) rest.First->Prev = nullptr;
+  FreeLine(first);
+  LinkChainAfter(line, rest);
+  chain = LineChain{};
+}
+
+bool TakeLineOut(LineRec* line) {
+  if (line->Prev == nullptr && line->Next == nullptr) {
+    std::memset(line->Text + 1, kBlank, static_cast<size_t>(line->Size));
+    line->Flags = 0;
+    return false;
+  }
+  if (line->Prev != nullptr) line->Prev->Next = line->Next;
+  if (line->Next != nullptr) line->Next->Prev = line->Prev;
+  UnlinkLineRefs(line);
+  FreeLine(line);
+  return true;
+}

@@ -1,0 +1,262 @@
+// Where emergency files can go: the host path of a DOS name (for the message that names the
+// file), the home and temporary directories as last places, and the files a crash writes.
+//
+// A crash is handled inside a signal handler, where nothing may allocate or take a lock: the
+// places are worked out beforehand (DosPrepareCrashFile) into fixed buffers, and the crash
+// calls use nothing but open, write and close on them.
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/charset.h"
+#include "platform/dos_paths.h"
+#include "platform/pc.h"
+#include "platform/pc_state.h"
+
+namespace {
+
+constexpr int kCrashPlaces = 4;        // beside the file, start, home, temporary directory
+constexpr int kCrashNames = 100;       // .sav, .sa1 ... .sa9, .s10 ... .s99
+constexpr int kCrashBufferBytes = 64 * 1024;
+constexpr mode_t kPrivateMode = 0600;  // until the places are first found
+
+// One place: the host path of the directory with the stem of the names ("/home/ann/letter").
+struct CrashPlace {
+  char Stem[PATH_MAX];
+};
+
+// Written in the program's own context, read by the crash handler: the count is set to 0 before
+// the places change and to the new count after, so a crash in between sees none half-made.
+CrashPlace crashPlaces[kCrashPlaces];
+volatile sig_atomic_t crashPlaceCount = 0;
+volatile sig_atomic_t crashMode = kPrivateMode;
+// The file's owner and group, which root gives the copy beside it (-1: not on disk).
+volatile uid_t crashOwner = static_cast<uid_t>(-1);
+volatile gid_t crashGroup = static_cast<gid_t>(-1);
+
+int crashFd = -1;
+char crashBuffer[kCrashBufferBytes];
+int crashBuffered = 0;
+bool crashFailed = false;
+// No text takes more bytes in the file than twice the heap it lives in (a line end for each
+// line record of 16 bytes or more): a line list broken by the crash ends there.
+int64_t crashLimit = 0;
+int64_t crashWritten = 0;
+
+bool IsAbsoluteDir(const char* path) {
+  struct stat st;
+  return path != nullptr && path[0] == '/' && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string TempDirHost() {
+  const char* tmp = std::getenv("TMPDIR");
+  return IsAbsoluteDir(tmp) ? std::string(tmp) : std::string("/tmp");
+}
+
+std::string HomeDirHost() {
+  const char* home = std::getenv("HOME");
+  return IsAbsoluteDir(home) ? std::string(home) : std::string();
+}
+
+// ASCII letters in lower case, as new names are made.
+std::string Lower(std::string s) {
+  for (char& c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return s;
+}
+
+void AddPlace(int& n, const std::string& stem) {
+  if (stem.empty() || stem.size() + 5 >= PATH_MAX || n >= kCrashPlaces) return;
+  std::memcpy(crashPlaces[n].Stem, stem.c_str(), stem.size() + 1);
+  ++n;
+}
+
+// The stem of a file's emergency names: its directory and its own name without the extension.
+std::string FileStem(const std::string& host) {
+  size_t slash = host.rfind('/');
+  std::string dir = host.substr(0, slash + 1);
+  std::string name = host.substr(slash + 1);
+  size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  return name.empty() ? std::string() : dir + Lower(name);
+}
+
+// The name k of a stem: .sav, .sa1 ... .sa9, .s10 ... .s99 (no formatting calls).
+void CrashName(const char* stem, int k, char* out) {
+  size_t n = std::strlen(stem);
+  std::memcpy(out, stem, n);
+  char* p = out + n;
+  *p++ = '.';
+  *p++ = 's';
+  if (k == 0) {
+    *p++ = 'a';
+    *p++ = 'v';
+  } else if (k < 10) {
+    *p++ = 'a';
+    *p++ = static_cast<char>('0' + k);
+  } else {
+    *p++ = static_cast<char>('0' + k / 10);
+    *p++ = static_cast<char>('0' + k % 10);
+  }
+  *p = '\0';
+}
+
+bool WriteOut(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t k = write(fd, p, n);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return false;
+    p += k;
+    n -= static_cast<size_t>(k);
+  }
+  return true;
+}
+
+bool FlushCrashBuffer() {
+  if (crashBuffered > 0 && !WriteOut(crashFd, crashBuffer, static_cast<size_t>(crashBuffered))) {
+    crashFailed = true;
+  }
+  crashBuffered = 0;
+  return !crashFailed;
+}
+
+// A host path (UTF-8) in the editor's bytes, for a line the console shows: characters the
+// table lacks as "?".
+std::string InEditorBytes(const std::string& host) {
+  std::string out;
+  for (size_t i = 0; i < host.size();) {
+    auto b = static_cast<unsigned char>(host[i]);
+    int n = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+    if (n <= 1 || i + static_cast<size_t>(n) > host.size()) {
+      out += n == 1 ? static_cast<char>(b) : '?';
+      ++i;
+      continue;
+    }
+    char32_t c = b & (0x7F >> n);
+    for (int k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(host[i + k]) & 0x3F);
+    int code = CharsetCode(c);
+    out += code >= 128 ? static_cast<char>(code) : '?';
+    i += static_cast<size_t>(n);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string DosHostPath(const std::string& path) {
+  DosTarget t;
+  if (ResolveDosPath(path, DosWant::NewFile, t) != 0) return std::string();
+  return InEditorBytes(t.Host);
+}
+
+std::string DosHomeDir() {
+  std::string home = HomeDirHost();
+  return home.empty() ? std::string() : HostToDos(home);
+}
+
+std::string DosTempDir() { return HostToDos(TempDirHost()); }
+
+void DosPrepareCrashFile(const std::string& file, const std::string& startDir) {
+  crashPlaceCount = 0;
+  int n = 0;
+  // A new file's access bits, as any new file of the user gets them, unless the file says less.
+  mode_t mask = umask(0);
+  umask(mask);
+  crashMode = 0666 & ~mask;
+  crashOwner = static_cast<uid_t>(-1);
+  crashGroup = static_cast<gid_t>(-1);
+  DosTarget t;
+  if (!file.empty() && ResolveDosPath(file, DosWant::NewFile, t) == 0 && !t.IsDir) {
+    AddPlace(n, FileStem(t.Host));
+    struct stat st;
+    // The mode and owner go with the place beside the file only.
+    if (n == 1 && stat(t.Host.c_str(), &st) == 0) {
+      crashMode = st.st_mode & 0666;  // no more readable, and never a set-ID bit
+      crashOwner = st.st_uid;
+      crashGroup = st.st_gid;
+    }
+  }
+  DosTarget start;
+  if (ResolveDosPath(startDir, DosWant::Dir, start) == 0) {
+    AddPlace(n, HostJoin(start.Host, "yorla"));
+  }
+  std::string home = HomeDirHost();
+  if (!home.empty()) AddPlace(n, HostJoin(home, "yorla"));
+  AddPlace(n, HostJoin(TempDirHost(), "yorla"));
+  crashPlaceCount = n;
+}
+
+int DosCrashCreate(char* hostPath, int size) {
+  if (crashFd >= 0) return -1;  // one crash file at a time
+  char name[PATH_MAX];
+  for (int place = 0; place < crashPlaceCount; ++place) {
+    for (int k = 0; k < kCrashNames; ++k) {
+      CrashName(crashPlaces[place].Stem, k, name);
+      int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    static_cast<mode_t>(crashMode));
+      if (fd < 0 && errno == EEXIST) continue;
+      if (fd < 0) break;  // this place cannot take it: the next one
+      // Root's copy of another user's file beside it stays theirs.
+      if (place == 0 && crashOwner != static_cast<uid_t>(-1) && geteuid() == 0 &&
+          fchown(fd, crashOwner, crashGroup) != 0) {
+        // it stays root's, no more readable than the file
+      }
+      size_t n = std::strlen(name);
+      if (static_cast<int>(n) >= size) n = size > 0 ? static_cast<size_t>(size - 1) : 0;
+      if (size > 0) {
+        std::memcpy(hostPath, name, n);
+        hostPath[n] = '\0';
+      }
+      crashFd = fd;
+      crashBuffered = 0;
+      crashFailed = false;
+      crashWritten = 0;
+      crashLimit = 2 * PcHeapInUse() + kCrashBufferBytes;
+      return fd;
+    }
+  }
+  return -1;
+}
+
+bool DosCrashWrite(int h, const void* bytes, int32_t n) {
+  if (h < 0 || h != crashFd || crashFailed) return false;
+  crashWritten += n;
+  if (crashWritten > crashLimit) {
+    crashFailed = true;
+    return false;
+  }
+  const char* p = static_cast<const char*>(bytes);
+  while (n > 0) {
+    if (crashBuffered == kCrashBufferBytes && !FlushCrashBuffer()) return false;
+    int32_t room = kCrashBufferBytes - crashBuffered;
+    int32_t k = n < room ? n : room;
+    std::memcpy(crashBuffer + crashBuffered, p, static_cast<size_t>(k));
+    crashBuffered += k;
+    p += k;
+    n -= k;
+  }
+  return true;
+}
+
+bool DosCrashClose(int h) {
+  if (h < 0 || h != crashFd) return false;
+  bool ok = FlushCrashBuffer();
+  if (fsync(crashFd) != 0) ok = false;
+  if (close(crashFd) != 0) ok = false;
+  crashFd = -1;
+  return ok;
+}
+
+void DosCrashAbandon() {
+  if (crashFd < 0) return;
+  FlushCrashBuffer();
+  close(crashFd);
+  crashFd = -1;
+}

@@ -1,0 +1,34 @@
+// Printer port 0: the busy test, sending with status checks, the waits for a busy printer.
+#include "print/printer_port.h"
+
+#include "platform/pc.h"
+#include "print/printing.h"
+#include "ui/messages.h"
+
+bool PrinterFault = false;
+
+bool PrinterBusy() { return (BiosPrinterStatus() & kPrinterNotBusy) == 0; }
+
+void WaitWhilePrinterBusy() {
+  while (PrinterBusy() && !BiosKeyWaiting()) HostWaitEventFor(kPrinterWaitMs);
+}
+
+void SendToPrinter(std::string_view s) {
+  for (char c : s) {
+    if (PrinterFault) return;
+    PrinterCheck(BiosPrinterSend(static_cast<uint8_t>(c)));
+  }
+  if (!PrinterFault) WaitWhilePrinterBusy();
+}
+
+void PrinterCheck(uint8_t code) {
+  if (code == kPrintReadMessage || code == kPrintOpenMessage) {
+    ShowMessage(code);
+    StopPrinting();
+    return;
+  }
+  if ((code & (kPrinterOutOfPaper | kPrinterIoErrorBit)) == 0) return;
+  PrinterFault = true;
+  ShowMessage(kPrinterFaultMessage);
+  StopPrinting();
+}

@@ -1,0 +1,30 @@
+// Printer port 0 as the print job and the download use it: the busy test, sending with status
+// checks, and the judgement of a status byte.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// The printer reported out of paper or an I/O error; nothing more is sent while it is set.
+// Cleared at the start of each print command.
+extern bool PrinterFault;
+
+constexpr uint8_t kPrinterNotBusy = 0x80;
+constexpr uint8_t kPrinterOutOfPaper = 0x20;
+constexpr uint8_t kPrinterIoErrorBit = 0x08;
+constexpr uint8_t kPrinterFaultMessage = 208;
+constexpr uint8_t kPrintReadMessage = 211;
+constexpr uint8_t kPrintOpenMessage = 214;
+// How long one wait for a busy printer sleeps before it looks again; a key ends it at once.
+constexpr int kPrinterWaitMs = 20;
+
+bool PrinterBusy();
+// Sends the bytes one by one, each status checked; nothing once PrinterFault is set. After the
+// last byte it waits while the printer is busy and no key is waiting.
+void SendToPrinter(std::string_view s);
+// Waits while the printer is busy and no key is waiting (the key stays for the caller).
+void WaitWhilePrinterBusy();
+// A status byte: out of paper or an I/O error sets PrinterFault, shows 208 and stops the job.
+// The message numbers 211 and 214 are shown as they are and stop the job. (The port never
+// reports the unused status bits 1 and 2, so no status byte reads as 211 or 214.)
+void PrinterCheck(uint8_t code);

@@ -1,0 +1,184 @@
+// The find and replace runs over the current window's text, and the replacement of one match.
+#include <cstring>
+
+#include "edit/cursor.h"
+#include "frame/keyboard.h"
+#include "frame/main_loop.h"
+#include "platform/pc.h"
+#include "screen/output.h"
+#include "screen/window_draw.h"
+#include "search/search.h"
+#include "text/window.h"
+#include "ui/messages.h"
+
+std::string SearchText;
+std::string ReplaceText;
+std::string SearchOptions;
+bool IgnoreCase = false;
+bool WholeWords = false;
+bool SearchFailed = false;
+bool LastWasReplace = false;
+
+namespace {
+
+constexpr int32_t kIndicatorCells = 50;  // row 1 up to the status box
+constexpr uint8_t kLineTooLongMessage = 35;
+constexpr int32_t kQuestionRow = 10;
+constexpr uint8_t kBlank = ' ';
+
+// The options of this run, with IgnoreCase and WholeWords set for the matchers.
+SearchSwitches TakeOptions() {
+  SearchSwitches s = ReadSearchOptions(SearchOptions);
+  IgnoreCase = s.IgnoreCase;
+  WholeWords = s.WholeWords;
+  return s;
+}
+
+// One search from the cursor, under " Searching..." on row 1 with the cursor hidden; col is
+// the column it starts from and, when a line is found, the match's first column.
+LineRec* SearchOnce(bool backward, int32_t& col) {
+  SetCursorShape(kCursorHidden);
+  uint8_t saved[kIndicatorCells * 2];
+  SetWritePos(1, 1);
+  SaveCells(saved, kIndicatorCells);
+  std::string note = " Searching...";
+  note.resize(kIndicatorCells, ' ');
+  WriteAttr = HighlightAttr;
+  PutString(note);
+  WindowRec* w = CurrentWindow;
+  LineRec* found = backward ? FindBackward(w->CurLine, SearchText, col)
+                            : FindForward(w->CurLine, SearchText, col);
+  SetWritePos(1, 1);
+  RestoreCells(saved, kIndicatorCells);
+  SetCursorShape(StartCursorShape);
+  return found;
+}
+
+// The found line becomes the cursor line, on the window's first row.
+void GoToMatch(LineRec* line, int32_t col) {
+  WindowRec* w = CurrentWindow;
+  w->TopLine = line;
+  w->CurLine = line;
+  w->CursorCol = col < 1 ? 1 : col;
+  w->CursorRow = 1;
+}
+
+// The window redrawn with the match in view and the hardware cursor on its first character.
+void ShowMatch() {
+  KeepCursorVisible();
+  RefreshWindows();
+  const WindowRec* w = CurrentWindow;
+  SetCursorPos(w->CursorCol - w->FirstCol, w->TopRow + w->CursorRow - 1);
+}
+
+}  // namespace
+
+void InitSearchGlobals() {
+  SearchText.clear();
+  ReplaceText.clear();
+  SearchOptions.clear();
+  IgnoreCase = false;
+  WholeWords = false;
+  SearchFailed = false;
+  LastWasReplace = false;
+}
+
+void RunFind() {
+  if (SearchText.empty()) return;
+  const int32_t len = static_cast<int32_t>(SearchText.size());
+  SearchFailed = false;
+  LastWasReplace = false;
+  RefreshWindows();
+  const SearchSwitches s = TakeOptions();
+  if (s.Global) {
+    if (s.Backward) {
+      TextBottom();
+    } else {
+      TextTop();
+    }
+  }
+  for (int32_t i = 0; i < s.Count; ++i) {
+    int32_t col = CurrentWindow->CursorCol;
+    if (s.Backward) --col;
+    LineRec* found = SearchOnce(s.Backward, col);
+    if (found == nullptr) {
+      SearchFailed = true;
+      if (!AbortFlag) ReportError(kNotFoundMessage);
+      return;
+    }
+    GoToMatch(found, s.Backward ? col : col + len);
+    SearchFailed = false;
+    RecountCursorRows();
+  }
+}
+
+void RunReplace() {
+  if (SearchText.empty()) return;
+  const int32_t len = static_cast<int32_t>(SearchText.size());
+  const int32_t replacementLen = static_cast<int32_t>(ReplaceText.size());
+  LastWasReplace = true;
+  SearchFailed = true;
+  const SearchSwitches s = TakeOptions();
+  int32_t n = s.Count;
+  if (s.Global) {
+    if (s.Backward) {
+      TextBottom();
+    } else {
+      TextTop();
+    }
+    n = kMaxSearchCount;
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    int32_t col = CurrentWindow->CursorCol;
+    if (s.Backward) --col;
+    LineRec* found = SearchOnce(s.Backward, col);
+    if (found == nullptr) break;
+    GoToMatch(found, col);
+    SearchFailed = false;
+    bool replaced = false;
+    if (!s.NoQuery) {
+      RecountCursorRows();
+      CountLineNumbers();  // the status box shows the match's line while the question waits
+      ShowMatch();
+      const uint8_t answer = AskYesNo(kQuestionRow, "Replace (Y/N)");
+      if (answer == kEsc) return;
+      if (answer == 'Y') {
+        if (!ReplaceAtCursor()) break;
+        replaced = true;
+      }
+    } else {
+      // The screen follows only while no key waits: typing ahead speeds the replacing up.
+      if (!PollKeyboard()) ShowMatch();
+      if (AbortFlag) return;
+      if (!ReplaceAtCursor()) break;
+      replaced = true;
+      if (!PollKeyboard()) RefreshWindows();
+    }
+    if (!s.Backward) CurrentWindow->CursorCol += replaced ? replacementLen : len;
+  }
+  if (SearchFailed && !AbortFlag) ReportError(kNotFoundMessage);
+  EmptyKeyQueue();
+}
+
+bool ReplaceAtCursor() {
+  WindowRec* w = CurrentWindow;
+  LineRec* line = w->CurLine;
+  const int32_t p = w->CursorCol;
+  const int32_t len = static_cast<int32_t>(SearchText.size());
+  const int32_t r = static_cast<int32_t>(ReplaceText.size());
+  TextChanged = true;
+  if (r < len) {
+    std::memmove(line->Text + p + r, line->Text + p + len,
+                 static_cast<size_t>(line->Size - (p + len) + 1));
+    std::memset(line->Text + line->Size - (len - r) + 1, kBlank, static_cast<size_t>(len - r));
+  } else if (r > len) {
+    if (!GrowLine(line, line->Size + r - len)) {
+      ReportError(kLineTooLongMessage);
+      return false;
+    }
+    std::memmove(line->Text + p + r, line->Text + p + len,
+                 static_cast<size_t>(line->Size - (p + r) + 1));
+  }
+  std::memcpy(line->Text + p, ReplaceText.data(), static_cast<size_t>(r));
+  return true;
+}

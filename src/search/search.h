@@ -1,0 +1,62 @@
+// Find, replace and find next: the remembered search state, the two dialogs, the runs and the
+// matchers that compare the pattern in place, line by line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "text/line.h"
+#include "ui/dialogs.h"
+
+constexpr int32_t kSearchTextField = 60;     // characters that can be typed for a text
+constexpr int32_t kSearchOptionsField = 10;  // characters that can be typed for the options
+constexpr int32_t kMaxSearchCount = 32767;   // the largest count, and a global replace's count
+constexpr uint8_t kNotFoundMessage = 38;
+
+// Remembered between commands; changed only by the dialogs.
+extern std::string SearchText;     // the text to find, at most 80 characters
+extern std::string ReplaceText;    // the replacement, at most 80; empty deletes the matches
+extern std::string SearchOptions;  // option letters and a count, at most 80 characters
+
+// Set from SearchOptions at the start of every find or replace; read by the matchers.
+extern bool IgnoreCase;  // U: compare after UpCaseChar
+extern bool WholeWords;  // W: a match is delimited by WordSeparators or the ends of the line
+
+extern bool SearchFailed;    // the last find step, or the whole last replace, found nothing
+extern bool LastWasReplace;  // ^L repeats a replace (true) or a find (false)
+
+// Codes 32-47, 58-64, 91-96 and 123-125: what may stand beside a whole word.
+extern const CharSet WordSeparators;
+
+// What SearchOptions asks for, letter by letter.
+struct SearchSwitches {
+  bool Global = false;      // G: from the start of the text (its end with B); replace: all
+  bool Backward = false;    // B
+  bool IgnoreCase = false;  // U
+  bool WholeWords = false;  // W
+  bool NoQuery = false;     // N: replace without asking
+  int32_t Count = 1;        // the first run of digits; 1 when none, 0 or above 32,767
+};
+
+SearchSwitches ReadSearchOptions(const std::string& options);
+
+void InitSearchGlobals();  // everything empty or false, as at start-up
+
+// The single entry point of ^Q F (false, true), ^Q A (true, true) and ^L (LastWasReplace,
+// false), and of the Search menu's items.
+void SearchCommand(bool replace, bool withDialog);
+void FindDialog();
+void ReplaceDialog();
+void RunFind();
+void RunReplace();
+
+// The line holding the next match from column col of line on (forward: the match ends before
+// the line's last position; backward: at col or before, and it may end on the last position),
+// with col set to the match's first column; nullptr when there is none or Ctrl-U stopped the
+// search. The keyboard is polled once per line passed.
+LineRec* FindForward(LineRec* line, const std::string& pattern, int32_t& col);
+LineRec* FindBackward(LineRec* line, const std::string& pattern, int32_t& col);
+
+// Puts ReplaceText in place of the SearchText-long match at the cursor; false (message 35
+// reported, the line unchanged) when the line cannot grow enough.
+bool ReplaceAtCursor();

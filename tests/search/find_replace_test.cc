@@ -1,0 +1,412 @@
+// Find, replace and find next in the whole program, through their keys: the dialogs, the
+// questions, the messages, the text and the cursor afterwards.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "edit/fixture.h"
+#include "frame/keyboard.h"
+#include "platform/pc.h"
+#include "search/search.h"
+#include "support/temp_dir.h"
+#include "ui/messages.h"
+
+namespace edit_test {
+namespace {
+
+constexpr const char* kPressEsc = " - Press ESC";
+
+// The whole program on a text read from a file at start-up. Keys are handed over in stages, a
+// stage at a time as a user gives them: the dialog's fields, then each answer once its question
+// shows. A message stands on row 1 until ESC.
+class SearchTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (pc_ != nullptr) pc_->Finish();
+  }
+
+  void Open(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& l : lines) bytes += (bytes.empty() ? "" : "\r\n") + l;
+    dir_.Write("text.txt", bytes);
+    pc_ = std::make_unique<Headless>(HeadlessConfig{.Args = {"text.txt"}, .StartDir = dir_.Path()});
+    pc_->Start();
+    pc_->Type(" ");  // the title box
+    pc_->Settle();
+    LastMessage = 0;
+  }
+
+  // Gives keys and waits until the program has used them: "\x1b" is ESC, "\r" Return, "^X" Ctrl
+  // with X, any other byte typed as it is.
+  void Keys(const std::string& keys) {
+    for (size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] == '\x1b') {
+        pc_->Esc();
+      } else if (keys[i] == '\r') {
+        pc_->Enter();
+      } else if (keys[i] == '^' && i + 1 < keys.size()) {
+        pc_->Ctrl(keys[++i]);
+      } else {
+        pc_->Type(std::string(1, keys[i]));
+      }
+    }
+    pc_->Settle();
+  }
+
+  bool Shows(const std::string& text) const {
+    for (int row = 1; row <= 25; ++row) {
+      if (pc_->RowText(row).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+  bool MessageShown() const { return pc_->RowText(1).find(kPressEsc) != std::string::npos; }
+
+  // The cursor to line `line`, column `col`.
+  void MoveTo(int line, int col) {
+    std::string keys = "^Qr";
+    for (int i = 1; i < line; ++i) keys += "^X";
+    for (int i = 1; i < col; ++i) keys += "^D";
+    Keys(keys);
+  }
+
+  // Answers each question in turn ("y", "n", "\x1b" or "^U"), checking that it is asked.
+  void Answer(const std::vector<std::string>& answers) {
+    for (const std::string& a : answers) {
+      ASSERT_TRUE(Shows("Replace (Y/N)")) << "no question for the answer " << a;
+      Keys(a);
+    }
+  }
+
+  // The message the command ended with (0: none); a message is answered with ESC.
+  int EndMessage() {
+    if (!MessageShown()) return 0;
+    const int n = LastMessage;
+    Keys("\x1b");
+    EXPECT_FALSE(MessageShown()) << "a second message";
+    return n;
+  }
+
+  int LineNo() const { return LineNumberOf(CurrentWindow->CurLine); }
+  int Col() const { return CurrentWindow->CursorCol; }
+
+  TempDir dir_;
+  std::unique_ptr<Headless> pc_;
+};
+
+// A find through ^Q F from line StartLine, column StartCol.
+struct FindCase {
+  const char* Name;
+  std::vector<std::string> Lines;
+  int StartLine;
+  int StartCol;
+  std::string Keys;  // the text, Return, the options, Return
+  int WantLine;
+  int WantCol;
+  int Message;
+};
+
+void PrintTo(const FindCase& c, std::ostream* os) { *os << c.Name; }
+
+class Finds : public SearchTest, public ::testing::WithParamInterface<FindCase> {};
+
+TEST_P(Finds, PutTheCursorAfterTheMatchOnTheWindowsFirstRow) {
+  const FindCase& c = GetParam();
+  Open(c.Lines);
+  MoveTo(c.StartLine, c.StartCol);
+  const Row1 before = ReadRow1(*pc_);
+  Keys("^Qf");
+  Keys(c.Keys);
+  EXPECT_EQ(EndMessage(), c.Message);
+  EXPECT_EQ(LineNo(), c.WantLine);
+  EXPECT_EQ(Col(), c.WantCol);
+  EXPECT_EQ(SearchFailed, c.Message != 0);
+  EXPECT_EQ(ReadRow1(*pc_), before);  // the searching note is gone again
+  if (c.Message == 0) {
+    EXPECT_EQ(CurrentWindow->TopLine, CurrentWindow->CurLine);
+    EXPECT_EQ(CurrentWindow->CursorRow, 1);
+  }
+}
+
+const std::vector<std::string> kCats = {"Cat one", "a cAT two", "x CAT three cat"};
+const std::vector<std::string> kWords = {"concat", "cats", "cat1", "the cat.", "(cat)", "cat_x"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Finds,
+    ::testing::Values(
+        FindCase{"GU3IsTheThirdFromTheTopIgnoringCase", kCats, 3, 10, "cat\rgu3\r", 3, 6, 0},
+        FindCase{"ACountFromTheCursor", kCats, 2, 1, "cat\ru3\r", 3, 16, 0},
+        FindCase{"AFailedStepKeepsTheLastMatch", kCats, 1, 1, "cat\rg3\r", 3, 16, 38},
+        FindCase{"BOnAMatchsFirstCharacterFindsThePrevious", {"cat cat cat"}, 1, 5, "cat\rb\r",
+                 1, 1, 0},
+        FindCase{"GBStartsAtTheEnd", {"cat", "cat x"}, 1, 1, "cat\rgb\r", 2, 1, 0},
+        FindCase{"ForwardFindsTheMatchAtTheCursor", {"cat cat"}, 1, 5, "cat\r\r", 1, 8, 0},
+        FindCase{"WholeWordsThird", kWords, 1, 1, "cat\rgw3\r", 6, 4, 0},
+        FindCase{"RussianIgnoringCase", {"x", "\x80\xe0"}, 1, 1, "\xa1\x8f\ru\r", 2, 3, 0},
+        FindCase{"NotFoundLeavesTheCursor", {"abc", "def"}, 2, 2, "xyz\r\r", 2, 2, 38}),
+    [](const ::testing::TestParamInfo<FindCase>& info) { return std::string(info.param.Name); });
+
+// A replace through ^Q A from the first line, column StartCol.
+struct ReplaceCase {
+  const char* Name;
+  std::vector<std::string> Lines;
+  int StartCol;
+  std::string Keys;  // the text, the replacement and the options, each with Return
+  std::vector<std::string> Answers;
+  std::vector<std::string> Want;
+  int Message;
+};
+
+void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.Name; }
+
+class Replaces : public SearchTest, public ::testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(Replaces, ChangeTheTextAsAsked) {
+  const ReplaceCase& c = GetParam();
+  Open(c.Lines);
+  MoveTo(1, c.StartCol);
+  Keys("^Qa");
+  Keys(c.Keys);
+  Answer(c.Answers);
+  EXPECT_FALSE(Shows("Replace (Y/N)"));
+  EXPECT_EQ(EndMessage(), c.Message);
+  EXPECT_EQ(TextLines(), c.Want);
+  EXPECT_TRUE(LastWasReplace);
+  EXPECT_EQ(TextChanged, c.Want != c.Lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Replaces,
+    ::testing::Values(
+        ReplaceCase{"ReplacementsAreNotSearchedAgain", {"aaa"}, 1, "a\rbb\rgn\r", {},
+                    {"bbbbbb"}, 0},
+        ReplaceCase{"AReplacementHoldingTheTextIsNotSearchedAgain", {"aaa"}, 1, "a\raa\rgn\r", {},
+                    {"aaaaaa"}, 0},
+        ReplaceCase{"TheSearchGoesOnRightAfterAShorterReplacement", {"aaaa"}, 1, "aa\rb\rgn\r",
+                    {}, {"bb"}, 0},
+        ReplaceCase{"EmptyReplacementBlanksTheEndOfAFullLine",  // 30 characters in 31
+                    {"cat cat cat cat cat cat cat xy"}, 1, "cat\r\rgn\r", {}, {"       xy"}, 0},
+        ReplaceCase{"EmptyReplacementClosesTheGaps", {"a cat, a cat, end"}, 1, "cat\r\rgn\r",
+                    {}, {"a , a , end"}, 0},
+        ReplaceCase{"ShorterReplacementAcrossLines", {"one two", "two one two"}, 1,
+                    "two\r2\rgn\r", {}, {"one 2", "2 one 2"}, 0},
+        ReplaceCase{"NToEveryQueryChangesNothing", {"cat", "a cat"}, 1, "cat\rdog\rg\r",
+                    {"n", "n"}, {"cat", "a cat"}, 0},
+        ReplaceCase{"YThenNThenY", {"cat cat cat"}, 1, "cat\rdog\rg\r", {"y", "n", "y"},
+                    {"dog cat dog"}, 0},
+        ReplaceCase{"EscAtAQueryEndsAtOnce", {"cat cat cat"}, 1, "cat\rdog\rg\r", {"y", "\x1b"},
+                    {"dog cat cat"}, 0},
+        ReplaceCase{"CtrlUAtAQueryIsEsc", {"cat cat"}, 1, "cat\rdog\rg\r", {"^U"},
+                    {"cat cat"}, 0},
+        ReplaceCase{"GNWithoutAMatchShows38Once", {"abc"}, 1, "zz\ry\rgn\r", {}, {"abc"}, 38},
+        ReplaceCase{"ACountWithoutG", {"cat cat cat"}, 1, "cat\rdog\rn2\r", {},
+                    {"dog dog cat"}, 0},
+        ReplaceCase{"BackwardFromTheEnd", {"cat cat cat"}, 12, "cat\rdog\rbn2\r", {},
+                    {"cat dog dog"}, 0},
+        ReplaceCase{"BackwardGlobalLonger", {"ab ab"}, 1, "ab\rxyz\rgbn\r", {}, {"xyz xyz"}, 0},
+        ReplaceCase{"IgnoringCaseKeepsTheReplacementAsTyped", {"Cat CAT"}, 1, "cat\rdog\rgnu\r",
+                    {}, {"dog dog"}, 0},
+        ReplaceCase{"WholeWordsOnly", {"cat cats concat cat."}, 1, "cat\rdog\rgnw\r", {},
+                    {"dog cats concat dog."}, 0}),
+    [](const ::testing::TestParamInfo<ReplaceCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(SearchTest, AReplacementBeyondTheLineLimitGives35AndStops) {
+  const std::string full(kMaxLineSize - 11, 'a');  // the line's capacity is the limit
+  Open({full});
+  ASSERT_EQ(FirstLine()->Size, kMaxLineSize);
+  Keys("^Qa");
+  Keys("a\rbb\rgn\r");
+  EXPECT_EQ(EndMessage(), 35);
+  EXPECT_TRUE(TextLines() == std::vector<std::string>{full});
+  EXPECT_EQ(Col(), 1);  // at the start of the match that could not be replaced
+}
+
+TEST_F(SearchTest, TheTextIsTypedThroughTheRussianLayoutTheOptionsAreNot) {
+  Open({"x \xa3"});  // "x в"
+  pc_->SetFlags(kFlagScrollLock);  // F12: the built-in Russian layout
+  Keys("^Qf");
+  Keys("d\r");  // the key D is в
+  Keys("u\r");  // the key U stays U (not г)
+  EXPECT_EQ(SearchText, "\xa3");
+  EXPECT_EQ(SearchOptions, "U");
+  EXPECT_EQ(Col(), 4);
+}
+
+TEST_F(SearchTest, OptionsTypedInTheDesktopsRussianLayoutAreTheLatinLettersOfTheirKeys) {
+  Open({"cat", "CAT", "Cat"});
+  Keys("^Qf");
+  Keys("cat\r");
+  // п and г as the desktop's Russian layout sends them (the editor's codes, no scan code): the
+  // keys G and U
+  pc_->Key(LayoutTable[0x22 * 4], 0);
+  pc_->Key(LayoutTable[0x16 * 4], 0);
+  Keys("3\r");
+  EXPECT_EQ(SearchOptions, "GU3");
+  EXPECT_EQ(CurrentWindow->LineNo, 3);
+}
+
+TEST_F(SearchTest, TheQuestionShowsTheMatchsLineNumber) {
+  std::vector<std::string> lines(40, "dog");
+  lines[36] = "a cat";
+  Open(lines);
+  Keys("^Qa");
+  Keys("cat\rdog\r\r");
+  ASSERT_TRUE(Shows("Replace (Y/N)"));
+  EXPECT_TRUE(Shows("Line:   37")) << pc_->RowText(2) << pc_->RowText(3);
+  Keys("n");
+}
+
+TEST_F(SearchTest, TheDialogsShowTheirPromptsAndRememberTheirAnswers) {
+  Open({"cat"});
+  Keys("^Qf");
+  EXPECT_EQ(pc_->RowText(11).substr(3, 5), "Find:");
+  Keys("cat\r");
+  EXPECT_EQ(pc_->RowText(12).substr(3, 8), "Options:");
+  Keys("u\r");
+  Keys("^Qa");
+  EXPECT_EQ(pc_->RowText(11).substr(3, 9), "Find: cat");  // the default is the last text
+  Keys("\r");
+  EXPECT_EQ(pc_->RowText(12).substr(3, 8), "Replace:");
+  Keys("dog\r");
+  EXPECT_EQ(pc_->RowText(13).substr(3, 11), "Options: U ");
+  Keys("\x1b");  // ESC at the options: they are emptied, nothing is replaced
+  EXPECT_EQ(SearchOptions, "");
+  EXPECT_EQ(ReplaceText, "dog");
+  EXPECT_FALSE(Shows("Options:"));
+  EXPECT_EQ(TextLines(), std::vector<std::string>{"cat"});
+}
+
+TEST_F(SearchTest, EscAtFindEmptiesTheTextSoNextDoesNothing) {
+  Open({"cat", "cat"});
+  Keys("^Qf");
+  Keys("cat\r\r");
+  EXPECT_EQ(Col(), 4);
+  Keys("^Qf");
+  Keys("\x1b");
+  EXPECT_EQ(SearchText, "");
+  MoveTo(1, 1);
+  Keys("^L");
+  EXPECT_FALSE(MessageShown());
+  EXPECT_EQ(LineNo(), 1);
+  EXPECT_EQ(Col(), 1);
+}
+
+TEST_F(SearchTest, EscAtReplaceEmptiesTheReplacementAndReplacesNot) {
+  Open({"cat"});
+  Keys("^Qa");
+  Keys("cat\rdog\x1b");
+  EXPECT_EQ(ReplaceText, "");
+  EXPECT_EQ(TextLines(), std::vector<std::string>{"cat"});
+}
+
+TEST_F(SearchTest, NextRepeatsTheFindWithItsOptions) {
+  Open({"x", "Cat", "cat", "CAT"});
+  Keys("^Qf");
+  Keys("cat\ru\r");
+  EXPECT_EQ(LineNo(), 2);
+  Keys("^L");
+  EXPECT_EQ(LineNo(), 3);
+  Keys("^L");
+  EXPECT_EQ(LineNo(), 4);
+  Keys("^L");
+  EXPECT_EQ(EndMessage(), 38);
+  EXPECT_EQ(LineNo(), 4);
+}
+
+TEST_F(SearchTest, NextRepeatsTheReplaceWithItsOptions) {
+  Open({"cat cat", "cat", "cat"});
+  Keys("^Qa");
+  Keys("cat\rdog\rn\r");
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"dog cat", "cat", "cat"}));
+  Keys("^L");
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"dog dog", "cat", "cat"}));
+  // With G and N the whole text again, from the top.
+  Keys("^Qa");
+  Keys("\r\rg\r");
+  Answer({"y", "n"});
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"dog dog", "dog", "cat"}));
+  MoveTo(1, 1);
+  Keys("^Qf");
+  Keys("dog\r^H\r");  // a find in between, without options: ^L repeats the find now
+  EXPECT_EQ(Col(), 4);
+  Keys("^L");
+  EXPECT_EQ(LineNo(), 1);
+  EXPECT_EQ(Col(), 8);
+  Keys("^Qa");
+  Keys("cat\r\rgn\r");
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"dog dog", "dog", "dog"}));
+  Keys("^Qr^Ncat");  // a new first line "cat"
+  ASSERT_EQ(TextLines().front(), "cat");
+  Keys("^L");
+  EXPECT_FALSE(Shows("Find:"));
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"dog", "dog dog", "dog", "dog"}));
+}
+
+TEST_F(SearchTest, TheSearchMenuRunsTheSameCommands) {
+  Open({"cat one", "cat two", "cat three"});
+  Keys("\x1b");
+  Keys("s");
+  Keys("f");  // Find
+  ASSERT_TRUE(Shows("Find:"));
+  Keys("cat\r\r");
+  EXPECT_EQ(LineNo(), 1);
+  EXPECT_EQ(Col(), 4);
+  EXPECT_EQ(pc_->RowText(5).substr(0, 7), "cat one");  // the drop-down is gone
+  Keys("\x1b");
+  Keys("s");
+  Keys("n");  // Next
+  EXPECT_EQ(LineNo(), 2);
+  Keys("\x1b");
+  Keys("s");
+  Keys("r");  // find/Replace
+  Keys("\rdog\rn\r");
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"cat one", "cat two", "dog three"}));
+  Keys("\x1b");
+  Keys("s");
+  Keys("n");  // Next repeats the replace now
+  EXPECT_EQ(EndMessage(), 38);
+  MoveTo(1, 1);
+  Keys("\x1b");
+  Keys("s");
+  Keys("n");
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"dog one", "cat two", "dog three"}));
+}
+
+// A text far longer than the window, with its only match on the last line.
+class LongText : public SearchTest {
+ protected:
+  void SetUp() override {
+    std::vector<std::string> lines(100000, "the quick brown fox jumps over the lazy dog");
+    lines.push_back("and a needle at the end");
+    Open(lines);
+  }
+};
+
+TEST_F(LongText, ASearchReachesTheLastLine) {
+  Keys("^Qf");
+  Keys("needle\r\r");
+  EXPECT_EQ(LineNo(), 100001);
+  EXPECT_EQ(Col(), 13);
+  EXPECT_EQ(pc_->RowText(5).substr(0, 23), "and a needle at the end");
+}
+
+TEST_F(LongText, CtrlUStopsAFindWithMessage37Only) {
+  Keys("^Qf");
+  Keys("needle\r\r^U");
+  EXPECT_EQ(EndMessage(), 37);
+  EXPECT_TRUE(SearchFailed);
+  EXPECT_EQ(LineNo(), 1);
+  EXPECT_EQ(Col(), 1);
+}
+
+TEST_F(LongText, CtrlUStopsAReplaceWithoutQuery) {
+  Keys("^Qa");
+  Keys("needle\rpin\rgn\r^U");
+  EXPECT_EQ(EndMessage(), 37);
+  EXPECT_EQ(TextLines().back(), "and a needle at the end");
+}
+
+}  // namespace
+}  // namespace edit_test
