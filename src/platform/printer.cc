@@ -179,7 +179,7 @@ uint8_t BiosPrinterEndJob(const std::string& title, int pins) {
   std::string error;
   std::string utf8 = Utf8Title(title);
   if (RenderJobPdf(job, pins, utf8, pdf, error) && SubmitCupsPdf(Pc.PrinterCupsQueue, utf8, pdf, error)) {
-    return BiosPrinterStatus();
+    return kPrinterReady;
   }
   if (!pdf.empty()) KeepJobPdf(Pc.PrinterKeepDir, utf8, pdf);
   return kPrinterIoError;
