@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installing into a fresh prefix gives the program with its support files and font licences, the
-# yorla command and the manual page, which renders without warnings; the command line's own
+# yorla and yorla-render commands and the manual page, which renders without warnings; the command line's own
 # answers (-h, -V, -, extra names) come from the installed program.
 set -u
 yorla=$(readlink -f "$1")
@@ -22,6 +22,9 @@ done
 page=$(find "$prefix" -name yorla.1 | head -n 1)
 [ -n "$page" ] || fail "no manual page installed"
 grep -qF "bin/yorla" <<<"$log" || fail "the install does not list the link"
+[ -x "$libdir/yorla-render" ] || fail "yorla-render is not installed beside the program"
+[ "$(readlink -f "$prefix/bin/yorla-render")" = "$libdir/yorla-render" ] || fail "no bin/yorla-render link"
+"$prefix/bin/yorla-render" --help | grep -qF "Usage: yorla-render" || fail "yorla-render --help"
 
 if command -v man >/dev/null; then
   warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
