@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installing into a fresh prefix gives the program with its support files and font licences, the
-# yorla and yorla-render commands and the manual page, which renders without warnings; the command line's own
-# answers (-h, -V, -, extra names) come from the installed program.
+# yorla and yorla-render commands and the manual page, which renders without warnings; the
+# command line's own answers (-h, -V, -, extra names) come from the installed program.
 set -u
 yorla=$(readlink -f "$1")
 build=$(dirname "$yorla")
