@@ -1,8 +1,13 @@
 #!/usr/bin/env python3
-"""Writes docs/sample.prn: a printer stream of the kind the editor sends a 9-pin printer, for the
+"""Writes docs/sample.prn: a printer stream as the editor sends it to a 9-pin printer, for the
 README's picture (docs/sample-page.png, made by `yorla-render --png`). The Russian letters go as
-ESC L bit images and as downloaded characters, their dots taken from the screen's 8 x 8 glyphs
-(data/glyphs/yorla-8x8.txt) laid into 11 columns."""
+ESC L bit images and as downloaded characters (ESC & with attribute 8Bh), their dots taken from
+the printer font file the build makes:
+
+    python3 docs/sample_stream.py build/Yorla.p9
+
+Without the file they come from the screen's 8 x 8 glyphs (data/glyphs/yorla-8x8.txt) laid into
+11 columns."""
 import os
 import sys
 
@@ -45,7 +50,14 @@ def columns(rows):
     return bytes(cols)
 
 
+def printer_font(path):
+    """The 11 glyph columns of each code of a Yorla.p9 file (12-byte records)."""
+    data = open(path, "rb").read()
+    return {data[i]: data[i + 1:i + 12] for i in range(0, len(data) - 11, 12)}
+
+
 cs, g = charset(), glyphs8x8()
+font = printer_font(sys.argv[1]) if len(sys.argv) > 1 else {c: columns(rows) for c, rows in g.items()}
 ru = lambda s: bytes(cs[ch] for ch in s)
 ESC = b"\x1b"
 out = bytearray(ESC + b"@" + ESC + b"6" + ESC + b"%\x00\x00\x00")
@@ -55,14 +67,14 @@ out += b"Plain, " + ESC + b"Ebold" + ESC + b"F, " + ESC + b"-\x01underlined" + E
 out += ESC + b"W\x01enlarged" + ESC + b"W\x00, " + ESC + b"4italic" + ESC + b"5.\r\n"
 out += b"Bit images: "
 text = ru("Привет, мир!")
-run = b"".join(columns(g[c]) if c >= 128 else bytes(11) for c in ru("Привет"))
+run = b"".join(font[c] if c >= 128 else bytes(11) for c in ru("Привет"))
 out += ESC + b"L" + bytes([len(run) & 0xFF, len(run) >> 8]) + run + b", "
-run = b"".join(columns(g[c]) if c >= 128 else bytes(11) for c in ru("мир"))
+run = b"".join(font[c] if c >= 128 else bytes(11) for c in ru("мир"))
 out += ESC + b"L" + bytes([len(run) & 0xFF, len(run) >> 8]) + run + b"!\r\n"
 # Downloaded: every Russian letter of the line into the printer's RAM, then the line as text.
 line = ru("Загружено в принтер: Съешь же ещё этих мягких французских булок.")
 for c in sorted(set(x for x in line if x >= 128)):
-    out += ESC + b"&\x00" + bytes([c, c, 0x8B]) + columns(g[c])
+    out += ESC + b"&\x00" + bytes([c, c, 0x8B]) + font[c]
 out += ESC + b"%\x01" + b"\n" + line + ESC + b"%\x00\r\n\n"
 for n in range(1, 9):
     out += b"%d. The quick brown fox jumps over the lazy dog. 0123456789\r\n" % n
