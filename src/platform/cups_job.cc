@@ -12,11 +12,30 @@
 #include "escp/interpreter.h"
 #include "platform/rom_glyphs.h"
 
-bool RenderJobPdf(const std::vector<uint8_t>& bytes, int pins, const std::string& title,
-                  std::vector<uint8_t>& pdf, std::string& error) {
+bool CupsQueueUsesLetter(const std::string& queue) {
+  cups_dest_t* dests = nullptr;
+  int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  cups_dest_t* dest = cupsGetDest(queue.empty() ? nullptr : queue.c_str(), nullptr, n, dests);
+  bool letter = false;
+  if (dest != nullptr) {
+    for (const char* name : {"media", "media-default", "PageSize"}) {
+      const char* media = cupsGetOption(name, dest->num_options, dest->options);
+      if (media == nullptr) continue;
+      std::string m = media;
+      for (char& c : m) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      letter = m.find("letter") != std::string::npos;
+      break;
+    }
+  }
+  cupsFreeDests(n, dests);
+  return letter;
+}
+
+bool RenderJobPdf(const std::vector<uint8_t>& bytes, int pins, bool letter,
+                  const std::string& title, std::vector<uint8_t>& pdf, std::string& error) {
   escp::Options opt;
   opt.Pins = pins;
-  opt.PaperSize = escp::Paper::A4;
+  opt.PaperSize = letter ? escp::Paper::Letter : escp::Paper::A4;
   opt.Font8x16 = RomFont8x16;
   escp::Document doc = escp::Interpret(bytes.data(), bytes.size(), opt);
   return escp::WritePdf(doc, opt.PaperSize, pdf, error, title);

@@ -8,9 +8,13 @@
 
 constexpr const char kCupsTargetPrefix[] = "cups:";
 
-// Renders `bytes` as a `pins`-pin printer prints them on A4 paper, into a PDF titled `title`.
-bool RenderJobPdf(const std::vector<uint8_t>& bytes, int pins, const std::string& title,
-                  std::vector<uint8_t>& pdf, std::string& error);
+// Whether the queue's default paper ("" = the default queue's) is US letter; else (A4, other
+// sizes, a queue CUPS does not know) the job is drawn on A4.
+bool CupsQueueUsesLetter(const std::string& queue);
+// Renders `bytes` as a `pins`-pin printer prints them, on A4 or US letter sheets, into a PDF
+// titled `title`.
+bool RenderJobPdf(const std::vector<uint8_t>& bytes, int pins, bool letter,
+                  const std::string& title, std::vector<uint8_t>& pdf, std::string& error);
 // Submits a PDF to `queue` ("" = the default queue) as one job titled `title` (UTF-8).
 bool SubmitCupsPdf(const std::string& queue, const std::string& title,
                    const std::vector<uint8_t>& pdf, std::string& error);

@@ -178,7 +178,9 @@ uint8_t BiosPrinterEndJob(const std::string& title, int pins) {
   std::vector<uint8_t> pdf;
   std::string error;
   std::string utf8 = Utf8Title(title);
-  if (RenderJobPdf(job, pins, utf8, pdf, error) && SubmitCupsPdf(Pc.PrinterCupsQueue, utf8, pdf, error)) {
+  bool letter = CupsQueueUsesLetter(Pc.PrinterCupsQueue);
+  if (RenderJobPdf(job, pins, letter, utf8, pdf, error) &&
+      SubmitCupsPdf(Pc.PrinterCupsQueue, utf8, pdf, error)) {
     return kPrinterReady;
   }
   if (!pdf.empty()) KeepJobPdf(Pc.PrinterKeepDir, utf8, pdf);

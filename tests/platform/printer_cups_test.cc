@@ -9,6 +9,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/pc.h"
+#include "platform/pc_state.h"
 #include "platform/platform_options.h"
 #include "support/private_cups.h"
 #include "support/temp_dir.h"
@@ -104,6 +105,14 @@ TEST(CupsPrinter, AJobReachesARealQueueAsOnePdf) {
   int pages = PdfPages(job);
   if (pages >= 0) EXPECT_EQ(pages, 2);
   EXPECT_FALSE(dir.Exists("report.pdf")) << "a printed job is not kept";
+  EXPECT_EQ(PdfInfo(job, "Page size").substr(0, 19), "595.433 x 841.667 p") << "A4";
+  // A queue whose default paper is US letter gets letter pages.
+  PcSetPrinterPath("cups:letter", dir.Path());
+  Send("Letter\x0c");
+  EXPECT_EQ(BiosPrinterEndJob("C:\\DOCS\\REPORT.TXT", 9), kReady);
+  job = cups.WaitForJob(30);
+  ASSERT_FALSE(job.empty()) << cups.ErrorLog();
+  EXPECT_EQ(PdfInfo(job, "Page size").substr(0, 11), "612 x 792 p") << "US letter";
   unsetenv("CUPS_SERVER");
   cupsSetServer(nullptr);
 }

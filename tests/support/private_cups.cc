@@ -145,8 +145,10 @@ PrivateCups::PrivateCups() {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   if (Run({lpadmin, "-h", Server(), "-p", "q", "-E", "-v", "capture:" + d + "/out/job", "-m",
-           "raw"}) != 0) {
-    why_ = "lpadmin could not make the queue: " + dir_.Read("log/error_log");
+           "raw"}) != 0 ||
+      Run({lpadmin, "-h", Server(), "-p", "letter", "-E", "-v", "capture:" + d + "/out/job", "-m",
+           "raw", "-o", "media-default=na_letter_8.5x11in"}) != 0) {
+    why_ = "lpadmin could not make the queues: " + dir_.Read("log/error_log");
   }
 }
 

@@ -1,5 +1,6 @@
-// A CUPS server of a test's own: cupsd on a loopback port with a temporary configuration and one
-// raw queue "q" whose backend copies each job into a file. Needs root and Debian's cups package;
+// A CUPS server of a test's own: cupsd on a loopback port with a temporary configuration and two
+// raw queues whose backend copies each job into a file: "q", and "letter" with US letter paper
+// as its default. Needs root and Debian's cups package;
 // Why() says why it could not start.
 #pragma once
 
