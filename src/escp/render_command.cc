@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -82,13 +83,14 @@ RenderRequest ParseRenderArgs(const std::vector<std::string>& args) {
 std::vector<std::string> RenderUsage() {
   return {
       "Usage: yorla-render [--pins 9|24] [--paper a4|letter] [--png DIR] IN.prn OUT.pdf",
-      "Prints a captured ESC/P printer stream (such as Yorla's lpt1.prn) on paper of PDF:",
+      "Prints a captured ESC/P printer stream (such as Yorla's lpt1.prn) as PDF pages:",
       "one page per sheet the printer would have ejected (a form feed or a full page).",
       "",
       "  --pins 9|24          the printer's print head (default 9): the units of line",
       "                       spacing, bit images and downloaded characters",
       "  --paper a4|letter    the sheet size (default a4)",
-      "  --png DIR            also write each page as DIR/page-001.png, ... (180 dots per inch)",
+      "  --png DIR            also write each page as DIR/page-001.png, ... (180 dots",
+      "                       per inch); DIR is made when it is missing",
       "  --help               show this text and end",
   };
 }
@@ -118,6 +120,8 @@ int RunRender(const RenderRequest& request, const uint8_t* font8x16,
     return 1;
   }
   if (!request.PngDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(request.PngDir, ec);  // an existing one is fine
     for (size_t i = 0; i < doc.Pages.size(); ++i) {
       std::string path = request.PngDir + "/" + PngName(static_cast<int>(i));
       if (!WritePng(doc.Pages[i], doc.Font8x16, kPngDpi, path, error)) {

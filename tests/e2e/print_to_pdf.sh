@@ -39,7 +39,6 @@ e2e_keys C-k x
 code=$(e2e_wait_exit)
 [ "$code" = 0 ] || e2e_fail "yorla ended with exit code $code"
 
-mkdir -p "$E2E_DIR/pages"
 tmux -L "$E2E_SOCKET" send-keys -t e2e -l "clear; '$render' --png pages lpt1.prn letter.pdf; echo RENDERED=\$?"
 e2e_keys Enter
 e2e_wait_for "RENDERED="

@@ -22,6 +22,10 @@ struct Args {
   bool Bad;
 };
 
+TEST(RenderCommand, HelpFitsAnEightyColumnTerminal) {
+  for (const std::string& line : escp::RenderUsage()) EXPECT_LE(line.size(), 80u) << line;
+}
+
 TEST(RenderCommand, CommandLines) {
   const Args cases[] = {
       {{"a.prn", "a.pdf"}, 9, escp::Paper::A4, "", "a.prn", "a.pdf", false, false},
@@ -68,23 +72,23 @@ int PdfPages(const std::string& path) {
 TEST(RenderCommand, WritesOnePdfPageAndOnePngPerSheet) {
   TempDir dir;
   dir.Write("in.prn", "Page one\r\n\x0cPage two\x1bK\x02\x00\xff\xff\r\n\x0c"s);
-  escp::RenderRequest r =
-      escp::ParseRenderArgs({"--paper", "letter", "--png", dir.Path(), dir / "in.prn", dir / "out.pdf"});
+  escp::RenderRequest r = escp::ParseRenderArgs(
+      {"--paper", "letter", "--png", dir / "pages", dir / "in.prn", dir / "out.pdf"});
   std::vector<std::string> messages;
   ASSERT_EQ(escp::RunRender(r, RomFont8x16, messages), 0);
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(dir.Read("out.pdf").substr(0, 5), "%PDF-");
   int pages = PdfPages(dir / "out.pdf");
   if (pages >= 0) EXPECT_EQ(pages, 2);
-  for (const char* name : {"page-001.png", "page-002.png"}) {
+  for (const char* name : {"pages/page-001.png", "pages/page-002.png"}) {
     ink::Png png = ink::ReadPng(dir / name);
     ASSERT_TRUE(png.Ok) << name;
     EXPECT_EQ(png.Width, 1530);  // 8.5 x 11 inches at 180 dots per inch
     EXPECT_EQ(png.Height, 1980);
   }
-  EXPECT_FALSE(dir.Exists("page-003.png"));
+  EXPECT_FALSE(dir.Exists("pages/page-003.png"));
   // "P" at the first line's first column, in the PNG as in the glyph.
-  ink::Png first = ink::ReadPng(dir / "page-001.png");
+  ink::Png first = ink::ReadPng(dir / "pages/page-001.png");
   ink::Box cell = ink::ToPixels(ink::GlyphBox('P', escp::kLeftOffset, escp::kTopOfForm), escp::kPngDpi);
   ink::Box seen = ink::DarkIn(first, cell.Left - 4, cell.Top - 4, cell.Right + 4, cell.Bottom + 4);
   EXPECT_TRUE(ink::Near(seen, cell)) << seen << " against " << cell;
