@@ -143,7 +143,6 @@ bool DefineChars(Head& h, Reader& r) {
   return true;
 }
 
-void CopyRom(Head& h, const uint8_t*) { h.RomCopied = true; }
 void SelectUserSet(Head& h, const uint8_t* p) { h.UserSet = (p[0] & 1) != 0; }
 
 // ---- lists ended by NUL ---------------------------------------------------------------------
@@ -343,7 +342,9 @@ const Command kEscCommands[] = {
     {'6', "codes 128-159 printable", 0, UpperPrintable, nullptr},
     {'7', "codes 128-159 control codes", 0, UpperControl, nullptr},
     {'R', "international set", 1, nullptr, nullptr},
-    {':', "copy built-in font", 3, CopyRom, nullptr},
+    // ESC : copies the built-in set into the downloadable one; undefined downloaded codes print
+    // from the built-in set in any case.
+    {':', "copy built-in font", 3, nullptr, nullptr},
     {'%', "select downloaded set", 1, SelectUserSet, nullptr},
     {'&', "define characters", 0, nullptr, DefineChars},
     {'K', "bit image 60 dpi", 0, nullptr, ImageK},

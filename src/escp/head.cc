@@ -104,7 +104,6 @@ void ResetHead(Head& h) {
   fresh.X = kLeftOffset;
   fresh.Y = h.Y;
   fresh.UserChars = std::move(h.UserChars);  // the RAM keeps its characters
-  fresh.RomCopied = h.RomCopied;
   fresh.Warned = std::move(h.Warned);
   fresh.UpperControls = h.Opt.Pins == 9;
   h = std::move(fresh);

@@ -63,7 +63,6 @@ struct Head {
   int CharTable = 1;          // ESC t: 0 italic, 1 graphics (code page 437)
   bool UpperControls = true;  // codes 128-159 act as control codes (ESC 7) under table 0
   bool UserSet = false;       // ESC % 1: downloaded characters in place of the built-in ones
-  bool RomCopied = false;     // ESC : copied the built-in set into the downloadable one
   int32_t CharSpace = 0;      // ESC SP: extra space after each character
   std::vector<int32_t> Tabs;  // horizontal tab stops, from the left margin
   std::vector<int32_t> VerticalTabs;  // vertical tab stops, from the top of form
