@@ -57,7 +57,10 @@ def printer_font(path):
 
 
 cs, g = charset(), glyphs8x8()
-font = printer_font(sys.argv[1]) if len(sys.argv) > 1 else {c: columns(rows) for c, rows in g.items()}
+if len(sys.argv) > 1:
+    font = printer_font(sys.argv[1])
+else:
+    font = {c: columns(rows) for c, rows in g.items()}
 ru = lambda s: bytes(cs[ch] for ch in s)
 ESC = b"\x1b"
 out = bytearray(ESC + b"@" + ESC + b"6" + ESC + b"%\x00\x00\x00")

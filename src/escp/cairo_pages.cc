@@ -104,7 +104,9 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
 bool DrawPdf(const Document& doc, cairo_surface_t* surface, std::string& error,
              const std::string& title) {
   double scale = kPointsPerInch / kUnitsPerInch;
-  if (!title.empty()) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+  if (!title.empty()) {
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+  }
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "yorla-render");
   cairo_t* cr = cairo_create(surface);
   if (doc.Pages.empty()) {
@@ -133,7 +135,8 @@ double HeightPoints(Paper p) { return PaperHeight(p) * kPointsPerInch / kUnitsPe
 
 bool WritePdf(const Document& doc, Paper paper, const std::string& path, std::string& error,
               const std::string& title) {
-  cairo_surface_t* s = cairo_pdf_surface_create(path.c_str(), WidthPoints(paper), HeightPoints(paper));
+  cairo_surface_t* s =
+      cairo_pdf_surface_create(path.c_str(), WidthPoints(paper), HeightPoints(paper));
   return DrawPdf(doc, s, error, title);
 }
 

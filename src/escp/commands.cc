@@ -282,7 +282,9 @@ void UpperControl(Head& h, const uint8_t*) { h.UpperControls = true; }
 void CharSpacing(Head& h, const uint8_t* p) {
   h.CharSpace = p[0] * (h.Opt.Pins == 24 && h.LetterQuality ? kInch / 180 : kInch / 120);
 }
-void Absolute(Head& h, const uint8_t* p) { MoveTo(h, h.LeftMargin + (p[0] | p[1] << 8) * (kInch / 60)); }
+void Absolute(Head& h, const uint8_t* p) {
+  MoveTo(h, h.LeftMargin + (p[0] | p[1] << 8) * (kInch / 60));
+}
 void Relative(Head& h, const uint8_t* p) {
   int32_t n = static_cast<int16_t>(p[0] | p[1] << 8);
   int32_t unit = h.Opt.Pins == 24 && h.LetterQuality ? kInch / 180 : kInch / 120;

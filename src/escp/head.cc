@@ -68,8 +68,9 @@ void DrawUserChar(Head& h, const UserChar& u, int32_t x, int32_t y, int32_t widt
   int32_t left = x + u.LeftSpace * step;
   for (int c = 0; c < u.Columns; ++c) {
     const uint8_t* column = u.Data.data() + c * u.BytesPerColumn;
-    AddDotColumn(h, left + c * step, top, column, 8 * u.BytesPerColumn, pitch);
-    if (h.Bold) AddDotColumn(h, left + c * step + step / 2, top, column, 8 * u.BytesPerColumn, pitch);
+    int dots = 8 * u.BytesPerColumn;
+    AddDotColumn(h, left + c * step, top, column, dots, pitch);
+    if (h.Bold) AddDotColumn(h, left + c * step + step / 2, top, column, dots, pitch);
   }
 }
 

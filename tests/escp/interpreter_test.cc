@@ -235,7 +235,8 @@ TEST(EscpInterpreter, DownloadedCharactersPrintTheirOwnDots) {
     for (const escp::Mark& m : p.Marks) x = std::max(x, m.X);
     return x - 2 * (kInch / 360);
   };
-  EXPECT_EQ(secondLeft(Render(lq + "\xa0\xa0", 24).Pages[0]), kLeftOffset + kPica + 4 * (kInch / 360));
+  EXPECT_EQ(secondLeft(Render(lq + "\xa0\xa0", 24).Pages[0]),
+            kLeftOffset + kPica + 4 * (kInch / 360));
   EXPECT_EQ(secondLeft(Render("\x1bp\x01" + lq + "\xa0\xa0", 24).Pages[0]),
             kLeftOffset + 42 * (kInch / 360) + 4 * (kInch / 360));
 }

@@ -52,7 +52,9 @@ inline Box DarkIn(const Png& p, int x0, int y0, int x1, int y1) {
 
 // A box in units, in pixels of `dpi` (rounded outwards by at most one pixel on each side).
 inline Box ToPixels(const Box& u, int dpi) {
-  auto px = [dpi](int32_t v) { return static_cast<int32_t>(static_cast<int64_t>(v) * dpi / escp::kInch); };
+  auto px = [dpi](int32_t v) {
+    return static_cast<int32_t>(static_cast<int64_t>(v) * dpi / escp::kInch);
+  };
   return Box{px(u.Left), px(u.Top), px(u.Right), px(u.Bottom)};
 }
 

@@ -89,7 +89,8 @@ TEST(RenderCommand, WritesOnePdfPageAndOnePngPerSheet) {
   EXPECT_FALSE(dir.Exists("pages/page-003.png"));
   // "P" at the first line's first column, in the PNG as in the glyph.
   ink::Png first = ink::ReadPng(dir / "pages/page-001.png");
-  ink::Box cell = ink::ToPixels(ink::GlyphBox('P', escp::kLeftOffset, escp::kTopOfForm), escp::kPngDpi);
+  ink::Box cell =
+      ink::ToPixels(ink::GlyphBox('P', escp::kLeftOffset, escp::kTopOfForm), escp::kPngDpi);
   ink::Box seen = ink::DarkIn(first, cell.Left - 4, cell.Top - 4, cell.Right + 4, cell.Bottom + 4);
   EXPECT_TRUE(ink::Near(seen, cell)) << seen << " against " << cell;
 }

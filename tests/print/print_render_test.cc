@@ -159,7 +159,9 @@ TEST(PrintThroughCups, ATextFromTheEditorArrivesAsOnePdf) {
   FILE* info = popen(("pdfinfo '" + job + "' 2>/dev/null").c_str(), "r");
   char line[256];
   int pages = -1;
-  while (info != nullptr && std::fgets(line, sizeof line, info)) std::sscanf(line, "Pages: %d", &pages);
+  while (info != nullptr && std::fgets(line, sizeof line, info)) {
+    std::sscanf(line, "Pages: %d", &pages);
+  }
   if (info != nullptr) pclose(info);
   if (pages >= 0) EXPECT_EQ(pages, 2);
   EXPECT_FALSE(dir.Exists("letter.pdf"));
