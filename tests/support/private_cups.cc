@@ -124,7 +124,8 @@ PrivateCups::PrivateCups() {
              "ServerRoot " + d + "/root\nCacheDir " + d + "/cache\nStateDir " + d + "/state\n"
              "RequestRoot " + d + "/spool\nTempDir " + d + "/tmp\nServerBin " + d + "/bin\n"
              "AccessLog " + d + "/log/access_log\nErrorLog " + d + "/log/error_log\n"
-             "PageLog " + d + "/log/page_log\nFileDevice Yes\nSystemGroup root\n");
+             "PageLog " + d + "/log/page_log\nFileDevice Yes\nSystemGroup root\n"
+             "Printcap " + d + "/state/printcap\n");
   pid_ = Spawn({cupsd, "-f", "-c", d + "/root/cupsd.conf", "-s", d + "/root/cups-files.conf"});
   if (pid_ < 0) {
     why_ = "cupsd could not be started";
