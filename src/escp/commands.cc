@@ -7,6 +7,7 @@
 
 #include "escp/head.h"
 #include "escp/interpreter.h"
+#include "escp/national.h"
 
 namespace escp {
 
@@ -278,6 +279,7 @@ void CondensedOn(Head& h, const uint8_t*) { h.Condensed = true; }
 void WideLine(Head& h, const uint8_t*) { h.DoubleWidthLine = true; }
 void CharTable(Head& h, const uint8_t* p) { h.CharTable = (p[0] == 0 || p[0] == '0') ? 0 : 1; }
 void UpperPrintable(Head& h, const uint8_t*) { h.UpperControls = false; }
+void NationalSet(Head& h, const uint8_t* p) { h.National = p[0] < kNationalSets ? p[0] : 0; }
 void UpperControl(Head& h, const uint8_t*) { h.UpperControls = true; }
 void CharSpacing(Head& h, const uint8_t* p) {
   h.CharSpace = p[0] * (h.Opt.Pins == 24 && h.LetterQuality ? kInch / 180 : kInch / 120);
@@ -343,7 +345,7 @@ const Command kEscCommands[] = {
     {'t', "character table", 1, CharTable, nullptr},
     {'6', "codes 128-159 printable", 0, UpperPrintable, nullptr},
     {'7', "codes 128-159 control codes", 0, UpperControl, nullptr},
-    {'R', "international set", 1, nullptr, nullptr},
+    {'R', "international set", 1, NationalSet, nullptr},
     // ESC : copies the built-in set into the downloadable one; undefined downloaded codes print
     // from the built-in set in any case.
     {':', "copy built-in font", 3, nullptr, nullptr},

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "escp/national.h"
+
 namespace escp {
 
 namespace {
@@ -43,11 +45,12 @@ int32_t PageBottom(const Head& h) {
   return bottom;
 }
 
-// The glyph of a code in the current character table: the italic table prints codes 128-255
-// as slanted copies of 0-127.
+// The glyph of a code in the current character table and international set: the italic table
+// prints codes 128-255 as slanted copies of 0-127.
 uint8_t BuiltinCode(const Head& h, uint8_t code, bool& slant) {
   slant = h.CharTable == 0 && code >= 128;
-  return slant ? static_cast<uint8_t>(code - 128) : code;
+  if (slant) code = static_cast<uint8_t>(code - 128);
+  return code < 128 ? NationalGlyph(h.National, code) : code;
 }
 
 void AddGlyph(Head& h, const uint8_t* rows, uint8_t code, int32_t x, int32_t y, int32_t pw,

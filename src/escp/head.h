@@ -61,6 +61,7 @@ struct Head {
   int Script = 0;             // 0 none, 1 superscript, 2 subscript
   bool LetterQuality = false; // ESC x 1
   int CharTable = 1;          // ESC t: 0 italic, 1 graphics (code page 437)
+  int National = 0;           // ESC R: the international set (0 USA)
   bool UpperControls = true;  // codes 128-159 act as control codes (ESC 7) under table 0
   bool UserSet = false;       // ESC % 1: downloaded characters in place of the built-in ones
   int32_t CharSpace = 0;      // ESC SP: extra space after each character

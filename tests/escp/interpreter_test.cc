@@ -87,6 +87,27 @@ TEST(EscpInterpreter, CharactersLandWhereTheMovesPutThem) {
   }
 }
 
+TEST(EscpInterpreter, InternationalSetsPrintTheirOwnCharacters) {
+  const std::pair<std::string, uint8_t> cases[] = {
+      {"[", '['},
+      {"\x1bR\x02[", 142},              // Germany: Ä
+      {"\x1bR\x02~", 225},              // ß
+      {"\x1bR\x01{", 130},              // France: é
+      {"\x1bR\x03#", 156},              // United Kingdom: £
+      {"\x1bR\x07#", 158},              // Spain: the peseta sign
+      {"\x1bR\x08\\", 157},            // Japan: ¥
+      {"\x1bR\x02" "A", 'A'},           // letters stay
+      {"\x1bR\x02\x1bR"s + S({0}) + "[", '['},
+      {"\x1bR\x02\x1b@[", '['},         // ESC @ returns to USA
+      {"\x1bR\x40[", '['},              // a set the printer has not
+  };
+  for (const auto& [bytes, glyph] : cases) {
+    escp::Document doc = Render(bytes);
+    ASSERT_EQ(doc.Pages.size(), 1u) << bytes;
+    EXPECT_EQ(ink::MarksIn(doc.Pages[0]), ink::GlyphBox(glyph, kLeftOffset, kTopOfForm)) << bytes;
+  }
+}
+
 struct Sheets {
   const char* Name;
   std::string Bytes;
