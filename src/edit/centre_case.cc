@@ -33,7 +33,8 @@ void CentreLine() {
   if (off < 1) start = w->WordWrap ? w->LeftMargin : 1;
   int32_t need = off + width + 1;
   if (need < start + len - 1) need = start + len - 1;
-  if (!GrowLine(line, need)) {
+  // The line may not grow beyond what reading it back takes.
+  if (start + len - 1 > kMaxLineChars || !GrowLine(line, need)) {
     ReportError(kNoMemory);
     return;
   }

@@ -9,8 +9,10 @@
 #include "edit/cursor.h"
 #include "edit/line_edit.h"
 #include "edit/reformat.h"
+#include "edit/spell_check.h"
 #include "files/file_commands.h"
 #include "frame/main_loop.h"
+#include "screen/spell_marks.h"
 #include "search/search.h"
 #include "settings/options.h"
 
@@ -76,6 +78,7 @@ constexpr CommandRow kCtrlQCommands[] = {
     {Digit(7), GotoMarkerKey<7>}, {Digit(8), GotoMarkerKey<8>}, {Digit(9), GotoMarkerKey<9>},
     {Ctrl('F'), [] { SearchCommand(false, true); }},
     {Ctrl('A'), [] { SearchCommand(true, true); }},
+    {Ctrl('N'), CheckWordAtCursor},  {Ctrl('L'), FindNextMisspelling},
     kEndOfTable,
 };
 
@@ -88,6 +91,7 @@ constexpr CommandRow kCtrlOCommands[] = {
     {Ctrl('I'), AskGotoColumn},
     {Ctrl('C'), CentreLine},
     {Ctrl('K'), ToggleCase},
+    {Ctrl('S'), ToggleSpellMarks},
     kEndOfTable,
 };
 

@@ -29,6 +29,13 @@ void ShowCursorLine(WindowRec* w, int32_t row) {
 // Makes room for the character at the cursor; false (message shown) when the line cannot grow.
 bool MakeRoom(WindowRec* w, LineRec* line) {
   const int32_t col = w->CursorCol;
+  // The line may not grow beyond what reading it back takes.
+  const int32_t last = LastNonBlank(line);
+  const int32_t after = w->Overwrite || col > last ? col : last + 1;
+  if (after > kMaxLineChars) {
+    ReportError(kNoMemory);
+    return false;
+  }
   if (w->Overwrite) {
     if (col + 1 > line->Size && !GrowLine(line, col + 16)) {
       ReportError(kNoMemory);

@@ -134,12 +134,18 @@ void ReturnKey() {
     RecountCursorRows();
     return;
   }
-  LinkAfter(split, added);
-  CursorToNextLine(w);
   const int32_t last = LastNonBlank(split) < 1 ? 1 : LastNonBlank(split);
   int32_t j = w->CursorCol;
   while (j < split->Size && split->Text[j] == ' ') ++j;
   const int32_t n = last - j + 1 > 1 ? last - j + 1 : 1;
+  // The part carried to the left margin may not make a line longer than is read back.
+  if (w->LeftMargin - 1 + n > kMaxLineChars) {
+    FreeLine(added);
+    ReportError(kNoMemory);
+    return;
+  }
+  LinkAfter(split, added);
+  CursorToNextLine(w);
   if (!GrowLine(added, n + w->LeftMargin)) {
     ReportError(kNoMemory);
     RecountCursorRows();
@@ -170,7 +176,7 @@ void TabKey() {
   }
   const int32_t last = LastNonBlank(line) < 1 ? 1 : LastNonBlank(line);
   if (col <= last && next > col) {
-    if (!GrowLine(line, last + next - col)) {
+    if (last + next - col > kMaxLineChars || !GrowLine(line, last + next - col)) {
       ReportError(kNoMemory);
       return;
     }

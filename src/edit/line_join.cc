@@ -26,13 +26,6 @@ void ShiftLeft(LineRec* line, int32_t from, int32_t to) {
   std::memset(line->Text + to + count, ' ', static_cast<size_t>(from - to));
 }
 
-// Grows the cursor line to one position past the cursor; false (message shown) when it can't.
-bool GrowPastCursor(WindowRec* w) {
-  if (GrowLine(w->CurLine, w->CursorCol + 1)) return true;
-  ReportError(kNoMemory);
-  return false;
-}
-
 }  // namespace
 
 bool JoinNextLine() {
@@ -40,16 +33,19 @@ bool JoinNextLine() {
   LineRec* line = w->CurLine;
   LineRec* next = line->Next;
   if (next == nullptr) return true;
-  const int32_t n = LastNonBlankAtLeast1(next);
-  if (static_cast<int64_t>(w->CursorCol) + n > MaxJoinedLength) {
-    ReportError(kJoinTooLong);
-    return false;
+  // An empty line adds nothing to the cursor line (which therefore need not grow): it only goes.
+  if (!IsBlankLine(next)) {
+    const int32_t n = LastNonBlank(next);
+    if (static_cast<int64_t>(w->CursorCol) + n > MaxJoinedLength) {
+      ReportError(kJoinTooLong);
+      return false;
+    }
+    if (!GrowLine(line, w->CursorCol + n)) {
+      ReportError(kNoMemory);
+      return false;
+    }
+    std::memcpy(line->Text + w->CursorCol, next->Text + 1, static_cast<size_t>(n));
   }
-  if (!GrowLine(line, w->CursorCol + n)) {
-    ReportError(kNoMemory);
-    return false;
-  }
-  std::memcpy(line->Text + w->CursorCol, next->Text + 1, static_cast<size_t>(n));
   line->Next = next->Next;
   if (next->Next != nullptr) next->Next->Prev = line;
   UnlinkLineRefs(next);
@@ -61,11 +57,14 @@ bool JoinNextLine() {
 void DeleteChar() {
   WindowRec* w = CurrentWindow;
   TextChanged = true;
-  if (w->CursorCol >= w->CurLine->Size && !GrowPastCursor(w)) return;
   LineRec* line = w->CurLine;
   const int32_t last = LastNonBlank(line);
+  // Behind the line's last character there is nothing to close up: only the next line joins.
+  if (w->CursorCol > last) {
+    JoinNextLine();
+    return;
+  }
   ShiftLeft(line, w->CursorCol + 1, w->CursorCol);
-  if (w->CursorCol > last || last == 0) JoinNextLine();
 }
 
 void Backspace() {
@@ -97,7 +96,6 @@ void DeleteWord() {
   WindowRec* w = CurrentWindow;
   TextChanged = true;
   if (w->CursorCol >= w->CurLine->Size) {
-    if (!GrowPastCursor(w)) return;
     if (w->CursorCol > LastNonBlankAtLeast1(w->CurLine) && !JoinNextLine()) return;
   } else if (w->CurLine->Text[w->CursorCol] != ' ') {
     LineRec* line = w->CurLine;
@@ -113,7 +111,7 @@ void DeleteWord() {
   // Close the gap of blanks at the cursor up to the next character of the line.
   LineRec* line = w->CurLine;
   const int32_t col = w->CursorCol;
-  if (line->Text[col] != ' ') return;
+  if (col > line->Size || line->Text[col] != ' ') return;
   int32_t i = col + 1;
   while (i < line->Size && line->Text[i] == ' ') ++i;
   if (i >= line->Size) return;

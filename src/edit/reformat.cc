@@ -193,6 +193,7 @@ void ReformatParagraph() {
         PassLine(lines);
       }
     }
+    if (AbortFlag) ReportAbort();  // Ctrl-U stops the reformat after this step
     if (!goOn || lines.L == nullptr || IsBlankLine(lines.L) || AbortFlag) break;
   }
   if (w->CurLine->Next != nullptr) {

@@ -12,7 +12,9 @@
 // temporary directory; the line shown after the end names the file by its host path. A crash
 // (a fault signal) writes the same file from inside the signal handler: SaveOnCrash, with places
 // found beforehand by KeepCrashPlaces.
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "files/file_access.h"
 #include "files/file_commands.h"
@@ -20,12 +22,14 @@
 #include "frame/main_loop.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
+#include "ui/messages.h"
 
 namespace {
 
 constexpr int kEmergencyNames = 100;
 constexpr int kDosFileNotFound = 2;
 constexpr int kDosAccessDenied = 5;
+constexpr int kMsgNewerSave = 236;
 constexpr int kCrashPathBytes = 4096;
 
 std::string Stem(const std::string& name) {
@@ -46,8 +50,9 @@ std::string EmergencyName(const std::string& stem, int k) {
   return stem + ".S" + std::to_string(k);
 }
 
-// Writes the text under the first free name of the stem; "" when that place cannot take it.
-std::string WriteBeside(const std::string& stem, LineRec* first) {
+// Writes the text under the first free name of the stem; "" when that place cannot take it
+// (memory that runs out on the way included: the next place is tried).
+std::string WriteBeside(const std::string& stem, LineRec* first) try {
   for (int k = 0; k < kEmergencyNames; ++k) {
     std::string name = EmergencyName(stem, k);
     DosHandle h = kNoHandle;
@@ -58,10 +63,39 @@ std::string WriteBeside(const std::string& stem, LineRec* first) {
     return WriteLinesQuiet(name, first, nullptr) == 0 ? name : "";
   }
   return "";
+} catch (const std::bad_alloc&) {
+  return "";
 }
+
+// An emergency file of the current file left by an earlier session and newer than the file
+// (or beside a file that is not there): told before editing begins. The names are taken in
+// turn as the writer takes them, so the search ends at the first free one.
+void TellOfLeftoverSave() {
+  if (NoFile || CurrentFileName.empty()) return;
+  DosFileStamp file;
+  DosGetStamp(CurrentFileName, file);
+  std::string stem = Stem(CurrentFileName);
+  std::string newest;
+  int64_t newestTime = file.Exists ? file.MtimeNs : INT64_MIN;
+  for (int k = 0; k < kEmergencyNames; ++k) {
+    std::string name = EmergencyName(stem, k);
+    DosFileStamp saved;
+    if (DosGetStamp(name, saved) != 0) break;
+    if (saved.MtimeNs > newestTime) {
+      newestTime = saved.MtimeNs;
+      newest = name;
+    }
+  }
+  if (newest.empty()) return;
+  size_t cut = newest.find_last_of("\\:");
+  ShowMessageWith(kMsgNewerSave, cut == std::string::npos ? newest : newest.substr(cut + 1));
+}
+
+}  // namespace
 
 void SaveOnEnding() {
   if (!TextChanged || CurrentWindow == nullptr) return;
+  HeapReleaseReserve();  // the memory set aside at start is for this
   AbortFlag = false;  // nothing must cut this write short
   LineRec* first = CurrentWindow->TopLine;
   while (first->Prev != nullptr) first = first->Prev;
@@ -82,6 +116,8 @@ void SaveOnEnding() {
     ConsoleWriteLine("Yorla: the unsaved changes were written to " + (host.empty() ? saved : host));
   }
 }
+
+namespace {
 
 // Appends text to a zero-terminated message of `size` bytes (no allocation: a signal handler).
 void AddToMessage(char* message, int size, const char* text) {
@@ -168,4 +204,5 @@ void OpenStartFile() {
   TextChanged = false;
   NoFile = true;
   OpenFile(!named);
+  TellOfLeftoverSave();
 }

@@ -3,6 +3,7 @@
 #include "files/file_commands.h"
 
 #include "block/block.h"
+#include "files/disk_check.h"
 #include "files/file_access.h"
 #include "files/text_file.h"
 #include "files/text_form.h"
@@ -20,6 +21,8 @@ constexpr int32_t kHeaderCells = 50;
 constexpr int32_t kNameField = 66;
 constexpr int32_t kNewTextLine = 16;
 constexpr int32_t kQuestionRow = 10;
+constexpr int kDosFileNotFound = 2;
+constexpr uint8_t kMsgNoMemory = 35;
 
 LineRec* FirstLineOfText() {
   LineRec* line = CurrentWindow->TopLine;
@@ -74,9 +77,12 @@ void OpenFile(bool ask) {
   ExpandPath(CurrentFileName);
   if (!CurrentFileName.empty()) {
     DosHandle h = kNoHandle;
-    if (OpenExisting(CurrentFileName, h, true) == 0) {
+    int rc = OpenExisting(CurrentFileName, h, true);
+    if (rc == 0) {
       DosClose(h);
       FileOnDisk = true;
+      // As it stands before the reading: a change made while it is read counts as a change.
+      RememberDiskFile(CurrentFileName);
       Prompt(3, 11, "Reading the file. Please wait");
       ReadTextFile(CurrentFileName);
       FileOnDisk = true;
@@ -86,14 +92,18 @@ void OpenFile(bool ask) {
       // A text that holds only part of the file is not saved over it unasked: it stays without
       // a file, so a save asks for the name (and whether to replace the file).
       NoFile = ReadStoppedEarly;
-    } else {
+    } else if (rc == kDosFileNotFound) {
       Prompt(3, 11, "File is new. Continue (Y/N): ");
       if (WaitAnswer(false) == 'Y') {
         NoFile = false;
         FileOnDisk = false;
+        ForgetDiskFile();
         FileForm = NewFileForm();
         FileLosesOnSave = false;
       }
+    } else {
+      // A file that is there but cannot be opened is no new file: it is left alone.
+      ShowMessage(rc);
     }
   }
   ShowFileHeader();
@@ -103,6 +113,12 @@ void OpenFile(bool ask) {
 }
 
 void ClearText() {
+  // The new empty line first: without it the old text stays as it is.
+  LineRec* fresh = NewLine(kNewTextLine);
+  if (fresh == nullptr) {
+    ReportError(kMsgNoMemory);
+    return;
+  }
   TextChanged = true;
   uint8_t saved[kHeaderCells * 2];
   SetWritePos(1, 1);
@@ -124,7 +140,6 @@ void ClearText() {
     FreeLine(line);
     line = next;
   }
-  LineRec* fresh = NewLine(kNewTextLine);
   fresh->Prev = nullptr;
   fresh->Next = nullptr;
   cw->FileName = "NONAME";
@@ -163,6 +178,7 @@ void CloseText() {
   CloseDropDown();  // the cleared text is drawn where an open drop-down lies
   ClearText();
   NoFile = true;
+  ForgetDiskFile();
   TextChanged = false;
   CursorDirty = true;
   RefreshWindows();
@@ -175,6 +191,15 @@ bool ConfirmAbandon() {
 
 bool SaveFile() {
   if (NoFile) return WriteNamedFile(false);
+  // A file that may not be written is refused once, before a backup is tried.
+  DosHandle h = kNoHandle;
+  int rc = DosOpen(CurrentFileName, kOpenWrite, h);
+  if (rc == 0) DosClose(h);
+  if (rc != 0 && rc != kDosFileNotFound) {
+    ReportError(static_cast<uint8_t>(rc));
+    return false;
+  }
+  if (!MayWriteOver(CurrentFileName)) return false;
   // The file held what the text cannot give back (characters the set lacks, tabs): asked first.
   if (FileLosesOnSave && AskYesNo(kQuestionRow, "Characters will be lost. Save (Y/N)?") != 'Y') {
     return false;
@@ -186,6 +211,7 @@ bool SaveFile() {
   bool written = WriteLines(CurrentFileName, FirstLineOfText(), nullptr);
   if (written) {
     TextChanged = false;
+    RememberDiskFile(CurrentFileName);
     FileLosesOnSave = false;
   }
   RemoveBox(15, 10, 34, 3);
@@ -206,11 +232,11 @@ bool WriteNamedFile(bool blockMode) {
   bool result = false;
   if (!remembered.empty()) {
     uint8_t answer = 'Y';
-    DosHandle h = kNoHandle;
-    if (OpenExisting(remembered, h, false) == 0) {
+    // Whatever is there is asked about, also a file that cannot be opened.
+    DosFileStamp there;
+    if (DosGetStamp(remembered, there) == 0) {
       Prompt(3, 12, "File exists. Continue (Y/N)?   ");
       answer = WaitAnswer(true);
-      DosClose(h);
     }
     if (answer == 'Y') {
       Prompt(3, 12, blockMode ? "Writing the block. Please wait " : "Writing the file. Please wait ");
@@ -222,6 +248,7 @@ bool WriteNamedFile(bool blockMode) {
           TextChanged = false;
           CurrentFileName = remembered;
           NoFile = false;
+          RememberDiskFile(CurrentFileName);
           ShowFileHeader();
         }
       }

@@ -12,6 +12,8 @@ void InitFileGlobals();  // start values of the file state (called by InitGlobal
 // Start-up: the command-line name (upper-cased) or a prompt, then the open command; also makes
 // sure a session that ends with unsaved changes leaves them in an emergency .SAV file.
 void OpenStartFile();
+// The ending handler: unsaved changes to the emergency file (see emergency_save.cc).
+void SaveOnEnding();
 // Brings the places of a crash's emergency file up to date with the current file and start
 // directory (cheap when neither changed); the main loop calls it before it waits.
 void KeepCrashPlaces();

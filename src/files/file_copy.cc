@@ -1,5 +1,7 @@
 // Copying a file byte for byte. The copy goes to a new file beside the target and replaces the
 // target only when the whole source was copied, so a failed copy never leaves a cut target.
+#include <new>
+
 #include "files/file_access.h"
 #include "files/text_file.h"
 #include "ui/messages.h"
@@ -9,6 +11,7 @@ namespace {
 constexpr int64_t kMaxCopyBuffer = 16384;
 constexpr int64_t kMinCopyHeap = 2048;
 constexpr int kMsgDiskFull = 39;
+constexpr int kMsgNoMemory = 35;
 constexpr int kMsgTargetNotMade = 201;
 constexpr int kMsgTargetNotClosed = 202;
 constexpr int kMsgSourceNotClosed = 203;
@@ -52,22 +55,29 @@ int32_t CopyFileData(const std::string& source, const std::string& target) {
   auto* buffer = static_cast<uint8_t*>(HeapAlloc(size));
   bool failed = buffer == nullptr;
   int64_t total = 0;
-  while (!failed) {
-    int32_t got = 0;
-    if (ShowMessage(DosRead(in, buffer, size, got))) {
-      failed = true;
-      break;
+  // Memory the system refuses on the way (outside the heap) stops the copy like an error.
+  try {
+    while (!failed) {
+      int32_t got = 0;
+      if (ShowMessage(DosRead(in, buffer, size, got))) {
+        failed = true;
+        break;
+      }
+      if (got <= 0) break;
+      int32_t put = 0;
+      if (ShowMessage(DosWrite(out, buffer, got, put))) {
+        failed = true;
+      } else if (put < got) {
+        ShowMessage(kMsgDiskFull);
+        failed = true;
+      } else {
+        total += put;
+      }
     }
-    if (got <= 0) break;
-    int32_t put = 0;
-    if (ShowMessage(DosWrite(out, buffer, got, put))) {
-      failed = true;
-    } else if (put < got) {
-      ShowMessage(kMsgDiskFull);
-      failed = true;
-    } else {
-      total += put;
-    }
+  } catch (const std::bad_alloc&) {
+    HeapReleaseReserve();
+    ShowMessage(kMsgNoMemory);
+    failed = true;
   }
   if (buffer != nullptr) HeapFree(buffer, size);
 

@@ -1,4 +1,5 @@
 // The state of the current file and the names the file prompts remember.
+#include "files/disk_check.h"
 #include "files/file_access.h"
 #include "files/file_commands.h"
 #include "files/text_form.h"
@@ -14,6 +15,7 @@ void InitFileGlobals() {
   BlockFileName.clear();
   SaveAsName.clear();
   ReadStoppedEarly = false;
+  ForgetDiskFile();
   FileForm = TextForm::Own;
   FileLosesOnSave = false;
 }

@@ -5,10 +5,13 @@
 // the cursor line (or fill an empty text from its top) and the cursor stays where it was.
 #include <array>
 #include <cstring>
+#include <new>
+#include <string>
 
 #include "files/file_access.h"
 #include "files/text_file.h"
 #include "files/text_form.h"
+#include "frame/keyboard.h"
 #include "frame/main_loop.h"
 #include "text/window.h"
 #include "ui/messages.h"
@@ -20,8 +23,26 @@ namespace {
 constexpr int kMsgNoMemory = 40;
 constexpr int kMsgForeign = 245;  // characters the character set lacks, read as bytes
 constexpr int kMsgTabs = 246;     // tabs of a UTF-8 file read as blanks
+constexpr uint8_t kMsgLineTooLong = 237;
 constexpr int32_t kFirstLineSize = 1;
 constexpr int32_t kScanPiece = 65536;
+constexpr int32_t kPiecesPerPoll = 64;  // Ctrl-U is looked for every 32 KB
+
+// Where a read stands: the column of the next character and the file's line being filled.
+struct ReadPos {
+  int32_t FillCol;
+  int64_t FileLine;
+};
+
+// A stop on a line beyond the limit names the file's line; any other is short memory.
+void ReportStop(const ReadPos& pos) {
+  if (pos.FillCol > kMaxLineChars) {
+    EmptyKeyQueue();
+    ShowMessageWith(kMsgLineTooLong, std::to_string(pos.FileLine));
+  } else {
+    ReportError(kMsgNoMemory);
+  }
+}
 
 constexpr std::array<bool, 256> kSpecial = [] {
   std::array<bool, 256> t{};
@@ -39,13 +60,13 @@ int32_t RunEnd(const uint8_t* buf, int32_t i, int32_t n) {
 // once, or one by one up to the line limit or the memory reserve.
 bool StoreRun(LineRec* line, const uint8_t* buf, int32_t i, int32_t j, int32_t& fillCol) {
   int32_t run = j - i;
-  if (int64_t{fillCol} + run <= kMaxLineSize && GrowLine(line, fillCol + run)) {
+  if (int64_t{fillCol} + run - 1 <= kMaxLineChars && GrowLine(line, fillCol + run)) {
     std::memcpy(line->Text + fillCol, buf + i, static_cast<size_t>(run));
     fillCol += run;
     return true;
   }
   for (int32_t k = i; k < j; ++k) {
-    if (!GrowLine(line, fillCol + 1)) return false;
+    if (fillCol > kMaxLineChars || !GrowLine(line, fillCol + 1)) return false;
     line->Text[fillCol++] = buf[k];
   }
   return true;
@@ -54,7 +75,8 @@ bool StoreRun(LineRec* line, const uint8_t* buf, int32_t i, int32_t j, int32_t& 
 enum class Piece { More, End, Stop };
 
 // Stores one piece of the file into the window's lines from column fillCol on.
-Piece StorePiece(WindowRec* w, const uint8_t* buf, int32_t n, int32_t& fillCol) {
+Piece StorePiece(WindowRec* w, const uint8_t* buf, int32_t n, ReadPos& pos) {
+  int32_t& fillCol = pos.FillCol;
   for (int32_t i = 0; i < n;) {
     uint8_t b = buf[i];
     if (b == 0x0D) {
@@ -64,14 +86,15 @@ Piece StorePiece(WindowRec* w, const uint8_t* buf, int32_t n, int32_t& fillCol) 
       // capacity it ends with is the one it would grow to character by character).
       int32_t j = RunEnd(buf, ++i, n);
       int32_t run = j - i;
+      ++pos.FileLine;
+      fillCol = 1;
       bool made = run > 0 && run < kMaxLineSize && InsertLineAfterCursor(run + 1);
       if (!made && !InsertLineAfterCursor(kFirstLineSize)) {
-        ReportError(kMsgNoMemory);
+        ReportStop(pos);
         return Piece::Stop;
       }
-      fillCol = 1;
       if (run > 0 && !StoreRun(w->CurLine, buf, i, j, fillCol)) {
-        ReportError(kMsgNoMemory);
+        ReportStop(pos);
         return Piece::Stop;
       }
       i = j;
@@ -83,7 +106,7 @@ Piece StorePiece(WindowRec* w, const uint8_t* buf, int32_t n, int32_t& fillCol) 
     } else {
       int32_t j = RunEnd(buf, i + 1, n);
       if (!StoreRun(w->CurLine, buf, i, j, fillCol)) {
-        ReportError(kMsgNoMemory);
+        ReportStop(pos);
         return Piece::Stop;
       }
       i = j;
@@ -95,23 +118,25 @@ Piece StorePiece(WindowRec* w, const uint8_t* buf, int32_t n, int32_t& fillCol) 
 // Stores a decoded piece of a UTF-8 file: the codes between line ends are characters, whatever
 // their value.
 Piece StoreUtf8Piece(WindowRec* w, const uint8_t* codes, Utf8PieceRec piece,
-                     const int32_t* lineEnds, int32_t& fillCol) {
+                     const int32_t* lineEnds, ReadPos& pos) {
+  int32_t& fillCol = pos.FillCol;
   int32_t from = 0;
   for (int32_t k = 0; k <= piece.LineEnds; ++k) {
     int32_t to = k < piece.LineEnds ? lineEnds[k] : piece.Codes;
     if (to > from && !StoreRun(w->CurLine, codes, from, to, fillCol)) {
-      ReportError(kMsgNoMemory);
+      ReportStop(pos);
       return Piece::Stop;
     }
     if (k < piece.LineEnds) {
       // The new line is made as large as the characters that follow it in this piece.
       int32_t next = (k + 1 < piece.LineEnds ? lineEnds[k + 1] : piece.Codes) - to;
+      ++pos.FileLine;
+      fillCol = 1;
       bool made = next > 0 && next < kMaxLineSize && InsertLineAfterCursor(next + 1);
       if (!made && !InsertLineAfterCursor(kFirstLineSize)) {
-        ReportError(kMsgNoMemory);
+        ReportStop(pos);
         return Piece::Stop;
       }
-      fillCol = 1;
     }
     from = to;
   }
@@ -129,6 +154,20 @@ bool ScanFile(DosHandle h, FormScanRec& scan) {
     ScanForm(scan, buffer, got);
   }
   return !ShowMessage(DosSeek(h, 0));
+}
+
+// Takes the lines read after `before` out of the text again, up to `after` (the line that
+// followed it before the reading).
+void DropReadLines(LineRec* before, LineRec* after) {
+  LineRec* line = before->Next;
+  before->Next = after;
+  if (after != nullptr) after->Prev = before;
+  while (line != after) {
+    LineRec* next = line->Next;
+    UnlinkLineRefs(line);
+    FreeLine(line);
+    line = next;
+  }
 }
 
 }  // namespace
@@ -165,6 +204,7 @@ void ReadTextFile(const std::string& name) {
   int32_t cursorCol = w->CursorCol;
   int32_t cursorRow = w->CursorRow;
   bool emptyText = curLine->Prev == nullptr && curLine->Next == nullptr && IsBlankLine(curLine);
+  LineRec* following = curLine->Next;  // the line the file's lines go before
   if (!emptyText && !InsertLineAfterCursor(kFirstLineSize)) {
     ReportError(kMsgNoMemory);
     DosClose(h);
@@ -176,22 +216,40 @@ void ReadTextFile(const std::string& name) {
   static int32_t lineEnds[kReadPiece];
   Utf8DecodeRec decoder;
   decoder.Col = cursorCol;
-  int32_t fillCol = cursorCol;
-  for (;;) {
-    int32_t want = remaining > kReadPiece ? kReadPiece : static_cast<int32_t>(remaining);
-    int32_t got = 0;
-    if (ShowMessage(DosRead(h, readBuffer, want, got))) break;
-    if (got <= 0) {
-      ReadStoppedEarly = false;
-      break;
+  ReadPos pos{cursorCol, 1};
+  bool tooLong = false;
+  AbortFlag = false;
+  // Memory the system refuses on the way (outside the text heap) stops the reading as a line
+  // that cannot grow does.
+  try {
+    for (int32_t pieces = 1;; ++pieces) {
+      int32_t want = remaining > kReadPiece ? kReadPiece : static_cast<int32_t>(remaining);
+      int32_t got = 0;
+      if (ShowMessage(DosRead(h, readBuffer, want, got))) break;
+      if (got <= 0) {
+        ReadStoppedEarly = false;
+        break;
+      }
+      remaining -= got;
+      Piece piece =
+          utf8 ? StoreUtf8Piece(w, decoded, DecodeUtf8Piece(decoder, readBuffer, got, decoded, lineEnds),
+                                lineEnds, pos)
+               : StorePiece(w, readBuffer, got, pos);
+      if (piece == Piece::End) ReadStoppedEarly = false;
+      if (piece == Piece::Stop) tooLong = pos.FillCol > kMaxLineChars;
+      if (piece != Piece::More) break;
+      // Ctrl-U stops the reading.
+      if (pieces % kPiecesPerPoll == 0) {
+        PollKeyboard();
+        if (AbortFlag) {
+          ReportAbort();
+          break;
+        }
+      }
     }
-    remaining -= got;
-    Piece piece =
-        utf8 ? StoreUtf8Piece(w, decoded, DecodeUtf8Piece(decoder, readBuffer, got, decoded, lineEnds),
-                              lineEnds, fillCol)
-             : StorePiece(w, readBuffer, got, fillCol);
-    if (piece == Piece::End) ReadStoppedEarly = false;
-    if (piece != Piece::More) break;
+  } catch (const std::bad_alloc&) {
+    HeapReleaseReserve();
+    ReportError(kMsgNoMemory);
   }
 
   DosClose(h);
@@ -200,5 +258,9 @@ void ReadTextFile(const std::string& name) {
   w->CurLine = curLine;
   w->CursorCol = cursorCol;
   w->CursorRow = cursorRow;
+  // Read into a text, a file is inserted whole or not at all when a line would grow beyond the
+  // limit or Ctrl-U stopped it (an empty text keeps what was read, as a file of its own that is
+  // never saved over the file unasked).
+  if (ReadStoppedEarly && !emptyText && (tooLong || AbortFlag)) DropReadLines(curLine, following);
   RecountCursorRows();
 }

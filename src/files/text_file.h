@@ -7,7 +7,7 @@
 #include "text/line.h"
 
 constexpr int32_t kReadPiece = 512;
-constexpr int32_t kMaxReadLine = 32750;  // characters of one line read from a file
+constexpr int32_t kMaxReadLine = kMaxLineChars;  // characters of one line read from a file
 
 void ReadTextFile(const std::string& name);
 bool WriteLines(const std::string& name, LineRec* first, LineRec* last);

@@ -2,11 +2,13 @@
 //
 // The lines go to a new file beside the target, and only when every byte was written and that
 // file was closed does it take the target's place. Whatever fails on the way - a write error, a
-// full disk, Ctrl-U - leaves the target as it was and removes the new file.
+// full disk - leaves the target as it was and removes the new file. A save is all or nothing,
+// so Ctrl-U does not stop it.
+#include <new>
+
 #include "files/file_access.h"
 #include "files/text_file.h"
 #include "files/text_form.h"
-#include "frame/keyboard.h"
 #include "ui/messages.h"
 
 namespace {
@@ -17,7 +19,7 @@ constexpr uint8_t kEndMarks[2] = {0x1A, 0x1A};
 
 constexpr int kMsgWriteFailed = 6;
 constexpr int kMsgDiskFull = 39;
-constexpr int kMsgInterrupted = 37;
+constexpr int kMsgNoMemory = 35;
 constexpr int kDosFileNotFound = 2;
 
 // 0 when all n bytes went out, else the message for the failure.
@@ -49,7 +51,6 @@ int WriteUtf8Body(DosHandle h, LineRec* first, LineRec* last) {
     }
     if (int msg = WriteAll(h, kLf, 1)) return msg;
     LineRec* next = line == last ? nullptr : line->Next;
-    if (AbortFlag) return kMsgInterrupted;
     line = next;
   }
   return 0;
@@ -67,7 +68,6 @@ int WriteBody(DosHandle h, LineRec* first, LineRec* last) {
       const uint8_t* end = (line->Flags & kSoftBreak) ? kSoftEnd : kHardEnd;
       if (int msg = WriteAll(h, end, 2)) return msg;
     }
-    if (AbortFlag) return kMsgInterrupted;
     line = next;
   }
   return WriteAll(h, kEndMarks, 2);
@@ -76,24 +76,40 @@ int WriteBody(DosHandle h, LineRec* first, LineRec* last) {
 }  // namespace
 
 int WriteLinesQuiet(const std::string& name, LineRec* first, LineRec* last) {
-  // A target that exists but may not be written is refused before anything is made.
   DosHandle h = kNoHandle;
-  int rc = DosOpen(name, kOpenWrite, h);
-  if (rc == 0) {
-    DosClose(h);
-  } else if (rc != kDosFileNotFound) {
-    return rc;
-  }
   std::string temp;
-  rc = DosCreateBeside(name, h, temp);
-  if (rc != 0) return rc;
-  int msg = WriteBody(h, first, last);
-  // Bytes buffered beneath may meet a full disk only when the file is closed.
-  int closed = DosClose(h);
-  if (msg == 0 && closed != 0) msg = closed == kMsgDiskFull ? kMsgDiskFull : kMsgWriteFailed;
-  if (msg == 0) msg = DosReplace(temp, name);
-  if (msg != 0) DosDelete(temp);
-  return msg;
+  bool open = false;
+  try {
+    // A target that exists but may not be written is refused before anything is made.
+    int rc = DosOpen(name, kOpenWrite, h);
+    if (rc == 0) {
+      DosClose(h);
+    } else if (rc != kDosFileNotFound) {
+      return rc;
+    }
+    rc = DosCreateBeside(name, h, temp);
+    if (rc != 0) return rc;
+    open = true;
+    int msg = WriteBody(h, first, last);
+    // Bytes buffered beneath may meet a full disk only when the file is closed.
+    open = false;
+    int closed = DosClose(h);
+    if (msg == 0 && closed != 0) msg = closed == kMsgDiskFull ? kMsgDiskFull : kMsgWriteFailed;
+    if (msg == 0) msg = DosReplace(temp, name);
+    if (msg != 0) DosDelete(temp);
+    return msg;
+  } catch (const std::bad_alloc&) {
+    // Memory the system refused on the way: the target stays as it was, the new file goes.
+    HeapReleaseReserve();
+    if (open) DosClose(h);
+    if (!temp.empty()) {
+      try {
+        DosDelete(temp);
+      } catch (const std::bad_alloc&) {
+      }
+    }
+    return kMsgNoMemory;
+  }
 }
 
 bool WriteLines(const std::string& name, LineRec* first, LineRec* last) {
@@ -103,7 +119,6 @@ bool WriteLines(const std::string& name, LineRec* first, LineRec* last) {
     return false;
   }
   int msg = WriteLinesQuiet(name, first, last);
-  // Ctrl-U has shown its own message already.
-  if (msg != 0 && msg != kMsgInterrupted) ReportError(static_cast<uint8_t>(msg));
+  if (msg != 0) ReportError(static_cast<uint8_t>(msg));
   return msg == 0;
 }

@@ -82,16 +82,26 @@ int32_t QueueRoom() { return kKeyQueueSize - 1 - QueuedCount(); }
 
 bool QueueFull() { return (KeyQueueHead + 1) % kKeyQueueSize == KeyQueueTail; }
 
+// Ctrl-U only raises the flag: what runs and can be stopped tests it, stops, and says so
+// (ReportAbort). Nothing is said when nothing stopped.
+bool abortSaid = false;  // the stop of this Ctrl-U was reported
+
 void HandleAbort() {
-  if (AbortGuard) return;
+  AbortFlag = true;
+  abortSaid = false;
+}
+
+}  // namespace
+
+void ReportAbort() {
+  if (AbortGuard || abortSaid) return;
+  abortSaid = true;
   AbortGuard = true;
   AbortFlag = false;
   ReportError(kAbortMessage);
   AbortFlag = true;
   AbortGuard = false;
 }
-
-}  // namespace
 
 bool KeyQueueEmpty() { return KeyQueueHead == KeyQueueTail; }
 
@@ -163,14 +173,26 @@ bool TakeWaitingKey(bool waiting) {
 
 }  // namespace
 
-bool PollKeyboard() { return TakeWaitingKey(BiosKeyWaiting()); }
+// The keys after a Ctrl-U wait in the BIOS buffer until what it stopped has said so (the
+// message's wait for ESC reads them there).
+bool PollKeyboard() {
+  if (AbortFlag) return !KeyQueueEmpty();
+  return TakeWaitingKey(BiosKeyWaiting());
+}
 
-bool PollKeyboardBusy() { return TakeWaitingKey(BiosKeyWaitingBusy()); }
+bool PollKeyboardBusy() {
+  if (AbortFlag) return !KeyQueueEmpty();
+  return TakeWaitingKey(BiosKeyWaitingBusy());
+}
 
 uint8_t ReadPrefixKey() {
   for (;;) {
+    if (!KeyQueueEmpty()) break;  // typed already
     RefreshWindows();
-    if (AbortFlag) return kAbortCode;
+    if (AbortFlag) {
+      ReportAbort();
+      return kAbortCode;
+    }
     if (PollKeyboard()) break;
     // A Ctrl-U taken by that poll ends the wait at the flag test above, without a key.
     if (!AbortFlag) WaitForKeyOrPrinter();

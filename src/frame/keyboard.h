@@ -10,7 +10,7 @@ constexpr int kLayoutTableSize = 216;  // 54 scan codes x 4 shift columns
 extern uint8_t KeyQueue[kKeyQueueSize];  // ring buffer of codes
 extern int32_t KeyQueueHead;             // where the next code is written
 extern int32_t KeyQueueTail;             // the next code to take
-extern bool AbortFlag;                   // set after Ctrl-U
+extern bool AbortFlag;                   // set by Ctrl-U, for what runs to stop
 extern bool AbortGuard;                  // true while the Ctrl-U message is shown
 extern uint8_t LayoutTable[kLayoutTableSize];  // Russian layout, from the font file
 
@@ -30,6 +30,8 @@ void QueueCode(uint8_t code);
 bool KeyQueueEmpty();
 void EmptyKeyQueue();
 uint8_t ReadPrefixKey();  // 255 after Ctrl-U
+// What AbortFlag stopped says so: message 37, the keys typed ahead dropped, the flag kept.
+void ReportAbort();
 uint8_t TranslateLayout(uint8_t code, uint8_t scan);
 int ShiftColumn();
 bool RussianMode();  // Scroll Lock is on

@@ -2,6 +2,7 @@
 #include "frame/main_loop.h"
 
 #include <cstring>
+#include <new>
 
 #include "block/block.h"
 #include "block/markers.h"
@@ -18,11 +19,13 @@
 #include "screen/adapter.h"
 #include "screen/keyboard_chart.h"
 #include "screen/output.h"
+#include "screen/spell_marks.h"
 #include "screen/status.h"
 #include "screen/window_draw.h"
 #include "search/search.h"
 #include "settings/options.h"
 #include "settings/settings_block.h"
+#include "spell/spelling.h"
 #include "text/line.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
@@ -47,6 +50,7 @@ constexpr int32_t kEditWindowHeight = 22;  // rows 4-25, cut off the first windo
 constexpr int32_t kEditWindowNumber = 2;
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
+constexpr uint8_t kMsgNoMemory = 35;
 
 void InitScreenShadow() {
   for (auto& row : ScreenShadow) {
@@ -57,9 +61,17 @@ void InitScreenShadow() {
   }
 }
 
+// Too little memory to start at all: said on the console, and the program ends with a failure.
+[[noreturn]] void NoMemoryToStart() {
+  HeapReleaseReserve();
+  ConsoleWriteLine("Yorla: not enough memory to start.");
+  DosExit(kExitFailure);
+}
+
 void InitFirstWindow() {
   InitWindowPool();
   WindowRec* w = NewWindow(kFirstWindowTop, kFirstWindowHeight, "NONAME", 1, 1);
+  if (w == nullptr || w->TopLine == nullptr) NoMemoryToStart();
   w->Next = w;
   w->Prev = w;
   WindowRing = w;
@@ -119,9 +131,12 @@ void InitGlobals() {
   InitMenuGlobals();
   InitKeyboardChart();
   InitSearchGlobals();
+  InitSpelling();
+  InitSpellMarks();
 }
 
 void Startup() {
+  if (!HeapKeepReserve()) NoMemoryToStart();
   ReadLoggedDir();
   StartCursorShape = GetCursorShape();
   InitGlobals();
@@ -179,6 +194,7 @@ bool IdlePass() {
   if (!KeyQueueEmpty()) return false;
   MarkBlockLines();
   if (!KeyQueueEmpty()) return false;
+  if (!CheckSpellRows()) return false;
   RefreshWindows();
   if (!KeyQueueEmpty()) return false;
   PlaceGraphicsCursor();
@@ -187,11 +203,20 @@ bool IdlePass() {
 
 void MainLoop() {
   do {
-    if (PollKeyboard()) {
-      ExecuteOne();
-    } else if (IdlePass() && KeyQueueEmpty()) {
-      KeepCrashPlaces();
-      WaitForKeyOrPrinter();  // nothing left to do until a key arrives, but print steps
+    AbortFlag = false;  // a Ctrl-U between commands stops nothing
+    HeapKeepReserve();  // again, once memory can be had
+    // Memory the system refuses outside the text heap stops the command that asked for it,
+    // as a line that cannot grow does; the text stays.
+    try {
+      if (PollKeyboard()) {
+        ExecuteOne();
+      } else if (IdlePass() && KeyQueueEmpty()) {
+        KeepCrashPlaces();
+        WaitForKeyOrPrinter();  // nothing left to do until a key arrives, but print steps
+      }
+    } catch (const std::bad_alloc&) {
+      HeapReleaseReserve();
+      ReportError(kMsgNoMemory);
     }
   } while (!QuitFlag);
 }
@@ -204,7 +229,18 @@ void Shutdown() {
 }
 
 void RunEditor() {
-  Startup();
-  MainLoop();
+  try {
+    Startup();
+  } catch (const std::bad_alloc&) {
+    NoMemoryToStart();
+  }
+  try {
+    MainLoop();
+  } catch (const std::bad_alloc&) {
+    // Not even the message could be shown: the text goes to the emergency file on the way out.
+    HeapReleaseReserve();
+    ConsoleWriteLine("Yorla: not enough memory to go on.");
+    DosExit(kExitFailure);
+  }
   Shutdown();
 }

@@ -33,8 +33,8 @@ constexpr Scrambled kCredit1("Russian and English text editor");
 constexpr Scrambled kCredit2("ESC menus   ^K S save   ^K X quit");
 constexpr Scrambled kCredit3("F12 Russian/English   ^K Q open");
 constexpr Scrambled kCredit4("F7/F8 block  ^Q F find  ^B reflow");
-constexpr Scrambled kCredit5("^U stops   yorla --help: the keys");
-constexpr Scrambled kCredit6("By the Yorla team, 2026.");
+constexpr Scrambled kCredit5("^Q N ^Q L spelling  ^O S marks");
+constexpr Scrambled kCredit6("^U stops   yorla --help: the keys");
 constexpr Scrambled kCredit7("Press any key to begin.");
 
 }  // namespace

@@ -118,6 +118,8 @@ std::vector<std::string> UsageText() {
       "  ^K C ^K V ^K Y  copy, move, delete the block; ^K W writes it to a file",
       "  ^Q F  ^Q A  ^L  find; find and replace; repeat the last find",
       "  ^B  ^O C        reformat the paragraph; centre the line",
+      "  ^Q N  ^Q L      spelling: check the word; find the next misspelling",
+      "  ^O S            mark misspelt words on the screen (on or off)",
       "  ^Y  ^T  ^G      delete the line, the word, the character",
       "  ^U              interrupt a long command",
       "",

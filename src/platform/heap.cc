@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/pc.h"
 #include "platform/pc_state.h"
 
 namespace {
@@ -48,7 +49,11 @@ void PushFree(void* p, int64_t size) {
 void* CarveBlock(int64_t size) {
   if (heap.CarveLeft < size) {
     char* chunk = static_cast<char*>(std::malloc(kChunkBytes));
-    if (chunk == nullptr) return nullptr;
+    if (chunk == nullptr) {
+      // The system has no more: the reserve goes, for the message and what follows it.
+      HeapReleaseReserve();
+      return nullptr;
+    }
     // The rest of the old chunk stays usable for blocks of exactly its size.
     if (heap.CarveLeft >= kGranule) PushFree(heap.Carve, heap.CarveLeft);
     heap.Chunks.push_back(chunk);
@@ -70,8 +75,16 @@ void* HeapAlloc(int32_t n) {
   void* p;
   if (size > kMaxClassBytes) {
     p = std::malloc(size);
-    if (p == nullptr) return nullptr;
-    heap.Large.insert(p);
+    if (p == nullptr) {
+      HeapReleaseReserve();
+      return nullptr;
+    }
+    try {
+      heap.Large.insert(p);
+    } catch (const std::bad_alloc&) {
+      std::free(p);
+      return nullptr;
+    }
   } else if (FreeBlock* b = heap.FreeLists[size / kGranule]; b != nullptr) {
     heap.FreeLists[size / kGranule] = b->Next;
     p = b;

@@ -124,6 +124,20 @@ int DosReplace(const std::string& from, const std::string& target);
 // emergency copy) is no more readable than the file itself.
 int DosKeepAccess(const std::string& model, const std::string& file);
 
+// What a file on disk is (device and inode) and how it stands (size, modification time), to
+// tell a file changed or replaced by another program since it was read or written.
+struct DosFileStamp {
+  uint64_t Dev = 0;
+  uint64_t Ino = 0;
+  int64_t Size = 0;
+  int64_t MtimeNs = 0;  // nanoseconds since 1970
+  bool Exists = false;  // false: no file was found
+  bool operator==(const DosFileStamp&) const = default;
+};
+// 0 with the stamp of the file the path names (through symbolic links), or the DOS error (2 when
+// there is no such file).
+int DosGetStamp(const std::string& path, DosFileStamp& stamp);
+
 // The 43-byte disk transfer area of find first / find next; the name, zero-terminated, in the
 // 13 bytes from offset 30.
 struct DosFindArea {
@@ -151,6 +165,11 @@ int32_t DosStartLine();
 void* HeapAlloc(int32_t n);  // nullptr when the heap cannot give n bytes
 void HeapFree(void* p, int32_t n);
 int64_t HeapMaxAvail();  // the largest free block, in bytes
+// Memory set aside for when the system refuses an allocation (memory_reserve.cc): released
+// then, so what follows still works. HeapKeepReserve sets it aside (again); false when it cannot
+// be had. HeapReleaseReserve yields whether it was held.
+bool HeapKeepReserve();
+bool HeapReleaseReserve();
 
 // ---------------------------------------------------------------------------------------------
 // Console and process

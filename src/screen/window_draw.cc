@@ -7,6 +7,7 @@
 #include "block/block.h"
 #include "frame/keyboard.h"
 #include "screen/output.h"
+#include "screen/spell_marks.h"
 #include "screen/status.h"
 
 namespace {
@@ -20,12 +21,16 @@ bool KeyArrived() { return PollKeyboard(); }
 // The same for a walk that polls at every line it passes: a poll cheap enough for that.
 bool KeyArrivedOnTheWay() { return PollKeyboardBusy(); }
 
-// Composes and puts one text row of w; flushes it when it changed (or always, when told).
+// Composes and puts one text row of w, with the spelling marks outside the block; flushes it
+// when it changed (or always, when told).
 void DrawRow(const WindowRec* w, const LineRec* line, int32_t row, bool always) {
   uint8_t text[TextWidth + 1];
   uint8_t attribute = NormalAttr;
   ComposeRow(w, line, text, attribute);
-  if (PutRow(text, row, attribute) || always) FlushRow(row);
+  uint8_t attrs[TextWidth + 1];
+  std::memset(attrs + 1, attribute, TextWidth);
+  if (attribute == NormalAttr) MarkSpellCells(w, line, attrs);
+  if (PutRowCells(text, attrs, row) || always) FlushRow(row);
 }
 
 // Draws the text rows of w; with `poll`, gives up as soon as a code is queued.
@@ -43,14 +48,20 @@ bool DrawRows(WindowRec* w, bool poll, bool always) {
 }  // namespace
 
 bool PutRow(const uint8_t* text, int32_t row, uint8_t attribute) {
+  uint8_t attrs[ScreenCols + 1];
+  std::memset(attrs + 1, attribute, ScreenCols);
+  return PutRowCells(text, attrs, row);
+}
+
+bool PutRowCells(const uint8_t* text, const uint8_t* attrs, int32_t row) {
   if (row < 1 || row > ScreenRows) return false;
   bool changed = false;
   uint8_t(*cells)[2] = ScreenShadow[row - 1];
   for (int32_t i = 1; i <= ScreenCols; ++i) {
     uint8_t* cell = cells[i - 1];
-    if (cell[0] != text[i] || cell[1] != attribute) {
+    if (cell[0] != text[i] || cell[1] != attrs[i]) {
       cell[0] = text[i];
-      cell[1] = attribute;
+      cell[1] = attrs[i];
       changed = true;
     }
   }

@@ -149,7 +149,10 @@ void RunReplace() {
     } else {
       // The screen follows only while no key waits: typing ahead speeds the replacing up.
       if (!PollKeyboard()) ShowMatch();
-      if (AbortFlag) return;
+      if (AbortFlag) {
+        ReportAbort();
+        return;
+      }
       if (!ReplaceAtCursor()) break;
       replaced = true;
       if (!PollKeyboard()) RefreshWindows();
@@ -172,7 +175,8 @@ bool ReplaceAtCursor() {
                  static_cast<size_t>(line->Size - (p + len) + 1));
     std::memset(line->Text + line->Size - (len - r) + 1, kBlank, static_cast<size_t>(len - r));
   } else if (r > len) {
-    if (!GrowLine(line, line->Size + r - len)) {
+    // The line may not grow beyond what reading it back takes.
+    if (LastNonBlank(line) + r - len > kMaxLineChars || !GrowLine(line, line->Size + r - len)) {
       ReportError(kLineTooLongMessage);
       return false;
     }

@@ -70,6 +70,7 @@ bool MatchesAt(const LineRec* line, const std::string& compared, int32_t col) {
 // Between two lines: true when Ctrl-U has stopped the search.
 bool Interrupted() {
   PollKeyboardBusy();
+  if (AbortFlag) ReportAbort();
   return AbortFlag;
 }
 

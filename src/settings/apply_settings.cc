@@ -1,6 +1,7 @@
 // Bringing the editing window in line with the saved settings at start-up.
 #include "print/printer_fonts.h"
 #include "screen/keyboard_chart.h"
+#include "screen/spell_marks.h"
 #include "settings/options.h"
 #include "settings/settings_block.h"
 #include "text/window.h"
@@ -22,4 +23,5 @@ void ApplySavedSettings() {
   SetLeftMargin(LeftMarginSetting());
   SetRightMargin(RightMarginSetting());
   SetTabSize(TabSizeSetting());
+  if (SpellMarksSetting() != 0) SetSpellMarks(true);
 }

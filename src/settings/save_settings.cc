@@ -46,9 +46,8 @@ bool WriteRegion(DosHandle file, int64_t pos, const uint8_t* region, int n) {
   return true;
 }
 
-}  // namespace
-
-int64_t FindMarker(DosHandle file, int64_t start, const uint8_t* marker) {
+// The search of FindMarker: the position behind the marker, or -1 when the file ends first.
+int64_t ScanForMarker(DosHandle file, int64_t start, const uint8_t* marker) {
   const uint8_t* chars = marker + 1;
   bool ended = DosSeek(file, start) != 0;
   int64_t pos = start;  // position of the next byte to read
@@ -79,7 +78,14 @@ int64_t FindMarker(DosHandle file, int64_t start, const uint8_t* marker) {
     SpeakerSilence();
     // After a mismatch the scan goes on with the byte after the mismatching one.
   }
-  if (matched == kMarkerLength) return candidate + kMarkerLength;
+  return matched == kMarkerLength ? candidate + kMarkerLength : -1;
+}
+
+}  // namespace
+
+int64_t FindMarker(DosHandle file, int64_t start, const uint8_t* marker) {
+  const int64_t p = ScanForMarker(file, start, marker);
+  if (p >= 0) return p;
   ShowMessage(kMsgNotFound);
   CloseShowing(file);
   return -1;
@@ -98,5 +104,8 @@ void SaveSettings() {
   p = FindMarker(file, p, SettingsBlock.Marker2);
   if (p < 0) return;
   if (!WriteRegion(file, p, SettingsBlock.Region2, kRegion2Size)) return;
+  // Region 3 only where the program file has its marker: an older file keeps its two regions.
+  p = ScanForMarker(file, p + kRegion2Size, SettingsBlock.Marker3);
+  if (p >= 0 && !WriteRegion(file, p, SettingsBlock.Region3, kRegion3Size)) return;
   CloseShowing(file);
 }

@@ -10,6 +10,7 @@
 // place in the program that holds the markers' characters.
 // Region 1: ten item texts, each a length byte and its characters, and a closing zero byte.
 // Region 2: switches and little-endian 16-bit values, and the length byte of what follows.
+// Region 3: the spelling marks switch.
 [[gnu::section(".yorla.settings"), gnu::used]] const SettingsData ProgramFileSettings = {
     {9, '*', 'F', 'o', 'u', 'n', 'd', '*', '1', '*'},
     "\x16" "Insert             ON "
@@ -24,6 +25,8 @@
     "\x0d" "Save settings",
     {9, '*', 'F', 'o', 'u', 'n', 'd', '*', '2', '*'},
     {1, 1, 1, 1, 0, 75, 0, 8, 0, 1, 0, 0, 9},
+    {9, '*', 'F', 'o', 'u', 'n', 'd', '*', '3', '*'},
+    {0},
 };
 
 SettingsData SettingsBlock;
@@ -76,3 +79,4 @@ void SetTabSizeSetting(int32_t v) { PutWord(kTabSizeField, v); }
 uint8_t& KeyboardDisplaySetting() { return SettingsBlock.Region2[kKeyboardDisplayField]; }
 uint8_t& DownloadSetting() { return SettingsBlock.Region2[kDownloadField]; }
 uint8_t& PinsSetting() { return SettingsBlock.Region2[kPinsField]; }
+uint8_t& SpellMarksSetting() { return SettingsBlock.Region3[0]; }

@@ -6,6 +6,9 @@
 #include <cstdint>
 
 constexpr int32_t kMaxLineSize = 32751;  // the largest capacity a line can have
+// The most characters a line holds: what reading a file takes, so every line the editing
+// commands make can be read back.
+constexpr int32_t kMaxLineChars = 32750;
 constexpr uint16_t kInBlock = 0x0001;    // Flags bit 0: the line lies in the marked block
 constexpr uint16_t kSoftBreak = 0x0002;  // Flags bit 1: ended by word wrap, paragraph goes on
 // Memory that must stay free after a line allocation, so dialogs and saving still work.

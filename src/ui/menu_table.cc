@@ -1,7 +1,7 @@
 // The menu texts, the command behind each item and what the menu does after it. A drop-down is
 // as wide as its first item, so each first item is padded with blanks; the selection letter of
-// a title or item is the first capital letter of its text. A command not yet part of the editor
-// has nullptr: its item is shown and can be highlighted, but choosing it does nothing.
+// a title or item is the first capital letter of its text. An item without a command (nullptr)
+// would be shown and could be highlighted, but choosing it would do nothing; every item has one.
 #include "ui/menu_table.h"
 
 #include "block/block.h"

@@ -28,12 +28,16 @@ void ReportError(uint8_t n) {
   ShowMessage(n);
 }
 
-bool ShowMessage(int n) {
+bool ShowMessage(int n) { return ShowMessageWith(n, ""); }
+
+bool ShowMessageWith(int n, const std::string& detail) {
   LastMessage = static_cast<uint8_t>(n);
   if (n == 0) return false;
   WriteAttr = HighlightAttr;
   Beep();
-  std::string line = MessageText(n) + kPressEsc + std::string(80, ' ');
+  std::string text = MessageText(n);
+  if (!detail.empty()) text += " " + detail;
+  std::string line = text + kPressEsc + std::string(80, ' ');
   line.resize(kMessageWidth);
   uint8_t saved[kScreenCols * 2];
   SetWritePos(1, 1);

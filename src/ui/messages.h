@@ -9,6 +9,8 @@ extern uint8_t LastMessage;          // number last passed to ShowMessage (0: no
 
 void ReportError(uint8_t n);  // empties KeyQueue, then ShowMessage(n)
 bool ShowMessage(int n);      // shows message n until ESC; false (nothing shown) for 0
+// The same with a detail after the text (a name, a line number).
+bool ShowMessageWith(int n, const std::string& detail);
 std::string MessageText(int n);
 std::string FindSupportFile(const std::string& name);  // does not return when not found
 [[noreturn]] void FatalError(const std::string& text);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Messages in a real terminal: Ctrl-U shows message 37 on row 1 until ESC; with the message file
-# nowhere, the same key ends the program with the fatal error screen on the restored terminal
-# and exit code 1.
+# Messages in a real terminal: Ctrl-U at the prefix prompt shows message 37 on row 1 until ESC
+# (between commands it stops nothing and says nothing); with the message file nowhere, the same
+# keys end the program with the fatal error screen on the restored terminal and exit code 1.
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
 e2e_init "$1"
@@ -22,6 +22,9 @@ e2e_wait_for "1.05"  # the title box
 e2e_keys Space
 e2e_wait_for "Line:"
 e2e_keys C-u
+sleep 0.3
+e2e_row 1 | grep -qF "Interrupted" && e2e_fail "Ctrl-U between commands said it interrupted something"
+e2e_keys C-k C-u
 e2e_wait_for "Interrupted by Ctrl-U - Press ESC"
 e2e_keys x
 sleep 0.3
@@ -39,7 +42,7 @@ e2e_run letter.txt
 e2e_wait_for "1.05"
 e2e_keys Space
 e2e_wait_for "Line:"
-e2e_keys C-u
+e2e_keys C-k C-u
 code=$(e2e_wait_exit)
 [ "$code" = 1 ] || e2e_fail "exit code $code, expected 1"
 e2e_normal_screen || e2e_fail "still on the alternate screen"

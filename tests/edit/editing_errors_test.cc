@@ -78,14 +78,14 @@ INSTANTIATE_TEST_SUITE_P(Lengths, JoinLimit,
                          ::testing::Values(JoinCase{32748, true}, JoinCase{32749, false},
                                            JoinCase{MaxCursorCol, false}));
 
-TEST_F(EditingErrors, CtrlGAndCtrlTAtColumn32751GiveMessage35) {
+TEST_F(EditingErrors, CtrlGAndCtrlTAtColumn32751SayTheJoinedLineWouldBeTooLong) {
   for (void (*command)() : {DeleteChar, DeleteWord}) {
     SetText({"abc", "def"});
     Cursor(1, 32751);
     LastMessage = 0;
     pc.Esc();
     command();
-    EXPECT_EQ(LastMessage, 35);
+    EXPECT_EQ(LastMessage, 41);
     EXPECT_EQ(TextLines(), (std::vector<std::string>{"abc", "def"}));
   }
 }

@@ -98,7 +98,7 @@ TEST_F(OpenDialog, APartlyReadFileIsNotSavedOverItUnasked) {
     OpenFile(false);
     saved = SaveFile();
   });
-  EXPECT_EQ(LastMessage, 40);
+  EXPECT_EQ(LastMessage, 237);
   Pc->Esc();
   Pc->Settle();
   EXPECT_TRUE(NoFile);
@@ -177,7 +177,6 @@ TEST_F(Saving, NoBackupForABakNameOrANewFile) {
   EXPECT_EQ(DirNames(), std::vector<std::string>{"old.bak"});
   FileOnDisk = false;  // as for a file that was new when opened
   CurrentFileName = Dos("NEW.TXT");
-  WriteHostFile(Host("new.txt"), "x");
   ASSERT_TRUE(SaveFile());
   EXPECT_EQ(DirNames(), (std::vector<std::string>{"new.txt", "old.bak"}));
 }

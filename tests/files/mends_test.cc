@@ -2,8 +2,10 @@
 // read-only files, and the emergency file when the session ends with unsaved changes.
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 
+#include "files/disk_check.h"
 #include "files/file_commands.h"
 #include "files/text_file.h"
 #include "files_fixture.h"
@@ -27,6 +29,7 @@ class SafeSave : public FilesTest {
     WriteHostFile(Host("letter.txt"), kOld);
     CurrentFileName = Dos("LETTER.TXT");
     NoFile = false;
+    RememberDiskFile(CurrentFileName);  // as read from it
     FileOnDisk = false;  // no backup in the way
     SetText({{"a much longer new text than before"}, {"on two lines"}});
     TextChanged = true;
@@ -62,12 +65,12 @@ TEST_F(SafeSave, ATargetThatMayNotBeWrittenIsRefusedAtTheStart) {
   EXPECT_EQ(DirNames(), std::vector<std::string>{"letter.txt"});
 }
 
-TEST_F(SafeSave, CtrlUStopsTheSaveWithoutTouchingTheFile) {
+// A save is all or nothing: Ctrl-U does not cut it short.
+TEST_F(SafeSave, CtrlUDoesNotStopTheSave) {
   AbortFlag = true;
-  EXPECT_FALSE(SaveFile());
-  EXPECT_EQ(ReadHostFile(Host("letter.txt")), kOld);
-  EXPECT_EQ(DirNames(), std::vector<std::string>{"letter.txt"});
-  EXPECT_TRUE(TextChanged);
+  EXPECT_TRUE(SaveFile());
+  EXPECT_EQ(ReadHostFile(Host("letter.txt")), "a much longer new text than before\r\non two lines\x1a\x1a");
+  EXPECT_FALSE(TextChanged);
 }
 
 TEST_F(SafeSave, ThroughASymbolicLinkWithThePermissionBitsKept) {
@@ -101,6 +104,7 @@ void CheckFullDiskAtTheClose(const std::string& dir) {
   }
   CurrentFileName = DosPathOf(dir) + "\\LETTER.TXT";
   NoFile = false;
+  RememberDiskFile(CurrentFileName);
   SetText({{std::string(6000, 'n')}});
   TextChanged = true;
   pc.Esc();
@@ -194,13 +198,20 @@ void CheckReadOnlyFile(const std::string& dir) {
   EXPECT_TRUE(FileOnDisk);
   SetText({{"changed"}});
   TextChanged = true;
-  pc.Esc();  // the one message: access denied
-  bool saved = SaveFile();
-  EXPECT_FALSE(saved);
-  EXPECT_EQ(LastMessage, 5);
-  EXPECT_TRUE(TextChanged);
-  EXPECT_EQ(ReadHostFile(dir + "/ro.txt"), "read only");
-  EXPECT_EQ(ReadHostFile(dir + "/ro.bak"), "read only");  // the backup only reads the file
+  // Each save that cannot be made says so once (access denied), and tries no backup: with a
+  // backup left by an earlier save, the second one showed three messages.
+  WriteHostFile(dir + "/ro.bak", "an earlier backup");
+  fs::permissions(dir + "/ro.bak", fs::perms::owner_read);
+  for (int save = 1; save <= 2; ++save) {
+    SCOPED_TRACE(save);
+    pc.Esc();  // the one message
+    bool saved = SaveFile();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(LastMessage, 5);
+    EXPECT_TRUE(TextChanged);
+    EXPECT_EQ(ReadHostFile(dir + "/ro.txt"), "read only");
+    EXPECT_EQ(ReadHostFile(dir + "/ro.bak"), "an earlier backup");
+  }
 }
 
 TEST(ReadOnlyChild, Check) {
@@ -291,7 +302,8 @@ TEST_F(Ending, NeverOverAnExistingFile) {
   WriteHostFile(Host("letter.txt"), "saved\x1a\x1a");
   WriteHostFile(Host("letter.sav"), "earlier");
   WriteHostFile(Host("letter.sa1"), "earlier 1");
-  RunUntilEnded([] { TextChanged = true; });
+  fs::last_write_time(Host("letter.txt"), fs::file_time_type::clock::now() - std::chrono::hours(1));
+  RunUntilEnded([] { TextChanged = true; }, [this] { Pc->Esc(); });  // told of the newer .SA1
   EXPECT_EQ(ReadHostFile(Host("letter.sav")), "earlier");
   EXPECT_EQ(ReadHostFile(Host("letter.sa1")), "earlier 1");
   EXPECT_EQ(ReadHostFile(Host("letter.sa2")), "saved\x1a\x1a");

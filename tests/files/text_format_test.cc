@@ -104,17 +104,18 @@ TEST_F(FilesTest, ReadingNamesOnlyAnUnnamedWindow) {
 
 class LineLimit : public FilesTest, public ::testing::WithParamInterface<int32_t> {};
 
-TEST_P(LineLimit, LinesBeyondTheLimitStopTheReadingWithMessage40) {
+// A longer line (made elsewhere) is too long, at its line number, not a lack of memory.
+TEST_P(LineLimit, ALineBeyondTheLimitStopsTheReadingNamingItsLine) {
   int32_t length = GetParam();
   bool stops = length > kMaxReadLine;
-  WriteHostFile(Host("long.txt"), std::string(length, 'w') + "\r\nnext");
+  WriteHostFile(Host("long.txt"), "first\r\n" + std::string(length, 'w') + "\r\nnext");
   if (stops) Pc->Esc();  // for the message
   ReadTextFile(Dos("LONG.TXT"));
   Text text = CurrentText();
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.back().Chars.size(), stops ? size_t(kMaxReadLine) : size_t(4));
-  EXPECT_EQ(text.size(), stops ? 1u : 2u);
-  EXPECT_EQ(LastMessage, stops ? 40 : 0);
+  EXPECT_EQ(text.size(), stops ? 2u : 3u);
+  EXPECT_EQ(LastMessage, stops ? 237 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, LineLimit, ::testing::Values(kMaxReadLine, kMaxReadLine + 1, 100000));

@@ -152,11 +152,11 @@ TEST_F(Keyboard, CtrlUIsNeverQueuedAndAbortsAPrefixWait) {
   EXPECT_FALSE(AbortGuard);
 }
 
-TEST_F(Keyboard, ASecondCtrlUWhileTheMessageShowsIsIgnored) {
-  AbortGuard = true;
+// Ctrl-U only raises the flag: the message comes from what it stops.
+TEST_F(Keyboard, CtrlUAloneSaysNothing) {
   QueueCode(21);
   EXPECT_EQ(LastMessage, 0);
-  EXPECT_FALSE(AbortFlag);
+  EXPECT_TRUE(AbortFlag);
   EXPECT_TRUE(KeyQueueEmpty());
 }
 

@@ -186,13 +186,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     Headless pc(Config());
     StartText(pc);
-    if (tooLong) pc.Esc();  // for message 40
+    if (tooLong) pc.Esc();  // for the line-too-long message
     const bool lossy = utf8 ? scan.Tabs : scan.ValidUtf8 && !scan.Forbidden && scan.Foreign;
     if (lossy) pc.Esc();  // for the message that the text does not hold the file exactly
     ReadTextFile(dosDir + "\\IN.TXT");
     FileForm = utf8 ? TextForm::Utf8 : TextForm::Own;
-    Check(LastMessage == (lossy ? (utf8 ? 246 : 245) : tooLong ? 40 : 0),
-          "message 40 exactly for a line beyond the limit, 245/246 for what is not kept");
+    Check(LastMessage == (lossy ? (utf8 ? 246 : 245) : tooLong ? 237 : 0),
+          "message 237 exactly for a line beyond the limit, 245/246 for what is not kept");
     Check(TextChanged, "reading counts as a change");
     CheckText(model);
     LineRec* first = CurrentWindow->TopLine;

@@ -32,7 +32,9 @@ std::string Item(int offset) {
 // program file is to hold them only once).
 std::string Marker(int n) {
   InitSettingsBlock();
-  const uint8_t* m = n == 1 ? SettingsBlock.Marker1 : SettingsBlock.Marker2;
+  const uint8_t* m = n == 1 ? SettingsBlock.Marker1
+                     : n == 2 ? SettingsBlock.Marker2
+                              : SettingsBlock.Marker3;
   return std::string(reinterpret_cast<const char*>(m + 1), 9);
 }
 
@@ -120,6 +122,38 @@ TEST_F(ProgramCopy, SavedValuesStandBehindTheMarkersAndNothingElseChanges) {
   });
   EXPECT_EQ(again.Finish(), 0);
   EXPECT_EQ(Program(), saved);
+}
+
+// The spelling marks switch lies behind the third marker; a program file without that marker (as
+// an older one) gets its two regions written byte for byte the same and nothing more.
+TEST_F(ProgramCopy, TheThirdRegionOnlyWhereItsMarkerIs) {
+  for (bool withThird : {true, false}) {
+    SCOPED_TRACE(withThird);
+    std::string base = original_;
+    ASSERT_EQ(Occurrences(base, Marker(3)), 1u);
+    const int64_t r3 = RegionAt(base, Marker(3));
+    if (!withThird) base[r3 - 2] = 'x';  // the marker's digit
+    prog_.Write("yorla.exe", base);
+    Headless pc(Config());
+    Run(pc, [] {
+      SetRightMarginSetting(60);
+      SpellMarksSetting() = 1;
+      SaveSettings();
+    });
+    EXPECT_EQ(pc.Finish(), 0);
+    EXPECT_EQ(LastMessage, 0);
+    const std::string saved = Program();
+    ASSERT_EQ(saved.size(), base.size());
+    const int64_t r1 = RegionAt(saved, Marker(1)), r2 = RegionAt(saved, Marker(2));
+    EXPECT_EQ(static_cast<uint8_t>(saved[r2 + 5]), 60);
+    EXPECT_EQ(static_cast<uint8_t>(saved[r3]), withThird ? 1 : 0);
+    for (size_t i = 0; i < saved.size(); ++i) {
+      const auto at = static_cast<int64_t>(i);
+      const bool inRegion = (at >= r1 && at < r1 + kRegion1Size) ||
+                            (at >= r2 && at < r2 + kRegion2Size) || (withThird && at == r3);
+      if (!inRegion) ASSERT_EQ(saved[i], base[i]) << i;
+    }
+  }
 }
 
 TEST_F(ProgramCopy, AProgramFileWithoutTheMarkerIsLeftAlone) {

@@ -36,6 +36,10 @@ TEST(SettingsBlockTest, LayoutAsStoredInTheProgram) {
   // (The markers are spelled in two pieces here: the program file must hold them only once.)
   EXPECT_EQ(Bytes(SettingsBlock.Marker1, 10), std::string("\x09*Found") + "*1*");
   EXPECT_EQ(Bytes(SettingsBlock.Marker2, 10), std::string("\x09*Found") + "*2*");
+  EXPECT_EQ(Bytes(SettingsBlock.Marker3, 10), std::string("\x09*Found") + "*3*");
+  EXPECT_EQ(offsetof(SettingsData, Region3), offsetof(SettingsData, Marker3) + 10);
+  EXPECT_EQ(sizeof SettingsBlock.Region3, 1u);
+  EXPECT_EQ(SpellMarksSetting(), 0);
   EXPECT_EQ(offsetof(SettingsData, Region1), offsetof(SettingsData, Marker1) + 10);
   EXPECT_EQ(offsetof(SettingsData, Region2), offsetof(SettingsData, Marker2) + 10);
   EXPECT_EQ(sizeof SettingsBlock.Region1, 222u);
@@ -93,7 +97,7 @@ TEST(SettingsBlockTest, ProgramFileHoldsEachMarkerOnce) {
   InitSettingsBlock();
   const std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   size_t previous = 0;
-  for (char n : {'1', '2'}) {
+  for (char n : {'1', '2', '3'}) {
     std::string marker = std::string("*Fou") + "nd*";
     marker += n;
     marker += '*';
@@ -107,8 +111,10 @@ TEST(SettingsBlockTest, ProgramFileHoldsEachMarkerOnce) {
       EXPECT_LT(first, 4096u);
       EXPECT_LT(std::count(image.begin(), image.begin() + first, '*'), 10);
       EXPECT_EQ(image.substr(first + 9, 7), "\x16Insert");
-    } else {
+    } else if (n == '2') {
       EXPECT_EQ(image.substr(first + 9, 13), Bytes(SettingsBlock.Region2, 13));
+    } else {
+      EXPECT_EQ(image.substr(first + 9, 1), Bytes(SettingsBlock.Region3, 1));
     }
   }
 }

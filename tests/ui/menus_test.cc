@@ -334,27 +334,13 @@ TEST_F(Menus, DirectoryStaysOpenAndKeyboardDisplayCloses) {
   EXPECT_TRUE(ItemShows(7, 27, "Keyboard display  OFF ", false)) << ScreenDump(*pc);
 }
 
-// Until its command is part of the editor, an item does nothing: the drop-down stays open with
-// the item highlighted.
-TEST_F(Menus, ItemWithoutItsCommandDoesNothing) {
+// Every item of the six menus runs a command of the editor: none is left without one.
+TEST_F(Menus, EveryItemRunsItsCommand) {
   for (int t = 1; kMenuTitles[t - 1].Text[0] != 0; ++t) {
     for (size_t i = 1; i <= kMenuTitles[t - 1].Items.size(); ++i) {
-      if (Wired(t, static_cast<int>(i))) continue;
-      const std::string before = Screen(5, 25);
-      Esc();
-      for (int k = 1; k < t; ++k) Key(kScanRight);
-      Enter();
-      for (size_t k = 1; k < i; ++k) Key(kScanDown);
-      const std::string open = Screen();
-      Enter();
-      EXPECT_EQ(Screen(), open) << "title " << t << " item " << i << "\n" << ScreenDump(*pc);
-      Esc();
-      Esc();
-      EXPECT_EQ(Screen(5, 25), before);
-      return;
+      EXPECT_TRUE(Wired(t, static_cast<int>(i))) << "title " << t << " item " << i;
     }
   }
-  GTEST_SKIP() << "every item runs its command";
 }
 
 // A command that redraws the windows while the drop-down is open (the reformat does, before it

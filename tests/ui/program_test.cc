@@ -19,7 +19,7 @@ void StartEditor(Headless& pc) {
   ASSERT_FALSE(pc.Ended());
 }
 
-TEST(UiProgramTest, CtrlUShowsMessage37OnRow1AndEscPutsRow1Back) {
+TEST(UiProgramTest, CtrlUShowsMessage37OnRow1OnlyWhenItStopsSomething) {
   TempDir dir;
   dir.Write("letter.txt", "Hello\r\n");
   Headless pc({.Args = {"letter.txt"}, .StartDir = dir.Path()});
@@ -27,6 +27,14 @@ TEST(UiProgramTest, CtrlUShowsMessage37OnRow1AndEscPutsRow1Back) {
   const std::string row1 = pc.RowText(1);
   const int beeps = pc.Beeps();
 
+  // Between commands nothing runs: no message, no beep.
+  pc.Ctrl('U');
+  pc.Settle();
+  EXPECT_EQ(pc.RowText(1), row1);
+  EXPECT_EQ(pc.Beeps(), beeps);
+
+  // The wait for the second key of ^K is stopped.
+  pc.Ctrl('K');
   pc.Ctrl('U');
   pc.Settle();
   EXPECT_EQ(pc.RowText(1).substr(0, 49),
@@ -100,6 +108,7 @@ TEST(UiProgramTest, MessageFileNowhereEndsTheProgramWithTheFatalScreen) {
   dir.Write("letter.txt", "Hello\r\n");
   Headless pc({.Args = {"letter.txt"}, .StartDir = dir.Path(), .ProgramDir = program.Path()});
   StartEditor(pc);
+  pc.Ctrl('K');
   pc.Ctrl('U');
   EXPECT_EQ(pc.Finish(), 1);
   const std::vector<std::string> lines = pc.ConsoleLines();

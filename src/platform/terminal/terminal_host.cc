@@ -30,12 +30,13 @@ int64_t NowUs() {
 
 int64_t NowMs() { return NowUs() / 1000; }
 
-// A console line in the editor's bytes, as UTF-8.
+}  // namespace
+
 std::string ConsoleText(const std::string& line) {
   std::string out;
   for (char c : line) {
     uint8_t b = static_cast<uint8_t>(c);
-    if (b < 128) {
+    if (b >= 32 && b < 127) {
       out += c;
     } else {
       AppendGlyph(out, kCharsetUnicode, b);
@@ -43,8 +44,6 @@ std::string ConsoleText(const std::string& line) {
   }
   return out;
 }
-
-}  // namespace
 
 bool TerminalHost::Open(std::string& error) {
   if (!TtyOpen(error)) return false;

@@ -24,6 +24,11 @@ constexpr int kMinFlushIntervalMs = 200;   // output while the program is busy, 
 // on every line it counts, far more often than anyone types.
 constexpr int64_t kInputCheckIntervalUs = 1000;
 
+// A console line in the editor's bytes as the terminal shows it: every byte through the same
+// character table as the screen (ASCII letters and signs as they are), so that no control byte
+// of a name or a text ever reaches the terminal.
+std::string ConsoleText(const std::string& line);
+
 class TerminalHost final : public Host {
  public:
   // Opens the terminal and installs the signal handlers; false (with the reason) without one.

@@ -1,0 +1,44 @@
+// Knowing the file the text was read from or last saved to, so that a save never writes over a
+// file that another program (or another session of the editor) changed or replaced meanwhile,
+// nor over an existing file the text was never read from, without asking.
+#include "files/disk_check.h"
+
+#include "files/file_commands.h"
+#include "frame/main_loop.h"
+#include "ui/dialogs.h"
+#include "ui/messages.h"
+
+DosFileStamp DiskStamp;
+
+namespace {
+
+constexpr int kMsgChangedOnDisk = 235;
+constexpr int32_t kQuestionRow = 10;
+const std::string kFileExists = "File exists. Continue (Y/N)?   ";
+
+// A message's text as a question: without the blank after the number, one blank at its end.
+std::string Question(int n) {
+  std::string text = MessageText(n);
+  size_t start = text.find_first_not_of(' ');
+  text = start == std::string::npos ? std::string() : text.substr(start);
+  return text + " ";
+}
+
+}  // namespace
+
+void RememberDiskFile(const std::string& name) {
+  if (DosGetStamp(name, DiskStamp) != 0) DiskStamp = DosFileStamp{};
+}
+
+void ForgetDiskFile() { DiskStamp = DosFileStamp{}; }
+
+bool MayWriteOver(const std::string& name) {
+  DosFileStamp now;
+  if (DosGetStamp(name, now) != 0 || !now.Exists) return true;  // nothing there to lose
+  if (DiskStamp.Exists && now == DiskStamp) return true;
+  std::string question = DiskStamp.Exists ? Question(kMsgChangedOnDisk) : kFileExists;
+  if (AskYesNo(kQuestionRow, question) != 'Y') return false;
+  // The version on disk is written over knowingly: it is kept as the backup first.
+  FileOnDisk = true;
+  return true;
+}

@@ -1,0 +1,149 @@
+// One line limit for editing and reading: no command makes a line longer than reading a file
+// takes back (32,750 characters), and joining an empty line onto a full one always works.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "edit/centre_case.h"
+#include "edit/enter_char.h"
+#include "edit/line_edit.h"
+#include "files/text_file.h"
+#include "fixture.h"
+#include "search/search.h"
+#include "text/line.h"
+#include "text/window.h"
+#include "ui/messages.h"
+
+namespace edit_test {
+namespace {
+
+const std::string kFull(kMaxReadLine, 'f');
+
+struct GrowCase {
+  const char* Name;
+  int32_t Col;
+  bool Overwrite;
+  void (*Command)();
+};
+
+void PrintTo(const GrowCase& c, std::ostream* os) { *os << c.Name; }
+
+void TypeX() { EnterChar('x'); }
+
+class FullLine : public DirectEditTest, public ::testing::WithParamInterface<GrowCase> {};
+
+TEST_P(FullLine, RefusesToGrowBeyondWhatIsReadBack) {
+  const GrowCase& c = GetParam();
+  SetText({kFull, "next"});
+  Cursor(1, c.Col);
+  CurrentWindow->Overwrite = c.Overwrite;
+  CurrentWindow->FirstCol = c.Col > 40 ? c.Col - 40 : 1;  // shown: nothing scrolls first
+  LastMessage = 0;
+  pc.Esc();  // for the message
+  c.Command();
+  EXPECT_EQ(LastMessage, 35);
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{kFull, "next"}));
+  EXPECT_EQ(CurrentWindow->CursorCol, c.Col);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, FullLine,
+    ::testing::Values(GrowCase{"typed at column 1", 1, false, TypeX},
+                      GrowCase{"typed in the middle", 20000, false, TypeX},
+                      GrowCase{"typed behind the end", kMaxReadLine + 1, false, TypeX},
+                      GrowCase{"overwritten behind the end", kMaxReadLine + 1, true, TypeX},
+                      GrowCase{"Tab at column 1", 1, false, TabKey},
+                      GrowCase{"Tab in the middle", 20000, false, TabKey}));
+
+TEST_F(DirectEditTest, ReturnCarryingAFullLineToAnIndentedMarginIsRefused) {
+  SetText({kFull});
+  Cursor(1, 1);
+  CurrentWindow->LeftMargin = 2;
+  LastMessage = 0;
+  pc.Esc();
+  ReturnKey();
+  EXPECT_EQ(LastMessage, 35);
+  EXPECT_EQ(TextLines(), std::vector<std::string>{kFull});
+  EXPECT_EQ(CurrentWindow->CurLine, Line(1));
+  // at the margin of column 1 the whole line moves down
+  CurrentWindow->LeftMargin = 1;
+  LastMessage = 0;
+  ReturnKey();
+  EXPECT_EQ(LastMessage, 0);
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"", kFull}));
+}
+
+TEST_F(DirectEditTest, AReplaceThatWouldOverfillTheLineIsRefused) {
+  // 32,735 characters fill a line of that capacity: a replacement 16 longer would make 32,751.
+  const std::string line = "a" + std::string(32734, 'f');
+  SetText({line});
+  ASSERT_EQ(Line(1)->Size, 32735);
+  Cursor(1, 1);
+  SearchText = "a";
+  ReplaceText = std::string(17, 'x');
+  LastMessage = 0;
+  pc.Esc();
+  EXPECT_FALSE(ReplaceAtCursor());
+  EXPECT_EQ(LastMessage, 35);
+  EXPECT_EQ(TextLines(), std::vector<std::string>{line});
+  ReplaceText = std::string(16, 'x');  // to the limit exactly
+  EXPECT_TRUE(ReplaceAtCursor());
+  EXPECT_EQ(TextLines(), std::vector<std::string>{std::string(16, 'x') + line.substr(1)});
+}
+
+TEST_F(DirectEditTest, CentringAFullLineToAnIndentedMarginIsRefused) {
+  SetText({kFull});
+  Cursor(1, 1);
+  CurrentWindow->WordWrap = true;
+  CurrentWindow->LeftMargin = 2;  // the full line would start in column 2
+  CurrentWindow->RightMargin = 70;
+  LastMessage = 0;
+  pc.Esc();
+  CentreLine();
+  EXPECT_EQ(LastMessage, 35);
+  EXPECT_EQ(TextLines(), std::vector<std::string>{kFull});
+}
+
+TEST_F(DirectEditTest, OverwritingInAFullLineStillWorks) {
+  SetText({kFull});
+  Cursor(1, kMaxReadLine);
+  CurrentWindow->Overwrite = true;
+  CurrentWindow->FirstCol = kMaxReadLine - 40;
+  LastMessage = 0;
+  EnterChar('x');
+  EXPECT_EQ(LastMessage, 0);
+  EXPECT_EQ(TextLines(), std::vector<std::string>{kFull.substr(0, kMaxReadLine - 1) + "x"});
+}
+
+struct JoinCase {
+  const char* Name;
+  int Line;
+  int32_t Col;
+  void (*Command)();
+};
+
+void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.Name; }
+
+class EmptyLineJoin : public DirectEditTest, public ::testing::WithParamInterface<JoinCase> {};
+
+TEST_P(EmptyLineJoin, OntoAFullLineSucceeds) {
+  const JoinCase& c = GetParam();
+  SetText({kFull, "", "after"});
+  Cursor(c.Line, c.Col);
+  LastMessage = 0;
+  c.Command();
+  EXPECT_EQ(LastMessage, 0);
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{kFull, "after"}));
+  EXPECT_EQ(CurrentWindow->CurLine, Line(1));
+  EXPECT_EQ(CurrentWindow->CursorCol, kMaxReadLine + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, EmptyLineJoin,
+                         ::testing::Values(JoinCase{"Del at the end", 1, kMaxReadLine + 1, DeleteChar},
+                                           JoinCase{"^T at the end", 1, kMaxReadLine + 1, DeleteWord},
+                                           JoinCase{"Backspace on the empty line", 2, 1, Backspace}));
+
+}  // namespace
+}  // namespace edit_test

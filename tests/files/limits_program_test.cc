@@ -1,0 +1,158 @@
+// The whole program at the line limit and with Ctrl-U: a full line that no key makes longer,
+// so its file reads back whole; reading a file into the text whole or not at all; a longer
+// line named by its number; Ctrl-U stopping a read but never a save.
+#include "files/file_commands.h"
+#include "files/text_file.h"
+#include "files_fixture.h"
+#include "ui/messages.h"
+
+namespace {
+
+const std::string kFull(kMaxReadLine, 'f');
+
+class Limits : public FilesDir {
+ protected:
+  void SetUp() override {
+    Args = {"letter.txt"};
+    FilesDir::SetUp();
+  }
+  void StartWith(const Bytes& letter) {
+    WriteHostFile(Host("letter.txt"), letter);
+    Pc->Start();
+    Pc->Enter();  // the title box
+    Pc->Settle();
+  }
+  void CtrlK(char key) {
+    Pc->Ctrl('K');
+    Pc->Type(std::string(1, key));
+    Pc->Settle();
+  }
+  void Answer(const std::string& typed) {
+    Pc->Type(typed);
+    Pc->Enter();
+    Pc->Settle();
+  }
+  bool Shows(int row, const std::string& text) const {
+    return Pc->RowText(row).find(text) != std::string::npos;
+  }
+};
+
+TEST_F(Limits, KeysIntoAFullLineAreRefusedAndItsFileReadsBackWhole) {
+  const Bytes letter = kFull + "\r\nnext\r\n";
+  StartWith(letter);
+  for (const char* keys : {"x", "\t", "\x10" "b"}) {  // a character, Tab, ^P B at column 1
+    SCOPED_TRACE(keys);
+    Pc->Type(keys);
+    Pc->Settle();
+    EXPECT_EQ(LastMessage, 35);
+    Pc->Esc();
+    Pc->Settle();
+  }
+  CtrlK('s');
+  EXPECT_EQ(Pc->Finish(), kStillRunning);
+  EXPECT_EQ(CurrentText(), (Text{{kFull}, {"next"}, {""}}));
+  // the line the reader takes, as it was
+  EXPECT_EQ(ReadHostFile(Host("letter.txt")), letter + "\x1a\x1a");
+}
+
+struct ReadCase {
+  const char* Name;
+  Bytes File;
+  int BadLine;  // the line of the file named by the message
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.Name; }
+
+class ReadTooLong : public Limits, public ::testing::WithParamInterface<ReadCase> {};
+
+// ^K R at column 30,001 of a line: a file whose lines cannot all be placed inserts nothing.
+TEST_P(ReadTooLong, InsertsNothingAndNamesTheLine) {
+  const ReadCase& c = GetParam();
+  const std::string first(30000, 'a');
+  StartWith(first + "\r\nlast");
+  WriteHostFile(Host("part.txt"), c.File);
+  Pc->Ctrl('Q');
+  Pc->Type("d");  // the end of the line
+  CtrlK('r');
+  Answer("part.txt");
+  EXPECT_EQ(LastMessage, 237);
+  EXPECT_TRUE(Shows(1, " Line too long to read, line " + std::to_string(c.BadLine) + " - Press ESC"));
+  Pc->Esc();
+  EXPECT_EQ(Pc->Finish(), kStillRunning);
+  Text text = CurrentText();
+  ASSERT_EQ(text.size(), 2u);
+  EXPECT_EQ(text[0].Chars.size(), first.size());
+  EXPECT_EQ(text[1], (TextLine{"last"}));
+  EXPECT_EQ(CurrentWindow->CursorCol, 30001);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadTooLong,
+    ::testing::Values(ReadCase{"its first line too long at the cursor", std::string(2751, 'p') + "\r\nq", 1},
+                      ReadCase{"a later line too long anywhere", "p\r\nq\r\n" + kFull + "r", 3}));
+
+TEST_F(Limits, ReadIntoTheTextAtAColumnWhereItFitsInsertsAll) {
+  StartWith(std::string(30000, 'a'));
+  WriteHostFile(Host("part.txt"), std::string(2750, 'p') + "\r\nq");
+  Pc->Ctrl('Q');
+  Pc->Type("d");
+  CtrlK('r');
+  Answer("part.txt");
+  EXPECT_EQ(LastMessage, 0);
+  EXPECT_EQ(Pc->Finish(), kStillRunning);
+  EXPECT_EQ(CurrentText(), (Text{{std::string(30000, 'a')}, {std::string(30000, ' ') + std::string(2750, 'p')}, {"q"}}));
+}
+
+TEST_F(Limits, ALongerLineOpenedIsNamedByItsNumber) {
+  StartWith("one\r\ntwo\r\n" + std::string(kMaxReadLine + 1, 'w') + "\r\nfour");
+  // the open at start stopped on line 3: the message is up
+  EXPECT_TRUE(Shows(1, " Line too long to read, line 3 - Press ESC"));
+  Pc->Esc();
+  EXPECT_EQ(Pc->Finish(), kStillRunning);
+  EXPECT_TRUE(NoFile);
+}
+
+// Ctrl-U typed while a large file is opened stops the reading: the text holds only part of it
+// and belongs to no file, so it is never saved over the file unasked.
+TEST_F(Limits, CtrlUStopsAnOpenPartWay) {
+  constexpr int kLines = 2000000;
+  Bytes big;
+  big.reserve(kLines * 4);
+  for (int i = 0; i < kLines; ++i) big += "ln\r\n";
+  WriteHostFile(Host("letter.txt"), big);
+  Pc->Start();
+  Pc->Enter();    // the title box
+  Pc->Ctrl('U');  // typed at once, while the file is read
+  Pc->Settle();
+  EXPECT_TRUE(Shows(1, "Interrupted by Ctrl-U"));
+  Pc->Esc();
+  Pc->Settle();
+  EXPECT_TRUE(NoFile);
+  EXPECT_TRUE(Shows(1, "<None>"));
+  CtrlK('s');
+  EXPECT_TRUE(Shows(11, "Filename:"));  // save as
+  Pc->Esc();
+  EXPECT_EQ(Pc->Finish(), kStillRunning);
+  EXPECT_LT(CurrentText().size(), static_cast<size_t>(kLines));
+  EXPECT_EQ(ReadHostFile(Host("letter.txt")), big);
+}
+
+// A save cannot be stopped: Ctrl-U typed during it is ignored, and nothing says otherwise.
+TEST_F(Limits, CtrlUDuringASaveIsIgnored) {
+  WriteHostFile(Host("letter.txt"), "text\r\n");
+  Pc->Start();
+  Pc->Enter();
+  Pc->Settle();
+  Pc->Type("x");
+  Pc->Ctrl('K');
+  Pc->Type("s");
+  Pc->Ctrl('U');
+  Pc->Settle();
+  EXPECT_FALSE(Shows(1, "Interrupted"));
+  EXPECT_NE(LastMessage, 37);
+  EXPECT_EQ(Pc->Finish(), kStillRunning);
+  EXPECT_EQ(ReadHostFile(Host("letter.txt")), "xtext\r\n\x1a\x1a");
+  EXPECT_FALSE(TextChanged);
+}
+
+}  // namespace
