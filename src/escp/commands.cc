@@ -464,4 +464,20 @@ Document Interpret(const uint8_t* data, size_t size, const Options& options) {
   return std::move(h.Doc);
 }
 
+int GuessPins(const uint8_t* data, size_t size) {
+  for (size_t i = 0; i + 1 < size; ++i) {
+    if (data[i] != 0x1B) continue;
+    uint8_t c = data[i + 1];
+    if (c == '+') return 24;
+    if (c == '*' && i + 2 < size && data[i + 2] >= 32) return 24;
+    // ESC & 0 n m a0 a1 a2: a 9-pin attribute byte has its top bit set or a column range, a
+    // 24-pin character's three spacing bytes sum to at most 42 with a width of at most 37.
+    if (c == '&' && i + 7 < size && data[i + 2] == 0) {
+      int a0 = data[i + 5], a1 = data[i + 6], a2 = data[i + 7];
+      if (a0 < 128 && a1 <= 37 && a0 + a1 + a2 <= 42 && a0 + a1 + a2 >= 12) return 24;
+    }
+  }
+  return 9;
+}
+
 }  // namespace escp

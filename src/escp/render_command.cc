@@ -86,8 +86,9 @@ std::vector<std::string> RenderUsage() {
       "Prints a captured ESC/P printer stream (such as Yorla's lpt1.prn) as PDF pages:",
       "one page per sheet the printer would have ejected (a form feed or a full page).",
       "",
-      "  --pins 9|24          the printer's print head (default 9): the units of line",
-      "                       spacing, bit images and downloaded characters",
+      "  --pins 9|24          the printer's print head: the units of line spacing, bit",
+      "                       images and downloaded characters (default: 24 when the",
+      "                       stream holds 24-pin images or downloads, else 9)",
       "  --paper a4|letter    the sheet size (default a4)",
       "  --png DIR            also write each page as DIR/page-001.png, ... (180 dots",
       "                       per inch); DIR is made when it is missing",
@@ -108,7 +109,9 @@ int RunRender(const RenderRequest& request, const uint8_t* font8x16,
     return 1;
   }
   Options opt;
-  opt.Pins = request.Pins;
+  opt.Pins = request.Pins != 0 ? request.Pins
+                               : GuessPins(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                           bytes.size());
   opt.PaperSize = request.PaperSize;
   opt.Font8x16 = font8x16;
   Document doc = Interpret(bytes, opt);

@@ -10,7 +10,7 @@
 namespace escp {
 
 struct RenderRequest {
-  int Pins = 9;
+  int Pins = 0;  // 9 or 24; 0 = guessed from the stream (GuessPins)
   Paper PaperSize = Paper::A4;
   std::string PngDir;  // "" = no PNG pages
   std::string In;      // the captured printer stream

@@ -322,4 +322,21 @@ TEST(EscpInterpreter, StreamsItDoesNotUnderstandAreReportedNotFollowed) {
   EXPECT_EQ(Render("\x1b*" + S({40, 1, 0, 0xff, 0xff, 0xff}), 9).Warnings.size(), 1u);
 }
 
+TEST(EscpInterpreter, GuessesThePrintHeadOfAStream) {
+  const std::pair<std::string, int> cases[] = {
+      {"plain text\r\n\x0c", 9},
+      {"\x1bL\x02\x00\xff\xff", 9},
+      {"\x1b*"s + S({40, 1, 0, 0xff, 0, 0}), 24},
+      {"\x1b*"s + S({1, 1, 0, 0xff}), 9},
+      {"\x1b+\x3c", 24},
+      {"\x1b&"s + S({0, 0x80, 0x80, 0x8B}) + std::string(11, '\x7f'), 9},   // the editor's 9 pins
+      {"\x1b&"s + S({0, 0x80, 0x80, 4, 30, 8}) + std::string(90, '\x7f'), 24},  // and 24
+      {"\x1b", 9},
+  };
+  for (const auto& [bytes, pins] : cases) {
+    EXPECT_EQ(escp::GuessPins(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), pins)
+        << bytes;
+  }
+}
+
 }  // namespace

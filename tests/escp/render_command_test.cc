@@ -28,14 +28,14 @@ TEST(RenderCommand, HelpFitsAnEightyColumnTerminal) {
 
 TEST(RenderCommand, CommandLines) {
   const Args cases[] = {
-      {{"a.prn", "a.pdf"}, 9, escp::Paper::A4, "", "a.prn", "a.pdf", false, false},
+      {{"a.prn", "a.pdf"}, 0, escp::Paper::A4, "", "a.prn", "a.pdf", false, false},
       {{"--pins", "24", "a.prn", "a.pdf"}, 24, escp::Paper::A4, "", "a.prn", "a.pdf", false, false},
       {{"--pins=9", "--paper=letter", "a.prn", "a.pdf"}, 9, escp::Paper::Letter, "", "a.prn",
        "a.pdf", false, false},
-      {{"a.prn", "--png", "pages", "a.pdf"}, 9, escp::Paper::A4, "pages", "a.prn", "a.pdf", false,
+      {{"a.prn", "--png", "pages", "a.pdf"}, 0, escp::Paper::A4, "pages", "a.prn", "a.pdf", false,
        false},
-      {{"--", "--odd.prn", "a.pdf"}, 9, escp::Paper::A4, "", "--odd.prn", "a.pdf", false, false},
-      {{"--help"}, 9, escp::Paper::A4, "", "", "", true, false},
+      {{"--", "--odd.prn", "a.pdf"}, 0, escp::Paper::A4, "", "--odd.prn", "a.pdf", false, false},
+      {{"--help"}, 0, escp::Paper::A4, "", "", "", true, false},
       {{"--pins", "12", "a.prn", "a.pdf"}, 9, escp::Paper::A4, "", "", "", false, true},
       {{"--paper", "a5", "a.prn", "a.pdf"}, 9, escp::Paper::A4, "", "", "", false, true},
       {{"--png"}, 9, escp::Paper::A4, "", "", "", false, true},
