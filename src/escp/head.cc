@@ -130,15 +130,23 @@ int32_t CharAdvance(const Head& h) {
   return w;
 }
 
+// The width a character takes: the pitch's, or a proportional downloaded character's own.
+int32_t Advance(const Head& h, const UserChar& u, bool user) {
+  if (user && h.Proportional && u.BytesPerColumn == 3) {
+    return (u.LeftSpace + u.Columns + u.RightSpace) * u.ColumnStep *
+           ((h.DoubleWidth || h.DoubleWidthLine) ? 2 : 1);
+  }
+  return CharAdvance(h);
+}
+
 void PrintChar(Head& h, uint8_t code) {
-  int32_t advance = CharAdvance(h);
   const UserChar& u = h.UserChars[code];
   bool user = h.UserSet && u.Defined;
-  if (user && h.Proportional && u.BytesPerColumn == 3) {
-    advance = (u.LeftSpace + u.Columns + u.RightSpace) * u.ColumnStep *
-              ((h.DoubleWidth || h.DoubleWidthLine) ? 2 : 1);
+  int32_t advance = Advance(h, u, user);
+  if (h.X + advance > h.RightMargin) {  // the carriage is full: on the next line (SO ends)
+    LineFeed(h, h.LineSpacing);
+    advance = Advance(h, u, user);
   }
-  if (h.X + advance > h.RightMargin) LineFeed(h, h.LineSpacing);  // the carriage is full
   int32_t widthScale = (h.DoubleWidth || h.DoubleWidthLine) ? 2 : 1;
   int32_t heightScale = h.DoubleHeight ? 2 : 1;
   int32_t pw = advance / kGlyphCols;

@@ -73,6 +73,8 @@ TEST(EscpInterpreter, CharactersLandWhereTheMovesPutThem) {
       {"left margin", 9, "\x1bl\x05\rH", 5 * kPica, 0},
       {"right margin wraps", 9, "\x1bQ\x03   H", 0, kLine},
       {"a full line wraps", 9, std::string(80, ' ') + "H", 0, kLine},
+      {"a wrapped SO line goes on at normal width", 9, "\x0e" + std::string(40, ' ') + "H", 0,
+       kLine},
       {"ESC @ restores the pitch", 9, "\x1bM\x1b@ H", kPica, 0},
       {"upper control codes under the italic table", 9, "\x1bt\x00\x8aH"s, 0, kLine},
       {"extended commands are skipped", 24, "\x1b(U\x01\x00\x0aH"s, 0, 0},
