@@ -1,6 +1,6 @@
 // The ESC/P command set as a table: for each code after ESC, its name, how many parameter bytes
 // follow (or a reader for the commands whose length depends on what they carry), and what it
-// does. Control codes below 32 have a table of their own. The loop at the end interprets a
+// does; the control codes below 32 in a table of their own. The loop at the end interprets a
 // stream with them.
 #include <algorithm>
 #include <cstdio>
@@ -391,20 +391,29 @@ const Command kEscCommands[] = {
     {'.', "raster graphics", 0, nullptr, Raster},
 };
 
-// Codes below 32 (and their copies at 128-159 while those act as control codes).
+// Codes below 32 (and their copies at 128-159 while those act as control codes) that move the
+// head or switch a mode; the rest (NUL, BEL, DC1, DC3, CAN, ...) leave no mark on paper.
+struct Control {
+  uint8_t Code;
+  void (*Run)(Head& h);
+};
+
+const Control kControls[] = {
+    {0x08, Backspace},
+    {0x09, HorizontalTab},
+    {0x0A, [](Head& h) { LineFeed(h, h.LineSpacing); }},
+    {0x0B, VerticalTab},
+    {0x0C, FormFeed},
+    {0x0D, CarriageReturn},
+    {0x0E, [](Head& h) { h.DoubleWidthLine = true; }},   // SO
+    {0x0F, [](Head& h) { h.Condensed = true; }},         // SI
+    {0x12, [](Head& h) { h.Condensed = false; }},        // DC2
+    {0x14, [](Head& h) { h.DoubleWidthLine = false; }},  // DC4
+};
+
 void RunControl(Head& h, uint8_t c) {
-  switch (c) {
-    case 0x08: Backspace(h); break;
-    case 0x09: HorizontalTab(h); break;
-    case 0x0A: LineFeed(h, h.LineSpacing); break;
-    case 0x0B: VerticalTab(h); break;
-    case 0x0C: FormFeed(h); break;
-    case 0x0D: CarriageReturn(h); break;
-    case 0x0E: h.DoubleWidthLine = true; break;   // SO
-    case 0x0F: h.Condensed = true; break;          // SI
-    case 0x12: h.Condensed = false; break;         // DC2
-    case 0x14: h.DoubleWidthLine = false; break;   // DC4
-    default: break;  // NUL, BEL, DC1, DC3, CAN and the rest do nothing on paper
+  for (const Control& k : kControls) {
+    if (k.Code == c) k.Run(h);
   }
 }
 
