@@ -107,7 +107,7 @@ bool DrawPdf(const Document& doc, cairo_surface_t* surface, std::string& error,
   if (!title.empty()) {
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
   }
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "yorla-render");
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Yorla");
   cairo_t* cr = cairo_create(surface);
   if (doc.Pages.empty()) {
     cairo_show_page(cr);

@@ -30,6 +30,10 @@ if command -v man >/dev/null; then
   warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "the manual page renders with warnings: $warnings"
   MANWIDTH=80 man -l "$page" 2>/dev/null | grep -qF "^K S" || fail "the page lists no keys"
+  render_page=$(find "$prefix" -name yorla-render.1 | head -n 1)
+  [ -n "$render_page" ] || fail "no manual page of yorla-render installed"
+  warnings=$(MANWIDTH=80 man --warnings -l "$render_page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "yorla-render's manual page renders with warnings: $warnings"
 else
   echo "man is not installed: the page's rendering is not checked"
 fi
