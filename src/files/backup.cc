@@ -1,17 +1,17 @@
 // The backup copy made before a text is saved under its own name.
 #include "files/file_commands.h"
 #include "files/text_file.h"
+#include "platform/pc.h"
 #include "ui/messages.h"
 
-std::string BackupName(const std::string& name) {
-  size_t start = name.find_last_of("\\:");
-  start = start == std::string::npos ? 0 : start + 1;
-  size_t dot = name.find('.', start);
-  if (dot == std::string::npos) return name + ".BAK";
-  return name.substr(0, dot + 1) + "BAK";
-}
+std::string BackupName(const std::string& name) { return DosDerivedName(name, "BAK"); }
 
 void MakeBackup(const std::string& name) {
-  if (!FileOnDisk || name.find(".BAK") != std::string::npos) return;
-  if (CopyFileData(name, BackupName(name)) < 0) ShowMessage(204);
+  if (!FileOnDisk) return;
+  // Named after the file's own host name, whatever alias or spelling named the file, so it is
+  // never another file's name; a .BAK file is its own backup and gets none. A link planted under
+  // that name is replaced, never followed.
+  std::string backup = BackupName(name);
+  if (backup.empty()) return;
+  if (CopyFileData(name, backup, CopyStep::ReplaceEntry) < 0) ShowMessage(204);
 }

@@ -14,6 +14,7 @@
 // found beforehand by KeepCrashPlaces.
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <new>
 
 #include "files/file_access.h"
@@ -28,40 +29,48 @@ namespace {
 
 constexpr int kEmergencyNames = 100;
 constexpr int kDosFileNotFound = 2;
-constexpr int kDosAccessDenied = 5;
+constexpr int kDosFileExists = 80;
 constexpr int kMsgNewerSave = 236;
 constexpr int kCrashPathBytes = 4096;
 
-std::string Stem(const std::string& name) {
-  size_t start = name.find_last_of("\\:");
-  start = start == std::string::npos ? 0 : start + 1;
-  size_t dot = name.find('.', start);
-  return dot == std::string::npos ? name : name.substr(0, dot);
+// The extension of the k-th emergency name: SAV, SA1 to SA9, S10 to S99.
+std::string EmergencyExt(int k) {
+  if (k == 0) return "SAV";
+  return (k < 10 ? "SA" : "S") + std::to_string(k);
 }
+
+// The k-th emergency name of the current file: made from the file's own host name whatever
+// alias named it, so it never names another file.
+std::string NameOfFile(int k) { return DosDerivedName(CurrentFileName, EmergencyExt(k)); }
 
 std::string InDir(std::string dir, const std::string& name) {
   if (dir.empty() || dir.back() != '\\') dir += '\\';
   return dir + name;
 }
 
-std::string EmergencyName(const std::string& stem, int k) {
-  if (k == 0) return stem + ".SAV";
-  if (k < 10) return stem + ".SA" + std::to_string(k);
-  return stem + ".S" + std::to_string(k);
-}
-
-// Writes the text under the first free name of the stem; "" when that place cannot take it
-// (memory that runs out on the way included: the next place is tried).
-std::string WriteBeside(const std::string& stem, LineRec* first) try {
-  for (int k = 0; k < kEmergencyNames; ++k) {
-    std::string name = EmergencyName(stem, k);
+// Writes the text once beside the names and gives it the first of them that is free, in a step
+// that never replaces a file (another session ending at the same moment takes the next name);
+// "" when that place cannot take it (memory that runs out on the way included: the next place
+// is tried). The copy has the owner, group and bits of `model`.
+std::string WriteBeside(const std::function<std::string(int)>& nameOf, LineRec* first,
+                        const std::string& model) try {
+  int k = 0;
+  for (; k < kEmergencyNames; ++k) {
     DosHandle h = kNoHandle;
-    int rc = DosOpen(name, kOpenRead, h);
+    int rc = DosOpen(nameOf(k), kOpenRead, h);
     if (rc == 0) DosClose(h);
-    if (rc == 0 || rc == kDosAccessDenied) continue;  // taken
-    if (rc != kDosFileNotFound) return "";
-    return WriteLinesQuiet(name, first, nullptr) == 0 ? name : "";
+    if (rc == kDosFileNotFound) break;
   }
+  if (k == kEmergencyNames || nameOf(k).empty()) return "";
+  std::string temp;
+  if (WriteLinesBeside(nameOf(k), first, nullptr, model, temp) != 0) return "";
+  for (; k < kEmergencyNames; ++k) {
+    std::string name = nameOf(k);
+    int rc = DosPlaceNew(temp, name);
+    if (rc == 0) return name;
+    if (rc != kDosFileExists) break;
+  }
+  DosDelete(temp);
   return "";
 } catch (const std::bad_alloc&) {
   return "";
@@ -74,13 +83,12 @@ void TellOfLeftoverSave() {
   if (NoFile || CurrentFileName.empty()) return;
   DosFileStamp file;
   DosGetStamp(CurrentFileName, file);
-  std::string stem = Stem(CurrentFileName);
   std::string newest;
   int64_t newestTime = file.Exists ? file.MtimeNs : INT64_MIN;
   for (int k = 0; k < kEmergencyNames; ++k) {
-    std::string name = EmergencyName(stem, k);
+    std::string name = NameOfFile(k);
     DosFileStamp saved;
-    if (DosGetStamp(name, saved) != 0) break;
+    if (name.empty() || DosGetStamp(name, saved) != 0) break;
     if (saved.MtimeNs > newestTime) {
       newestTime = saved.MtimeNs;
       newest = name;
@@ -100,15 +108,18 @@ void SaveOnEnding() {
   LineRec* first = CurrentWindow->TopLine;
   while (first->Prev != nullptr) first = first->Prev;
 
+  // The emergency copy belongs to the file's owner and group and is no more open than the file
+  // (a new file not on disk yet has nothing to follow). Beside the file its names are made from
+  // the file's own host name whatever alias named it, so they never name another file.
+  std::string model = !NoFile && !CurrentFileName.empty() ? CurrentFileName : "";
   std::string saved;
-  if (!NoFile && !CurrentFileName.empty()) saved = WriteBeside(Stem(CurrentFileName), first);
+  if (!model.empty())
+    saved = WriteBeside(NameOfFile, first, model);
   for (const std::string& dir : {LoggedDir, DosHomeDir(), DosTempDir()}) {
     if (!saved.empty() || dir.empty()) continue;
-    saved = WriteBeside(InDir(dir, "YORLA"), first);
+    auto inDir = [&dir](int k) { return InDir(dir, "YORLA." + EmergencyExt(k)); };
+    saved = WriteBeside(inDir, first, model);
   }
-  // The emergency copy of a private file stays as private as the file (nothing to follow
-  // when the file is new and not on disk yet).
-  if (!saved.empty() && !NoFile && !CurrentFileName.empty()) DosKeepAccess(CurrentFileName, saved);
   if (saved.empty()) {
     ConsoleWriteLine("Yorla: the unsaved changes could not be written to an emergency file.");
   } else {
@@ -196,7 +207,10 @@ void OpenStartFile() {
   bool named = DosParamCount() >= 1;
   if (named) {
     std::string name = DosParam(1);
-    for (char& c : name) c = static_cast<char>(UpCaseChar(static_cast<uint8_t>(c)));
+    // Only ASCII letters: the other bytes of a host name (UTF-8) are no letters of the
+    // editor's own and stay as they are.
+    for (char& c : name)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     // A name beyond the path limit is kept whole here: the open command refuses it rather
     // than open the different file its first 66 characters would name.
     CurrentFileName = name;

@@ -4,10 +4,34 @@
 #include "platform/pc.h"
 #include "ui/messages.h"
 
+#include <vector>
+
 namespace {
 
 constexpr int kMsgNoDirectory = 222;
 constexpr int kMsgPathNotFound = 3;
+
+// "C:\A\.\B" is "C:\A\B" and "C:\A\..\B" is "C:\B", as DOS finds them: the full path shows
+// no "." or ".." component.
+void TakeOutDots(std::string& name) {
+  std::vector<std::string> parts;
+  std::string cur;
+  for (size_t i = 3; i <= name.size(); ++i) {
+    if (i < name.size() && name[i] != '\\' && name[i] != '/') {
+      cur += name[i];
+      continue;
+    }
+    if (cur == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (cur != "." && !cur.empty()) {
+      parts.push_back(cur);
+    }
+    cur.clear();
+  }
+  std::string out = name.substr(0, 3);
+  for (size_t i = 0; i < parts.size(); ++i) out += (i ? "\\" : "") + parts[i];
+  name = out;
+}
 
 }  // namespace
 
@@ -25,6 +49,7 @@ void ExpandPath(std::string& name) {
     if (dir.empty() || dir.back() != '\\') dir += '\\';
     name = name.substr(0, 2) + dir.substr(dir.size() < 2 ? dir.size() : 2) + name.substr(2);
   }
+  TakeOutDots(name);
   // A longer path cut to the limit would name another file: refuse it instead.
   if (static_cast<int>(name.size()) > kMaxPathLength) {
     ShowMessage(kMsgPathNotFound);

@@ -1,4 +1,4 @@
-// Opening existing files.
+// Opening existing files, and what a name is when it is no file.
 #include "files/file_access.h"
 
 constexpr int kDosAccessDenied = 5;
@@ -8,4 +8,17 @@ int OpenExisting(const std::string& name, DosHandle& h, bool readOnlyFallback) {
   int rc = DosOpen(name, kOpenReadWrite, h);
   if (rc == kDosAccessDenied && readOnlyFallback) rc = DosOpen(name, kOpenRead, h);
   return rc;
+}
+
+int NotAFileMessage(const std::string& name) {
+  struct Row {
+    int Kind;
+    int Message;
+  };
+  static constexpr Row kRows[] = {
+      {kEntryDirectory, 230}, {kEntryFifo, 231}, {kEntrySocket, 232}, {kEntryDevice, 233}};
+  int kind = DosKindOf(name);
+  for (const Row& r : kRows)
+    if (r.Kind == kind) return r.Message;
+  return 0;
 }

@@ -13,6 +13,10 @@
 // reading instead, so a read-only file is read like any other.
 int OpenExisting(const std::string& name, DosHandle& h, bool readOnlyFallback);
 
+// The message that says what `name` is when it is no file to edit (a directory, FIFO, socket or
+// device); 0 for a file or nothing.
+int NotAFileMessage(const std::string& name);
+
 // Set by ReadTextFile when it stopped before the end of the file (a line beyond the limit, no
 // memory, a read error): the text then holds only part of the file.
 extern bool ReadStoppedEarly;
@@ -22,3 +26,9 @@ extern bool ReadStoppedEarly;
 // the new file closed. Yields 0 on success or the message number of the failure; on failure the
 // file of that name is exactly as it was and nothing partial is left beside it. Shows nothing.
 int WriteLinesQuiet(const std::string& name, LineRec* first, LineRec* last);
+// The first half of WriteLinesQuiet: the lines written and closed in a new file beside `name`,
+// named `temp`, with the access of `model` (a DOS path; "" for that of `name`), for the caller to
+// put in place (DosReplace, DosPlaceNew) or throw away (DosDelete). 0 or the message number; on
+// failure nothing is left.
+int WriteLinesBeside(const std::string& name, LineRec* first, LineRec* last,
+                     const std::string& model, std::string& temp);

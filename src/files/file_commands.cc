@@ -92,6 +92,8 @@ void OpenFile(bool ask) {
       // A text that holds only part of the file is not saved over it unasked: it stays without
       // a file, so a save asks for the name (and whether to replace the file).
       NoFile = ReadStoppedEarly;
+    } else if (int what = NotAFileMessage(CurrentFileName)) {
+      ShowMessage(what);
     } else if (rc == kDosFileNotFound) {
       Prompt(3, 11, "File is new. Continue (Y/N): ");
       if (WaitAnswer(false) == 'Y') {
@@ -233,17 +235,20 @@ bool WriteNamedFile(bool blockMode) {
   if (!remembered.empty()) {
     uint8_t answer = 'Y';
     // Whatever is there is asked about, also a file that cannot be opened.
+    bool asked = false;
     DosFileStamp there;
     if (DosGetStamp(remembered, there) == 0) {
+      asked = true;
       Prompt(3, 12, "File exists. Continue (Y/N)?   ");
       answer = WaitAnswer(true);
     }
     if (answer == 'Y') {
       Prompt(3, 12, blockMode ? "Writing the block. Please wait " : "Writing the file. Please wait ");
       if (blockMode) {
-        result = WriteLines(remembered, BlockBegin, BlockEnd);
+        result = WriteLines(remembered, BlockBegin, BlockEnd, asked);
       } else {
-        result = WriteLines(remembered, FirstLineOfText(), nullptr);
+        // A file nobody was asked about is never written over, not even one made meanwhile.
+        result = WriteLines(remembered, FirstLineOfText(), nullptr, asked);
         if (result) {
           TextChanged = false;
           CurrentFileName = remembered;

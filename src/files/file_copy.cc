@@ -17,20 +17,31 @@ constexpr int kMsgTargetNotClosed = 202;
 constexpr int kMsgSourceNotClosed = 203;
 constexpr int kDosFileNotFound = 2;
 
-// Opens the target's replacement, refusing a target that exists but may not be written.
-int CreateTarget(const std::string& target, DosHandle& h, std::string& temp) {
+// Opens the target's replacement, refusing a target that exists but may not be written. The copy
+// takes the source's owner, group and access bits from its first byte.
+int CreateTarget(const std::string& source, const std::string& target, CopyStep step, DosHandle& h,
+                 std::string& temp) {
   int rc = DosOpen(target, kOpenWrite, h);
   if (rc == 0) {
     DosClose(h);
   } else if (rc != kDosFileNotFound) {
     return rc;
   }
-  return DosCreateBeside(target, h, temp);
+  return DosCreateBeside(target, h, temp, source, step != CopyStep::ReplaceEntry);
+}
+
+int PlaceCopy(const std::string& temp, const std::string& target, CopyStep step) {
+  switch (step) {
+    case CopyStep::Replace: return DosReplace(temp, target);
+    case CopyStep::PlaceNew: return DosPlaceNew(temp, target);
+    case CopyStep::ReplaceEntry: return DosReplaceEntry(temp, target);
+  }
+  return DosReplace(temp, target);
 }
 
 }  // namespace
 
-int32_t CopyFileData(const std::string& source, const std::string& target) {
+int32_t CopyFileData(const std::string& source, const std::string& target, CopyStep step) {
   int64_t largest = HeapMaxAvail();
   int32_t size = 0;
   if (largest > kMaxCopyBuffer) {
@@ -47,7 +58,7 @@ int32_t CopyFileData(const std::string& source, const std::string& target) {
   if (ShowMessage(OpenExisting(source, in, true))) return -1;
   DosHandle out = kNoHandle;
   std::string temp;
-  if (CreateTarget(target, out, temp) != 0) {
+  if (CreateTarget(source, target, step, out, temp) != 0) {
     ShowMessage(kMsgTargetNotMade);
     ShowMessage(DosClose(in));
     return -1;
@@ -89,12 +100,11 @@ int32_t CopyFileData(const std::string& source, const std::string& target) {
     ShowMessage(kMsgTargetNotClosed);
     failed = true;
   }
-  if (!failed && ShowMessage(DosReplace(temp, target))) failed = true;
+  // A target nobody was asked about is never written over, not even one made meanwhile.
+  if (!failed && ShowMessage(PlaceCopy(temp, target, step))) failed = true;
   if (failed) {
     DosDelete(temp);
     return -1;
   }
-  // The copy of a private file stays as private as the file.
-  DosKeepAccess(source, target);
   return static_cast<int32_t>(total / 1024);
 }

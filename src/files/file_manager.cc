@@ -167,15 +167,18 @@ int32_t CopyFileCommand() {
     if (CopyTarget == kEscString) CopyTarget.clear();
     if (!CopyTarget.empty() && CopyTarget != CopySource) {
       bool go = true;
+      bool asked = false;
       DosHandle h = kNoHandle;
       if (DosOpen(CopyTarget, kOpenRead, h) == 0) {
+        asked = true;
         Prompt(12, 8, "Target file exits. Delete (Y/N): ");
         go = WaitYes();
         DosClose(h);
       }
       if (go) {
         Prompt(12, 8, "File will be copied. Please wait   ");
-        int32_t n = CopyFileData(CopySource, CopyTarget);
+        CopyStep step = asked ? CopyStep::Replace : CopyStep::PlaceNew;
+        int32_t n = CopyFileData(CopySource, CopyTarget, step);
         if (n > 0) {
           PressAnyKey(12, 8, std::to_string(n) + " KByte(s) copied - press any key");
           result = n;

@@ -10,7 +10,18 @@ constexpr int32_t kReadPiece = 512;
 constexpr int32_t kMaxReadLine = kMaxLineChars;  // characters of one line read from a file
 
 void ReadTextFile(const std::string& name);
-bool WriteLines(const std::string& name, LineRec* first, LineRec* last);
-int32_t CopyFileData(const std::string& source, const std::string& target);  // KBytes or -1
+// Writes the lines to `name` (see WriteLinesQuiet), showing the failure; with `replace` false
+// a file of that name made meanwhile is never written over (message 80).
+bool WriteLines(const std::string& name, LineRec* first, LineRec* last, bool replace = true);
+// How a copy takes its target's place: replacing it (through a symbolic link to the file it
+// names), never over an existing file (message 80: a target made since nobody was asked), or
+// replacing the name itself, a link of that name included (a backup: its name is derived, and a
+// link planted there must not lead the copy over another file).
+enum class CopyStep { Replace, PlaceNew, ReplaceEntry };
+// Copies source to target: KBytes copied, or -1 after a message.
+int32_t CopyFileData(const std::string& source, const std::string& target,
+                     CopyStep step = CopyStep::Replace);
+// The DOS path of the backup of the file `name`: its host name with the extension BAK, beside
+// it; "" for a file that is a backup itself.
 std::string BackupName(const std::string& name);
 void MakeBackup(const std::string& name);

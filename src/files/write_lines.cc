@@ -75,9 +75,10 @@ int WriteBody(DosHandle h, LineRec* first, LineRec* last) {
 
 }  // namespace
 
-int WriteLinesQuiet(const std::string& name, LineRec* first, LineRec* last) {
+int WriteLinesBeside(const std::string& name, LineRec* first, LineRec* last,
+                     const std::string& model, std::string& temp) {
   DosHandle h = kNoHandle;
-  std::string temp;
+  temp.clear();
   bool open = false;
   try {
     // A target that exists but may not be written is refused before anything is made.
@@ -87,7 +88,7 @@ int WriteLinesQuiet(const std::string& name, LineRec* first, LineRec* last) {
     } else if (rc != kDosFileNotFound) {
       return rc;
     }
-    rc = DosCreateBeside(name, h, temp);
+    rc = DosCreateBeside(name, h, temp, model);
     if (rc != 0) return rc;
     open = true;
     int msg = WriteBody(h, first, last);
@@ -95,7 +96,6 @@ int WriteLinesQuiet(const std::string& name, LineRec* first, LineRec* last) {
     open = false;
     int closed = DosClose(h);
     if (msg == 0 && closed != 0) msg = closed == kMsgDiskFull ? kMsgDiskFull : kMsgWriteFailed;
-    if (msg == 0) msg = DosReplace(temp, name);
     if (msg != 0) DosDelete(temp);
     return msg;
   } catch (const std::bad_alloc&) {
@@ -112,13 +112,39 @@ int WriteLinesQuiet(const std::string& name, LineRec* first, LineRec* last) {
   }
 }
 
-bool WriteLines(const std::string& name, LineRec* first, LineRec* last) {
+namespace {
+
+int WriteAndPlace(const std::string& name, LineRec* first, LineRec* last, bool replace) {
+  std::string temp;
+  int msg = WriteLinesBeside(name, first, last, "", temp);
+  if (msg != 0) return msg;
+  try {
+    msg = replace ? DosReplace(temp, name) : DosPlaceNew(temp, name);
+    if (msg != 0) DosDelete(temp);
+  } catch (const std::bad_alloc&) {
+    HeapReleaseReserve();
+    try {
+      DosDelete(temp);
+    } catch (const std::bad_alloc&) {
+    }
+    msg = kMsgNoMemory;
+  }
+  return msg;
+}
+
+}  // namespace
+
+int WriteLinesQuiet(const std::string& name, LineRec* first, LineRec* last) {
+  return WriteAndPlace(name, first, last, true);
+}
+
+bool WriteLines(const std::string& name, LineRec* first, LineRec* last, bool replace) {
   if (name.empty()) return false;
   if (first == nullptr) {
     ReportError(26);
     return false;
   }
-  int msg = WriteLinesQuiet(name, first, last);
+  int msg = WriteAndPlace(name, first, last, replace);
   if (msg != 0) ReportError(static_cast<uint8_t>(msg));
   return msg == 0;
 }

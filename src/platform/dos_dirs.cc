@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "platform/dos_errors.h"
+#include "platform/dos_host_io.h"
 #include "platform/dos_names.h"
 #include "platform/dos_paths.h"
 #include "platform/dos_state.h"
@@ -177,6 +178,12 @@ int DosRename(const std::string& from, const std::string& to) {
 }
 
 int DosDelete(const std::string& path) {
+  auto pending = Dos.Pending.find(QualifyDosPath(path));
+  if (pending != Dos.Pending.end()) {
+    DropBeside(pending->second);
+    Dos.Pending.erase(pending);
+    return 0;
+  }
   DosTarget t;
   int rc = ResolveDosPath(path, DosWant::File, t);
   if (rc != 0) return rc;
@@ -190,45 +197,95 @@ int DosDelete(const std::string& path) {
   return 0;
 }
 
-int DosReplace(const std::string& from, const std::string& target) {
-  DosTarget a, b;
-  int rc = ResolveDosPath(from, DosWant::File, a);
+namespace {
+
+// DosReplace (through a link of the target's name to the file it names) and DosReplaceEntry
+// (the name itself, a link of that name included).
+int Replace(const std::string& from, const std::string& target, bool followLink) {
+  DosTarget b;
+  int rc = ResolveDosPath(target, DosWant::NewFile, b);
   if (rc != 0) return rc;
-  rc = ResolveDosPath(target, DosWant::NewFile, b);
-  if (rc != 0) return rc;
-  if (a.IsDir || b.IsDir || b.IsMount) return kDosAccessDenied;
-  // Through a symbolic link to the file it names, so the link stays a link.
-  std::string real = FollowLinks(b.Host);
+  if (b.IsDir || b.IsMount) return kDosAccessDenied;
+  std::string real = followLink ? FollowLinks(b.Host) : b.Host;
   struct stat st;
-  if (stat(real.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return kDosAccessDenied;
+  bool exists = (followLink ? stat(real.c_str(), &st) : lstat(real.c_str(), &st)) == 0;
+  bool link = exists && S_ISLNK(st.st_mode);
+  if (exists && !link) {
+    if (!S_ISREG(st.st_mode)) return kDosAccessDenied;  // a device or FIFO stays what it is
     rc = MayWrite(real);
     if (rc != 0) return rc;
-    if (chmod(a.Host.c_str(), st.st_mode & 07777) != 0) return ErrnoCode();
-    if (geteuid() == 0) {
-      // Root saving another user's file leaves it theirs.
-      if (lchown(a.Host.c_str(), st.st_uid, st.st_gid) != 0) { /* the file stays root's */ }
-    }
-  } else {
-    // A new file gets the access bits any new file of the user gets.
-    mode_t mask = umask(0);
-    umask(mask);
-    if (chmod(a.Host.c_str(), 0666 & ~mask) != 0) return ErrnoCode();
   }
+  exists = exists && !link;
+  auto pending = Dos.Pending.find(QualifyDosPath(from));
+  if (pending != Dos.Pending.end()) {
+    // Made by DosCreateBeside with its access settled from the start.
+    int err = PlaceBeside(pending->second, real, true);
+    if (err != 0) return DosErrorFromErrno(err);
+    DropBeside(pending->second);
+    Dos.Pending.erase(pending);
+    return 0;
+  }
+  DosTarget a;
+  rc = ResolveDosPath(from, DosWant::File, a);
+  if (rc != 0) return rc;
+  if (a.IsDir) return kDosAccessDenied;
+  int fd = open(a.Host.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return ErrnoCode();
+  struct stat own;
+  int err = fstat(fd, &own) != 0  ? errno
+            : !S_ISREG(own.st_mode) ? EISDIR
+                                    : TakeAccess(fd, exists ? &st : nullptr);
+  close(fd);
+  if (err != 0) return DosErrorFromErrno(err);
   if (rename(a.Host.c_str(), real.c_str()) != 0) return ErrnoCode();
   return 0;
 }
 
-int DosKeepAccess(const std::string& model, const std::string& file) {
-  DosTarget m, f;
-  int rc = ResolveDosPath(model, DosWant::File, m);
+}  // namespace
+
+int DosReplace(const std::string& from, const std::string& target) {
+  // Through a symbolic link to the file it names, so the link stays a link.
+  return Replace(from, target, true);
+}
+
+int DosReplaceEntry(const std::string& from, const std::string& target) {
+  return Replace(from, target, false);
+}
+
+int DosPlaceNew(const std::string& from, const std::string& target) {
+  DosTarget b;
+  int rc = ResolveDosPath(target, DosWant::NewFile, b);
   if (rc != 0) return rc;
-  rc = ResolveDosPath(file, DosWant::File, f);
-  if (rc != 0) return rc;
-  if (m.IsDir || f.IsDir || f.IsMount) return kDosAccessDenied;
+  if (b.Exists) return kDosFileExists;
+  auto pending = Dos.Pending.find(QualifyDosPath(from));
+  int err = 0;
+  if (pending != Dos.Pending.end()) {
+    err = PlaceBeside(pending->second, b.Host, false);
+    if (err == 0) {
+      DropBeside(pending->second);
+      Dos.Pending.erase(pending);
+    }
+  } else {
+    DosTarget a;
+    rc = ResolveDosPath(from, DosWant::File, a);
+    if (rc != 0) return rc;
+    if (a.IsDir || a.IsProgramFile) return kDosAccessDenied;
+    if (renameat2(AT_FDCWD, a.Host.c_str(), AT_FDCWD, b.Host.c_str(), RENAME_NOREPLACE) != 0)
+      err = errno;
+  }
+  if (err == EEXIST) return kDosFileExists;
+  return err == 0 ? 0 : DosErrorFromErrno(err);
+}
+
+int DosKindOf(const std::string& path) {
+  DosTarget t;
+  if (ResolveDosPath(path, DosWant::File, t) != 0 || !t.Exists) return 0;
   struct stat st;
-  if (stat(m.Host.c_str(), &st) != 0) return ErrnoCode();
-  if (chmod(FollowLinks(f.Host).c_str(), st.st_mode & 07777) != 0) return ErrnoCode();
+  if (stat(t.Host.c_str(), &st) != 0) return t.IsDir ? kEntryDirectory : 0;
+  if (S_ISDIR(st.st_mode)) return kEntryDirectory;
+  if (S_ISFIFO(st.st_mode)) return kEntryFifo;
+  if (S_ISSOCK(st.st_mode)) return kEntrySocket;
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return kEntryDevice;
   return 0;
 }
 

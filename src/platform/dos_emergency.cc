@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -26,9 +27,11 @@ constexpr int kCrashNames = 100;       // .sav, .sa1 ... .sa9, .s10 ... .s99
 constexpr int kCrashBufferBytes = 64 * 1024;
 constexpr mode_t kPrivateMode = 0600;  // until the places are first found
 
-// One place: the host path of the directory with the stem of the names ("/home/ann/letter").
+// One place: the host path of the directory with the stem of the names ("/home/ann/letter"),
+// and whether the extension is in capitals (the file's own name has no small letters there).
 struct CrashPlace {
   char Stem[PATH_MAX];
+  bool Capitals;
 };
 
 // Written in the program's own context, read by the crash handler: the count is set to 0 before
@@ -36,7 +39,8 @@ struct CrashPlace {
 CrashPlace crashPlaces[kCrashPlaces];
 volatile sig_atomic_t crashPlaceCount = 0;
 volatile sig_atomic_t crashMode = kPrivateMode;
-// The file's owner and group, which root gives the copy beside it (-1: not on disk).
+// The file's owner and group, which the copy gets where this process may give them (root the
+// owner, a member the group); -1: not on disk.
 volatile uid_t crashOwner = static_cast<uid_t>(-1);
 volatile gid_t crashGroup = static_cast<gid_t>(-1);
 
@@ -64,42 +68,48 @@ std::string HomeDirHost() {
   return IsAbsoluteDir(home) ? std::string(home) : std::string();
 }
 
-// ASCII letters in lower case, as new names are made.
-std::string Lower(std::string s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return s;
-}
-
-void AddPlace(int& n, const std::string& stem) {
+void AddPlace(int& n, const std::string& stem, bool capitals = false) {
   if (stem.empty() || stem.size() + 5 >= PATH_MAX || n >= kCrashPlaces) return;
   std::memcpy(crashPlaces[n].Stem, stem.c_str(), stem.size() + 1);
+  crashPlaces[n].Capitals = capitals;
   ++n;
 }
 
-// The stem of a file's emergency names: its directory and its own name without the extension.
-std::string FileStem(const std::string& host) {
+// The stem of a file's emergency names: its directory and its own name without the extension,
+// as the names the ending writer derives (the case of the name kept).
+std::string FileStem(const std::string& host, bool& capitals) {
   size_t slash = host.rfind('/');
   std::string dir = host.substr(0, slash + 1);
   std::string name = host.substr(slash + 1);
   size_t dot = name.rfind('.');
+  std::string tail = dot != std::string::npos && dot > 0 ? name.substr(dot + 1) : name;
+  capitals = std::none_of(tail.begin(), tail.end(), [](char c) { return c >= 'a' && c <= 'z'; });
   if (dot != std::string::npos && dot > 0) name.resize(dot);
-  return name.empty() ? std::string() : dir + Lower(name);
+  return name.empty() ? std::string() : dir + name;
 }
 
-// The name k of a stem: .sav, .sa1 ... .sa9, .s10 ... .s99 (no formatting calls).
-void CrashName(const char* stem, int k, char* out) {
-  size_t n = std::strlen(stem);
-  std::memcpy(out, stem, n);
+// The bits a copy may have while its group is not yet the file's: the group's no more than
+// the others'.
+mode_t WithoutGroupBits(mode_t mode) {
+  return (mode & ~static_cast<mode_t>(070)) | (mode & 070 & ((mode & 07) << 3));
+}
+
+// The name k of a place: .sav, .sa1 ... .sa9, .s10 ... .s99, in capitals where the file's
+// extension is (no formatting calls).
+void CrashName(const CrashPlace& place, int k, char* out) {
+  size_t n = std::strlen(place.Stem);
+  std::memcpy(out, place.Stem, n);
   char* p = out + n;
+  char s = place.Capitals ? 'S' : 's';
+  char a = place.Capitals ? 'A' : 'a';
+  char v = place.Capitals ? 'V' : 'v';
   *p++ = '.';
-  *p++ = 's';
+  *p++ = s;
   if (k == 0) {
-    *p++ = 'a';
-    *p++ = 'v';
+    *p++ = a;
+    *p++ = v;
   } else if (k < 10) {
-    *p++ = 'a';
+    *p++ = a;
     *p++ = static_cast<char>('0' + k);
   } else {
     *p++ = static_cast<char>('0' + k / 10);
@@ -174,9 +184,11 @@ void DosPrepareCrashFile(const std::string& file, const std::string& startDir) {
   crashGroup = static_cast<gid_t>(-1);
   DosTarget t;
   if (!file.empty() && ResolveDosPath(file, DosWant::NewFile, t) == 0 && !t.IsDir) {
-    AddPlace(n, FileStem(t.Host));
+    bool capitals = false;
+    std::string stem = FileStem(t.Host, capitals);
+    AddPlace(n, stem, capitals);
     struct stat st;
-    // The mode and owner go with the place beside the file only.
+    // The text of the file is no more open in any place than the file.
     if (n == 1 && stat(t.Host.c_str(), &st) == 0) {
       crashMode = st.st_mode & 0666;  // no more readable, and never a set-ID bit
       crashOwner = st.st_uid;
@@ -198,15 +210,19 @@ int DosCrashCreate(char* hostPath, int size) {
   char name[PATH_MAX];
   for (int place = 0; place < crashPlaceCount; ++place) {
     for (int k = 0; k < kCrashNames; ++k) {
-      CrashName(crashPlaces[place].Stem, k, name);
+      CrashName(crashPlaces[place], k, name);
+      mode_t mode = static_cast<mode_t>(crashMode);
       int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    static_cast<mode_t>(crashMode));
+                    WithoutGroupBits(mode));
       if (fd < 0 && errno == EEXIST) continue;
       if (fd < 0) break;  // this place cannot take it: the next one
-      // Root's copy of another user's file beside it stays theirs.
-      if (place == 0 && crashOwner != static_cast<uid_t>(-1) && geteuid() == 0 &&
-          fchown(fd, crashOwner, crashGroup) != 0) {
-        // it stays root's, no more readable than the file
+      // The copy of another user's file stays theirs where this process may say so; the group's
+      // bits come only with the file's group.
+      if (crashGroup != static_cast<gid_t>(-1)) {
+        uid_t owner = geteuid() == 0 ? static_cast<uid_t>(crashOwner) : static_cast<uid_t>(-1);
+        (void)!fchown(fd, owner, crashGroup);
+        struct stat st;
+        if (fstat(fd, &st) == 0 && st.st_gid == crashGroup) (void)!fchmod(fd, mode);
       }
       size_t n = std::strlen(name);
       if (static_cast<int>(n) >= size) n = size > 0 ? static_cast<size_t>(size - 1) : 0;

@@ -14,6 +14,7 @@ constexpr int kDosInvalidDrive = 15;
 constexpr int kDosNotSameDevice = 17;
 constexpr int kDosNoMoreFiles = 18;
 constexpr int kDosDiskFull = 39;
+constexpr int kDosFileExists = 80;
 constexpr int kDiskReadError = 100;
 constexpr int kDiskWriteError = 101;
 constexpr int kWriteProtected = 150;

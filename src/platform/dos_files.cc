@@ -77,33 +77,38 @@ int Flush(DosOpenFile& f) {
 
 // Where the copy of a protected file starts: the copy beside it, opened for reading and writing.
 int StartCopy(DosOpenFile& f) {
-  std::string temp;
-  int fd = -1;
-  int rc = CreateHostFileBeside(f.RealHost, fd, temp);
-  if (rc != 0) return rc;
+  struct stat model;
+  if (fstat(f.Fd, &model) != 0) return DosErrorFromErrno(errno);
+  BesideFile copy;
+  int err = CreateBeside(f.RealHost, &model, !Dos.Faults.NamedTempFiles, copy);
+  if (err != 0) return DosErrorFromErrno(err);
+  int rc = 0;
   if (!f.CopyEmpty) {
     std::vector<uint8_t> buf(kCopyChunk);
     int64_t pos = 0;
     for (;;) {
-      int err = 0;
       int64_t r = ReadAt(f.Fd, buf.data(), kCopyChunk, pos, err);
       if (err != 0 || r < 0) rc = DosErrorFromErrno(err, DosOp::Read);
-      if (rc == 0 && r > 0 && WriteAt(fd, buf.data(), r, pos, err) < r)
+      if (rc == 0 && r > 0 && WriteAt(copy.Fd, buf.data(), r, pos, err) < r)
         rc = DosErrorFromErrno(err ? err : ENOSPC, DosOp::Write);
       if (rc != 0 || r < kCopyChunk) break;
       pos += r;
     }
   }
   if (rc != 0) {
-    close(fd);
-    unlink(temp.c_str());
+    DropBeside(copy);
     return rc;
   }
   if (f.Fd >= 0) close(f.Fd);
-  f.Fd = fd;
-  f.CopyHost = temp;
+  f.Fd = copy.Fd;
+  f.Copy = copy;
+  f.Copying = true;
   return 0;
 }
+
+// Only a regular file is a file to DOS: a directory is none; nor is a FIFO or socket, which can
+// neither seek nor end, nor a device (a disk read as text, a zero device copied without end).
+bool IsPlainFile(const struct stat& st) { return S_ISREG(st.st_mode); }
 
 // Opens the host file for a DOS handle; the protected file for reading only.
 int OpenHost(const DosTarget& t, int mode, bool create, DosHandle& h) {
@@ -117,6 +122,9 @@ int OpenHost(const DosTarget& t, int mode, bool create, DosHandle& h) {
   flags |= mode == kOpenRead ? O_RDONLY : mode == kOpenWrite ? O_WRONLY : O_RDWR;
   if (create) flags |= O_CREAT | O_TRUNC;
   bool protect = writing && t.Exists && IsProgram(t);
+  struct stat before;
+  // Refused before it is opened: opening a device may already do something (a tape rewinds).
+  if (t.Exists && stat(t.Host.c_str(), &before) == 0 && !IsPlainFile(before)) return kDosAccessDenied;
   int fd = -1;
   if (!protect) {
     fd = open(t.Host.c_str(), flags, 0666);
@@ -145,9 +153,8 @@ int OpenHost(const DosTarget& t, int mode, bool create, DosHandle& h) {
     f->Protected = true;
     f->CopyEmpty = create;
   }
-  // A directory is no file; nor is a FIFO or socket, which can neither seek nor end.
   struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ||
+  if (fstat(fd, &st) != 0 || !IsPlainFile(st) ||
       fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     close(fd);
     return kDosAccessDenied;
@@ -197,7 +204,8 @@ int DosCreate(const std::string& path, DosHandle& h) {
   return OpenHost(t, kOpenReadWrite, true, h);
 }
 
-int DosCreateBeside(const std::string& target, DosHandle& h, std::string& tempPath) {
+int DosCreateBeside(const std::string& target, DosHandle& h, std::string& tempPath,
+                    const std::string& model, bool followLink) {
   h = kNoHandle;
   tempPath.clear();
   int code = 0;
@@ -207,26 +215,57 @@ int DosCreateBeside(const std::string& target, DosHandle& h, std::string& tempPa
   if (rc != 0) return rc;
   if (t.IsDir) return kDosAccessDenied;
   if (!HandleFree()) return kDosTooManyFiles;
-  std::string real = FollowLinks(t.Host);
-  int fd = -1;
-  std::string tempHost;
-  rc = CreateHostFileBeside(real, fd, tempHost);
-  if (rc != 0) return rc;
-  std::string name = AsciiUpper(tempHost.substr(tempHost.rfind('/') + 1));
-  std::string tempDir = DirOf(tempHost);
-  if (tempDir == HostDirOf(t.Levels)) {
+  std::string real = followLink ? FollowLinks(t.Host) : t.Host;
+  struct stat st;
+  const struct stat* access = nullptr;
+  if ((followLink ? stat(real.c_str(), &st) : lstat(real.c_str(), &st)) == 0 && !S_ISLNK(st.st_mode)) {
+    if (!S_ISREG(st.st_mode)) return kDosAccessDenied;  // a device, FIFO or socket stays itself
+    access = &st;
+  }
+  struct stat modelSt;
+  if (!model.empty()) {
+    // A model that is not there (a text whose file is gone) leaves a new file's usual bits.
+    DosTarget m;
+    rc = ResolveDosPath(model, DosWant::File, m);
+    if (rc != 0 && rc != kDosFileNotFound && rc != kDosPathNotFound) return rc;
+    if (rc == 0 && stat(m.Host.c_str(), &modelSt) == 0) {
+      access = &modelSt;
+    } else if (rc == 0 && errno != ENOENT) {
+      return DosErrorFromErrno(errno);
+    }
+  }
+  BesideFile beside;
+  int err = CreateBeside(real, access, !Dos.Faults.NamedTempFiles, beside);
+  if (err != 0) return DosErrorFromErrno(err);
+  // The DOS name it goes by: its own name when it has one, else a name free in its directory.
+  std::string name;
+  std::string prefix;
+  if (beside.Dir == HostDirOf(t.Levels)) {
     // Beside the target as the caller named it.
     size_t cut = target.find_last_of("\\/:");
-    tempPath = (cut == std::string::npos ? std::string() : target.substr(0, cut + 1)) + name;
+    prefix = cut == std::string::npos ? std::string() : target.substr(0, cut + 1);
   } else {
-    std::string dos = HostToDos(tempDir);
-    tempPath = (dos.back() == '\\' ? dos : dos + "\\") + name;
+    std::string dos = HostToDos(beside.Dir);
+    prefix = dos.back() == '\\' ? dos : dos + "\\";
   }
+  std::string key;
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    name = beside.Named.empty() ? AsciiUpper(NewTempName())
+                                : AsciiUpper(beside.Named.substr(beside.Named.rfind('/') + 1));
+    key = QualifyDosPath(prefix + name);
+    struct stat taken;
+    if (Dos.Pending.count(key) == 0 &&
+        (!beside.Named.empty() || lstat(HostJoin(beside.Dir, AsciiLower(name)).c_str(), &taken) != 0))
+      break;
+  }
+  tempPath = prefix + name;
   auto f = std::make_unique<DosOpenFile>();
-  f->Fd = fd;
+  f->Fd = beside.Fd;
   f->Mode = kOpenReadWrite;
-  f->Host = tempHost;
+  f->Host = beside.Named;
   f->SyncOnClose = true;
+  f->Beside = beside;
+  f->PendingKey = key;
   h = AddFile(std::move(f));
   return 0;
 }
@@ -273,7 +312,7 @@ int DosWrite(DosHandle h, const void* buf, int32_t n, int32_t& done) {
   if (f->Mode == kOpenRead) return kDosAccessDenied;
   // An earlier buffered write failed: a full disk writes nothing more, other failures repeat.
   if (f->Deferred != 0) return f->Deferred == kDosDiskFull ? 0 : f->Deferred;
-  if (f->Protected && f->CopyHost.empty()) {
+  if (f->Protected && !f->Copying) {
     int rc = StartCopy(*f);
     if (rc != 0) return rc;
   }
@@ -339,33 +378,31 @@ int DosClose(DosHandle h) {
   if (f == nullptr) return kDosInvalidHandle;
   std::unique_ptr<DosOpenFile> file = std::move(Dos.Files[static_cast<size_t>(h - kFirstDosHandle)]);
   int rc = Flush(*file);
-  bool copy = !file->CopyHost.empty();
-  if ((file->SyncOnClose || copy) && fsync(file->Fd) != 0 && rc == 0)
+  if ((file->SyncOnClose || file->Copying) && fsync(file->Fd) != 0 && rc == 0)
     rc = DosErrorFromErrno(errno, DosOp::Write);
-  if (copy && rc == 0) {
-    struct stat st;
-    if (stat(file->RealHost.c_str(), &st) == 0) {
-      if (fchmod(file->Fd, st.st_mode & 07777) != 0) rc = DosErrorFromErrno(errno, DosOp::Write);
+  if (!file->PendingKey.empty()) {
+    // Kept open until it is put in place or thrown away; a failed one waits for DosDelete too.
+    Dos.Pending[file->PendingKey] = file->Beside;
+    return rc;
+  }
+  if (file->Copying) {
+    if (rc == 0) {
+      int err = PlaceBeside(file->Copy, file->RealHost, true);
+      if (err != 0) rc = DosErrorFromErrno(err, DosOp::Write);
     }
+    DropBeside(file->Copy);  // closes the descriptor; removes the copy's name if it was not placed
+    return rc;
   }
   if (close(file->Fd) != 0 && rc == 0) rc = DosErrorFromErrno(errno, DosOp::Write);
-  if (copy) {
-    if (rc == 0 && rename(file->CopyHost.c_str(), file->RealHost.c_str()) != 0)
-      rc = DosErrorFromErrno(errno, DosOp::Write);
-    if (rc != 0) unlink(file->CopyHost.c_str());
-  }
   return rc;
 }
 
 void DosCloseAll() {
   // As DOS does when a program ends: every handle is closed, so what was written reaches the
-  // file. A replacement file the program never closed was never finished: it goes.
-  for (size_t i = 0; i < Dos.Files.size(); ++i) {
-    if (!Dos.Files[i]) continue;
-    bool unfinished = Dos.Files[i]->SyncOnClose;
-    std::string host = Dos.Files[i]->Host;
-    DosClose(kFirstDosHandle + static_cast<int>(i));
-    if (unfinished) unlink(host.c_str());
-  }
+  // file. A replacement file the program never put in place was never finished: it goes.
+  for (size_t i = 0; i < Dos.Files.size(); ++i)
+    if (Dos.Files[i]) DosClose(kFirstDosHandle + static_cast<int>(i));
   Dos.Files.clear();
+  for (auto& [key, beside] : Dos.Pending) DropBeside(beside);
+  Dos.Pending.clear();
 }

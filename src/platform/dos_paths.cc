@@ -8,10 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <map>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/dos_errors.h"
+#include "platform/dos_host_io.h"
 #include "platform/dos_names.h"
 
 namespace {
@@ -69,6 +70,20 @@ struct Match {
   bool Denied = false;  // the directory may not be searched
 };
 
+// The next level of a directory the DOS layer knows (the current one, the start one) when
+// `levels` leads along it and `name` is its next directory's name.
+const DosDirLevel* KnownLevel(const std::vector<DosDirLevel>& levels, const std::string& name) {
+  for (const std::vector<DosDirLevel>* known : {&Dos.Cwd, &Dos.StartDir}) {
+    if (levels.size() >= known->size()) continue;
+    bool along = std::equal(levels.begin(), levels.end(), known->begin(),
+                            [](const DosDirLevel& a, const DosDirLevel& b) { return a.Host == b.Host; });
+    const DosDirLevel& next = (*known)[levels.size()];
+    if (along && (name == next.HostName || AsciiUpper(name) == next.DosName || SameIgnoringCase(name, next.HostName)))
+      return &next;
+  }
+  return nullptr;
+}
+
 // One name of a DOS path in the directory `levels` leads to.
 Match MatchEntry(const std::vector<DosDirLevel>& levels, const std::string& name) {
   Match m;
@@ -91,14 +106,27 @@ Match MatchEntry(const std::vector<DosDirLevel>& levels, const std::string& name
     return m;
   };
   if (Exists(HostJoin(dir, name))) return found(name);
+  // After the exact name, a directory on the way to the current or the start directory is known
+  // already: its parent may be searched but not listed (/home at 0711 above /home/Ann), so no
+  // listing could match its name's case.
+  if (const DosDirLevel* known = KnownLevel(levels, name)) {
+    m.Found = m.IsDir = true;
+    m.Level = *known;
+    return m;
+  }
   if (errno == EACCES) {
     m.Denied = true;
     return m;
   }
   if (name.find('~') != std::string::npos) {
-    ListHostDir(dir);  // hands out the directory's aliases
+    // An alias handed out before stands for its name all through the run; only one not known
+    // yet needs the directory's listing, which hands out the aliases.
     auto& byAlias = Dos.Aliases[dir].ByAlias;
     auto it = byAlias.find(upper);
+    if (it == byAlias.end()) {
+      ListHostDir(dir);
+      it = byAlias.find(upper);
+    }
     if (it != byAlias.end() && Exists(HostJoin(dir, it->second))) return found(it->second);
   }
   std::string lower = AsciiLower(name);
@@ -115,6 +143,17 @@ Match MatchEntry(const std::vector<DosDirLevel>& levels, const std::string& name
   closedir(d);
   if (!best.empty()) return found(best);
   return m;
+}
+
+// The host name a new file of this DOS name gets: the name an alias was kept for (a derived
+// name of a file that is not there yet), else the name in lower case.
+std::string NewHostName(const std::string& dir, const std::string& name) {
+  auto d = Dos.Aliases.find(dir);
+  if (d != Dos.Aliases.end()) {
+    auto it = d->second.ByAlias.find(AsciiUpper(name));
+    if (it != d->second.ByAlias.end()) return it->second;
+  }
+  return AsciiLower(name);
 }
 
 }  // namespace
@@ -135,6 +174,33 @@ std::string DosPathOf(const std::vector<DosDirLevel>& levels) {
   return out;
 }
 
+namespace {
+
+// Hands out aliases in one directory. The next number to try is kept for each alias stem, so
+// thousands of names that share their first characters take one try each, not one per name
+// before them.
+struct AliasMaker {
+  DosAliasDir& Aliases;
+  std::unordered_set<std::string> Taken;  // every DOS name of the directory and every alias
+  std::unordered_map<std::string, int> Next;  // first alias of a stem -> next number to try
+
+  std::string Make(const std::string& hostName) {
+    std::string stem = MakeAlias(hostName, 1);
+    int& n = Next.try_emplace(stem, 1).first->second;
+    for (;; ++n) {
+      std::string alias = n == 1 ? stem : MakeAlias(hostName, n);
+      if (Taken.insert(alias).second) {
+        Aliases.ByHost[hostName] = alias;
+        Aliases.ByAlias[alias] = hostName;
+        ++n;
+        return alias;
+      }
+    }
+  }
+};
+
+}  // namespace
+
 std::vector<DosDirEntry> ListHostDir(const std::string& hostDir) {
   std::vector<DosDirEntry> entries;
   DIR* d = opendir(hostDir.c_str());
@@ -147,37 +213,37 @@ std::vector<DosDirEntry> ListHostDir(const std::string& hostDir) {
   std::sort(entries.begin(), entries.end(),
             [](const DosDirEntry& a, const DosDirEntry& b) { return a.HostName < b.HostName; });
 
-  std::map<std::string, int> byUpper;
-  for (const DosDirEntry& e : entries) ++byUpper[AsciiUpper(e.HostName)];
-  DosAliasDir& aliases = Dos.Aliases[hostDir];
-  std::set<std::string> taken;
-  for (const auto& [upper, count] : byUpper) taken.insert(upper);
-  for (const auto& [alias, host] : aliases.ByAlias) taken.insert(alias);
+  // Each entry's name in capitals first (in DosName), counted: a valid 8.3 name that no other
+  // entry shares is shown as it is; every other entry shows its alias.
+  std::unordered_map<std::string, int> byUpper;
+  byUpper.reserve(entries.size());
   for (DosDirEntry& e : entries) {
-    std::string upper = AsciiUpper(e.HostName);
-    if (IsValid83(upper) && byUpper[upper] == 1) {
-      e.DosName = upper;
-      continue;
-    }
-    auto it = aliases.ByHost.find(e.HostName);
-    if (it != aliases.ByHost.end()) {
-      e.DosName = it->second;
-      continue;
-    }
-    for (int n = 1;; ++n) {
-      std::string alias = MakeAlias(e.HostName, n);
-      if (taken.insert(alias).second) {
-        aliases.ByHost[e.HostName] = alias;
-        aliases.ByAlias[alias] = e.HostName;
-        e.DosName = alias;
-        break;
-      }
-    }
+    e.DosName = AsciiUpper(e.HostName);
+    ++byUpper[e.DosName];
+  }
+  AliasMaker maker{Dos.Aliases[hostDir], {}, {}};
+  maker.Taken.reserve(maker.Aliases.ByAlias.size() + entries.size());
+  // Aliases are valid 8.3 names: only such names can be taken by one.
+  for (const auto& [upper, count] : byUpper)
+    if (IsValid83(upper)) maker.Taken.insert(upper);
+  for (const auto& [alias, host] : maker.Aliases.ByAlias) maker.Taken.insert(alias);
+  maker.Aliases.ByHost.reserve(entries.size());
+  maker.Aliases.ByAlias.reserve(entries.size());
+  for (DosDirEntry& e : entries) {
+    if (IsValid83(e.DosName) && byUpper[e.DosName] == 1) continue;
+    auto it = maker.Aliases.ByHost.find(e.HostName);
+    e.DosName = it != maker.Aliases.ByHost.end() ? it->second : maker.Make(e.HostName);
   }
   return entries;
 }
 
 std::string DosNameOf(const std::string& hostDir, const std::string& hostName) {
+  // A name that is not 8.3 keeps the alias it was given for the whole run.
+  auto d = Dos.Aliases.find(hostDir);
+  if (d != Dos.Aliases.end() && !IsValid83(AsciiUpper(hostName))) {
+    auto it = d->second.ByHost.find(hostName);
+    if (it != d->second.ByHost.end()) return it->second;
+  }
   for (const DosDirEntry& e : ListHostDir(hostDir))
     if (e.HostName == hostName) return e.DosName;
   return AsciiUpper(hostName);
@@ -217,7 +283,7 @@ int ResolveDosPath(const std::string& path, DosWant want, DosTarget& out) {
     }
     if (!m.Found) {
       if (want != DosWant::NewFile) return missing;
-      out.Host = HostJoin(HostDirOf(levels), AsciiLower(name));
+      out.Host = HostJoin(HostDirOf(levels), NewHostName(HostDirOf(levels), name));
       out.Levels = levels;
       return 0;
     }
@@ -337,7 +403,12 @@ std::string FollowLinks(const std::string& host) {
   std::string path = host;
   for (int hop = 0; hop < kMaxLinkHops; ++hop) {
     struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      if (hop == 0) return path;
+      // The directory a link led to, as the kernel finds it ("inner/../x" is "x" beside inner).
+      char real[PATH_MAX];
+      return realpath(DirOf(path).c_str(), real) != nullptr ? HostJoin(real, BaseName(path)) : path;
+    }
     char buf[PATH_MAX];
     ssize_t n = readlink(path.c_str(), buf, sizeof buf - 1);
     if (n < 0) return path;
@@ -345,9 +416,51 @@ std::string FollowLinks(const std::string& host) {
     if (!link.empty() && link[0] == '/') {
       path = link;
     } else {
-      size_t slash = path.rfind('/');
-      path = slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
+      // Relative to the link's directory as the kernel finds it: ".." in the link leaves the
+      // directory a linked directory really is, not the one its path names.
+      std::string dir = DirOf(path);
+      char real[PATH_MAX];
+      if (realpath(dir.c_str(), real) != nullptr) dir = real;
+      path = HostJoin(dir, link);
     }
   }
   return path;
+}
+
+std::string DosDerivedName(const std::string& path, const std::string& ext) {
+  DosTarget t;
+  if (ResolveDosPath(path, DosWant::NewFile, t) != 0 || t.IsDir || t.IsMount) return "";
+  std::string hostDir = DirOf(t.Host);
+  std::string hostName = BaseName(t.Host);
+  size_t dot = hostName.rfind('.');
+  if (dot == 0) dot = std::string::npos;  // ".profile" has no extension
+  std::string stem = hostName.substr(0, dot);
+  // The extension in the case the name already has.
+  std::string tail = dot == std::string::npos ? stem : hostName.substr(dot + 1);
+  bool lower = std::any_of(tail.begin(), tail.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  std::string derived = stem + "." + (lower ? AsciiLower(ext) : AsciiUpper(ext));
+  if (derived == hostName) return "";
+  size_t cut = path.find_last_of("\\/:");
+  std::string prefix = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+  // YORLA.EXE lies wherever the program file does; its derived names are made in C:\YORLA.
+  if (t.IsProgramFile) return prefix + "YORLA." + AsciiUpper(ext);
+  std::string host = HostJoin(hostDir, derived);
+  if (Exists(host)) return prefix + DosNameOf(hostDir, derived);
+  // Not there yet: a plain name when it leads to exactly this host name, else an alias kept for it.
+  std::string plain = AsciiUpper(derived);
+  DosTarget probe;
+  if (IsValid83(plain) && ResolveDosPath(prefix + plain, DosWant::NewFile, probe) == 0 && !probe.Exists &&
+      probe.Host == host)
+    return prefix + plain;
+  DosAliasDir& aliases = Dos.Aliases[hostDir];
+  auto kept = aliases.ByHost.find(derived);
+  if (kept != aliases.ByHost.end()) return prefix + kept->second;
+  std::vector<DosDirEntry> entries = ListHostDir(hostDir);
+  AliasMaker maker{aliases, {}, {}};
+  for (const DosDirEntry& e : entries) {
+    maker.Taken.insert(e.DosName);
+    maker.Taken.insert(AsciiUpper(e.HostName));
+  }
+  for (const auto& [alias, name] : aliases.ByAlias) maker.Taken.insert(alias);
+  return prefix + maker.Make(derived);
 }

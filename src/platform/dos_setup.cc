@@ -50,9 +50,31 @@ bool IsSwitch(const std::string& arg) {
   return lstat(arg.c_str(), &st) != 0;
 }
 
-std::string ParamInDosForm(const std::string& arg) {
-  if (arg.find('/') == std::string::npos || IsSwitch(arg)) return arg;
-  return HostToDos(arg);
+// A parameter as DOS hands it over. One that names an existing host file names exactly that
+// file: by the name or alias DOS shows for it (the exact spelling before another case, a name
+// that is not 8.3 by its alias, a backslash as part of the name), and through the directories
+// the kernel finds when ".." follows a linked directory. Any other keeps what was typed, with
+// backslashes for the slashes of a host path.
+std::string ParamInDosForm(const std::string& arg, const std::string& start) {
+  if (IsSwitch(arg)) return arg;
+  bool hostPath = arg.find('/') != std::string::npos;
+  std::string host = arg.empty() || arg[0] == '/' ? arg : HostJoin(start, arg);
+  struct stat st;
+  if (arg.empty() || lstat(host.c_str(), &st) != 0) return hostPath ? HostToDos(arg) : arg;
+  bool up = false;
+  size_t from = 0;
+  while (from <= arg.size()) {
+    size_t to = arg.find('/', from);
+    if (to == std::string::npos) to = arg.size();
+    up = up || arg.compare(from, to - from, "..") == 0;
+    from = to + 1;
+  }
+  if (!up) return HostToDos(arg);
+  size_t slash = host.rfind('/');
+  std::string dir = slash == 0 ? std::string("/") : host.substr(0, slash);
+  char real[PATH_MAX];
+  if (realpath(dir.c_str(), real) == nullptr) return HostToDos(arg);
+  return HostToDos(HostJoin(real, host.substr(slash + 1)));
 }
 
 }  // namespace
@@ -90,7 +112,8 @@ void DosConfigure(const std::string& startDir, const std::string& programDir,
   std::string start = Absolute(startDir.empty() ? CurrentHostDir() : startDir);
   Dos.CwdValid = !start.empty() && HostDirLevels(start, Dos.Cwd);
   if (!Dos.CwdValid) Dos.Cwd.clear();
-  for (const std::string& arg : args) Dos.Params.push_back(ParamInDosForm(arg));
+  Dos.StartDir = Dos.Cwd;
+  for (const std::string& arg : args) Dos.Params.push_back(ParamInDosForm(arg, start));
 }
 
 FileFaults& DosFaults() { return Dos.Faults; }

@@ -11,6 +11,8 @@ struct FileFaults {
   int64_t DiskFullAfter = -1;   // writes fail short once this many more bytes were written
   std::string FailOpen;         // DOS path (any case) whose opens and creates fail
   int FailOpenCode = 5;         // the DOS error those opens yield
+  bool NamedTempFiles = false;  // files written beside their target get a name from the start,
+                                // as on a file system without unnamed files
 };
 
 // Starts a fresh DOS for a program run: closes whatever a previous run left open, forgets its

@@ -11,8 +11,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/dos_host_io.h"
 #include "platform/dos_setup.h"
 #include "platform/pc.h"
 
@@ -27,8 +29,8 @@ struct DosDirLevel {
 
 // The aliases handed out in one host directory, kept for the run.
 struct DosAliasDir {
-  std::map<std::string, std::string> ByHost;   // host name -> alias
-  std::map<std::string, std::string> ByAlias;  // alias -> host name
+  std::unordered_map<std::string, std::string> ByHost;   // host name -> alias
+  std::unordered_map<std::string, std::string> ByAlias;  // alias -> host name
 };
 
 // An identity of a file on the host.
@@ -55,12 +57,16 @@ struct DosOpenFile {
   int Deferred = 0;  // a failure of buffered writes, reported by the next write and the close
   bool SyncOnClose = false;  // a replacement file (DosCreateBeside): on disk before it is used
   int64_t WrittenBack = 0;   // bytes before this already sent to the disk
+  // A replacement file: its host side, and the DOS name it goes by until it is put in place.
+  BesideFile Beside;
+  std::string PendingKey;  // qualified DOS path; empty for other files
   // The running program's file: never written in place. The first write makes a copy beside it
-  // (CopyHost) that takes the writes and replaces the original by rename at the close.
+  // that takes the writes and replaces the original at the close.
   bool Protected = false;
   bool CopyEmpty = false;  // the copy starts empty (the file was created, not opened)
-  std::string CopyHost;
-  std::string RealHost;  // the file the copy replaces (links followed)
+  bool Copying = false;    // the copy was made and Fd is its descriptor
+  BesideFile Copy;         // the copy's host side (its descriptor is Fd)
+  std::string RealHost;    // the file the copy replaces (links followed)
 };
 
 // A find first / find next search: the names found, in order, with what the area shows.
@@ -74,6 +80,7 @@ struct DosFoundEntry {
 struct DosMachine {
   std::vector<DosDirLevel> Cwd;  // below C:\; empty for the root
   bool CwdValid = false;         // the start directory could be found
+  std::vector<DosDirLevel> StartDir;  // the start directory, as Cwd was at the start
   std::string ProgramDir;        // mounted as C:\YORLA
   std::string ProgramFile;       // shown as C:\YORLA\YORLA.EXE
   FileId ProgramId;              // the running program's file, never written in place
@@ -84,6 +91,10 @@ struct DosMachine {
   FileFaults Faults;
   std::map<std::string, DosAliasDir> Aliases;  // by host directory
   std::vector<std::unique_ptr<DosOpenFile>> Files;  // handle - kFirstDosHandle
+  // Replacement files closed and waiting to be put in place (DosReplace, DosPlaceNew) or thrown
+  // away (DosDelete), by qualified DOS path. Their descriptors stay open: an unnamed file lives
+  // only through its descriptor.
+  std::map<std::string, BesideFile> Pending;
   std::map<uint32_t, std::vector<DosFoundEntry>> Searches;
   uint32_t NextSearch = 1;
 };

@@ -108,8 +108,15 @@ constexpr int kOpenReadWrite = 2;
 int DosOpen(const std::string& path, int mode, DosHandle& h);  // 3Dh: an existing file
 int DosCreate(const std::string& path, DosHandle& h);          // 3Ch: create or truncate
 // A new file beside `target` (same directory) under a name that is free, for writing a
-// replacement that DosReplace later puts in the target's place.
-int DosCreateBeside(const std::string& target, DosHandle& h, std::string& tempPath);
+// replacement that DosReplace (or DosPlaceNew) later puts in the target's place; DosDelete throws
+// it away. From its first byte it has the owner, group and access bits it will keep: those of
+// `model` when one is named (the file a backup or emergency copy is made of), else those of the
+// target, else a new file's usual ones (also when the model is not there); where this user may
+// not keep the owner and group, no set-ID bits and nothing more open than before. A device, FIFO or socket target is refused (5).
+// With `followLink` false a symbolic link of the target's name is not followed: the new file is
+// made beside the link, for DosReplaceEntry to put in the link's place.
+int DosCreateBeside(const std::string& target, DosHandle& h, std::string& tempPath,
+                    const std::string& model = "", bool followLink = true);
 int DosRead(DosHandle h, void* buf, int32_t n, int32_t& done);         // 3Fh
 int DosWrite(DosHandle h, const void* buf, int32_t n, int32_t& done);  // 40h
 int DosSeek(DosHandle h, int64_t pos);                                 // 42h from the start
@@ -120,9 +127,21 @@ int DosDelete(const std::string& path);                         // 41h
 // Puts `from` in the place of `target` in one step: the target keeps its permission bits, a
 // symbolic link stays a link and the file it names is replaced.
 int DosReplace(const std::string& from, const std::string& target);
-// Gives `file` the host's access bits of `model`, so a copy of a private file (a backup, an
-// emergency copy) is no more readable than the file itself.
-int DosKeepAccess(const std::string& model, const std::string& file);
+// As DosReplace, but the name itself is replaced, a symbolic link of that name included (the
+// file it names is left alone): for names derived from another file's, which another user may
+// have made a link to a file of theirs or of the system.
+int DosReplaceEntry(const std::string& from, const std::string& target);
+// Puts `from` at `target` only where nothing has that name, in one step that cannot replace a
+// file made meanwhile: 80 (file exists) when something has it.
+int DosPlaceNew(const std::string& from, const std::string& target);
+// What a path names when it is no file DOS opens: 0 for a file or nothing, else one of these.
+enum DosEntryKind { kEntryDirectory = 1, kEntryFifo, kEntrySocket, kEntryDevice };
+int DosKindOf(const std::string& path);
+// The DOS path of the file beside `path` whose host name is path's own host name with its
+// extension replaced by `ext` ("chapter one.txt" and "BAK" give "chapter one.bak", whatever
+// alias or spelling named it); "" when that is the file itself. The name is kept for the run, so
+// the file it names can be made under it.
+std::string DosDerivedName(const std::string& path, const std::string& ext);
 
 // What a file on disk is (device and inode) and how it stands (size, modification time), to
 // tell a file changed or replaced by another program since it was read or written.

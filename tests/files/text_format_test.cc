@@ -148,16 +148,4 @@ TEST_F(FilesTest, ReadingAMissingFileShowsItsCodeAndStillCountsAsAChange) {
   EXPECT_EQ(CurrentText(), (Text{{""}}));
 }
 
-TEST(BackupName, ReplacesTheExtensionOfTheLastComponent) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"C:\\TEXT\\LETTER.TXT", "C:\\TEXT\\LETTER.BAK"},
-      {"C:\\TEXT\\LETTER", "C:\\TEXT\\LETTER.BAK"},
-      {"C:\\A.B\\LETTER", "C:\\A.B\\LETTER.BAK"},
-      {"C:\\A\\X.Y.Z", "C:\\A\\X.BAK"},
-      {"C:X.TXT", "C:X.BAK"},
-      {"C:\\A\\.PROFILE", "C:\\A\\.BAK"},
-  };
-  for (auto [name, backup] : cases) EXPECT_EQ(BackupName(name), backup) << name;
-}
-
 }  // namespace

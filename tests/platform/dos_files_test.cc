@@ -4,11 +4,17 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "dos_fixture.h"
 
 namespace {
+
+std::string ReadLog(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 TEST_F(DosTest, WriteSeekSizeAndReadBack) {
   DosHandle h = kNoHandle;
@@ -144,31 +150,52 @@ TEST_F(DosTest, FileSizeLimitIsAWriteError) {
   EXPECT_EQ(WEXITSTATUS(status), 101);
 }
 
-// /dev/full takes writes and fails them with ENOSPC: what lies in the buffer fails at the close,
-// a write too large for the buffer comes back short at once.
-TEST_F(DosTest, BufferedWriteFailureIsReportedAtTheClose) {
+// On a full disk what lies in the buffer fails at the close, and a write too large for the
+// buffer comes back short at once. Run in a child with a small tmpfs of its own, filled first.
+void CheckBufferedWritesOnAFullDisk(const std::string& dir) {
+  DosConfigure(dir, dir, dir + "/none", {});
+  {
+    std::ofstream fill(dir + "/fill", std::ios::binary);
+    std::string block(4096, 'f');
+    while (fill.write(block.data(), static_cast<std::streamsize>(block.size())) && fill.flush()) {
+    }
+  }
   DosHandle h = kNoHandle;
-  ASSERT_EQ(DosOpen("C:\\DEV\\FULL", kOpenWrite, h), 0);
+  ASSERT_EQ(DosCreate("FULL.TXT", h), 0);
   int32_t done = 0;
   EXPECT_EQ(DosWrite(h, "some text", 9, done), 0);
   EXPECT_EQ(DosClose(h), 39);
 
-  ASSERT_EQ(DosOpen("C:\\DEV\\FULL", kOpenWrite, h), 0);
-  std::string line(1000, 'x');
-  int32_t total = 0;
-  for (int i = 0; i < 200; ++i) {
-    ASSERT_EQ(DosWrite(h, line.data(), 1000, done), 0);
-    total += done;
-    if (done < 1000) break;
-  }
-  EXPECT_LT(total, 200 * 1000);  // the flush of the full buffer failed: a short write
-  EXPECT_EQ(DosClose(h), 39);
-
+  ASSERT_EQ(DosOpen("FULL.TXT", kOpenWrite, h), 0);
   std::string big(200000, 'y');
-  ASSERT_EQ(DosOpen("C:\\DEV\\FULL", kOpenWrite, h), 0);
   EXPECT_EQ(DosWrite(h, big.data(), static_cast<int32_t>(big.size()), done), 0);
   EXPECT_EQ(done, 0);
   DosClose(h);
+}
+
+TEST(FullDiskDosChild, Check) {
+  const char* dir = std::getenv("YORLA_DOS_FULL_DIR");
+  if (dir == nullptr) GTEST_SKIP() << "runs inside DosFullDisk.BufferedWriteFailureIsReportedAtTheClose";
+  CheckBufferedWritesOnAFullDisk(dir);
+}
+
+TEST(DosFullDisk, BufferedWriteFailureIsReportedAtTheClose) {
+  char tmpl[] = "/tmp/dfullXXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  std::string dir = tmpl;
+  std::string mount = "mount -t tmpfs -o size=64k tmpfs '" + dir + "'";
+  if (std::system(("unshare -m sh -c \"" + mount + "\" > /dev/null 2>&1").c_str()) != 0) {
+    rmdir(dir.c_str());
+    GTEST_SKIP() << "no mount namespace with a tmpfs of its own here (needs root)";
+  }
+  std::string self = std::filesystem::read_symlink("/proc/self/exe");
+  std::string command = "YORLA_DOS_FULL_DIR='" + dir + "' unshare -m sh -c \"" + mount + " && exec '" + self +
+                        "' --gtest_filter=FullDiskDosChild.Check\" > '" + dir + ".log' 2>&1";
+  int rc = std::system(command.c_str());
+  EXPECT_EQ(rc, 0) << ReadLog(dir + ".log");
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  std::filesystem::remove(dir + ".log", ec);
 }
 
 // A new run closes what the last one left open, as DOS does at a program's end: written bytes

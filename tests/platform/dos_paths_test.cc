@@ -163,6 +163,37 @@ TEST_F(DosTest, ResultCodesForMissingFilesPathsAndDrives) {
   EXPECT_EQ(ReadHost("nosuch.txt"), "");  // created by the loop
 }
 
+// A derived name (a backup's, an emergency file's) is the file's own host name with another
+// extension, whatever alias or spelling named the file; a new one is made under exactly that
+// name, and an unrelated file sharing an alias is never it.
+TEST_F(DosTest, DerivedNamesComeFromTheHostName) {
+  WriteHost("chapter notes.bak", "notes");
+  WriteHost("chapter one.txt", "one");
+  WriteHost("LETTER.TXT", "upper");
+  WriteHost("archive.tar.gz", "gz");
+  WriteHost(".profile", "p");
+  WriteHost("old.bak", "b");
+  struct Case {
+    const char* Named;    // as the file is named
+    const char* Derived;  // the host name made, "" for none
+  } cases[] = {{"CHAPTE~1.TXT", "chapter one.bak"}, {"Chapter One.TXT", "chapter one.bak"},
+               {"LETTER.TXT", "LETTER.BAK"},        {"ARCHIV~1.GZ", "archive.tar.bak"},
+               {"PROFIL~1", ".profile.bak"},        {"OLD.BAK", ""},
+               {"NEW.TXT", "new.bak"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Named);
+    std::string derived = DosDerivedName(Dos(c.Named), "BAK");
+    if (*c.Derived == 0) {
+      EXPECT_EQ(derived, "");
+      continue;
+    }
+    ASSERT_EQ(WriteDos(derived, "made"), 0) << derived;
+    EXPECT_EQ(ReadHost(c.Derived), "made");
+    unlink(Host(c.Derived).c_str());
+  }
+  EXPECT_EQ(ReadHost("chapter notes.bak"), "notes");
+}
+
 TEST_F(DosTest, ParametersInHostFormArriveInDosForm) {
   WriteHost("x.txt", "x");
   WriteHost("Long name.text", "l");
@@ -171,7 +202,7 @@ TEST_F(DosTest, ParametersInHostFormArriveInDosForm) {
              root_ + "/new file.txt", root_ + "/sub/../x.txt"});
   std::vector<std::string> got;
   for (int i = 1; i <= DosParamCount(); ++i) got.push_back(DosParam(i));
-  EXPECT_EQ(got, (std::vector<std::string>{cwd_ + "\\X.TXT", "..\\x.txt", "sub\\..\\LONGNA~1.TEX",
+  EXPECT_EQ(got, (std::vector<std::string>{cwd_ + "\\X.TXT", "..\\x.txt", cwd_ + "\\LONGNA~1.TEX",
                                            "/C", "letter.txt", cwd_ + "\\new file.txt",
                                            cwd_ + "\\X.TXT"}));
   EXPECT_EQ(DosParam(0), "");

@@ -57,28 +57,34 @@ TEST_F(DosTest, ReplaceKeepsPermissionBits) {
   EXPECT_EQ(ModeOf(Host("fresh.txt")), 0666u & ~mask);
 }
 
-TEST_F(DosTest, AFileBesideStaysPrivateUntilItReplacesItsTarget) {
-  WriteHost("letter.txt", "old");
-  chmod(Host("letter.txt").c_str(), 0644);
-  DosHandle h = kNoHandle;
-  std::string temp;
-  ASSERT_EQ(DosCreateBeside(Dos("LETTER.TXT"), h, temp), 0);
-  std::string name = temp.substr(cwd_.size() + 1);
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  EXPECT_EQ(ModeOf(Host(name)), 0600u);
-  ASSERT_EQ(DosClose(h), 0);
-  ASSERT_EQ(DosReplace(temp, Dos("LETTER.TXT")), 0);
-  EXPECT_EQ(ModeOf(Host("letter.txt")), 0644u);
-}
-
-TEST_F(DosTest, KeepAccessCopiesTheModelsAccessBits) {
-  WriteHost("private.txt", "p");
-  chmod(Host("private.txt").c_str(), 0600);
-  WriteHost("copy.txt", "c");
-  chmod(Host("copy.txt").c_str(), 0644);
-  EXPECT_EQ(DosKeepAccess("PRIVATE.TXT", "COPY.TXT"), 0);
-  EXPECT_EQ(ModeOf(Host("copy.txt")), 0600u);
-  EXPECT_EQ(DosKeepAccess("MISSING.TXT", "COPY.TXT"), 2);
+// While it is written a replacement has no name where the file system allows it; where it has
+// one (named temporary files), it has its final access bits from before its first byte.
+TEST_F(DosTest, AFileBesideHasItsFinalAccessFromTheStart) {
+  for (bool named : {false, true}) {
+    Configure({});
+    DosFaults().NamedTempFiles = named;
+    WriteHost("letter.txt", "old");
+    chmod(Host("letter.txt").c_str(), 0640);
+    DosHandle h = kNoHandle;
+    std::string temp;
+    ASSERT_EQ(DosCreateBeside(Dos("LETTER.TXT"), h, temp), 0);
+    std::vector<std::string> listed = Find("*.*");
+    if (named) {
+      ASSERT_EQ(listed.size(), 2u);
+      std::string name = temp.substr(cwd_.size() + 1);
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      EXPECT_EQ(ModeOf(Host(name)), 0640u);
+    } else {
+      EXPECT_EQ(listed, (std::vector<std::string>{"LETTER.TXT"}));
+    }
+    int32_t done = 0;
+    ASSERT_EQ(DosWrite(h, "new", 3, done), 0);
+    ASSERT_EQ(DosClose(h), 0);
+    ASSERT_EQ(DosReplace(temp, Dos("LETTER.TXT")), 0);
+    EXPECT_EQ(ReadHost("letter.txt"), "new");
+    EXPECT_EQ(ModeOf(Host("letter.txt")), 0640u);
+    EXPECT_EQ(Find("*.*"), (std::vector<std::string>{"LETTER.TXT"})) << "named " << named;
+  }
 }
 
 TEST_F(DosTest, ReplaceThroughASymbolicLinkKeepsTheLink) {
