@@ -1,6 +1,8 @@
 // How long the long-distance cursor commands take in a text of a million lines, and typing at
 // the end of a very long line. The commands are called directly on a headless machine, so the
-// figures are the commands' own cost, without the idle pass that follows them.
+// figures are the commands' own cost, without the idle pass that follows them. The text's ends
+// and the line number are kept, as the idle pass leaves them after opening a file;
+// BM_TextBottomUnknown is ^Q C right after a command whose effect on them is not known.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -10,6 +12,7 @@
 #include "frame/main_loop.h"
 #include "platform/headless/headless.h"
 #include "text/line.h"
+#include "text/line_numbers.h"
 #include "text/window.h"
 
 namespace {
@@ -41,6 +44,7 @@ Text MakeEditor(Headless& pc, int32_t n) {
     text.Last->Next = line;
     text.Last = line;
   }
+  CountWindowLines(CurrentWindow, false);  // what the idle pass after opening does
   return text;
 }
 
@@ -50,11 +54,13 @@ void CursorToTop(const Text& text) {
   w->CurLine = text.First;
   w->CursorRow = 1;
   w->CursorCol = 1;
+  w->LineNo = 1;
 }
 
 void CursorToBottom(const Text& text) {
   WindowRec* w = CurrentWindow;
   w->CurLine = text.Last;
+  w->LineNo = w->LineCount;
   CursorLineToBottom();
 }
 
@@ -69,7 +75,21 @@ void BM_TextBottom(benchmark::State& state) {  // ^Q C from the first line
   }
   if (CurrentWindow->CurLine != text.Last) state.SkipWithError("not at the end");
 }
-BENCHMARK(BM_TextBottom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextBottom)->Unit(benchmark::kMicrosecond);
+
+void BM_TextBottomUnknown(benchmark::State& state) {  // the same, the ends to be walked to
+  Headless pc({.HeapCapacity = kBigHeap});
+  const Text text = MakeEditor(pc, kMillion);
+  for (auto _ : state) {
+    state.PauseTiming();
+    CursorToTop(text);
+    ForgetLineNumbers();
+    state.ResumeTiming();
+    TextBottom();
+  }
+  if (CurrentWindow->CurLine != text.Last) state.SkipWithError("not at the end");
+}
+BENCHMARK(BM_TextBottomUnknown)->Unit(benchmark::kMillisecond);
 
 void BM_TextTop(benchmark::State& state) {  // ^Q R from the last line
   Headless pc({.HeapCapacity = kBigHeap});
@@ -82,7 +102,7 @@ void BM_TextTop(benchmark::State& state) {  // ^Q R from the last line
   }
   if (CurrentWindow->CurLine != text.First) state.SkipWithError("not at the start");
 }
-BENCHMARK(BM_TextTop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextTop)->Unit(benchmark::kMicrosecond);
 
 void BM_PageDown(benchmark::State& state) {  // ^C, page after page through the text
   Headless pc({.HeapCapacity = kBigHeap});

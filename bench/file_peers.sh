@@ -3,22 +3,26 @@
 # texts: prose lines of 40-80 characters, Russian and English mixed, as UTF-8 for the others and
 # in Yorla's own encoding for Yorla (so Yorla's file is smaller: one byte a Russian letter).
 #
-#   bench/file_peers.sh [BUILD_DIR] [MEGABYTES...]     defaults: build, 10 100
+#   bench/file_peers.sh [BUILD_DIR] [MEGABYTES...]     defaults: build, 1 10 100 300
 #   EDITORS="yorla vim" bench/file_peers.sh ...         only these editors
 #
 # For each editor and text, in a tmux pane of 80 x 25:
 #   first screen  from starting the editor until the file's first line shows in the pane (for
 #                 Yorla this includes its title box and the key that dismisses it);
 #   peak memory   VmHWM of the editor's process after the save, and its ratio to the file size;
-#   save          from the save key after a one-character change until the last write of the file
-#                 (its modification time; Yorla's save includes its backup copy, vim's its backup).
+#   save          from the save keys after a one-character change until the last write of the file
+#                 (its modification time; Yorla's save includes its backup copy, vim's its backup);
+#   end           on a pseudo-terminal of its own (bench/key_latency.py), from the jump to the end
+#                 of the text (^Q C, vim's G, ...) until the editor's last output;
+#   key           then one character typed there, until the editor's last output.
+# Every peer runs with its defaults as a user has them (vim with its swap file and its defaults).
 # Missing peers are installed with apt-get when run as root. Figures go to stdout as a table.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
 shift || true
 sizes=("$@")
-[ ${#sizes[@]} -gt 0 ] || sizes=(10 100)
+[ ${#sizes[@]} -gt 0 ] || sizes=(1 10 100 300)
 yorla=$(readlink -f "$build/yorla")
 [ -x "$yorla" ] || { echo "no yorla binary in $build" >&2; exit 1; }
 
@@ -63,7 +67,8 @@ wait_saved() {
   echo $(( last / 1000000 ))
 }
 
-# run NAME FILE FIRST_LINE_TEXT START_COMMAND... ; the save keys come from save_keys_NAME.
+# run NAME FILE FIRST_LINE_TEXT START_COMMAND... ; the save keys come from save_prep_NAME and
+# save_last_NAME.
 run() {
   local name=$1 file=$2 key=$3
   shift 3
@@ -86,21 +91,36 @@ run() {
   sleep 0.3
   size=$(stat -c %s "$file")
   before=$(mtime_ns "$file")
-  "save_keys_$name"
-  t2=$(now_ms)
+  "save_prep_$name"
+  sleep 0.3
+  t2=$(now_ms)  # before the last key: a quick save can end before tmux returns from sending it
+  "save_last_$name"
   if saved=$(wait_saved "$file" "$before"); then saved=$((saved - t2)); else saved="-"; fi
+  # The file's time has the kernel's coarse clock: a save within its tick may look early.
+  [ "$saved" = "-" ] || [ "$saved" -ge 0 ] || saved=0
   hwm=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
-  printf '%-6s %9s %12d %12d %10.2f %10s\n' "$name" "$size" $((t1 - t0)) $((hwm / 1024)) \
-    "$(awk -v h="$hwm" -v s="$size" 'BEGIN { print h * 1024 / s }')" "$saved"
   tmux -L "$sock" kill-server 2>/dev/null || true
+  rm -f "$(dirname "$file")"/.*.sw?  # vim's swap file, kept when it was killed
+  local settle keys
+  settle=$(awk -v s="$size" 'BEGIN { v = s / 30e6; print v < 2 ? 2 : v }')
+  keys=$(python3 "$here/bench/key_latency.py" "$name" "$file" "$settle" -- "$@" || echo "- -")
+  rm -f "$(dirname "$file")"/.*.sw?
+  printf '%-6s %9s %12d %12d %10.2f %10s %8s %8s\n' "$name" "$size" $((t1 - t0)) $((hwm / 1024)) \
+    "$(awk -v h="$hwm" -v s="$size" 'BEGIN { print h * 1024 / s }')" "$saved" $keys
 }
 
 send() { tmux -L "$sock" send-keys -t bench "$@"; }
-save_keys_yorla() { send x; send C-k s; }
-save_keys_vim() { send i x Escape; send : w Enter; }
-save_keys_nano() { send x; send C-o; sleep 0.2; send Enter; }
-save_keys_joe() { send x; send C-k d; sleep 0.2; send Enter; }
-save_keys_ne() { send x; send C-s; }
+# The save: a change and whatever the save asks first, then its last key, which is timed.
+save_prep_yorla() { send x; }
+save_last_yorla() { send C-k s; }
+save_prep_vim() { send i x Escape; }
+save_last_vim() { send : w Enter; }
+save_prep_nano() { send x; send C-o; }
+save_last_nano() { send Enter; }
+save_prep_joe() { send x; send C-k d; }
+save_last_joe() { send Enter; }
+save_prep_ne() { send x; }
+save_last_ne() { send C-s; }
 
 for mb in "${sizes[@]}"; do
   python3 "$here/bench/file_texts.py" "$here/data/charset.txt" "$mb" "$work/text.utf8" \
@@ -108,14 +128,15 @@ for mb in "${sizes[@]}"; do
   key=$(head -n 1 "$work/text.utf8" | cut -c1-24)
   echo
   echo "== $mb MB of UTF-8 text ($(wc -l < "$work/text.utf8") lines)"
-  printf '%-6s %9s %12s %12s %10s %10s\n' editor "file B" "screen ms" "peak MiB" "x file" "save ms"
+  printf '%-6s %9s %12s %12s %10s %10s %8s %8s\n' editor "file B" "screen ms" "peak MiB" "x file" \
+    "save ms" "end ms" "key ms"
   for name in ${EDITORS:-yorla vim nano joe ne}; do
     mkdir -p "$work/$name"
-    rm -f "$work/$name"/*
+    rm -f "$work/$name"/* "$work/$name"/.*.sw?
     case $name in
       yorla) cp "$work/text.yorla" "$work/$name/text.txt"; cmd=("$yorla" text.txt) ;;
-      vim) cp "$work/text.utf8" "$work/$name/text.txt"; cmd=(vim -u NONE -i NONE -n text.txt) ;;
-      nano) cp "$work/text.utf8" "$work/$name/text.txt"; cmd=(nano --ignorercfiles text.txt) ;;
+      vim) cp "$work/text.utf8" "$work/$name/text.txt"; cmd=(vim text.txt) ;;
+      nano) cp "$work/text.utf8" "$work/$name/text.txt"; cmd=(nano text.txt) ;;
       joe) cp "$work/text.utf8" "$work/$name/text.txt"; cmd=(joe text.txt) ;;
       ne) cp "$work/text.utf8" "$work/$name/text.txt"; cmd=(ne text.txt) ;;
     esac

@@ -1,5 +1,5 @@
 // The virtual PC's heap against the C library's allocator, on the allocation pattern of a large
-// text: one 40-byte record and one buffer (a multiple of 16 bytes) per line, released with their
+// text: one line record and one buffer (a multiple of 16 bytes) per line, released with their
 // sizes. Reports the resident memory each takes for the lines of a 100 MB text.
 #include <benchmark/benchmark.h>
 
@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "platform/pc.h"
+#include "text/line.h"
 #include "platform/pc_state.h"
 
 namespace {
 
 constexpr int kLines = 1'700'000;  // a 100 MB text of 40-80 character lines
-constexpr int kRecordBytes = 40;
+constexpr int kRecordBytes = static_cast<int>(sizeof(LineRec));
 
 int BufferBytes(int i) { return ((40 + (i * 37) % 41 + 16) / 16) * 16; }
 

@@ -1,6 +1,7 @@
-// The idle pass on a text of a million lines with the cursor on the last line: counting the
-// line number (a walk back to the first line, polling the keyboard on every line), and a whole
-// pass that finds nothing changed on the screen.
+// The idle pass on a text of a million lines with the cursor on the last line: the full count
+// after a command whose effect on the line numbers is not known (a walk over the whole text,
+// polling the keyboard on every line), and a whole pass that finds nothing changed on the
+// screen with the numbers kept.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "platform/headless/headless.h"
 #include "screen/window_draw.h"
 #include "text/line.h"
+#include "text/line_numbers.h"
 #include "text/window.h"
 
 namespace {
@@ -38,16 +40,16 @@ struct BigText {
   }
 };
 
-void BM_CountLineNumbers(benchmark::State& state) {
+void BM_RecountLineNumbers(benchmark::State& state) {
   BigText t;
   for (auto _ : state) {
-    CurrentWindow->LineNo = 0;
+    ForgetLineNumbers();
     CountLineNumbers();
     benchmark::DoNotOptimize(CurrentWindow->LineNo);
   }
   state.counters["lines"] = CurrentWindow->LineNo;
 }
-BENCHMARK(BM_CountLineNumbers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecountLineNumbers)->Unit(benchmark::kMillisecond);
 
 void BM_IdlePassNothingChanged(benchmark::State& state) {
   BigText t;

@@ -220,11 +220,17 @@ void BM_KeyAtTheEndOf100MB(benchmark::State& state) {
     return;
   }
   SetSpellMarks(state.range(0) != 0);
-  t.CursorTo(t.Last, LastNonBlank(t.Last) + 1);
+  const int32_t col = LastNonBlank(t.Last) + 1;
+  t.CursorTo(t.Last, col);
   IdlePass();
   for (auto _ : state) {
     EnterChar('a');
     IdlePass();
+    // The same key every time: the line would otherwise grow to its limit over the iterations.
+    state.PauseTiming();
+    t.Last->Text[col] = ' ';
+    CurrentWindow->CursorCol = col;
+    state.ResumeTiming();
   }
   state.counters["marks"] = SpellMarksOn ? 1 : 0;
 }

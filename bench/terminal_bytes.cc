@@ -14,6 +14,7 @@
 #include "platform/charset.h"
 #include "platform/headless/headless.h"
 #include "platform/terminal/screen_writer.h"
+#include "support/start_settings.h"
 
 namespace {
 
@@ -31,6 +32,24 @@ TerminalFrame FrameOf(const Headless& pc) {
   f.CursorVisible = (pc.CursorShape() & kCursorHidden) == 0 && f.CursorCol < kScreenCols &&
                     f.CursorRow < kScreenRows;
   return f;
+}
+
+// Without its support files (a build without them, a wrong directory) the program stops at a
+// message or ends: the benchmark says so and stops instead of waiting for a cursor that never
+// moves.
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr,
+               "terminal_bytes: %s; are the support files built beside the program (make build)?\n",
+               what);
+  std::exit(1);
+}
+
+bool ShowsText(const Headless& pc) {
+  if (pc.Ended()) return false;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    if (pc.RowText(row).find("Line 1 of a letter") != std::string::npos) return true;
+  }
+  return false;
 }
 
 // One step: the writer as it was after the frame before, and the frame after the step.
@@ -54,10 +73,12 @@ struct Session {
         out << "Line " << i << " of a letter that goes on, as letters do, to the end.\r\n";
       }
     }
+    StartSettings settings{WithoutKeyboardChart()};  // the window of 21 rows down to row 25
     Headless pc({.Args = {"letter.txt"}, .StartDir = Dir.string()});
     pc.Start();
     pc.Enter();  // the title box
     pc.Settle();
+    if (!ShowsText(pc)) Fail("the letter never showed");
     ScreenWriter w;
     w.Charset = kCharsetUnicode;
     w.TerminalCols = kScreenCols;  // measured on an 80 x 25 terminal, as the figures compared
@@ -74,7 +95,8 @@ struct Session {
     };
     step(Typed, [&] { pc.Type("x"); });
     step(Down, [&] { pc.Ctrl('X'); });
-    while (pc.CursorRow() < kScreenRows - 1) {
+    for (int moves = 0; pc.CursorRow() < kScreenRows - 1; ++moves) {
+      if (pc.Ended() || moves > kScreenRows) Fail("the cursor never reached the bottom row");
       pc.Ctrl('X');
       pc.Settle();
       RenderFrame(w, FrameOf(pc));

@@ -27,14 +27,17 @@ bool BlockEndReachable() {
   return false;
 }
 
-WindowRec* FindLineWindow(const LineRec* line) {
+WindowRec* FindLineWindow(const LineRec* line, int32_t* number) {
   if (CurrentWindow == nullptr || line == nullptr) return nullptr;
   WindowRec* w = CurrentWindow;
   do {
     const LineRec* p = w->TopLine;
     while (p->Prev != nullptr) p = p->Prev;
-    for (; p != nullptr; p = p->Next) {
-      if (p == line) return w;
+    for (int32_t n = 1; p != nullptr; p = p->Next, ++n) {
+      if (p == line) {
+        if (number != nullptr) *number = n;
+        return w;
+      }
     }
     w = w->Next;
   } while (w != CurrentWindow);
@@ -81,12 +84,15 @@ void GotoBlockBegin() {
     ReportError(kNoBlockMessage);
     return;
   }
-  WindowRec* w = FindLineWindow(BlockBegin);
+  int32_t number = 0;
+  WindowRec* w = FindLineWindow(BlockBegin, &number);
   if (w == nullptr) {
     ReportError(kNotInTextMessage);
     return;
   }
   CurrentWindow = w;
+  w->LineNo = number;
+  w->LineNoKept = true;
   w->TopLine = BlockBegin;
   w->CurLine = BlockBegin;
   w->CursorRow = 1;
@@ -99,12 +105,15 @@ void GotoBlockEnd() {
     ReportError(kNoBlockMessage);
     return;
   }
-  WindowRec* w = FindLineWindow(BlockEnd);
+  int32_t number = 0;
+  WindowRec* w = FindLineWindow(BlockEnd, &number);
   if (w == nullptr) {
     ReportError(kNotInTextMessage);
     return;
   }
   CurrentWindow = w;
+  w->LineNo = number;
+  w->LineNoKept = true;
   w->CurLine = BlockEnd;
   CursorLineToBottom();
   LineEnd();

@@ -17,7 +17,7 @@ extern uint8_t BusyMessageArea[kBusyMessageCells][2];  // row 1 under "Deleting 
 // Both marks are set and BlockEnd is BlockBegin or follows it in the same text.
 bool BlockEndReachable();
 // The first window, in ring order from CurrentWindow, whose text holds line; nullptr for none.
-WindowRec* FindLineWindow(const LineRec* line);
+WindowRec* FindLineWindow(const LineRec* line, int32_t* number = nullptr);  // and its number
 
 void MarkBlockBegin();     // ^K B, F7
 void MarkBlockEnd();       // ^K K, F8

@@ -3,7 +3,9 @@
 #include "block/block.h"
 #include "block/block_lines.h"
 #include "frame/main_loop.h"
+#include "text/line_numbers.h"
 #include "ui/messages.h"
+#include "ui/progress.h"
 
 namespace {
 
@@ -28,14 +30,28 @@ bool TrialAllocation() {
   return true;
 }
 
-// Takes the lines from begin through end out of their text, first to last.
+// Takes the lines from begin through end out of their text, first to last (a big block counts
+// them once it runs long, for its progress).
 void TakeOutLines(LineRec* begin, const LineRec* end) {
+  int64_t done = 0, total = -1;
   for (LineRec* p = begin;;) {
+    ++done;
+    if (total < 0 && ProgressDue()) {
+      total = done;
+      for (const LineRec* q = p; q != nullptr && q != end; q = q->Next) ++total;
+    }
+    StepProgress(done, total);  // the keyboard looks go on before the count
     LineRec* next = p->Next;
     const bool last = p == end;
     if (!TakeLineOut(p) || last) return;
     p = next;
   }
+}
+
+int32_t ChainLength(const LineChain& chain) {
+  int32_t n = 0;
+  for (const LineRec* p = chain.First; p != nullptr; p = p->Next) ++n;
+  return n;
 }
 
 }  // namespace
@@ -46,7 +62,10 @@ void CopyBlock() {
     return;
   }
   LineChain chain;
-  if (!CopyLines(BlockBegin, BlockEnd, false, chain)) {
+  BeginProgress(0, 0, false);  // a big block shows how far the copy has come in the status box
+  const bool copied = CopyLines(BlockBegin, BlockEnd, false, chain);
+  EndProgress();
+  if (!copied) {
     ReportError(kNoMemoryMessage);
     return;
   }
@@ -79,21 +98,28 @@ void MoveBlock() {
     return;
   }
   LineChain chain;
-  if (!CopyLines(BlockBegin, BlockEnd, true, chain)) {
-    ReportError(kNoMemoryMessage);
-    return;
-  }
+  // A big block shows how far the move has come in the status box: the copy, then taking the
+  // old lines out.
+  BeginProgress(0, 0, false);
+  ProgressPart(0, 50);
+  const bool copied = CopyLines(BlockBegin, BlockEnd, true, chain);
   const bool merge = IsLoneBlankLine(dest);
-  if (merge && !GrowLine(dest, chain.First->Size)) {
-    FreeChain(chain);
+  if (!copied || (merge && !GrowLine(dest, chain.First->Size))) {
+    if (copied) FreeChain(chain);
+    EndProgress();
     ReportError(kNoMemoryMessage);
     return;
   }
-  // From here on nothing needs memory: the old lines go, the copies come in.
+  // From here on nothing needs memory: the old lines go, the copies come in. A block of the
+  // cursor's own text keeps the line numbers: lines leaving from above take theirs along.
+  const int side = merge ? 0 : BlockSide(dest);
+  const int32_t moved = ChainLength(chain);
   const bool hidden = BlockHidden;
   LineRec* newBegin = chain.First;
   LineRec* newEnd = chain.Last;
+  ProgressPart(50, 100);
   TakeOutLines(BlockBegin, BlockEnd);
+  EndProgress();
   if (merge) {
     if (newEnd == newBegin) newEnd = dest;
     newBegin = dest;
@@ -105,6 +131,10 @@ void MoveBlock() {
   BlockEnd = newEnd;
   // Lines leaving the view above the cursor move the cursor on; it belongs on its own line.
   w->CurLine = dest;
+  if (side != 0) {
+    if (side < 0) w->LineNo -= moved;
+    NoteCommandKeptLineNumbers();
+  }
   TextChanged = true;
   RecountCursorRows();
   ClearBlockFlags();

@@ -4,8 +4,10 @@
 #include "block/block.h"
 #include "block/block_lines.h"
 #include "frame/main_loop.h"
+#include "text/line_numbers.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
+#include "ui/progress.h"
 
 namespace {
 
@@ -49,7 +51,21 @@ void DeleteBlock() {
   // Told before the first line goes: lines leaving the view above the cursor move it on, and it
   // may run ahead of the deletion without ever standing on the line being taken out.
   const bool cursorGone = IsBlockLine(cur);
+  // With the cursor in the block, the cursor's number tells the block's first line's.
+  int32_t beginNo = 0;
+  if (cursorGone && w->LineNoKept) {
+    beginNo = w->LineNo;
+    for (const LineRec* p = cur; p != BlockBegin; p = p->Prev) --beginNo;
+  }
+  // Else a block of the cursor's own text above it takes that many numbers along.
+  const int side = cursorGone ? 0 : BlockSide(cur);
+  int32_t taken = 0;
+  int64_t lines = 0;
+  for (const LineRec* p = BlockBegin; p != nullptr; p = p == BlockEnd ? nullptr : p->Next) ++lines;
+  BeginProgress(static_cast<int32_t>(kBusyText.size()) + 1, kBusyRow, false);
+  int64_t done = 0;
   for (LineRec* p = BlockBegin; p != nullptr && BlockBegin != nullptr;) {
+    StepProgress(done++, lines);
     LineRec* next = p->Next;
     if (!TakeLineOut(p)) {
       // The block was the whole text: its last line stays, blank.
@@ -58,6 +74,7 @@ void DeleteBlock() {
       BlockHidden = true;
       break;
     }
+    ++taken;
     p = next;
   }
   if (cursorGone) {
@@ -68,9 +85,18 @@ void DeleteBlock() {
       w->CurLine = before;
     }
     w->CursorCol = 1;
+    if (beginNo > 0) {
+      w->LineNo = after != nullptr ? beginNo : before != nullptr ? beginNo - 1 : 1;
+      NoteCommandKeptLineNumbers();
+    }
   } else {
     w->CurLine = cur;  // lines gone above the cursor do not move it off its own line
+    if (side != 0) {
+      if (side < 0) w->LineNo -= taken;
+      NoteCommandKeptLineNumbers();
+    }
   }
+  EndProgress();
   RecountCursorRows();
   RemoveBusyMessage();
 }

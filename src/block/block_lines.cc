@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#include "block/block.h"
+#include "text/line_numbers.h"
+#include "ui/progress.h"
+
 namespace {
 
 constexpr uint8_t kBlank = ' ';
@@ -11,7 +15,14 @@ constexpr uint8_t kBlank = ' ';
 
 bool CopyLines(const LineRec* begin, const LineRec* end, bool keepInBlock, LineChain& chain) {
   chain = LineChain{};
+  int64_t done = 0, total = -1;  // for the progress of a big block: counted once it runs long
   for (const LineRec* p = begin; p != nullptr; p = p->Next) {
+    ++done;
+    if (total < 0 && ProgressDue()) {
+      total = done;
+      for (const LineRec* q = p; q != nullptr && q != end; q = q->Next) ++total;
+    }
+    StepProgress(done, total);  // the keyboard looks go on before the count
     LineRec* k = NewLine(p->Size);
     if (k == nullptr) {
       FreeChain(chain);
@@ -43,6 +54,9 @@ void FreeChain(LineChain& chain) {
 
 void LinkChainAfter(LineRec* line, LineChain& chain) {
   if (chain.First == nullptr) return;
+  int32_t n = 0;
+  for (const LineRec* p = chain.First; p != nullptr; p = p->Next) ++n;
+  NoteLinesAdded(line, chain.Last, n);
   chain.Last->Next = line->Next;
   if (line->Next != nullptr) line->Next->Prev = chain.Last;
   chain.First->Prev = line;
@@ -76,4 +90,20 @@ bool TakeLineOut(LineRec* line) {
   UnlinkLineRefs(line);
   FreeLine(line);
   return true;
+}
+
+int BlockSide(const LineRec* line) {
+  const LineRec* up = line->Prev;
+  const LineRec* down = line->Next;
+  while (up != nullptr || down != nullptr) {
+    if (up != nullptr) {
+      if (up == BlockEnd) return -1;
+      up = up->Prev;
+    }
+    if (down != nullptr) {
+      if (down == BlockBegin) return 1;
+      down = down->Next;
+    }
+  }
+  return 0;
 }

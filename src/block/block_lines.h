@@ -25,3 +25,6 @@ void MergeChainInto(LineRec* line, LineChain& chain);
 // off it (UnlinkLineRefs) and it is released. The only line of a text is blanked instead (its
 // flags cleared) and stays; false in that case.
 bool TakeLineOut(LineRec* line);
+// Where the block lies from line, a line outside it: -1 above, +1 below, 0 in another text.
+// Walks both ways at once, so a block near the line is found near it.
+int BlockSide(const LineRec* line);

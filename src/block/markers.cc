@@ -3,6 +3,7 @@
 
 #include "block/block.h"
 #include "frame/main_loop.h"
+#include "text/line_numbers.h"
 #include "text/window.h"
 #include "ui/messages.h"
 
@@ -48,12 +49,15 @@ void GotoMarker(int32_t n) {
     return;
   }
   // A marker into a cleared text may name an address a later line took: the serial tells.
-  WindowRec* w = FindLineWindow(m.Line);
+  int32_t number = 0;
+  WindowRec* w = FindLineWindow(m.Line, &number);
   if (w == nullptr || m.Line->Serial != m.Serial) {
     ReportError(kNotInTextMessage);
     return;
   }
   CurrentWindow = w;
+  w->LineNo = number;
+  w->LineNoKept = true;
   w->TopLine = m.Line;
   w->CurLine = m.Line;
   w->CursorRow = 1;
@@ -62,12 +66,14 @@ void GotoMarker(int32_t n) {
 
 void GotoLine(int32_t n) {
   WindowRec* w = CurrentWindow;
-  LineRec* line = w->TopLine;
-  while (line->Prev != nullptr) line = line->Prev;
-  for (int32_t i = 1; i < n && line->Next != nullptr; ++i) line = line->Next;
+  LineRec* line = FirstLineOf(w);
+  int32_t i = 1;
+  for (; i < n && line->Next != nullptr; ++i) line = line->Next;
   w->TopLine = line;
   w->CurLine = line;
   w->CursorRow = 1;
+  w->LineNo = i;  // counted from the first line
+  w->LineNoKept = true;
 }
 
 void GotoColumn(int32_t n) {

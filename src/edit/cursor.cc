@@ -3,6 +3,7 @@
 #include "edit/cursor.h"
 
 #include "screen/status.h"
+#include "text/line_numbers.h"
 #include "text/window.h"
 
 namespace {
@@ -135,6 +136,7 @@ void PageUp() {
   for (int32_t i = 1; i < TextRows(w) && w->TopLine->Prev != nullptr; ++i) {
     w->TopLine = w->TopLine->Prev;
     w->CurLine = w->CurLine->Prev;
+    --w->LineNo;
   }
 }
 
@@ -144,6 +146,7 @@ void PageDown() {
     w->TopLine = w->TopLine->Next;
     if (w->CurLine->Next != nullptr) {
       w->CurLine = w->CurLine->Next;
+      ++w->LineNo;
     } else {
       --w->CursorRow;  // the last line moves up in the window
     }
@@ -171,10 +174,11 @@ void LineStartOrEnd() {
 
 void TextTop() {
   WindowRec* w = CurrentWindow;
-  LineRec* first = w->TopLine;
-  while (first->Prev != nullptr) first = first->Prev;
+  LineRec* first = FirstLineOf(w);
   w->TopLine = first;
   w->CurLine = first;
+  w->LineNo = 1;
+  w->LineNoKept = true;
   w->CursorRow = 1;
   w->CursorCol = 1;
   w->FirstCol = 1;
@@ -182,9 +186,14 @@ void TextTop() {
 
 void TextBottom() {
   WindowRec* w = CurrentWindow;
-  LineRec* last = w->TopLine;
-  while (last->Next != nullptr) last = last->Next;
+  LineRec* last = LastLineOf(w);
   w->CurLine = last;
+  // Without the kept count the number is left to the idle recount.
+  if (w->EndsKept) {
+    w->LineNo = w->LineCount;
+  } else {
+    w->LineNoKept = false;
+  }
   w->CursorCol = 1;
   w->FirstCol = 1;
   CursorLineToBottom();

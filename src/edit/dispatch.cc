@@ -15,6 +15,7 @@
 #include "screen/spell_marks.h"
 #include "search/search.h"
 #include "settings/options.h"
+#include "text/line_numbers.h"
 
 namespace {
 
@@ -95,13 +96,33 @@ constexpr CommandRow kCtrlOCommands[] = {
     kEndOfTable,
 };
 
+// The commands that keep every window's line number and the text's ends themselves (or leave
+// them alone); after any other the idle pass counts them afresh.
+constexpr void (*kKeepLineNumbers[])() = {
+    WordLeft,      PageDown,      CharRight,     LineUp,          WordRight,    DeleteChar,
+    Backspace,     TabKey,        LineStartOrEnd, ReturnKey,      OpenLine,     InsertLiteral,
+    PageUp,        CharLeft,      DeleteWord,    ToggleInsert,    ScrollUp,     LineDown,
+    DeleteLine,    ScrollDown,    TextBottom,    LineEnd,         ToggleAutoIndent, TextTop,
+    LineStart,     DeleteToLineEnd, AskLeftMargin, AskRightMargin, ToggleWordWrap, AskGotoLine,
+    AskGotoColumn, CentreLine,    ToggleCase,    MarkBlockBegin,  MarkBlockEnd, ToggleBlockHidden,
+    AskSetMarker,  SetMarkerKey<1>, SetMarkerKey<2>, SetMarkerKey<3>, SetMarkerKey<4>,
+    SetMarkerKey<5>, SetMarkerKey<6>, SetMarkerKey<7>, SetMarkerKey<8>, SetMarkerKey<9>,
+    GotoBlockBegin, GotoBlockEnd,  AskGotoMarker, GotoMarkerKey<1>, GotoMarkerKey<2>,
+    GotoMarkerKey<3>, GotoMarkerKey<4>, GotoMarkerKey<5>, GotoMarkerKey<6>, GotoMarkerKey<7>,
+    GotoMarkerKey<8>, GotoMarkerKey<9>, AskTabSize,     CopyBlock,    ReformatParagraph,
+};
+
 void RunFromTable(const CommandRow* table, uint8_t code) {
   for (const CommandRow* row = table; row->Run != nullptr; ++row) {
     if (row->Code == code) {
       row->Run();
+      for (auto* kept : kKeepLineNumbers) {
+        if (row->Run == kept) NoteCommandKeptLineNumbers();
+      }
       return;
     }
   }
+  NoteCommandKeptLineNumbers();  // a code without a row does nothing
 }
 
 }  // namespace

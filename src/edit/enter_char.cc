@@ -74,6 +74,7 @@ bool WrapWord(WindowRec* w, LineRec* line) {
       ReportError(kNoMemory);
       return false;
     }
+    ++w->LineNo;  // the cursor went down onto the new line
     target = w->CurLine;
     target->Flags |= kSoftBreak;
     if (!GrowLine(target, left + moved)) {
@@ -87,6 +88,7 @@ bool WrapWord(WindowRec* w, LineRec* line) {
       return false;
     }
     w->CurLine = target;
+    ++w->LineNo;
   }
   std::memcpy(target->Text + left, line->Text + b + 1, static_cast<size_t>(moved));
   std::memset(line->Text + b, ' ', static_cast<size_t>(e - b + 1));

@@ -8,6 +8,7 @@
 #include "edit/second_key.h"
 #include "frame/main_loop.h"
 #include "text/line.h"
+#include "text/line_numbers.h"
 #include "text/window.h"
 #include "ui/messages.h"
 
@@ -22,6 +23,7 @@ int32_t TextRows(const WindowRec* w) { return w->BottomRow - w->TopRow; }
 
 // Links `added` into the text right after `line`.
 void LinkAfter(LineRec* line, LineRec* added) {
+  NoteLineAdded(line, added);
   added->Prev = line;
   added->Next = line->Next;
   if (line->Next != nullptr) line->Next->Prev = added;
@@ -61,6 +63,7 @@ void DeleteLine() {
     FreeLine(line);
   } else if (line->Next == nullptr) {
     w->CurLine = line->Prev;
+    --w->LineNo;
     line->Prev->Next = nullptr;
     UnlinkLineRefs(line);
     FreeLine(line);

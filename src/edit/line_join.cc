@@ -74,6 +74,7 @@ void Backspace() {
   if (w->CursorCol == 1) {
     if (line->Prev == nullptr) return;
     w->CurLine = line->Prev;
+    --w->LineNo;
     if (w->CursorRow == 1) {
       w->TopLine = w->TopLine->Prev;
     } else {

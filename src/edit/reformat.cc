@@ -15,8 +15,10 @@
 #include "frame/keyboard.h"
 #include "frame/main_loop.h"
 #include "screen/window_draw.h"
+#include "text/line_numbers.h"
 #include "text/window.h"
 #include "ui/messages.h"
+#include "ui/progress.h"
 
 namespace {
 
@@ -129,6 +131,7 @@ bool BreakLongLine(ReflowLines& lines, int32_t e) {
     return false;
   }
   added->Flags = l->Flags & kSoftBreak;
+  NoteLineAdded(l, added);
   added->Prev = l;
   added->Next = l->Next;
   if (l->Next != nullptr) l->Next->Prev = added;
@@ -179,8 +182,25 @@ void ReformatParagraph() {
     return;
   }
   TextChanged = true;
+  // The lines above the one the reformat starts on stay, and so does that line.
+  const LineRec* const start = w->CurLine;
+  const int32_t startNo = w->LineNo;
   ReflowLines lines{w->CurLine, w->CurLine->Next};
+  // A paragraph of thousands of lines shows how far it has come in the status box: the lines
+  // up to its end are counted once it runs long.
+  BeginProgress(0, 0, true);
+  int64_t done = 0, total = -1;
+  const LineRec* counted = nullptr;  // the line last counted as done
   for (;;) {
+    if (lines.L != counted) {
+      counted = lines.L;
+      ++done;
+    }
+    if (total < 0 && ProgressDue()) {
+      total = done;
+      for (const LineRec* q = lines.L; q != nullptr && !IsBlankLine(q); q = q->Next) ++total;
+    }
+    StepProgress(done, total);  // the keyboard looks go on before the count
     w->CurLine = lines.L;
     bool goOn = PrepareLine(lines.L) && (lines.N == nullptr || PrepareLine(lines.N));
     if (goOn) {
@@ -196,6 +216,7 @@ void ReformatParagraph() {
     if (AbortFlag) ReportAbort();  // Ctrl-U stops the reformat after this step
     if (!goOn || lines.L == nullptr || IsBlankLine(lines.L) || AbortFlag) break;
   }
+  EndProgress();
   if (w->CurLine->Next != nullptr) {
     w->CurLine = w->CurLine->Next;
     w->CursorCol = 1;
@@ -204,6 +225,7 @@ void ReformatParagraph() {
     GrowLine(w->CurLine, LastNonBlank(w->CurLine) + 1);
     LineEnd();
   }
+  CountLineNoFrom(w, start, startNo);
   CursorDirty = true;
   RecountCursorRows();
 }

@@ -30,5 +30,6 @@ int WriteLinesQuiet(const std::string& name, LineRec* first, LineRec* last);
 // named `temp`, with the access of `model` (a DOS path; "" for that of `name`), for the caller to
 // put in place (DosReplace, DosPlaceNew) or throw away (DosDelete). 0 or the message number; on
 // failure nothing is left.
+// With progress the write shows how far it has come.
 int WriteLinesBeside(const std::string& name, LineRec* first, LineRec* last,
-                     const std::string& model, std::string& temp);
+                     const std::string& model, std::string& temp, bool progress = false);

@@ -14,6 +14,7 @@
 #include "ui/dialogs.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
+#include "ui/progress.h"
 
 namespace {
 
@@ -84,7 +85,9 @@ void OpenFile(bool ask) {
       // As it stands before the reading: a change made while it is read counts as a change.
       RememberDiskFile(CurrentFileName);
       Prompt(3, 11, "Reading the file. Please wait");
+      BeginProgress(32, 11, false);  // the reading looks for Ctrl-U itself
       ReadTextFile(CurrentFileName);
+      EndProgress();
       FileOnDisk = true;
       // The text keeps the form the file came in; an empty file is taken as a new one.
       FileForm = LastReadEmpty ? NewFileForm() : LastReadForm;
@@ -128,10 +131,18 @@ void ClearText() {
   WriteAttr = HighlightAttr;
   std::string note = "Clearing text buffer...";
   PutString(note + std::string(kHeaderCells - note.size(), ' '));
+  BeginProgress(static_cast<int32_t>(note.size()) + 1, 1, false);
 
   WindowRec* cw = CurrentWindow;
   bool clearFlags = false;
+  int64_t done = 0, total = -1;  // lines, counted once the clearing runs long
   for (LineRec* line = FirstLineOfText(); line != nullptr;) {
+    ++done;
+    if (total < 0 && ProgressDue()) {
+      total = done;
+      for (const LineRec* q = line->Next; q != nullptr; q = q->Next) ++total;
+    }
+    StepProgress(done, total);  // the keyboard looks go on before the count
     LineRec* next = line->Next;
     if (line == BlockBegin || line == BlockEnd) {
       BlockBegin = nullptr;
@@ -172,6 +183,7 @@ void ClearText() {
   } while (w != WindowRing);
 
   if (clearFlags) ClearBlockFlags();
+  EndProgress();
   SetWritePos(1, 1);
   RestoreCells(saved, kHeaderCells);
 }
@@ -209,8 +221,12 @@ bool SaveFile() {
   BoxCursor cursor;
   DrawBox(15, 10, 34, 3);
   Prompt(17, 11, "Writing the file. Please wait ");
+  BeginProgress(0, 0, false);  // the box has no room: in the status box
+  ProgressPart(0, 25);          // the backup is a plain copy, far quicker than the lines
   MakeBackup(CurrentFileName);
+  ProgressPart(25, 100);
   bool written = WriteLines(CurrentFileName, FirstLineOfText(), nullptr);
+  EndProgress();
   if (written) {
     TextChanged = false;
     RememberDiskFile(CurrentFileName);
@@ -244,11 +260,13 @@ bool WriteNamedFile(bool blockMode) {
     }
     if (answer == 'Y') {
       Prompt(3, 12, blockMode ? "Writing the block. Please wait " : "Writing the file. Please wait ");
+      BeginProgress(34, 12, false);
       if (blockMode) {
         result = WriteLines(remembered, BlockBegin, BlockEnd, asked);
       } else {
         // A file nobody was asked about is never written over, not even one made meanwhile.
         result = WriteLines(remembered, FirstLineOfText(), nullptr, asked);
+        EndProgress();
         if (result) {
           TextChanged = false;
           CurrentFileName = remembered;
@@ -259,6 +277,7 @@ bool WriteNamedFile(bool blockMode) {
       }
     }
   }
+  EndProgress();
   RemoveBox(1, 10, 80, 4);
   return result;
 }
@@ -271,7 +290,9 @@ void ReadBlockFile() {
   ExpandPath(BlockFileName);
   if (!BlockFileName.empty()) {
     Prompt(3, 12, "Reading the file. Please wait");
+    BeginProgress(32, 12, false);
     ReadTextFile(BlockFileName);
+    EndProgress();
   }
   RemoveBox(1, 10, 80, 4);
 }

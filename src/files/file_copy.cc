@@ -4,7 +4,9 @@
 
 #include "files/file_access.h"
 #include "files/text_file.h"
+#include "frame/keyboard.h"
 #include "ui/messages.h"
+#include "ui/progress.h"
 
 namespace {
 
@@ -66,6 +68,8 @@ int32_t CopyFileData(const std::string& source, const std::string& target, CopyS
   auto* buffer = static_cast<uint8_t*>(HeapAlloc(size));
   bool failed = buffer == nullptr;
   int64_t total = 0;
+  int64_t sourceSize = 0;
+  if (DosSize(in, sourceSize) != 0) sourceSize = 0;  // then no percentage, the copy goes on
   // Memory the system refuses on the way (outside the heap) stops the copy like an error.
   try {
     while (!failed) {
@@ -83,6 +87,12 @@ int32_t CopyFileData(const std::string& source, const std::string& target, CopyS
         failed = true;
       } else {
         total += put;
+        StepProgress(total, sourceSize);
+        // Ctrl-U (noticed once the progress shows) stops the copy; the target stays as it was.
+        if (AbortFlag) {
+          ReportAbort();
+          failed = true;
+        }
       }
     }
   } catch (const std::bad_alloc&) {

@@ -9,6 +9,7 @@
 #include "platform/pc.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
+#include "ui/progress.h"
 
 std::string DirMask;
 std::string CopySource;
@@ -178,7 +179,9 @@ int32_t CopyFileCommand() {
       if (go) {
         Prompt(12, 8, "File will be copied. Please wait   ");
         CopyStep step = asked ? CopyStep::Replace : CopyStep::PlaceNew;
+        BeginProgress(44, 8, true);
         int32_t n = CopyFileData(CopySource, CopyTarget, step);
+        EndProgress();
         if (n > 0) {
           PressAnyKey(12, 8, std::to_string(n) + " KByte(s) copied - press any key");
           result = n;

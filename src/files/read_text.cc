@@ -15,6 +15,7 @@
 #include "frame/main_loop.h"
 #include "text/window.h"
 #include "ui/messages.h"
+#include "ui/progress.h"
 
 bool ReadStoppedEarly = false;
 
@@ -145,13 +146,16 @@ Piece StoreUtf8Piece(WindowRec* w, const uint8_t* codes, Utf8PieceRec piece,
 
 // Reads the whole file once to tell its form; the file is left at its start. False (the
 // message shown) on a read error.
-bool ScanFile(DosHandle h, FormScanRec& scan) {
+bool ScanFile(DosHandle h, FormScanRec& scan, int64_t size) {
   static uint8_t buffer[kScanPiece];
+  int64_t done = 0;
   for (;;) {
     int32_t got = 0;
     if (ShowMessage(DosRead(h, buffer, kScanPiece, got))) return false;
     if (got <= 0) break;
     ScanForm(scan, buffer, got);
+    done += got;
+    StepProgress(done, size);
   }
   return !ShowMessage(DosSeek(h, 0));
 }
@@ -185,7 +189,11 @@ void ReadTextFile(const std::string& name) {
     return;
   }
   FormScanRec scan;
-  if (!ScanFile(h, scan)) {
+  const int64_t size = remaining;
+  ProgressPart(0, 40);  // the scan is about two fifths of the work, storing the lines the rest
+  const bool scanned = ScanFile(h, scan, size);
+  ProgressPart(40, 100);
+  if (!scanned) {
     DosClose(h);
     return;
   }
@@ -231,6 +239,7 @@ void ReadTextFile(const std::string& name) {
         break;
       }
       remaining -= got;
+      StepProgress(size - remaining, size);
       Piece piece =
           utf8 ? StoreUtf8Piece(w, decoded, DecodeUtf8Piece(decoder, readBuffer, got, decoded, lineEnds),
                                 lineEnds, pos)

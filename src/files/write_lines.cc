@@ -10,6 +10,7 @@
 #include "files/text_file.h"
 #include "files/text_form.h"
 #include "ui/messages.h"
+#include "ui/progress.h"
 
 namespace {
 
@@ -41,10 +42,29 @@ int WriteUtf8Chars(DosHandle h, const LineRec* line, int32_t n) {
   return 0;
 }
 
+// How far a write has come, for its progress: lines written, and the lines in all, counted
+// once the write runs long (a short save never walks its lines twice).
+struct WriteProgressRec {
+  bool On = false;
+  int64_t Done = 0;
+  int64_t Total = -1;
+};
+
+void StepWrite(WriteProgressRec& p, const LineRec* line, const LineRec* last) {
+  if (!p.On) return;
+  ++p.Done;
+  if (p.Total < 0 && ProgressDue()) {
+    p.Total = p.Done;
+    for (const LineRec* q = line; q != nullptr && q != last; q = q->Next) ++p.Total;
+  }
+  StepProgress(p.Done, p.Total);  // the keyboard looks go on before the count
+}
+
 // The UTF-8 form: every line, word-wrapped ones too, ends in LF; no end marks.
-int WriteUtf8Body(DosHandle h, LineRec* first, LineRec* last) {
+int WriteUtf8Body(DosHandle h, LineRec* first, LineRec* last, WriteProgressRec& progress) {
   static constexpr uint8_t kLf[1] = {0x0A};
   for (LineRec* line = first; line != nullptr;) {
+    StepWrite(progress, line, last);
     int32_t n = LastNonBlank(line);
     if (n > 0) {
       if (int msg = WriteUtf8Chars(h, line, n)) return msg;
@@ -56,9 +76,12 @@ int WriteUtf8Body(DosHandle h, LineRec* first, LineRec* last) {
   return 0;
 }
 
-int WriteBody(DosHandle h, LineRec* first, LineRec* last) {
-  if (FileForm == TextForm::Utf8) return WriteUtf8Body(h, first, last);
+int WriteBody(DosHandle h, LineRec* first, LineRec* last, bool showProgress) {
+  WriteProgressRec progress;
+  progress.On = showProgress;
+  if (FileForm == TextForm::Utf8) return WriteUtf8Body(h, first, last, progress);
   for (LineRec* line = first; line != nullptr;) {
+    StepWrite(progress, line, last);
     int32_t n = LastNonBlank(line);
     if (n > 0) {
       if (int msg = WriteAll(h, line->Text + 1, n)) return msg;
@@ -76,7 +99,7 @@ int WriteBody(DosHandle h, LineRec* first, LineRec* last) {
 }  // namespace
 
 int WriteLinesBeside(const std::string& name, LineRec* first, LineRec* last,
-                     const std::string& model, std::string& temp) {
+                     const std::string& model, std::string& temp, bool progress) {
   DosHandle h = kNoHandle;
   temp.clear();
   bool open = false;
@@ -91,7 +114,7 @@ int WriteLinesBeside(const std::string& name, LineRec* first, LineRec* last,
     rc = DosCreateBeside(name, h, temp, model);
     if (rc != 0) return rc;
     open = true;
-    int msg = WriteBody(h, first, last);
+    int msg = WriteBody(h, first, last, progress);
     // Bytes buffered beneath may meet a full disk only when the file is closed.
     open = false;
     int closed = DosClose(h);
@@ -114,9 +137,10 @@ int WriteLinesBeside(const std::string& name, LineRec* first, LineRec* last,
 
 namespace {
 
-int WriteAndPlace(const std::string& name, LineRec* first, LineRec* last, bool replace) {
+int WriteAndPlace(const std::string& name, LineRec* first, LineRec* last, bool replace,
+                  bool progress) {
   std::string temp;
-  int msg = WriteLinesBeside(name, first, last, "", temp);
+  int msg = WriteLinesBeside(name, first, last, "", temp, progress);
   if (msg != 0) return msg;
   try {
     msg = replace ? DosReplace(temp, name) : DosPlaceNew(temp, name);
@@ -135,7 +159,7 @@ int WriteAndPlace(const std::string& name, LineRec* first, LineRec* last, bool r
 }  // namespace
 
 int WriteLinesQuiet(const std::string& name, LineRec* first, LineRec* last) {
-  return WriteAndPlace(name, first, last, true);
+  return WriteAndPlace(name, first, last, true, false);
 }
 
 bool WriteLines(const std::string& name, LineRec* first, LineRec* last, bool replace) {
@@ -144,7 +168,7 @@ bool WriteLines(const std::string& name, LineRec* first, LineRec* last, bool rep
     ReportError(26);
     return false;
   }
-  int msg = WriteAndPlace(name, first, last, replace);
+  int msg = WriteAndPlace(name, first, last, replace, true);
   if (msg != 0) ReportError(static_cast<uint8_t>(msg));
   return msg == 0;
 }

@@ -27,6 +27,7 @@
 #include "settings/settings_block.h"
 #include "spell/spelling.h"
 #include "text/line.h"
+#include "text/line_numbers.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
 #include "ui/menus.h"
@@ -155,12 +156,17 @@ void Startup() {
 
 void ExecuteOne() {
   AbortFlag = false;
+  BeginCommand();
   uint8_t k = TakeCode();
   if (k == 0) {
     // An extended key left as a pair is taken whole; it never reaches the commands. F10 (and
     // a pair ending in ESC) opens the menu.
     const uint8_t k2 = KeyQueueEmpty() ? 0 : TakeCode();
-    if (k2 == kF10Scan || k2 == kEscCode) RunMenu();
+    if (k2 == kF10Scan || k2 == kEscCode) {
+      RunMenu();
+    } else {
+      NoteCommandKeptLineNumbers();  // a key that runs nothing
+    }
     k = kNoCode;
   } else if (k == kEscCode) {
     RunMenu();
@@ -174,8 +180,10 @@ void ExecuteOne() {
       RunControlCommand(k);
     } else {
       EnterChar(k);
+      NoteCommandKeptLineNumbers();
     }
   }
+  EndCommand();
   PollKeyboard();
   if (KeyQueueEmpty()) ShowStatus(CurrentWindow);
 }
@@ -216,6 +224,7 @@ void MainLoop() {
       }
     } catch (const std::bad_alloc&) {
       HeapReleaseReserve();
+      ForgetLineNumbers();  // the command stopped half-way: what it did is not known
       ReportError(kMsgNoMemory);
     }
   } while (!QuitFlag);

@@ -13,6 +13,11 @@ class Host {
   // bring the output up to date (the screen, the cursor) and then block until input or another
   // event (a signal, a resize) arrives.
   virtual void Pump(bool wait) = 0;
+  // The program is at work between two waits (a video or keyboard call in the middle of a
+  // command): the host may bring its output up to date, now and then.
+  virtual void Busy() {}
+  // Milliseconds of the machine's clock (the BIOS timer), from any fixed start.
+  virtual int64_t NowMs();
   // As Pump(true), but gives up after at most ms milliseconds when nothing arrives (the program
   // waits for a busy printer while it watches the keyboard).
   virtual void PumpFor(int ms) = 0;

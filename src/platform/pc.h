@@ -80,6 +80,11 @@ const uint8_t* BiosGetVector1F();
 void BiosSetVector1F(const uint8_t* table);
 
 // ---------------------------------------------------------------------------------------------
+// Timer (BIOS interrupt 1Ah, function 00h): the timer ticks, 18.2 a second, counted from any
+// fixed start. A long command measures its own time with it.
+uint32_t BiosTickCount();
+
+// ---------------------------------------------------------------------------------------------
 // Printer port 0 (BIOS interrupt 17h). Status: bit 7 not busy, bit 5 out of paper,
 // bit 3 I/O error, bit 0 time-out.
 uint8_t BiosPrinterSend(uint8_t byte);  // 00h: yields the status after the byte

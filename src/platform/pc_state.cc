@@ -38,6 +38,12 @@ void Host::Delay(int ms) {
   if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+int64_t Host::NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 void PcSetHost(Host* host) { currentHost = host != nullptr ? host : &noHost; }
 Host* PcHost() { return currentHost; }
 

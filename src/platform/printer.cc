@@ -137,6 +137,7 @@ uint8_t BiosPrinterStatus() {
 }
 
 uint8_t BiosPrinterSend(uint8_t byte) {
+  PcHost()->Busy();  // a long send (a font download) shows its busy text on the terminal
   if (Pc.PrinterCapture != nullptr) Pc.PrinterCapture->push_back(byte);
   if (Pc.PrinterCups) Pc.PrinterJob.push_back(byte);
   if (!Pc.PrinterPath.empty() && OpenTarget()) {

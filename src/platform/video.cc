@@ -33,9 +33,11 @@ bool PcGraphicsMode() { return IsGraphics(Pc.VideoMode); }
 
 uint8_t* TextScreen() { return Pc.Screen; }
 
+// The cursor services are where a command at work shows on the terminal (now and then).
 void BiosSetCursorPos(int col, int row) {
   Pc.CursorCol = col;
   Pc.CursorRow = row;
+  PcHost()->Busy();
 }
 
 void BiosGetCursor(int& col, int& row, uint16_t& shape) {
@@ -44,7 +46,10 @@ void BiosGetCursor(int& col, int& row, uint16_t& shape) {
   shape = Pc.CursorShape;
 }
 
-void BiosSetCursorShape(uint16_t shape) { Pc.CursorShape = shape; }
+void BiosSetCursorShape(uint16_t shape) {
+  Pc.CursorShape = shape;
+  PcHost()->Busy();
+}
 
 void BiosClearScreen(uint8_t attr) {
   if (PcGraphicsMode()) {

@@ -2,6 +2,7 @@
 // each window but the first.
 #include "screen/status.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,20 +20,24 @@ constexpr uint8_t kDividerTop = 203, kDividerSide = 186, kDividerBottom = 202;
 constexpr int32_t kPositionCol = 58;
 constexpr int32_t kLanguageCol = 65, kLanguageRow = 1;
 constexpr int32_t kSwitchCol = 53, kInsertRow = 2, kWordWrapRow = 3;
-constexpr size_t kPositionWidth = 21;  // "Line:    1 Col:    1 "
+constexpr size_t kColumnWidth = 5;     // "Line:    1 Col:    1 "
 constexpr size_t kPositionRoom = 22;   // columns 58-79, inside the frame
 constexpr uint8_t kGraphicsMode = 1;
 
-// "Line:" and "Col:" with their numbers right-aligned in five characters each. A number of
-// more digits takes the blanks that separate the fields rather than the frame.
+// "Line:" and "Col:" with their numbers right-aligned in five characters each, filling the
+// room inside the frame (so a shorter text leaves nothing of a longer one). A longer line
+// number takes the column number's leading blanks first, so the fields stay apart up to
+// eight digits; only beyond that goes the blank between them.
 std::string PositionText(int32_t lineNo, int32_t col) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "Line:%5d Col:%5d ", static_cast<int>(lineNo),
-                static_cast<int>(col));
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "Line:%5d Col:", static_cast<int>(lineNo));
   std::string s = buf;
-  if (s.size() > kPositionWidth) s.pop_back();  // the closing blank
-  if (s.size() > kPositionWidth) s.erase(s.find(" Col:"), 1);
-  if (s.size() > kPositionRoom) s.resize(kPositionRoom);
+  const std::string column = std::to_string(col);
+  if (s.size() + column.size() > kPositionRoom) s.erase(s.find(" Col:"), 1);
+  const size_t room = s.size() < kPositionRoom ? kPositionRoom - s.size() : 0;
+  const size_t width = std::max(column.size(), std::min(kColumnWidth, room));
+  s += std::string(width - column.size(), ' ') + column;
+  s.resize(kPositionRoom, ' ');
   return s;
 }
 

@@ -9,6 +9,7 @@
 #include "screen/output.h"
 #include "screen/spell_marks.h"
 #include "screen/status.h"
+#include "text/line_numbers.h"
 
 namespace {
 
@@ -17,9 +18,6 @@ constexpr uint8_t kBlank = ' ';
 
 // True when a code is queued after one more poll: the caller gives up at once.
 bool KeyArrived() { return PollKeyboard(); }
-
-// The same for a walk that polls at every line it passes: a poll cheap enough for that.
-bool KeyArrivedOnTheWay() { return PollKeyboardBusy(); }
 
 // Composes and puts one text row of w, with the spelling marks outside the block; flushes it
 // when it changed (or always, when told).
@@ -120,12 +118,8 @@ void CountLineNumbers() {
   if (KeyArrived()) return;
   WindowRec* w = CurrentWindow;
   do {
-    int32_t n = 1;
-    for (const LineRec* p = w->CurLine; p->Prev != nullptr; p = p->Prev) {
-      ++n;
-      if (KeyArrivedOnTheWay()) return;
-    }
-    w->LineNo = n;
+    // Only a window whose number or text ends a command left unknown is walked.
+    if ((!w->LineNoKept || !w->EndsKept) && !CountWindowLines(w, true)) return;
     if (KeyArrived()) return;
     w = w->Next;
   } while (w != CurrentWindow);

@@ -8,8 +8,10 @@
 #include "screen/output.h"
 #include "screen/window_draw.h"
 #include "search/search.h"
+#include "text/line_numbers.h"
 #include "text/window.h"
 #include "ui/messages.h"
+#include "ui/progress.h"
 
 std::string SearchText;
 std::string ReplaceText;
@@ -36,6 +38,8 @@ SearchSwitches TakeOptions() {
 
 // One search from the cursor, under " Searching..." on row 1 with the cursor hidden; col is
 // the column it starts from and, when a line is found, the match's first column.
+bool ReplacingAll = false;  // a replace through the whole text without asking runs
+
 LineRec* SearchOnce(bool backward, int32_t& col) {
   SetCursorShape(kCursorHidden);
   uint8_t saved[kIndicatorCells * 2];
@@ -45,9 +49,13 @@ LineRec* SearchOnce(bool backward, int32_t& col) {
   note.resize(kIndicatorCells, ' ');
   WriteAttr = HighlightAttr;
   PutString(note);
+  // A search of its own counts from here; within a whole replace the replace's count goes on.
+  if (!ReplacingAll) SearchProgress = SearchProgressRec{};
+  BeginProgress(14, 1, true);  // after " Searching..."
   WindowRec* w = CurrentWindow;
   LineRec* found = backward ? FindBackward(w->CurLine, SearchText, col)
                             : FindForward(w->CurLine, SearchText, col);
+  EndProgress();
   SetWritePos(1, 1);
   RestoreCells(saved, kIndicatorCells);
   SetCursorShape(StartCursorShape);
@@ -55,8 +63,9 @@ LineRec* SearchOnce(bool backward, int32_t& col) {
 }
 
 // The found line becomes the cursor line, on the window's first row.
-void GoToMatch(LineRec* line, int32_t col) {
+void GoToMatch(LineRec* line, int32_t col, bool backward) {
   WindowRec* w = CurrentWindow;
+  StepLineNoTo(w, line, backward);
   w->TopLine = line;
   w->CurLine = line;
   w->CursorCol = col < 1 ? 1 : col;
@@ -106,7 +115,7 @@ void RunFind() {
       if (!AbortFlag) ReportError(kNotFoundMessage);
       return;
     }
-    GoToMatch(found, s.Backward ? col : col + len);
+    GoToMatch(found, s.Backward ? col : col + len, s.Backward);
     SearchFailed = false;
     RecountCursorRows();
   }
@@ -128,12 +137,27 @@ void RunReplace() {
     }
     n = kMaxSearchCount;
   }
+  // Through the whole text without asking: one progress for all of it, on the status box.
+  struct WholeReplace {
+    bool On;
+    explicit WholeReplace(bool on) : On(on) {
+      if (!On) return;
+      ReplacingAll = true;
+      SearchProgress = SearchProgressRec{};
+      BeginProgress(0, 0, true);
+    }
+    ~WholeReplace() {
+      if (!On) return;
+      EndProgress();
+      ReplacingAll = false;
+    }
+  } whole(s.Global && s.NoQuery);
   for (int32_t i = 0; i < n; ++i) {
     int32_t col = CurrentWindow->CursorCol;
     if (s.Backward) --col;
     LineRec* found = SearchOnce(s.Backward, col);
     if (found == nullptr) break;
-    GoToMatch(found, col);
+    GoToMatch(found, col, s.Backward);
     SearchFailed = false;
     bool replaced = false;
     if (!s.NoQuery) {

@@ -7,6 +7,7 @@
 
 #include "frame/keyboard.h"
 #include "search/search.h"
+#include "ui/progress.h"
 
 namespace {
 
@@ -67,14 +68,25 @@ bool MatchesAt(const LineRec* line, const std::string& compared, int32_t col) {
   return before && after;
 }
 
-// Between two lines: true when Ctrl-U has stopped the search.
-bool Interrupted() {
+// Between two lines: true when Ctrl-U has stopped the search. A search that runs long counts
+// the lines still ahead of it (once) and shows how far it has come.
+bool Interrupted(const LineRec* line, bool backward) {
+  SearchProgressRec& p = SearchProgress;
+  ++p.Done;
+  if (p.Total < 0 && ProgressDue()) {
+    int64_t ahead = 0;
+    for (const LineRec* q = line; q != nullptr; q = backward ? q->Prev : q->Next) ++ahead;
+    p.Total = p.Done + ahead;
+  }
+  StepProgress(p.Done, p.Total);  // the keyboard looks go on before the count
   PollKeyboardBusy();
   if (AbortFlag) ReportAbort();
   return AbortFlag;
 }
 
 }  // namespace
+
+SearchProgressRec SearchProgress;
 
 LineRec* FindForward(LineRec* line, const std::string& pattern, int32_t& col) {
   if (pattern.empty()) return nullptr;
@@ -101,7 +113,7 @@ LineRec* FindForward(LineRec* line, const std::string& pattern, int32_t& col) {
         }
       }
     }
-    if (Interrupted() || line->Next == nullptr) return nullptr;
+    if (Interrupted(line, false) || line->Next == nullptr) return nullptr;
     line = line->Next;
     col = 1;
   }
@@ -131,7 +143,7 @@ LineRec* FindBackward(LineRec* line, const std::string& pattern, int32_t& col) {
         }
       }
     }
-    if (Interrupted() || line->Prev == nullptr) return nullptr;
+    if (Interrupted(line, true) || line->Prev == nullptr) return nullptr;
     line = line->Prev;
     col = line->Size - len + 1;
   }

@@ -50,6 +50,14 @@ void ReplaceDialog();
 void RunFind();
 void RunReplace();
 
+// How far the find or the whole replace under way has come through the text, for its
+// progress: lines passed, and the lines in all, counted once the work runs long.
+struct SearchProgressRec {
+  int64_t Done = 0;
+  int64_t Total = -1;  // -1 until counted
+};
+extern SearchProgressRec SearchProgress;  // FindForward and FindBackward count on in it
+
 // The line holding the next match from column col of line on (forward: the match ends before
 // the line's last position; backward: at col or before, and it may end on the last position),
 // with col set to the match's first column; nullptr when there is none or Ctrl-U stopped the

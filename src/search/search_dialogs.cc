@@ -1,6 +1,7 @@
 // The search command and its two dialogs: the text to find, the replacement and the options.
 #include "frame/main_loop.h"
 #include "search/search.h"
+#include "text/line_numbers.h"
 #include "ui/menus.h"
 
 namespace {
@@ -97,4 +98,5 @@ void SearchCommand(bool replace, bool withDialog) {
   }
   CursorDirty = true;
   SetCursorShape(shape);
+  NoteCommandKeptLineNumbers();  // a match is reached by counting the lines on the way
 }

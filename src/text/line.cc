@@ -8,6 +8,7 @@
 #include "block/block.h"
 #include "block/markers.h"
 #include "platform/pc.h"
+#include "text/line_numbers.h"
 #include "text/window.h"
 #include "ui/messages.h"
 
@@ -43,7 +44,7 @@ LineRec* NewLine(int32_t n) {
   std::memset(buffer, kBlank, static_cast<size_t>(a));
   auto* line = new (record) LineRec{};
   line->Text = buffer;
-  line->Size = a - 1;
+  line->Size = static_cast<int16_t>(a - 1);
   line->Flags = 0;
   line->Serial = LineSerialCounter++;
   return line;
@@ -60,7 +61,7 @@ bool GrowLine(LineRec* line, int32_t n) {
   std::memcpy(buffer + 1, line->Text + 1, static_cast<size_t>(line->Size));
   HeapFree(line->Text, line->Size + 1);
   line->Text = buffer;
-  line->Size = a - 1;
+  line->Size = static_cast<int16_t>(a - 1);
   return true;
 }
 
@@ -77,6 +78,7 @@ bool InsertLineAfterCursor(int32_t n) {
   line->Prev = w->CurLine;
   line->Next = w->CurLine->Next;
   line->Flags = 0;
+  NoteLineAdded(w->CurLine, line);
   w->CurLine->Next = line;
   if (line->Next != nullptr) line->Next->Prev = line;
   w->CurLine = line;
@@ -160,6 +162,7 @@ void UnlinkFromWindow(WindowRec* w, LineRec* l) {
 }  // namespace
 
 void UnlinkLineRefs(LineRec* line) {
+  NoteLineRemoved(line);
   UnlinkFromBlock(line);
   if (WindowRing != nullptr) {
     WindowRec* w = WindowRing;

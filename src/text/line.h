@@ -19,12 +19,14 @@ struct LineRec {
   LineRec* Next;   // following line; nullptr for the last line
   LineRec* Prev;   // preceding line; nullptr for the first line
   uint8_t* Text;   // Size + 1 bytes; characters at 1..Size, position 0 unused
-  int32_t Size;    // capacity: a multiple of 16, minus 1 (15, 31, ..., 32751)
+  int16_t Size;    // capacity: a multiple of 16, minus 1 (15, 31, ..., 32751); 16 bits hold it
   uint16_t Flags;  // kInBlock, kSoftBreak
   // Unique for the run (wraps after 2^32 lines): tells a live line from a freed one that left
   // its address to a new line, so a stale reference (a marker) is never taken for a new line.
   uint32_t Serial;
 };
+// Every line of a text costs a record: 32 bytes, a heap block of its own without padding.
+static_assert(sizeof(LineRec) == 32, "a line record takes 32 bytes");
 
 LineRec* NewLine(int32_t n);             // capacity >= n, all blanks; nullptr when memory is short
 bool GrowLine(LineRec* line, int32_t n);  // true when Size >= n afterwards

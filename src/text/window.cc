@@ -54,6 +54,8 @@ WindowRec* NewWindow(int32_t top, int32_t height, const std::string& name, int32
   w->CursorRow = cursorRow;
   w->CursorCol = cursorCol;
   w->LineNo = 0;
+  w->LineNoKept = false;
+  w->EndsKept = false;
   LineRec* line = NewLine(16);
   w->TopLine = line;
   w->CurLine = line;

@@ -25,6 +25,12 @@ struct WindowRec {
   LineRec* CurLine;   // line under the cursor
   int32_t TextId;     // windows showing the same text share it
   int32_t FirstCol;   // first line column shown (horizontal scroll)
+  // Kept by the commands that know their effect (text/line_numbers.h), else recounted.
+  bool LineNoKept;     // LineNo is the cursor line's number
+  bool EndsKept;       // FirstLine, LastLine and LineCount describe the text
+  LineRec* FirstLine;  // the text's first line, while EndsKept
+  LineRec* LastLine;   // its last line, while EndsKept
+  int32_t LineCount;   // its number of lines, while EndsKept
 };
 
 constexpr int kWindowPoolSize = 25 / 2 + 1;  // ScreenRows div 2 + 1

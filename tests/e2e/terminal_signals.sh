@@ -57,9 +57,9 @@ e2e_keys Enter
 e2e_wait_taken_over
 e2e_wait_screen "$before"
 
-# A terminal smaller than 80 x 25 gets a notice until it is big enough again.
+# A terminal smaller than 80 x 24 gets a notice until it is big enough again.
 tmux -L "$E2E_SOCKET" resize-window -t e2e -x 60 -y 20
-e2e_wait_for "Yorla needs a terminal of at least 80 x 25"
+e2e_wait_for "Yorla needs a terminal of at least 80 x 24"
 tmux -L "$E2E_SOCKET" resize-window -t e2e -x 80 -y 25
 e2e_wait_screen "$before"
 

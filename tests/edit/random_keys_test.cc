@@ -1,7 +1,8 @@
 // Long random runs of typing and editing keys, reformat, centring and case, the block and the
 // markers among them, between wide and narrow margins: after every key the text is a well-formed
 // list, the window's view of it is consistent, the block and the markers lie on its lines, and
-// the screen shows it with the block's rows in inverse video.
+// the screen shows it with the block's rows in inverse video; after every command the line
+// numbers and text ends the commands keep agree with a full count.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -15,6 +16,7 @@
 #include "platform/scan_codes.h"
 #include "screen/output.h"
 #include "text/line.h"
+#include "text/line_numbers.h"
 #include "text/window.h"
 #include "ui/messages.h"
 
@@ -30,6 +32,9 @@ const std::vector<std::string> kScripts = {
     // The block and the markers; F7 and F8 as the PC keys, "|" lets a dialog open first.
     "^Kb", "^Kk", "<F7>", "<F8>", "^Kh", "^Kc", "^Kv", "^Ky", "^Qb", "^Qk", "^K1", "^K2", "^Q1",
     "^Q2", "^Q3", "^Km|3\r", "^Qj|3\r", "^On|7\r", "^On|99\r", "^Oi|40\r", "^Oi|1\r",
+    // Find and replace, forward, backward and from the ends of the text.
+    "^Qf|a\r|\r", "^Qf|b\r|b\r", "^Qf|x\r|g\r", "^Qf|y\r|gb\r", "^L",
+    "^Qa|a\r|ab\r|n\r", "^Qa|b\r|\r|gn\r", "^Qa|z\r|zz\r|\r|y",
 };
 
 constexpr size_t kMaxLines = 300;  // copies of the block would otherwise grow the text on and on
@@ -139,11 +144,15 @@ TEST_P(RandomKeys, KeepTheTextAndTheWindowConsistent) {
   CurrentWindow->LeftMargin = GetParam().Left;
   CurrentWindow->RightMargin = GetParam().Right;
   std::uniform_int_distribution<size_t> pick(0, kScripts.size() - 1);
+  CheckLineNumbers = true;  // every kept line number and text end against a full count
+  LineNumberFaults = 0;
   for (int step = 1; step <= 1500; ++step) {
     Press(pc, kScripts[pick(random)]);
+    ASSERT_EQ(LineNumberFaults, 0) << "a kept line number went wrong at key " << step;
     if (TextLines().size() > kMaxLines) Press(pc, "^Ky");
-    if (pc.RowText(1).find(" - Press ESC") != std::string::npos) {
-      pc.Esc();  // a word too long to wrap, a marker not set, say
+    if (pc.RowText(1).find(" - Press ESC") != std::string::npos ||
+        pc.RowText(11).find("Replace (Y/N)") != std::string::npos) {
+      pc.Esc();  // a word too long to wrap, a marker not set, no match, a further match, say
       pc.Settle();
     }
     CheckConsistent(pc, step);

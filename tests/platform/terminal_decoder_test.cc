@@ -116,7 +116,13 @@ const std::vector<Case>& Cases() {
       // Esc.
       {"lone ESC", "\x1b", {{27, kScanEsc, 0}}},
       {"ESC ESC", "\x1b\x1b", {{27, kScanEsc, 0}, {27, kScanEsc, 0}}},
-      {"ESC then a letter", "\x1bx", {{27, kScanEsc, 0}, {'x', 0x2D, 0}}},
+      // ESC with a letter or digit behind it: Alt with that key, as a PC gives it.
+      {"ESC then a letter is Alt", "\x1bx", {{0, 0x2D, A}}},
+      {"ESC then a capital is Alt and Shift", "\x1bX", {{0, 0x2D, A | S}}},
+      {"ESC then digits and - = are the Alt row", "\x1b" "1\x1b" "0\x1b-\x1b=",
+       {{0, 0x78, A}, {0, 0x81, A}, {0, 0x82, A}, {0, 0x83, A}}},
+      {"ESC then punctuation or Enter: Esc and the key", "\x1b.\x1b\r",
+       {{27, kScanEsc, 0}, {'.', 0x34, 0}, {27, kScanEsc, 0}, {13, kScanEnter, 0}}},
       {"ESC [ with nothing after", "\x1b[", {{27, kScanEsc, 0}, {'[', 0x1A, 0}}},
       {"ESC O with nothing after", "\x1bO", {{27, kScanEsc, 0}, {'O', 0x18, S}}},
       // Things that are not keys.
@@ -133,7 +139,7 @@ const std::vector<Case>& Cases() {
       // The kitty keyboard protocol.
       {"kitty plain and shifted letters", "\x1b[97u\x1b[97;2u\x1b[97;2;65u",
        {{'a', 0x1E, 0}, {'A', 0x1E, S}, {'A', 0x1E, S}}},
-      {"kitty ctrl and alt", "\x1b[107;5u\x1b[120;3u", {{11, 0x25, C}, {0, 0x2D, A}}},
+      {"kitty ctrl and alt", "\x1b[107;5u\x1b[120;3u\x1b[50;3u", {{11, 0x25, C}, {0, 0x2D, A}, {0, 0x79, A}}},
       {"kitty caps lock gives capitals without Shift", "\x1b[97;65u",
        {{'A', 0x1E, kFlagCapsLock}}},
       {"kitty shifted digit", "\x1b[49;2u", {{'!', 0x02, S}}},
@@ -188,6 +194,31 @@ TEST(TerminalDecoder, UnfinishedSequenceWaitsForTheRest) {
   DecodeKeys(d, "\xd0", keys);  // half a Cyrillic letter
   EXPECT_EQ(keys.size(), 2u);
   EXPECT_GE(DecoderWaitMs(d), 0);
+}
+
+// ESC and a letter arriving apart: Alt while the ESC wait lasts, Esc and the letter after it.
+TEST(TerminalDecoder, AltNeedsTheLetterWithinTheEscWait) {
+  KeyDecoder d;
+  d.EscWaitMs = EscWaitFrom("250");
+  std::vector<PcKey> keys;
+  DecodeKeys(d, "\x1b", keys);
+  EXPECT_EQ(DecoderWaitMs(d), 250);
+  DecodeKeys(d, "q", keys);
+  EXPECT_EQ(Show(Keys(keys)), Show({{0, 0x10, A}}));
+  keys.clear();
+  DecodeKeys(d, "\x1b", keys);
+  DecodeTimeout(d, keys);
+  DecodeKeys(d, "q", keys);
+  EXPECT_EQ(Show(Keys(keys)), Show({{27, kScanEsc, 0}, {'q', 0x10, 0}}));
+}
+
+TEST(TerminalDecoder, EscDelayFromTheEnvironment) {
+  struct {
+    const char* Value;
+    int Want;
+  } cases[] = {{nullptr, kEscWaitMs}, {"", kEscWaitMs}, {"0", 0},         {"100", 100},
+               {"10000", 10000},       {"10001", kEscWaitMs}, {"25ms", kEscWaitMs}, {"-5", kEscWaitMs}};
+  for (const auto& c : cases) EXPECT_EQ(EscWaitFrom(c.Value), c.Want) << (c.Value ? c.Value : "unset");
 }
 
 TEST(TerminalDecoder, F12TogglesScrollLockForTheKeysAfterIt) {

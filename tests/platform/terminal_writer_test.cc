@@ -146,8 +146,8 @@ struct Term {
 constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // The terminal shows exactly the frame: glyphs, backgrounds, foregrounds where they show.
-void ExpectShows(Term& t, const TerminalFrame& f, const std::string& what) {
-  for (int r = 0; r < kScreenRows; ++r) {
+void ExpectShows(Term& t, const TerminalFrame& f, const std::string& what, int rows = kScreenRows) {
+  for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < kScreenCols; ++c) {
       uint8_t code = f.Cells[(r * 80 + c) * 2], attr = f.Cells[(r * 80 + c) * 2 + 1];
       char32_t want = TestCharset()[code];
@@ -160,8 +160,9 @@ void ExpectShows(Term& t, const TerminalFrame& f, const std::string& what) {
       }
     }
   }
-  ASSERT_EQ(t.CursorOn, f.CursorVisible) << what;
-  if (f.CursorVisible) {
+  const bool visible = f.CursorVisible && f.CursorRow < rows;
+  ASSERT_EQ(t.CursorOn, visible) << what;
+  if (visible) {
     ASSERT_EQ(t.Row, f.CursorRow) << what;
     ASSERT_EQ(t.Col, f.CursorCol) << what;
   }
@@ -318,13 +319,34 @@ TEST(TerminalWriter, CursorShowsAndHides) {
 
 // Random edits, colour changes, scrolls both ways and cursor moves: after every frame the
 // terminal (80 columns, and a wider one) shows exactly that frame.
+// The bytes hold "CSI n G", the move to a column.
+bool HasColumnMove(const std::string& out) {
+  for (size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+    size_t end = at + 2;
+    while (end < out.size() && isdigit(static_cast<unsigned char>(out[end]))) ++end;
+    if (end < out.size() && out[end] == 'G') return true;
+  }
+  return false;
+}
+
 TEST(TerminalWriter, AnySequenceOfFramesEndsShownExactly) {
-  for (int width : {80, 132}) {
-    std::mt19937 rng(7 + width);
+  // The width, the frame rows shown (24 through the one-row view), and a terminal without the
+  // move to a column and without inserting or deleting characters.
+  struct Config {
+    int Width, Rows;
+    bool Lean;
+  };
+  for (Config config : {Config{80, 25, false}, Config{132, 25, false}, Config{80, 24, false},
+                        Config{80, 25, true}}) {
+    const int width = config.Width;
+    std::mt19937 rng(7 + width + config.Rows + config.Lean);
     ScreenWriter w;
     w.Charset = TestCharset();
     w.TerminalCols = width;
-    Term t(width, 30);
+    w.Rows = config.Rows;
+    w.UseColumnMove = !config.Lean;
+    w.UseInsertDelete = !config.Lean;
+    Term t(width, config.Rows == kScreenRows ? 30 : config.Rows);
     TerminalFrame f = EditorScreen(1, 1);
     int shifts = 0, scrolls = 0;
     for (int step = 0; step < 600; ++step) {
@@ -374,12 +396,17 @@ TEST(TerminalWriter, AnySequenceOfFramesEndsShownExactly) {
       shifts += out.find("\x1b[@") != std::string::npos || out.find("\x1b[P") != std::string::npos;
       scrolls += out.find("r\x1b[") != std::string::npos;
       t.Run(out);
-      ExpectShows(t, f, "width " + std::to_string(width) + " step " + std::to_string(step));
+      if (config.Lean) EXPECT_FALSE(HasColumnMove(out)) << "step " << step;
+      ExpectShows(t, f,
+                  "width " + std::to_string(width) + " rows " + std::to_string(config.Rows) +
+                      (config.Lean ? " lean" : "") + " step " + std::to_string(step),
+                  config.Rows);
       if (HasFatalFailure()) return;
     }
-    // Both ways of moving cells were taken (shifting rows only where the width is exact).
+    // Both ways of moving cells were taken (shifting rows only where the width is exact and
+    // the terminal can).
     EXPECT_GT(scrolls, 10) << width;
-    if (width == 80) {
+    if (width == 80 && !config.Lean) {
       EXPECT_GT(shifts, 10);
     } else {
       EXPECT_EQ(shifts, 0);
@@ -387,19 +414,58 @@ TEST(TerminalWriter, AnySequenceOfFramesEndsShownExactly) {
   }
 }
 
-TEST(TerminalWriter, SizeNoticeFitsTheTerminalAndForcesARedraw) {
+TEST(TerminalWriter, SizeNoticeWrapsToTheTerminalAndForcesARedraw) {
   ScreenWriter w;
   w.Charset = TestCharset();
   TerminalFrame f = EditorScreen(1, 1);
   RenderFrame(w, f);
-  std::string notice = RenderSizeNotice(w, 30, 10);
-  EXPECT_EQ(notice, "\x1b[0m\x1b[?25l\x1b[H\x1b[2JYorla needs a terminal of at l");
-  std::string notice2 = RenderSizeNotice(w, 120, 20);
-  EXPECT_NE(notice2.find("(this one is 120 x 20)"), std::string::npos);
+  const std::string clear = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+  EXPECT_EQ(RenderSizeNotice(w, 30, 10),
+            clear + "Yorla needs a terminal of at\r\nleast 80 x 24 (this one is 30\r\nx 10). Make "
+                    "the window larger\r\nto go on.");
+  // A word longer than the width is cut; the notice stops at the last row.
+  EXPECT_EQ(RenderSizeNotice(w, 4, 2), clear + "Yorl\r\na");
+  std::string wide = RenderSizeNotice(w, 120, 20);
+  EXPECT_EQ(wide.find("\r\n"), std::string::npos);
+  EXPECT_NE(wide.find("(this one is 120 x 20)"), std::string::npos);
   Term t(80, 25);
-  t.Run(notice2);
+  t.Run(wide);
   t.Run(RenderFrame(w, f));
   ExpectShows(t, f, "after the notice");
+}
+
+// What terminfo leaves out is never sent: colours (vt100), insert and delete, the column move.
+TEST(TerminalWriter, CapabilitiesTheTerminalLacksAreNotUsed) {
+  ScreenWriter w;
+  w.Charset = TestCharset();
+  w.TerminalCols = 80;
+  w.UseColours = false;
+  w.UseInsertDelete = false;
+  w.UseColumnMove = false;
+  TerminalFrame f = EditorScreen(3, 10);
+  std::string out = RenderFrame(w, f);
+  for (int step = 0; step < 40; ++step) {
+    uint8_t* row = &f.Cells[(5 + step % 10) * 160];
+    std::memmove(row + 12, row + 10, 140);  // a character typed into the row
+    row[10] = 'x';
+    Put(f, 70, 0, std::to_string(step), static_cast<uint8_t>(step * 37));
+    f.CursorCol = (step * 13) % 80;
+    out += RenderFrame(w, f);
+  }
+  for (size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+    size_t end = out.find_first_of("@ABCDGHJKPmrhl", at + 2);
+    ASSERT_NE(end, std::string::npos);
+    std::string seq = out.substr(at, end + 1 - at);
+    EXPECT_NE(out[end], '@') << "insert";
+    EXPECT_NE(out[end], 'P') << "delete";
+    EXPECT_NE(out[end], 'G') << "column move";
+    if (out[end] == 'm') EXPECT_TRUE(seq == "\x1b[0m" || seq == "\x1b[0;1m" || seq == "\x1b[0;7m" ||
+                                     seq == "\x1b[0;1;7m") << "colour " << seq.substr(1);
+  }
+  EXPECT_EQ(MonoSgrFor(-1, 0x07), "\x1b[0m");
+  EXPECT_EQ(MonoSgrFor(0x07, 0x70), "\x1b[0;7m");
+  EXPECT_EQ(MonoSgrFor(0x70, 0x1F), "\x1b[0;1;7m");
+  EXPECT_EQ(MonoSgrFor(0x17, 0x34), "");  // both reverse, neither bright
 }
 
 }  // namespace

@@ -51,20 +51,23 @@ TEST_F(StatusBox, SwitchesAndLanguage) {
   EXPECT_EQ(Cols(1, 65, 7), "Russian");
 }
 
-TEST_F(StatusBox, LargeLineNumbersStayInsideTheBox) {
+TEST_F(StatusBox, LargeLineNumbersStayInsideTheBoxAndApart) {
   const struct {
-    int32_t Line;
+    int32_t Line, Col;
     const char* Field;
   } cases[] = {
-      {99999, "Line:99999 Col:32767 "},
-      {123456, "Line:123456 Col:32767"},
-      {1234567, "Line:1234567Col:32767"},
+      {99999, 32767, "Line:99999 Col:32767  "},
+      {123456, 32767, "Line:123456 Col:32767 "},
+      {1234567, 32767, "Line:1234567 Col:32767"},
+      {12345678, 59, "Line:12345678 Col:  59"},
+      {12345678, 32767, "Line:12345678Col:32767"},  // no room left for the blank
+      {1, 1, "Line:    1 Col:    1  "},              // nothing left of the longer ones
   };
   for (const auto& c : cases) {
     w->LineNo = c.Line;
-    w->CursorCol = 32767;
+    w->CursorCol = c.Col;
     ShowStatus(w);
-    EXPECT_EQ(Cols(2, 58, 21), c.Field);
+    EXPECT_EQ(Cols(2, 58, 22), c.Field);
     EXPECT_EQ(pc.Char(80, 2), 186);
   }
 }

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
@@ -113,6 +114,27 @@ struct Headless::Impl final : Host {
   int BellCount = 0;
   int64_t VirtualMs = 0;
   std::vector<uint8_t> Printer;
+  std::vector<std::vector<uint8_t>> Sent;  // screens sent while the program was at work
+  std::vector<int64_t> SentMs;              // the virtual clock at each
+  int64_t LastSentMs = INT64_MIN / 2;
+
+  // A screen as a terminal would be sent it while the program works. Called with M held.
+  void SendScreen() {
+    if (VirtualMs - LastSentMs < kSentScreenIntervalMs || Sent.size() >= kMaxSentScreens) return;
+    if (!Sent.empty() && std::equal(Sent.back().begin(), Sent.back().end(), Pc.Screen)) return;
+    LastSentMs = VirtualMs;
+    Sent.emplace_back(Pc.Screen, Pc.Screen + kScreenBytes);
+    SentMs.push_back(VirtualMs);
+  }
+  void Busy() override {
+    std::lock_guard lk(M);
+    SendScreen();
+  }
+  int64_t NowMs() override {
+    std::lock_guard lk(M);
+    VirtualMs += Config.ClockStepMs;
+    return VirtualMs;
+  }
 
   void Queue(ScriptEntry e) {
     std::lock_guard lk(M);
@@ -149,6 +171,9 @@ struct Headless::Impl final : Host {
     std::unique_lock lk(M);
     if (StopRequested) throw HeadlessStop{};
     bool moved = MoveScript();
+    if (!wait) SendScreen();
+    // A terminal brings the screen up to date before every wait: its 50 ms start again here.
+    if (wait) LastSentMs = VirtualMs;
     if (!wait || moved || !Pc.Keys.empty() || PcEndingRequested()) return;
     if (Mode != RunMode::Running) {
       throw std::runtime_error("the program waits for a key, but no key is queued");
@@ -482,3 +507,29 @@ FileFaults& Headless::Faults() { return DosFaults(); }
 void Headless::SetHeapCapacity(int64_t bytes) { PcSetHeapCapacity(bytes); }
 int64_t Headless::HeapCapacity() const { return PcHeapCapacity(); }
 int64_t Headless::HeapInUse() const { return PcHeapInUse(); }
+
+std::vector<std::vector<std::string>> Headless::SentScreens() const {
+  std::lock_guard lk(impl_->M);
+  std::vector<std::vector<std::string>> screens;
+  for (const std::vector<uint8_t>& cells : impl_->Sent) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < kScreenRows; ++r) {
+      std::string row;
+      for (int c = 0; c < kScreenCols; ++c) row += static_cast<char>(cells[(r * kScreenCols + c) * 2]);
+      rows.push_back(row);
+    }
+    screens.push_back(rows);
+  }
+  return screens;
+}
+
+std::vector<int64_t> Headless::SentScreenTimes() const {
+  std::lock_guard lk(impl_->M);
+  return impl_->SentMs;
+}
+
+void Headless::ClearSentScreens() {
+  std::lock_guard lk(impl_->M);
+  impl_->Sent.clear();
+  impl_->SentMs.clear();
+}

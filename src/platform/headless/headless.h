@@ -46,7 +46,17 @@ struct HeadlessConfig {
   std::string PrinterPath{};           // "" = lpt1.prn in StartDir; the bytes are kept in
                                        // memory as well (PrinterBytes)
   uint16_t StartCursorShape = 0x0607;  // BIOS cursor shape at start
+  // Each look of the program at the clock (the BIOS timer) moves the virtual clock on by this
+  // much: a machine on which long work takes its time, for tests of what such work shows.
+  int ClockStepMs = 0;
 };
+
+// While a command runs, the headless host keeps the screens a terminal would have been sent:
+// at the program's video and keyboard calls, at most one every kSentScreenIntervalMs of the
+// virtual clock (counted, as a terminal does, from the last wait for a key too), each one that
+// differs from the one before (up to kMaxSentScreens).
+constexpr int kSentScreenIntervalMs = 50;
+constexpr size_t kMaxSentScreens = 4000;
 
 constexpr int kStillRunning = -1000;  // Finish(): the program was stopped, it had not ended
 
@@ -121,7 +131,13 @@ class Headless {
   const uint8_t* Vector1F() const;
   std::vector<std::string> ConsoleLines() const;  // plain console output
   int Beeps() const;                               // tones of 125 ms or more
-  int64_t Clock() const;  // virtual milliseconds: the sum of the speaker delays (nobody sleeps)
+  // Virtual milliseconds: the sum of the speaker delays (nobody sleeps) and the clock steps.
+  int64_t Clock() const;
+  // The screens sent while commands ran (see kSentScreenIntervalMs), as the text of their 25
+  // rows, each 80 characters; ClearSentScreens forgets them.
+  std::vector<std::vector<std::string>> SentScreens() const;
+  std::vector<int64_t> SentScreenTimes() const;  // the virtual clock (Clock) at each of them
+  void ClearSentScreens();
   std::vector<uint8_t> PrinterBytes() const;       // every byte sent to printer port 0
   // The status the printer shows; -1 = the real one. A program resting while it waits for a
   // busy printer wakes to look again (Settle then waits for it to rest anew).

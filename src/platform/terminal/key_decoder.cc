@@ -271,6 +271,22 @@ Scan ReadSequence(std::string_view buf, size_t pos, Sequence& seq, size_t& lengt
   return Scan::Complete;
 }
 
+// Alt with the key that types ASCII character c, as a PC gives it: character 0 and the Alt scan
+// code (letters keep their scan code, the digit row and - = move to 78h-83h). False for a key
+// the BIOS gives no Alt code for.
+bool PushAltKey(KeyDecoder& d, char32_t c, std::vector<PcKey>& keys, bool shiftKnown = false,
+                Mods m = Mods{}) {
+  if (c < 32 || c >= 127) return false;
+  UsKey key = UsKeyFor(static_cast<uint8_t>(c));
+  uint8_t scan = key.Scan;
+  if (scan >= 0x02 && scan <= 0x0D) scan = static_cast<uint8_t>(scan + 0x76);  // Alt+1 78h
+  if (scan == 0 || !(IsAsciiLetter(c) || scan >= 0x78)) return false;
+  m.Alt = true;
+  if (!shiftKnown) m.Shift = key.Shift;
+  Push(keys, 0, scan, FlagsFor(d, m));
+  return true;
+}
+
 // A key of the kitty protocol ("CSI code:shifted:base ; mods:event ; text u"), and xterm's
 // modifyOtherKeys form ("CSI 27 ; mods ; code ~").
 void PushKittyKey(KeyDecoder& d, int code, int shifted, int base, int modParam, int event,
@@ -334,12 +350,7 @@ void PushKittyKey(KeyDecoder& d, int code, int shifted, int base, int modParam, 
     return;
   }
   if (m.Alt) {
-    if (usKey >= 32 && usKey < 127) {
-      UsKey key = UsKeyFor(static_cast<uint8_t>(usKey));
-      uint8_t scan = key.Scan;
-      if (scan >= 0x02 && scan <= 0x0D) scan = static_cast<uint8_t>(scan + 0x76);  // Alt+1 78h
-      if (scan != 0 && (IsAsciiLetter(usKey) || scan >= 0x78)) Push(keys, 0, scan, FlagsFor(d, m));
-    }
+    PushAltKey(d, usKey, keys, true, m);
     return;
   }
   uint8_t extra = FlagsFor(d, m) & ~d.Locks;
@@ -467,7 +478,13 @@ bool DecodeEscape(KeyDecoder& d, std::string_view buf, size_t pos, bool alt, siz
     }
     return true;
   }
-  if (kind != '[' && kind != 'O') {  // ESC and a key of its own: Esc, then that key
+  if (kind != '[' && kind != 'O') {
+    // ESC with a letter or a digit close behind it: that key with Alt (the terminal's Meta
+    // sends ESC first). Any other key after ESC: Esc, then that key.
+    if (PushAltKey(d, static_cast<unsigned char>(kind), keys)) {
+      length = 2;
+      return true;
+    }
     Push(keys, 27, kScanEsc, d.Locks);
     length = 1;
     return true;
@@ -506,6 +523,32 @@ int Utf8Length(unsigned char lead) {
   if (lead >= 0xE0 && lead <= 0xEF) return 3;
   if (lead >= 0xF0 && lead <= 0xF4) return 4;
   return 0;
+}
+
+enum class Utf8Step { Character, Dropped, Incomplete };
+
+// The UTF-8 character that starts at buf[i] (a byte of 80h or above): Character with the code
+// point in c, Dropped for a byte that starts no character (skipped), or Incomplete when the rest
+// has not arrived yet and nothing here shows that it is no character; `used` is the bytes taken.
+Utf8Step DecodeUtf8At(std::string_view buf, size_t i, char32_t& c, size_t& used) {
+  used = 1;
+  auto b = static_cast<unsigned char>(buf[i]);
+  int n = Utf8Length(b);
+  if (n == 0) return Utf8Step::Dropped;
+  if (i + static_cast<size_t>(n) > buf.size()) {
+    for (size_t k = i + 1; k < buf.size(); ++k) {
+      if ((static_cast<unsigned char>(buf[k]) & 0xC0) != 0x80) return Utf8Step::Dropped;
+    }
+    return Utf8Step::Incomplete;
+  }
+  c = b & (0x7F >> n);
+  for (int k = 1; k < n; ++k) {
+    auto cont = static_cast<unsigned char>(buf[i + static_cast<size_t>(k)]);
+    if ((cont & 0xC0) != 0x80) return Utf8Step::Dropped;
+    c = (c << 6) | (cont & 0x3F);
+  }
+  used = static_cast<size_t>(n);
+  return Utf8Step::Character;
 }
 
 // The paste so far as keys marked as pasted.
@@ -554,33 +597,12 @@ size_t DecodePaste(KeyDecoder& d, std::string_view buf, size_t i, std::vector<Pc
       ++i;
       continue;
     }
-    int n = Utf8Length(b);
-    if (n == 0) {
-      ++i;
-      continue;
-    }
-    if (i + static_cast<size_t>(n) > buf.size()) {
-      bool ok = true;
-      for (size_t k = i + 1; k < buf.size(); ++k) {
-        if ((static_cast<unsigned char>(buf[k]) & 0xC0) != 0x80) ok = false;
-      }
-      if (ok) return i;
-      ++i;
-      continue;
-    }
-    char32_t c = b & (0x7F >> n);
-    bool ok = true;
-    for (int k = 1; k < n; ++k) {
-      auto cont = static_cast<unsigned char>(buf[i + static_cast<size_t>(k)]);
-      if ((cont & 0xC0) != 0x80) ok = false;
-      c = (c << 6) | (cont & 0x3F);
-    }
-    if (ok) {
-      AddPasted(d, c);
-      i += static_cast<size_t>(n);
-    } else {
-      ++i;
-    }
+    char32_t c = 0;
+    size_t used = 0;
+    Utf8Step step = DecodeUtf8At(buf, i, c, used);
+    if (step == Utf8Step::Incomplete) return i;
+    if (step == Utf8Step::Character) AddPasted(d, c);
+    i += used;
   }
   return i;
 }
@@ -625,34 +647,12 @@ size_t DecodeFrom(KeyDecoder& d, std::string_view buf, std::vector<PcKey>& keys)
       ++i;
       continue;
     }
-    int n = Utf8Length(b);
-    if (n == 0) {
-      ++i;  // not UTF-8: dropped
-      continue;
-    }
-    if (i + static_cast<size_t>(n) > buf.size()) {
-      // Wait for the rest, unless a byte already here shows it is not a character.
-      bool ok = true;
-      for (size_t k = i + 1; k < buf.size(); ++k) {
-        if ((static_cast<unsigned char>(buf[k]) & 0xC0) != 0x80) ok = false;
-      }
-      if (ok) return i;
-      ++i;
-      continue;
-    }
-    char32_t c = b & (0x7F >> n);
-    bool ok = true;
-    for (int k = 1; k < n; ++k) {
-      unsigned char cont = static_cast<unsigned char>(buf[i + static_cast<size_t>(k)]);
-      if ((cont & 0xC0) != 0x80) ok = false;
-      c = (c << 6) | (cont & 0x3F);
-    }
-    if (!ok) {
-      ++i;
-      continue;
-    }
-    PushText(d, c, 0, false, keys);
-    i += static_cast<size_t>(n);
+    char32_t c = 0;
+    size_t used = 0;
+    Utf8Step step = DecodeUtf8At(buf, i, c, used);
+    if (step == Utf8Step::Incomplete) return i;
+    if (step == Utf8Step::Character) PushText(d, c, 0, false, keys);
+    i += used;
   }
   return i;
 }
@@ -698,5 +698,16 @@ void DecodeTimeout(KeyDecoder& d, std::vector<PcKey>& keys) {
 int DecoderWaitMs(const KeyDecoder& d) {
   if (d.InPaste) return d.Pasted.empty() ? kPasteGiveUpMs : kPasteWaitMs;
   if (d.Pending.empty()) return -1;
-  return d.Pending.size() == 1 ? kEscWaitMs : kSequenceWaitMs;
+  return d.Pending.size() == 1 ? d.EscWaitMs : kSequenceWaitMs;
+}
+
+int EscWaitFrom(const char* value) {
+  if (value == nullptr || *value == '\0') return kEscWaitMs;
+  int ms = 0;
+  for (const char* p = value; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return kEscWaitMs;
+    ms = ms * 10 + (*p - '0');
+    if (ms > kMaxEscWaitMs) return kEscWaitMs;
+  }
+  return ms;
 }

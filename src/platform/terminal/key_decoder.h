@@ -7,7 +7,8 @@
 // xterm's modifier parameters ("CSI 1;5C"), xterm's modifyOtherKeys ("CSI 27;m;c ~"), the kitty
 // keyboard protocol ("CSI c;m;t u"), and UTF-8 text for the characters the program's own table
 // holds. A sequence that has not arrived whole stays pending until more bytes come or the wait
-// for them runs out; a lone ESC after that wait is the Esc key.
+// for them runs out; a lone ESC after that wait is the Esc key, and ESC with a letter or digit
+// before it ends is that key with Alt (character 0 and the Alt scan code, as a PC gives it).
 //
 // Bracketed paste: the text between ESC [200~ and ESC [201~ is not typing. It becomes keys
 // marked as pasted, handed over once the paste is whole (or when it stalls for kPasteWaitMs):
@@ -25,6 +26,7 @@
 constexpr uint8_t kFlagAlt = 0x08;  // bit 3 of the shift flags
 
 constexpr int kEscWaitMs = 40;        // a lone ESC: the Esc key, unless more follows this soon
+constexpr int kMaxEscWaitMs = 10000;  // the longest ESC wait YORLA_ESCDELAY may ask for
 constexpr int kSequenceWaitMs = 300;  // the rest of a sequence that has begun ("ESC [ 1 ; 5")
 constexpr int kPasteWaitMs = 500;     // a paste that stops arriving: what came is handed over
 constexpr int kPasteGiveUpMs = 5000;  // and after this much more quiet, the paste has ended
@@ -32,6 +34,7 @@ constexpr int kPasteGiveUpMs = 5000;  // and after this much more quiet, the pas
 struct KeyDecoder {
   std::string Pending;                 // the start of a sequence waiting for its rest
   uint8_t EraseChar = 127;             // the terminal's erase character (VERASE)
+  int EscWaitMs = kEscWaitMs;          // how long a lone ESC waits for a key to follow it
   uint8_t Locks = 0;                   // Scroll Lock and Caps Lock bits of the shift flags
   const char32_t* Charset = nullptr;   // byte code -> Unicode, for text beyond ASCII
   bool KittyAnswered = false;          // the terminal answered the kitty keyboard query
@@ -53,6 +56,10 @@ void DecodeTimeout(KeyDecoder& d, std::vector<PcKey>& keys);
 
 // How long to wait for the rest of what is pending, in milliseconds; -1 when nothing is pending.
 int DecoderWaitMs(const KeyDecoder& d);
+
+// The ESC wait an environment value asks for (YORLA_ESCDELAY, milliseconds as ncurses'
+// ESCDELAY): a whole number from 0 to kMaxEscWaitMs; otherwise (or nullptr) kEscWaitMs.
+int EscWaitFrom(const char* value);
 
 // The byte code whose table entry is `ch` among codes 128-255, or -1.
 int CharsetCodeFor(const char32_t* charset, char32_t ch);

@@ -1,6 +1,7 @@
 // The cell-diff writer: cursor moves, colours, scrolls and runs of changed cells.
 #include "platform/terminal/screen_writer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -82,8 +83,9 @@ const std::string& Shorter(const std::string& a, const std::string& b) {
   return b.size() < a.size() ? b : a;
 }
 
-// The shortest move from (fromRow, fromCol) (-1: not known) to (row, col).
-std::string Move(int fromRow, int fromCol, int row, int col) {
+// The shortest move from (fromRow, fromCol) (-1: not known) to (row, col); `cha` allows the
+// move to a column of the row.
+std::string Move(int fromRow, int fromCol, int row, int col, bool cha) {
   std::string best = Cup(row, col);
   if (fromRow < 0) return best;
   std::string vertical;
@@ -99,6 +101,7 @@ std::string Move(int fromRow, int fromCol, int row, int col) {
   std::string column = "\x1b[";
   AppendNumber(column, col + 1);
   column += 'G';
+  if (!cha) column = fromLeft;
   if (fromCol < 0) {
     horizontal = Shorter(fromLeft, column);
   } else if (col > fromCol) {
@@ -109,6 +112,15 @@ std::string Move(int fromRow, int fromCol, int row, int col) {
   }
   std::string relative = vertical + horizontal;
   return relative.size() < best.size() ? relative : best;
+}
+
+std::string Move(const ScreenWriter& w, int row, int col) {
+  return Move(w.Row, w.Col, row, col, w.UseColumnMove);
+}
+
+// The SGR for the writer's terminal.
+std::string Sgr(const ScreenWriter& w, int from, uint8_t attr) {
+  return w.UseColours ? SgrFor(from, attr) : MonoSgrFor(from, attr);
 }
 
 bool SameCell(const ScreenWriter& w, const TerminalFrame& f, int newRow, int oldRow, int col) {
@@ -146,18 +158,18 @@ ScrollPlan FindScroll(const ScreenWriter& w, const TerminalFrame& f) {
   for (int s = -kMaxScrollLines; s <= kMaxScrollLines; ++s) {
     if (s == 0) continue;
     int r = 0;
-    while (r < kScreenRows) {
+    while (r < w.Rows) {
       // Rows r whose new contents are the shown row r + s, in runs.
       auto matches = [&](int row) {
         int old = row + s;
-        return old >= 0 && old < kScreenRows && RowDifference(w, f, row, old) == 0;
+        return old >= 0 && old < w.Rows && RowDifference(w, f, row, old) == 0;
       };
       if (!matches(r)) {
         ++r;
         continue;
       }
       int a = r;
-      while (r < kScreenRows && matches(r)) ++r;
+      while (r < w.Rows && matches(r)) ++r;
       int b = r - 1;
       int saved = 0;
       for (int row = a; row <= b; ++row) saved += RowDifference(w, f, row, row);
@@ -190,15 +202,16 @@ void ApplyScroll(ScreenWriter& w, const ScrollPlan& p, std::string& out) {
   w.Col = 0;
   int lines = p.Lines > 0 ? p.Lines : -p.Lines;
   int edge = p.Lines > 0 ? p.Bottom : p.Top;
-  out += Move(w.Row, w.Col, edge, 0);
+  out += Move(w, edge, 0);
   // The rows that come in take the colours in force, across the terminal's whole width: on a
   // wider terminal the default colours, so that nothing shows beside the screen.
-  bool exact = w.TerminalCols == kScreenCols;
+  // Without colours the rows come in plain, whatever the fill: they are written again.
+  bool exact = w.TerminalCols == kScreenCols && w.UseColours;
   if (!exact) {
     out += "\x1b[0m";
     w.Attr = -1;
   } else if (w.Attr != p.Fill) {
-    out += SgrFor(w.Attr, p.Fill);
+    out += Sgr(w, w.Attr, p.Fill);
     w.Attr = p.Fill;
   }
   out += Repeat(p.Lines > 0 ? "\n" : "\x1bM", lines);
@@ -240,7 +253,7 @@ void WriteCell(ScreenWriter& w, const TerminalFrame& f, int i, std::string& out)
   uint8_t code = f.Cells[i * 2], attr = Shade(f.Cells[i * 2 + 1]);
   int want = AttrToWrite(w.Charset, w.Attr, code, attr);
   if (want != w.Attr) {
-    out += SgrFor(w.Attr, static_cast<uint8_t>(want));
+    out += Sgr(w, w.Attr, static_cast<uint8_t>(want));
     w.Attr = want;
   }
   AppendGlyph(out, w.Charset, code);
@@ -262,7 +275,7 @@ bool Moved(const ScreenWriter& w, const TerminalFrame& f, int r, int newCol, int
 // the terminal shifts them, so that only the cells that came in are written. Only on a terminal
 // exactly as wide as the screen, where nothing is pushed out beside it.
 void ShiftRow(ScreenWriter& w, const TerminalFrame& f, int r, std::string& out) {
-  if (w.TerminalCols != kScreenCols) return;
+  if (w.TerminalCols != kScreenCols || !w.UseInsertDelete) return;
   int first = 0;
   while (first < kScreenCols && !CellChanged(w, f, Index(first, r))) ++first;
   if (first >= kScreenCols - 1) return;
@@ -285,7 +298,7 @@ void ShiftRow(ScreenWriter& w, const TerminalFrame& f, int r, std::string& out) 
     }
   }
   if (bestShift == 0) return;
-  out += Move(w.Row, w.Col, r, first);
+  out += Move(w, r, first);
   w.Row = r;
   w.Col = first;
   int k = bestShift > 0 ? bestShift : -bestShift;
@@ -316,7 +329,7 @@ void DrawRow(ScreenWriter& w, const TerminalFrame& f, int r, std::string& out) {
   for (int c = 0; c < kScreenCols; ++c) {
     int i = Index(c, r);
     if (!CellChanged(w, f, i)) continue;
-    std::string move = Move(w.Row, w.Col, r, c);
+    std::string move = Move(w, r, c);
     if (w.Row == r && w.Col >= 0 && w.Col < c) {
       // Rewriting the unchanged cells up to c may be shorter than moving over them.
       std::string rewrite;
@@ -324,7 +337,7 @@ void DrawRow(ScreenWriter& w, const TerminalFrame& f, int r, std::string& out) {
       for (int k = w.Col; k < c && rewrite.size() < move.size(); ++k) {
         int j = Index(k, r);
         int want = AttrToWrite(w.Charset, attr, f.Cells[j * 2], f.Cells[j * 2 + 1]);
-        if (want != attr) rewrite += SgrFor(attr, static_cast<uint8_t>(want));
+        if (want != attr) rewrite += Sgr(w, attr, static_cast<uint8_t>(want));
         attr = want;
         AppendGlyph(rewrite, w.Charset, f.Cells[j * 2]);
       }
@@ -350,6 +363,17 @@ void InvalidateWriter(ScreenWriter& w) {
   w.Row = w.Col = -1;
   w.Attr = -1;
   w.CursorOn = -1;
+}
+
+std::string MonoSgrFor(int from, uint8_t attr) {
+  auto reverse = [](int a) { return ((a >> 4) & 0x07) != 0; };
+  auto bold = [](int a) { return (a & 0x08) != 0; };
+  if (from >= 0 && reverse(from) == reverse(attr) && bold(from) == bold(attr)) return {};
+  std::string s = "\x1b[0";
+  if (bold(attr)) s += ";1";
+  if (reverse(attr)) s += ";7";
+  s += 'm';
+  return s;
 }
 
 std::string SgrFor(int from, uint8_t attr) {
@@ -385,14 +409,14 @@ std::string RenderFrame(ScreenWriter& w, const TerminalFrame& f) {
   // The row the cursor is on first, then the others from the top.
   int first = w.Row;
   if (first >= 0) DrawRow(w, f, first, out);
-  for (int r = 0; r < kScreenRows; ++r) {
+  for (int r = 0; r < w.Rows; ++r) {
     if (r != first) DrawRow(w, f, r, out);
   }
   bool visible = f.CursorVisible && f.CursorCol >= 0 && f.CursorCol < kScreenCols &&
-                 f.CursorRow >= 0 && f.CursorRow < kScreenRows;
+                 f.CursorRow >= 0 && f.CursorRow < w.Rows;
   if (visible) {
     if (w.Row != f.CursorRow || w.Col != f.CursorCol) {
-      out += Move(w.Row, w.Col, f.CursorRow, f.CursorCol);
+      out += Move(w, f.CursorRow, f.CursorCol);
       w.Row = f.CursorRow;
       w.Col = f.CursorCol;
     }
@@ -407,8 +431,28 @@ std::string RenderFrame(ScreenWriter& w, const TerminalFrame& f) {
 
 std::string RenderSizeNotice(ScreenWriter& w, int cols, int rows) {
   InvalidateWriter(w);
-  std::string text = "Yorla needs a terminal of at least 80 x 25 (this one is " +
-                     std::to_string(cols) + " x " + std::to_string(rows) + ")";
-  if (cols > 0 && static_cast<int>(text.size()) > cols) text.resize(static_cast<size_t>(cols));
-  return "\x1b[0m\x1b[?25l\x1b[H\x1b[2J" + text;
+  std::string text = "Yorla needs a terminal of at least 80 x 24 (this one is " +
+                     std::to_string(cols) + " x " + std::to_string(rows) +
+                     "). Make the window larger to go on.";
+  std::string out = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+  if (cols <= 0) return out + text;
+  // Word by word into lines of at most cols characters; a word too long is cut.
+  size_t at = 0;
+  for (int row = 0; at < text.size() && (rows <= 0 || row < rows); ++row) {
+    while (at < text.size() && text[at] == ' ') ++at;
+    size_t end = at;
+    size_t lineEnd = at;
+    while (end < text.size()) {
+      size_t wordEnd = text.find(' ', end);
+      if (wordEnd == std::string::npos) wordEnd = text.size();
+      if (static_cast<int>(wordEnd - at) > cols) break;
+      lineEnd = wordEnd;
+      end = wordEnd + 1;
+    }
+    if (lineEnd == at) lineEnd = std::min(text.size(), at + static_cast<size_t>(cols));
+    if (row > 0) out += "\r\n";
+    out += text.substr(at, lineEnd - at);
+    at = lineEnd;
+  }
+  return out;
 }

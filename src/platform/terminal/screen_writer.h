@@ -18,7 +18,8 @@
 
 constexpr int kScreenCells = kScreenCols * kScreenRows;
 
-// One frame as the PC shows it: cells as at B800h (character code, attribute), the cursor.
+// One frame as the terminal is to show it: cells as at B800h (character code, attribute), the
+// cursor. Only its first `Rows` rows (of the writer) are shown.
 struct TerminalFrame {
   uint8_t Cells[kScreenBytes];
   int CursorCol = 0;  // 0-based
@@ -29,7 +30,11 @@ struct TerminalFrame {
 struct ScreenWriter {
   const char32_t* Charset = nullptr;  // byte code -> Unicode; nullptr: ASCII only
   bool UseScrolling = true;           // move rows with the terminal's scroll region
+  bool UseColours = true;             // SGR colours; without them bold and reverse video
+  bool UseInsertDelete = true;        // the terminal inserts and deletes characters
+  bool UseColumnMove = true;          // the terminal moves to a column of the row (CHA)
   int TerminalCols = 0;               // the terminal's width; 0 = not known
+  int Rows = kScreenRows;             // frame rows shown: 25, or 24 through the one-row view
   bool NeedClear = true;              // the terminal's contents are unknown: clear, draw all
   uint8_t Shown[kScreenBytes] = {};   // what the terminal shows (attributes without bit 7)
   bool Known[kScreenCells] = {};      // Shown holds the cell (it has been written)
@@ -44,9 +49,14 @@ void InvalidateWriter(ScreenWriter& w);
 // The bytes that turn what the terminal shows into `f`; the writer then takes `f` as shown.
 std::string RenderFrame(ScreenWriter& w, const TerminalFrame& f);
 
-// The bytes of a terminal too small for the screen: cleared, one line saying so (cut to the
-// terminal's width). The writer forgets what was shown.
+// The bytes of a terminal too small for the screen: cleared, the notice saying so wrapped at
+// blanks to the terminal's width (cut where a word is longer, or the rows run out). The writer
+// forgets what was shown.
 std::string RenderSizeNotice(ScreenWriter& w, int cols, int rows);
+
+// SGR without colours (a terminal such as vt100): a background other than black is reverse
+// video, a bright foreground bold. `from` as for SgrFor.
+std::string MonoSgrFor(int from, uint8_t attr);
 
 // SGR for a PC attribute: low nibble the foreground (bit 3 bright), bits 4-6 the background;
 // bit 7 (blink) is shown as nothing. `from` is the attribute in force (-1: not known): only the

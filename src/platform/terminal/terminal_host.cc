@@ -46,10 +46,18 @@ std::string ConsoleText(const std::string& line) {
 }
 
 bool TerminalHost::Open(std::string& error) {
+  TerminalCaps caps;
+  if (!ReadTerminalCaps(std::getenv("TERM"), caps, error)) return false;
   if (!TtyOpen(error)) return false;
   decoder_.EraseChar = TtyEraseChar();
   decoder_.Charset = kCharsetUnicode;
+  decoder_.EscWaitMs = EscWaitFrom(std::getenv("YORLA_ESCDELAY"));
   writer_.Charset = kCharsetUnicode;
+  writer_.UseColours = caps.Colours;
+  writer_.UseInsertDelete = caps.InsertDelete;
+  writer_.UseScrolling = caps.ScrollRegion;
+  writer_.UseColumnMove = caps.ColumnMove;
+  TtySetAltScreen(caps.AltScreen);
   return true;
 }
 
@@ -63,8 +71,9 @@ void TerminalHost::TakeOver() {
 void TerminalHost::CheckSize() {
   int cols = 0, rows = 0;
   bool known = TtySize(cols, rows);
-  bool small = known && (cols < kScreenCols || rows < kScreenRows);
+  bool small = known && (cols < kScreenCols || rows < kViewRows);
   writer_.TerminalCols = known ? cols : 0;
+  writer_.Rows = known && rows < kScreenRows ? kViewRows : kScreenRows;
   if (small) {
     TtyWrite(RenderSizeNotice(writer_, cols, rows));
     noticeShown_ = true;
@@ -82,16 +91,19 @@ void TerminalHost::Flush() {
   if (PcEndingRequested() || Pc.InEndingHandler) return;
   TerminalFrame f;
   CaptureFrame(f);
+  if (writer_.Rows < kScreenRows) f = ViewOf(f, ChooseViewTop(view_, f));
   std::string out = RenderFrame(writer_, f);
   // A frame cut short leaves the terminal showing something else than the writer believes.
   if (!out.empty() && !TtyWrite(out)) InvalidateWriter(writer_);
 }
 
 void TerminalHost::PushKeys(bool& event) {
+  if (decoder_.KittyAnswered) TtyPushKitty();
+  // Nothing is typed into a screen nobody can see: the keys wait for the screen to come back.
+  if (tooSmall_) return;
   for (const PcKey& k : keys_) PcPushKey(k);
   if (!keys_.empty()) event = true;
   keys_.clear();
-  if (decoder_.KittyAnswered) TtyPushKitty();
   // The locks the terminal stands in for (F12 for Scroll Lock) are live, as on a PC: once the
   // keys before a toggle are taken, the flags byte shows it.
   uint8_t live = static_cast<uint8_t>((Pc.ShiftFlags & ~kLockFlags) | decoder_.Locks);
@@ -148,6 +160,7 @@ void TerminalHost::TakeSignals(bool& event) {
         break;
     }
   }
+  PushKeys(event);  // keys held back while the screen was too small
 }
 
 void TerminalHost::Pump(bool wait) {
@@ -166,7 +179,7 @@ void TerminalHost::Pump(bool wait) {
       PushKeys(event);
     }
     // While the program is busy, the screen follows now and then.
-    if (NowMs() - lastFlushMs_ >= kMinFlushIntervalMs && decoder_.Pending.empty()) Flush();
+    Busy();
     return;
   }
   Sleep(event, -1);
@@ -216,6 +229,12 @@ void TerminalHost::Sleep(bool event, int64_t untilMs) {
     if (PcEndingRequested()) PcCheckEnding();
   }
 }
+
+void TerminalHost::Busy() {
+  if (NowMs() - lastFlushMs_ >= kMinFlushIntervalMs && decoder_.Pending.empty()) Flush();
+}
+
+int64_t TerminalHost::NowMs() { return ::NowMs(); }
 
 void TerminalHost::Bell() {
   if (!terminalGone_) TtyWrite("\a");

@@ -8,6 +8,12 @@
 // and every other signal whose default would end the program end the session through the
 // editor's ending handler. Console lines are kept while the screen is taken over and printed
 // after the terminal is restored.
+//
+// While a command runs, the program's video and keyboard calls (Busy, Pump(false)) bring the
+// terminal up to date at most every kMinFlushIntervalMs, so busy texts and progress show; the
+// program's own thread does it, there is no other. A terminal of 24 rows shows 24 of the 25
+// through a view that follows what matters (screen_view.h); below 80 x 24 a notice shows
+// instead, and keys typed meanwhile wait until the screen can be seen again.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +22,12 @@
 
 #include "platform/host.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/screen_view.h"
 #include "platform/terminal/screen_writer.h"
+#include "platform/terminal/terminfo.h"
 #include "platform/terminal/tty.h"
 
-constexpr int kMinFlushIntervalMs = 200;   // output while the program is busy, at most this often
+constexpr int kMinFlushIntervalMs = 50;   // output while the program is busy, at most this often
 // Pump(false) looks at the terminal at most this often: the program asks between screen rows and
 // on every line it counts, far more often than anyone types.
 constexpr int64_t kInputCheckIntervalUs = 1000;
@@ -31,12 +39,15 @@ std::string ConsoleText(const std::string& line);
 
 class TerminalHost final : public Host {
  public:
-  // Opens the terminal and installs the signal handlers; false (with the reason) without one.
+  // Opens the terminal, reads what it can do (terminfo, once) and installs the signal handlers;
+  // false (with the reason) without a terminal, or with one that cannot show the screen.
   bool Open(std::string& error);
   // Raw mode and the alternate screen; from here on every way out restores the terminal.
   void TakeOver();
 
   void Pump(bool wait) override;
+  void Busy() override;
+  int64_t NowMs() override;
   void PumpFor(int ms) override;
   void Bell() override;
   void Delay(int ms) override;
@@ -58,7 +69,8 @@ class TerminalHost final : public Host {
   ScreenWriter writer_;
   std::vector<PcKey> keys_;
   std::vector<std::string> console_;  // lines kept while the screen is taken over
-  bool tooSmall_ = false;
+  ScreenView view_;                  // which 24 rows a 24-row terminal shows
+  bool tooSmall_ = false;            // below 80 x 24: the notice shows, keys wait in keys_
   bool noticeShown_ = false;
   bool terminalGone_ = false;        // the terminal hung up: nothing more to read or show
   int waitsWithoutTerminal_ = 0;

@@ -24,11 +24,13 @@ namespace {
 // first, so that a terminal without an alternate screen (the Linux console) is not left showing
 // the editor's.
 constexpr char kEnter[] = "\x1b[?1049h\x1b[?7l\x1b[?2004h";
+constexpr char kEnterInPlace[] = "\x1b[?7l\x1b[?2004h";  // a terminal without an alternate screen
 constexpr char kKittyQuery[] = "\x1b[?u\x1b[c";  // kitty flags, then the device attributes
 // Disambiguate, alternate keys, all keys as escape codes, associated text.
 constexpr char kKittyPush[] = "\x1b[>29u";
 constexpr char kKittyPop[] = "\x1b[<u";
 constexpr char kLeave[] = "\x1b[?2004l\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?7h\x1b[?1049l";
+constexpr char kLeaveInPlace[] = "\x1b[?2004l\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?7h";
 
 // The longest a write on the way out waits for a terminal that takes nothing.
 constexpr int kRestoreWaitMs = 250;
@@ -42,6 +44,7 @@ int pipeFds[2] = {-1, -1};
 struct termios savedModes;
 volatile sig_atomic_t takenOver = 0;
 volatile sig_atomic_t kittyPushed = 0;
+bool altScreen = true;  // the terminal has an alternate screen (set before the take-over)
 bool endingSignals[kMaxSignal + 1] = {};  // signal n ends the session as SIGTERM does
 
 // Every signal whose default would end the program ends the session instead: the terminal is
@@ -155,7 +158,11 @@ bool WriteFrame(const char* p, size_t n) {
 void RestoreNow() {
   if (!takenOver) return;
   if (kittyPushed) WriteWithin(ttyFd, kKittyPop, sizeof kKittyPop - 1, kRestoreWaitMs);
-  WriteWithin(ttyFd, kLeave, sizeof kLeave - 1, kRestoreWaitMs);
+  if (altScreen) {
+    WriteWithin(ttyFd, kLeave, sizeof kLeave - 1, kRestoreWaitMs);
+  } else {
+    WriteWithin(ttyFd, kLeaveInPlace, sizeof kLeaveInPlace - 1, kRestoreWaitMs);
+  }
   tcsetattr(ttyFd, TCSANOW, &savedModes);
   takenOver = 0;
   kittyPushed = 0;
@@ -277,7 +284,11 @@ unsigned char TtyEraseChar() { return savedModes.c_cc[VERASE]; }
 void TtyTakeOver(bool query) {
   SetRaw();
   takenOver = 1;
-  WriteFrame(kEnter, sizeof kEnter - 1);
+  if (altScreen) {
+    WriteFrame(kEnter, sizeof kEnter - 1);
+  } else {
+    WriteFrame(kEnterInPlace, sizeof kEnterInPlace - 1);
+  }
   if (query) WriteFrame(kKittyQuery, sizeof kKittyQuery - 1);
 }
 
@@ -288,6 +299,8 @@ void TtyPushKitty() {
 }
 
 bool TtyTakenOver() { return takenOver != 0; }
+
+void TtySetAltScreen(bool on) { altScreen = on; }
 
 void TtyRestore() { RestoreNow(); }
 

@@ -25,12 +25,14 @@ int TtyTakeSignal();  // the next noted signal, 0 when none is waiting
 unsigned char TtyEraseChar();  // VERASE as the terminal had it
 
 // Raw mode (no echo, no line editing, no signal or flow-control characters, no output
-// processing), the alternate screen, autowrap off, bracketed paste. `query` also asks for the kitty keyboard
-// protocol (answered, if at all, in the input).
+// processing), the alternate screen where the terminal has one, autowrap off, bracketed paste.
+// `query` also asks for the kitty keyboard protocol (answered, if at all, in the input).
 void TtyTakeOver(bool query);
 // The kitty keyboard flags pushed now (on the alternate screen) and popped on every way out.
 void TtyPushKitty();
 bool TtyTakenOver();
+// Whether the take-over uses the alternate screen (terminfo's smcup); set before TtyTakeOver.
+void TtySetAltScreen(bool on);
 // Back to the modes and the screen found at start (kitty flags popped, cursor shown).
 void TtyRestore();
 // Writes to the terminal, waiting for room as long as the session is not ending; false when not
