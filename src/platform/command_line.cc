@@ -98,6 +98,8 @@ std::vector<std::string> UsageText() {
       "  /C /E /V /N     display: CGA graphics, EGA, VGA, or none",
       "  --printer=PATH  printer output to PATH: a file appended to, or a device such",
       "                  as /dev/usb/lp0; default lpt1.prn in the start directory",
+      "  --printer=cups:QUEUE  print each job through CUPS on QUEUE (cups: alone: the",
+      "                  default queue), drawn as the dot-matrix printer would print it",
       "  --utf8          save new texts as UTF-8 files (LF line ends, no end marks)",
       "  --to-utf8 IN OUT, --from-utf8 IN OUT",
       "                  convert a file from the editor's own form to UTF-8, or back;",

@@ -89,6 +89,10 @@ uint32_t BiosTickCount();
 // bit 3 I/O error, bit 0 time-out.
 uint8_t BiosPrinterSend(uint8_t byte);  // 00h: yields the status after the byte
 uint8_t BiosPrinterStatus();            // 02h
+// The end of a print job (the end of the file, or an abort). A file or a device takes no notice
+// (ready, whatever it shows); a CUPS queue prints the job's bytes, as a `pins`-pin printer
+// would, as one PDF titled `title` (ready), or yields the I/O error bit when it could not.
+uint8_t BiosPrinterEndJob(const std::string& title, int pins);
 
 // ---------------------------------------------------------------------------------------------
 // PC speaker

@@ -67,6 +67,10 @@ struct PcState {
   std::string PrinterSpool;
   std::vector<uint8_t>* PrinterCapture = nullptr;  // every byte sent is also kept here (headless)
   int PrinterStatusOverride = -1;     // or the status byte a test wants the printer to show
+  bool PrinterCups = false;           // the target is a CUPS queue ("cups:QUEUE")
+  std::string PrinterCupsQueue;       // its name; "" = the default queue
+  std::vector<uint8_t> PrinterJob;    // the bytes of the job being collected for it
+  std::string PrinterKeepDir;         // where a job CUPS refused is kept as a PDF
 
   // Speaker.
   int ToneHz;         // 0 while silent
@@ -98,7 +102,9 @@ const uint8_t* PcGraphicsGlyph(uint8_t ch);
 
 // Printer target: a host file (appended to) or a printer device, opened on the first byte
 // (PrinterTarget of platform_options.h gives the one the --printer option names).
-void PcSetPrinterPath(const std::string& path);
+// "cups:QUEUE" (or "cups:" for the default queue) collects each job and prints it through CUPS
+// at its end (BiosPrinterEndJob); a job CUPS refuses is kept as a PDF in `keepDir`.
+void PcSetPrinterPath(const std::string& path, const std::string& keepDir = "");
 void PcFlushPrinter();  // closes the target (a later byte opens it again)
 
 // The session is ending (SIGHUP, SIGTERM). PcRequestEnding is safe inside a signal handler: it

@@ -12,6 +12,8 @@
 
 #include <cerrno>
 
+#include "platform/charset.h"
+#include "platform/cups_job.h"
 #include "platform/pc_state.h"
 #include "platform/platform_options.h"
 
@@ -64,7 +66,7 @@ bool OpenTarget() {
 // The BIOS status byte of the target as it is now: busy while the spool holds bytes. A file is
 // ready unless its last open or write failed (each byte tries again).
 uint8_t TargetStatus() {
-  if (Pc.PrinterPath.empty()) return kPrinterReady;
+  if (Pc.PrinterPath.empty() || Pc.PrinterCups) return kPrinterReady;  // a CUPS job collects
   WriteSpool();
   if (!Pc.PrinterSpool.empty()) return static_cast<uint8_t>(kPrinterReady & ~kNotBusy);
   if (Pc.PrinterFd < 0) {
@@ -90,17 +92,31 @@ void PcResetPrinter() {
   Pc.PrinterPath.clear();
   Pc.PrinterCapture = nullptr;
   Pc.PrinterStatusOverride = -1;
+  Pc.PrinterCups = false;
+  Pc.PrinterCupsQueue.clear();
+  Pc.PrinterJob.clear();
+  Pc.PrinterKeepDir.clear();
 }
 
 std::string PrinterTarget(const std::string& printerOption, const std::string& startDir) {
   std::string path = printerOption.empty() ? kDefaultPrinterFile : printerOption;
+  if (path.rfind(kCupsTargetPrefix, 0) == 0) return path;  // a queue, not a file
   if (path[0] == '/' || startDir.empty()) return path;
   return startDir.back() == '/' ? startDir + path : startDir + "/" + path;
 }
 
-void PcSetPrinterPath(const std::string& path) {
+void PcSetPrinterPath(const std::string& path, const std::string& keepDir) {
   PcFlushPrinter();
-  Pc.PrinterPath = path;
+  Pc.PrinterJob.clear();
+  Pc.PrinterKeepDir = keepDir;
+  Pc.PrinterCups = path.rfind(kCupsTargetPrefix, 0) == 0;
+  if (Pc.PrinterCups) {
+    Pc.PrinterCupsQueue = path.substr(sizeof kCupsTargetPrefix - 1);
+    Pc.PrinterPath.clear();
+  } else {
+    Pc.PrinterCupsQueue.clear();
+    Pc.PrinterPath = path;
+  }
 }
 
 void PcFlushPrinter() {
@@ -123,10 +139,51 @@ uint8_t BiosPrinterStatus() {
 uint8_t BiosPrinterSend(uint8_t byte) {
   PcHost()->Busy();  // a long send (a font download) shows its busy text on the terminal
   if (Pc.PrinterCapture != nullptr) Pc.PrinterCapture->push_back(byte);
+  if (Pc.PrinterCups) Pc.PrinterJob.push_back(byte);
   if (!Pc.PrinterPath.empty() && OpenTarget()) {
     Pc.PrinterSpool.push_back(static_cast<char>(byte));
     Pc.PrinterFailed = false;
     WriteSpool();
   }
   return BiosPrinterStatus();
+}
+
+namespace {
+
+// The title in UTF-8: the editor's own bytes through its character set.
+std::string Utf8Title(const std::string& title) {
+  std::string out;
+  for (unsigned char c : title) {
+    char32_t u = kCharsetUnicode[c];
+    if (u < 0x80) {
+      out += static_cast<char>(u);
+    } else if (u < 0x800) {
+      out += static_cast<char>(0xC0 | (u >> 6));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (u >> 12));
+      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+uint8_t BiosPrinterEndJob(const std::string& title, int pins) {
+  if (!Pc.PrinterCups) return kPrinterReady;  // a file or a device: nothing to do
+  std::vector<uint8_t> job;
+  job.swap(Pc.PrinterJob);
+  if (job.empty()) return kPrinterReady;  // nothing was sent: no sheet to print
+  std::vector<uint8_t> pdf;
+  std::string error;
+  std::string utf8 = Utf8Title(title);
+  bool letter = CupsQueueUsesLetter(Pc.PrinterCupsQueue);
+  if (RenderJobPdf(job, pins, letter, utf8, pdf, error) &&
+      SubmitCupsPdf(Pc.PrinterCupsQueue, utf8, pdf, error)) {
+    return kPrinterReady;
+  }
+  if (!pdf.empty()) KeepJobPdf(Pc.PrinterKeepDir, utf8, pdf);
+  return kPrinterIoError;
 }

@@ -200,6 +200,10 @@ void StopPrinting() {
   int rc = DosClose(PrintFile);
   PrintFile = kNoHandle;
   if (rc != 0) ShowMessage(kCloseMessage);
+  // The job's end for the printer port: a CUPS queue prints the job's bytes now. A job it
+  // cannot print is a printer fault, unless a fault ended the job already.
+  uint8_t status = BiosPrinterEndJob(PrintFileName, Pins24 ? 24 : 9);
+  if (!PrinterFault) PrinterCheck(status);
 }
 
 void WaitForKeyOrPrinter() {

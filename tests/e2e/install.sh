@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installing into a fresh prefix gives the program with its support files and font licences, the
-# yorla command and the manual page, which renders without warnings; the command line's own
-# answers (-h, -V, -, extra names) come from the installed program.
+# yorla and yorla-render commands and the manual page, which renders without warnings; the
+# command line's own answers (-h, -V, -, extra names) come from the installed program.
 set -u
 yorla=$(readlink -f "$1")
 build=$(dirname "$yorla")
@@ -22,11 +22,18 @@ done
 page=$(find "$prefix" -name yorla.1 | head -n 1)
 [ -n "$page" ] || fail "no manual page installed"
 grep -qF "bin/yorla" <<<"$log" || fail "the install does not list the link"
+[ -x "$libdir/yorla-render" ] || fail "yorla-render is not installed beside the program"
+[ "$(readlink -f "$prefix/bin/yorla-render")" = "$libdir/yorla-render" ] || fail "no bin/yorla-render link"
+"$prefix/bin/yorla-render" --help | grep -qF "Usage: yorla-render" || fail "yorla-render --help"
 
 if command -v man >/dev/null; then
   warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "the manual page renders with warnings: $warnings"
   MANWIDTH=80 man -l "$page" 2>/dev/null | grep -qF "^K S" || fail "the page lists no keys"
+  render_page=$(find "$prefix" -name yorla-render.1 | head -n 1)
+  [ -n "$render_page" ] || fail "no manual page of yorla-render installed"
+  warnings=$(MANWIDTH=80 man --warnings -l "$render_page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "yorla-render's manual page renders with warnings: $warnings"
 else
   echo "man is not installed: the page's rendering is not checked"
 fi

@@ -14,7 +14,7 @@ if(YORLA_CLANGXX)
     BUILD_ALWAYS TRUE
     EXCLUDE_FROM_ALL TRUE)
   set(YORLA_FUZZ_SECONDS 60 CACHE STRING "How long each fuzz test runs")
-  foreach(target fuzz_text_file fuzz_save fuzz_message_file fuzz_font_file)
+  foreach(target fuzz_text_file fuzz_save fuzz_message_file fuzz_font_file fuzz_escp)
     add_test(NAME ${target}
       COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DTARGET=${target}
               -DSECONDS=${YORLA_FUZZ_SECONDS} -P ${CMAKE_SOURCE_DIR}/tests/fuzz/run_fuzzer.cmake)

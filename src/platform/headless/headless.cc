@@ -278,8 +278,11 @@ Headless::Headless(HeadlessConfig config) : impl_(std::make_unique<Impl>()) {
   DosSetStartLine(options.StartLine);
   DosSetNewFilesUtf8(options.NewFilesUtf8);
   // As on the terminal: --printer=PATH, else the configured path, else lpt1.prn in StartDir.
-  PcSetPrinterPath(PrinterTarget(
-      !options.PrinterPath.empty() ? options.PrinterPath : Absolute(c.PrinterPath), start));
+  PcSetPrinterPath(PrinterTarget(!options.PrinterPath.empty() ? options.PrinterPath
+                                 : c.PrinterPath.rfind("cups:", 0) == 0 ? c.PrinterPath
+                                                                         : Absolute(c.PrinterPath),
+                                 start),
+                   start);
   Pc.PrinterCapture = &impl_->Printer;
 }
 

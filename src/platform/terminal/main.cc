@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
   DosConfigure(startDir, programDir, programFile, cl.Params);
   DosSetStartLine(cl.StartLine);
   DosSetNewFilesUtf8(cl.NewFilesUtf8);
-  PcSetPrinterPath(PrinterTarget(cl.PrinterPath, startDir));
+  PcSetPrinterPath(PrinterTarget(cl.PrinterPath, startDir), startDir);
   PcSetHost(&host);
   host.TakeOver();
   RunEditor();

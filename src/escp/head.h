@@ -1,0 +1,97 @@
+// The printer's state while it interprets a stream, and what its print head does: print a
+// character, print a column of dots, move across and down, eject a sheet. Shared by the command
+// table (commands.cc) and the interpreter loop.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "escp/page.h"
+
+namespace escp {
+
+constexpr int32_t kInch = kUnitsPerInch;
+constexpr int32_t kLeftOffset = kInch / 4;      // the leftmost printable position on the sheet
+constexpr int32_t kTopOfForm = kInch / 4;       // the first print line below the sheet's edge
+constexpr int32_t kBottomReserve = kInch / 4;   // no line starts that would reach into this
+constexpr int32_t kGlyphRow = kInch / 120;      // one row of a built-in glyph (16 rows)
+constexpr int32_t kGlyphHeight = 16 * kGlyphRow;
+constexpr int kMaxTabs = 32;
+
+// A character downloaded with ESC &: its columns of dots as they came.
+struct UserChar {
+  bool Defined = false;
+  int LeftSpace = 0;          // columns of space before the dots (24 pins)
+  int Columns = 0;            // columns of dots
+  int RightSpace = 0;         // columns of space after them (24 pins)
+  int BytesPerColumn = 1;     // 1 (9 pins) or 3 (24 pins)
+  int32_t ColumnStep = 0;     // units between columns, fixed when the character was defined
+  bool LowerPins = false;     // 9 pins: the dots use the lower 8 of the 9 pins
+  std::vector<uint8_t> Data;  // Columns * BytesPerColumn bytes, column by column, top first
+};
+
+struct Head {
+  Options Opt;
+  Document Doc;
+  Page Sheet;                 // the sheet in the printer
+  bool SheetInked = false;    // something was printed on it (or it was fed on purpose)
+
+  // Position of the print head on the sheet.
+  int32_t X = kLeftOffset;
+  int32_t Y = kTopOfForm;
+
+  // Settings that ESC @ restores.
+  int32_t LeftMargin = kLeftOffset;
+  int32_t RightMargin = kLeftOffset + 8 * kInch;  // 80 columns of 10 per inch
+  int32_t LineSpacing = kInch / 6;
+  int32_t PageLength = 0;     // from the top of form; 0 = the whole sheet
+  int Pitch = 10;             // 10, 12 or 15 characters per inch
+  bool Condensed = false;
+  bool Proportional = false;
+  bool DoubleWidth = false;   // ESC W
+  bool DoubleWidthLine = false;  // SO: until the line ends
+  bool DoubleHeight = false;  // ESC w
+  bool Bold = false;          // ESC E
+  bool DoubleStrike = false;  // ESC G
+  bool Italic = false;        // ESC 4
+  bool Underline = false;     // ESC -
+  int Script = 0;             // 0 none, 1 superscript, 2 subscript
+  bool LetterQuality = false; // ESC x 1
+  int CharTable = 1;          // ESC t: 0 italic, 1 graphics (code page 437)
+  int National = 0;           // ESC R: the international set (0 USA)
+  bool UpperControls = true;  // codes 128-159 act as control codes (ESC 7) under table 0
+  bool UserSet = false;       // ESC % 1: downloaded characters in place of the built-in ones
+  int32_t CharSpace = 0;      // ESC SP: extra space after each character
+  std::vector<int32_t> Tabs;  // horizontal tab stops, from the left margin
+  std::vector<int32_t> VerticalTabs;  // vertical tab stops, from the top of form
+  std::array<uint8_t, 4> ImageModes{0, 1, 2, 3};  // the ESC * modes of ESC K, L, Y, Z
+
+  std::array<UserChar, 256> UserChars;
+  std::set<std::string> Warned;
+};
+
+void ResetHead(Head& h);  // ESC @ and the printer's power on
+void Warn(Head& h, const std::string& kind);  // once per kind
+
+int32_t CharAdvance(const Head& h);  // the width of one character in the current pitch
+void PrintChar(Head& h, uint8_t code);
+// Prints `columns` columns of dots, `bytesPerColumn` bytes each (top byte first, most
+// significant bit the top dot), `step` apart, dots `dotPitch` apart vertically; 9-dot columns
+// (ESC ^) pass nineDots: the second byte of a column then holds only the ninth dot in bit 7.
+void PrintImage(Head& h, const uint8_t* data, int columns, int bytesPerColumn, int32_t step,
+                int32_t dotPitch, bool nineDots = false);
+
+void CarriageReturn(Head& h);
+void LineFeed(Head& h, int32_t distance);  // CR and down; a line that would not fit ejects
+void ReverseFeed(Head& h, int32_t distance);
+void FormFeed(Head& h);
+void HorizontalTab(Head& h);
+void VerticalTab(Head& h);
+void Backspace(Head& h);
+void MoveTo(Head& h, int32_t x);  // ignored beyond the right margin
+void FinishDocument(Head& h);     // the sheet in the printer comes out when it holds ink
+
+}  // namespace escp

@@ -1,0 +1,24 @@
+// The ESC/P interpreter: a printer's byte stream in, the sheets it would print out. A pure
+// function of the bytes and the options; nothing here knows the editor or the host.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "escp/page.h"
+
+namespace escp {
+
+Document Interpret(const uint8_t* data, size_t size, const Options& options);
+
+inline Document Interpret(const std::string& bytes, const Options& options) {
+  return Interpret(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), options);
+}
+
+// The print head a stream was most likely made for: 24 when it holds a command only a 24-pin
+// printer has (ESC * with a 24- or 48-dot mode, ESC +) or a download in the 24-pin form (ESC &
+// whose first character's left space, width and right space fit a 24-pin cell), else 9.
+int GuessPins(const uint8_t* data, size_t size);
+
+}  // namespace escp

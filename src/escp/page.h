@@ -1,0 +1,63 @@
+// The page model the ESC/P interpreter produces: sheets of paper with the ink the print head
+// put on them. Positions and sizes are in units of 1/2160 inch (kUnitsPerInch), fine enough to
+// hold every step the printers move by (1/60, 1/72, 1/80, 1/90, 1/120, 1/180, 1/216, 1/240,
+// 1/360 inch) exactly.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace escp {
+
+constexpr int32_t kUnitsPerInch = 2160;
+
+enum class MarkKind : uint8_t {
+  Rect,   // a bar (an underline): X, Y its top left corner, W x H its size
+  Dot,    // a pin's dot, round, or a run of touching dots down a column: X, Y the top left
+          // corner of the top dot's square, W the diameter, H the run's length (a multiple of W)
+  Glyph,  // a built-in character: X, Y the top left of its cell, W x H the size of one of the
+          // glyph's 8 x 16 pixels, Code its glyph; Slant leans it right (italic)
+};
+
+struct Mark {
+  int32_t X = 0;
+  int32_t Y = 0;
+  int32_t W = 0;
+  int32_t H = 0;
+  MarkKind Kind = MarkKind::Rect;
+  uint8_t Code = 0;
+  bool Slant = false;
+};
+
+struct Page {
+  int32_t Width = 0;   // the sheet
+  int32_t Height = 0;
+  std::vector<Mark> Marks;
+};
+
+struct Document {
+  std::vector<Page> Pages;            // one per sheet the printer ejected
+  std::vector<std::string> Warnings;  // sequences it did not understand, one per kind
+  const uint8_t* Font8x16 = nullptr;  // the glyphs of the Glyph marks (Options::Font8x16)
+};
+
+// A glyph mark's ink as rectangles: each row's runs of pixels, a slanted glyph's rows shifted
+// right by (15 - row) * W / 5.
+std::vector<Mark> GlyphRects(const Mark& glyph, const uint8_t* font8x16);
+
+enum class Paper { A4, Letter };
+
+struct Options {
+  int Pins = 9;  // 9 or 24: the units of line spacing, bit images and downloaded characters
+  Paper PaperSize = Paper::A4;
+  // The built-in character set's glyphs: 256 codes of 16 rows, one byte per row, most significant
+  // bit the leftmost of 8 pixels (the screen glyphs, scaled to the character cell).
+  const uint8_t* Font8x16 = nullptr;
+};
+
+// The sheet size in units.
+int32_t PaperWidth(Paper p);
+int32_t PaperHeight(Paper p);
+
+}  // namespace escp

@@ -1,0 +1,25 @@
+// yorla-render: prints a captured printer stream to PDF (and PNG) pages.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "escp/render_command.h"
+#include "platform/rom_glyphs.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  escp::RenderRequest request = escp::ParseRenderArgs(args);
+  if (request.Help) {
+    for (const std::string& line : escp::RenderUsage()) std::printf("%s\n", line.c_str());
+    return 0;
+  }
+  if (!request.Error.empty()) {
+    std::fprintf(stderr, "yorla-render: %s\n", request.Error.c_str());
+    std::fprintf(stderr, "%s\n", escp::RenderUsage()[0].c_str());
+    return 2;
+  }
+  std::vector<std::string> messages;
+  int code = escp::RunRender(request, RomFont8x16, messages);
+  for (const std::string& m : messages) std::fprintf(stderr, "yorla-render: %s\n", m.c_str());
+  return code;
+}

@@ -1,0 +1,100 @@
+// The CUPS printer target's job: render, submit, or keep the PDF when CUPS refuses it.
+#include "platform/cups_job.h"
+
+#include <cups/cups.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+
+#include "escp/cairo_pages.h"
+#include "escp/interpreter.h"
+#include "platform/rom_glyphs.h"
+
+bool CupsQueueUsesLetter(const std::string& queue) {
+  cups_dest_t* dests = nullptr;
+  int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  cups_dest_t* dest = cupsGetDest(queue.empty() ? nullptr : queue.c_str(), nullptr, n, dests);
+  bool letter = false;
+  if (dest != nullptr) {
+    for (const char* name : {"media", "media-default", "PageSize"}) {
+      const char* media = cupsGetOption(name, dest->num_options, dest->options);
+      if (media == nullptr) continue;
+      std::string m = media;
+      for (char& c : m) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      letter = m.find("letter") != std::string::npos;
+      break;
+    }
+  }
+  cupsFreeDests(n, dests);
+  return letter;
+}
+
+bool RenderJobPdf(const std::vector<uint8_t>& bytes, int pins, bool letter,
+                  const std::string& title, std::vector<uint8_t>& pdf, std::string& error) {
+  escp::Options opt;
+  opt.Pins = pins;
+  opt.PaperSize = letter ? escp::Paper::Letter : escp::Paper::A4;
+  opt.Font8x16 = RomFont8x16;
+  escp::Document doc = escp::Interpret(bytes.data(), bytes.size(), opt);
+  return escp::WritePdf(doc, opt.PaperSize, pdf, error, title);
+}
+
+bool SubmitCupsPdf(const std::string& queue, const std::string& title,
+                   const std::vector<uint8_t>& pdf, std::string& error) {
+  const char* dest = queue.empty() ? cupsGetDefault2(CUPS_HTTP_DEFAULT) : queue.c_str();
+  if (dest == nullptr) {
+    error = "no default printer";
+    return false;
+  }
+  std::string name = dest;  // cupsGetDefault2's buffer does not outlive the next call
+  int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.c_str(), title.c_str(), 0, nullptr);
+  if (job == 0) {
+    error = cupsLastErrorString();
+    return false;
+  }
+  bool ok = cupsStartDocument(CUPS_HTTP_DEFAULT, name.c_str(), job, title.c_str(), CUPS_FORMAT_PDF,
+                              1) == HTTP_STATUS_CONTINUE &&
+            cupsWriteRequestData(CUPS_HTTP_DEFAULT, reinterpret_cast<const char*>(pdf.data()),
+                                 pdf.size()) == HTTP_STATUS_CONTINUE;
+  ipp_status_t finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, name.c_str());
+  if (!ok || finished > IPP_STATUS_OK_CONFLICTING) {
+    error = cupsLastErrorString();
+    cupsCancelJob2(CUPS_HTTP_DEFAULT, name.c_str(), job, 0);
+    return false;
+  }
+  return true;
+}
+
+std::string KeepJobPdf(const std::string& dir, const std::string& title,
+                       const std::vector<uint8_t>& pdf) {
+  std::string base = title.substr(title.find_last_of("/\\:") + 1);
+  base = base.substr(0, base.rfind('.'));
+  std::string stem;
+  for (unsigned char c : base) {
+    stem += std::isalnum(c) || c == '-' || c == '_' ? static_cast<char>(std::tolower(c)) : '_';
+  }
+  if (stem.empty()) stem = "print";
+  std::string prefix = dir.empty() ? "" : (dir.back() == '/' ? dir : dir + "/");
+  for (int n = 0; n < 1000; ++n) {
+    std::string path = prefix + stem + (n == 0 ? "" : "-" + std::to_string(n)) + ".pdf";
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return "";
+    size_t done = 0;
+    while (done < pdf.size()) {
+      ssize_t w = write(fd, pdf.data() + done, pdf.size() - done);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) break;
+      done += static_cast<size_t>(w);
+    }
+    bool closed = close(fd) == 0;
+    if (done != pdf.size() || !closed) {
+      unlink(path.c_str());
+      return "";
+    }
+    return path;
+  }
+  return "";
+}

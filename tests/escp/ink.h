@@ -1,0 +1,71 @@
+// Reading the ink of rendered sheets back: the box a region's marks cover, the glyph box a
+// built-in character should cover.
+#pragma once
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "escp/head.h"
+#include "escp/interpreter.h"
+#include "platform/rom_glyphs.h"
+
+namespace ink {
+
+struct Box {
+  int32_t Left = INT32_MAX, Top = INT32_MAX, Right = INT32_MIN, Bottom = INT32_MIN;
+  bool Empty() const { return Left > Right; }
+  void Add(int32_t l, int32_t t, int32_t r, int32_t b) {
+    Left = std::min(Left, l);
+    Top = std::min(Top, t);
+    Right = std::max(Right, r);
+    Bottom = std::max(Bottom, b);
+  }
+  bool operator==(const Box&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Box& b) {
+  return os << "[" << b.Left << "," << b.Top << " - " << b.Right << "," << b.Bottom << "]";
+}
+
+// The ink of a page's marks (a glyph's as its pixel runs) that starts inside [x0, x1) x [y0, y1).
+inline Box MarksIn(const escp::Page& p, int32_t x0 = INT32_MIN, int32_t y0 = INT32_MIN,
+                   int32_t x1 = INT32_MAX, int32_t y1 = INT32_MAX) {
+  Box b;
+  for (const escp::Mark& mark : p.Marks) {
+    std::vector<escp::Mark> rects{mark};
+    if (mark.Kind == escp::MarkKind::Glyph) rects = escp::GlyphRects(mark, RomFont8x16);
+    for (const escp::Mark& m : rects) {
+      if (m.X >= x0 && m.X < x1 && m.Y >= y0 && m.Y < y1) b.Add(m.X, m.Y, m.X + m.W, m.Y + m.H);
+    }
+  }
+  return b;
+}
+
+// The box a built-in glyph covers when printed with its cell at (x, y), pixels pw x ph.
+inline Box GlyphBox(uint8_t code, int32_t x, int32_t y, int32_t pw = escp::kInch / 10 / 8,
+                    int32_t ph = escp::kGlyphRow) {
+  Box b;
+  for (int r = 0; r < 16; ++r) {
+    for (int c = 0; c < 8; ++c) {
+      if (RomFont8x16[code * 16 + r] & (0x80 >> c)) {
+        b.Add(x + c * pw, y + r * ph, x + (c + 1) * pw, y + (r + 1) * ph);
+      }
+    }
+  }
+  return b;
+}
+
+inline escp::Document Render(const std::string& bytes, int pins = 9,
+                             escp::Paper paper = escp::Paper::A4) {
+  escp::Options o;
+  o.Pins = pins;
+  o.PaperSize = paper;
+  o.Font8x16 = RomFont8x16;
+  return escp::Interpret(bytes, o);
+}
+
+}  // namespace ink

@@ -1,0 +1,130 @@
+// yorla-render: its command line, and the PDF and PNG pages it writes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/wait.h>
+
+#include "escp/cairo_pages.h"
+#include "escp/render_command.h"
+#include "png_ink.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+struct Args {
+  std::vector<std::string> Line;
+  int Pins;
+  escp::Paper Paper;
+  std::string Png, In, Out;
+  bool Help;
+  bool Bad;
+};
+
+TEST(RenderCommand, HelpFitsAnEightyColumnTerminal) {
+  for (const std::string& line : escp::RenderUsage()) EXPECT_LE(line.size(), 80u) << line;
+}
+
+TEST(RenderCommand, CommandLines) {
+  const Args cases[] = {
+      {{"a.prn", "a.pdf"}, 0, escp::Paper::A4, "", "a.prn", "a.pdf", false, false},
+      {{"--pins", "24", "a.prn", "a.pdf"}, 24, escp::Paper::A4, "", "a.prn", "a.pdf", false, false},
+      {{"--pins=9", "--paper=letter", "a.prn", "a.pdf"}, 9, escp::Paper::Letter, "", "a.prn",
+       "a.pdf", false, false},
+      {{"a.prn", "--png", "pages", "a.pdf"}, 0, escp::Paper::A4, "pages", "a.prn", "a.pdf", false,
+       false},
+      {{"--", "--odd.prn", "a.pdf"}, 0, escp::Paper::A4, "", "--odd.prn", "a.pdf", false, false},
+      {{"--help"}, 0, escp::Paper::A4, "", "", "", true, false},
+      {{"--pins", "12", "a.prn", "a.pdf"}, 9, escp::Paper::A4, "", "", "", false, true},
+      {{"--paper", "a5", "a.prn", "a.pdf"}, 9, escp::Paper::A4, "", "", "", false, true},
+      {{"--png"}, 9, escp::Paper::A4, "", "", "", false, true},
+      {{"--colour", "a.prn", "a.pdf"}, 9, escp::Paper::A4, "", "", "", false, true},
+      {{"a.prn"}, 9, escp::Paper::A4, "", "", "", false, true},
+      {{"a.prn", "b.pdf", "c.pdf"}, 9, escp::Paper::A4, "", "", "", false, true},
+  };
+  for (const Args& c : cases) {
+    escp::RenderRequest r = escp::ParseRenderArgs(c.Line);
+    std::string line;
+    for (const std::string& a : c.Line) line += a + " ";
+    EXPECT_EQ(!r.Error.empty(), c.Bad) << line << r.Error;
+    if (c.Bad) continue;
+    EXPECT_EQ(r.Help, c.Help) << line;
+    EXPECT_EQ(r.Pins, c.Pins) << line;
+    EXPECT_EQ(r.PaperSize, c.Paper) << line;
+    EXPECT_EQ(r.PngDir, c.Png) << line;
+    EXPECT_EQ(r.In, c.In) << line;
+    EXPECT_EQ(r.Out, c.Out) << line;
+  }
+}
+
+// The number of pages pdfinfo finds, or -1 without pdfinfo.
+int PdfPages(const std::string& path) {
+  FILE* p = popen(("pdfinfo '" + path + "' 2>/dev/null").c_str(), "r");
+  if (p == nullptr) return -1;
+  char line[256];
+  int pages = -1;
+  while (std::fgets(line, sizeof line, p)) std::sscanf(line, "Pages: %d", &pages);
+  pclose(p);
+  return pages;
+}
+
+TEST(RenderCommand, WritesOnePdfPageAndOnePngPerSheet) {
+  TempDir dir;
+  dir.Write("in.prn", "Page one\r\n\x0cPage two\x1bK\x02\x00\xff\xff\r\n\x0c"s);
+  escp::RenderRequest r = escp::ParseRenderArgs(
+      {"--paper", "letter", "--png", dir / "pages", dir / "in.prn", dir / "out.pdf"});
+  std::vector<std::string> messages;
+  ASSERT_EQ(escp::RunRender(r, RomFont8x16, messages), 0);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(dir.Read("out.pdf").substr(0, 5), "%PDF-");
+  int pages = PdfPages(dir / "out.pdf");
+  if (pages >= 0) EXPECT_EQ(pages, 2);
+  for (const char* name : {"pages/page-001.png", "pages/page-002.png"}) {
+    ink::Png png = ink::ReadPng(dir / name);
+    ASSERT_TRUE(png.Ok) << name;
+    EXPECT_EQ(png.Width, 1530);  // 8.5 x 11 inches at 180 dots per inch
+    EXPECT_EQ(png.Height, 1980);
+  }
+  EXPECT_FALSE(dir.Exists("pages/page-003.png"));
+  // "P" at the first line's first column, in the PNG as in the glyph.
+  ink::Png first = ink::ReadPng(dir / "pages/page-001.png");
+  ink::Box cell =
+      ink::ToPixels(ink::GlyphBox('P', escp::kLeftOffset, escp::kTopOfForm), escp::kPngDpi);
+  ink::Box seen = ink::DarkIn(first, cell.Left - 4, cell.Top - 4, cell.Right + 4, cell.Bottom + 4);
+  EXPECT_TRUE(ink::Near(seen, cell)) << seen << " against " << cell;
+}
+
+TEST(RenderCommand, ReportsWhatItCannotDo) {
+  TempDir dir;
+  std::vector<std::string> messages;
+  escp::RenderRequest missing = escp::ParseRenderArgs({dir / "none.prn", dir / "out.pdf"});
+  EXPECT_EQ(escp::RunRender(missing, RomFont8x16, messages), 1);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("none.prn"), std::string::npos);
+  dir.Write("in.prn", "\x1b\xee" "A");
+  messages.clear();
+  escp::RenderRequest unwritable = escp::ParseRenderArgs({dir / "in.prn", dir / "no/such/out.pdf"});
+  EXPECT_EQ(escp::RunRender(unwritable, RomFont8x16, messages), 1);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], "warning: ESC EE");
+}
+
+// The installed command itself: help, a wrong command line, and a page.
+TEST(RenderCommand, TheProgram) {
+  TempDir dir;
+  std::string program = std::string(YORLA_BUILD_DIR) + "/yorla-render";
+  auto run = [&](const std::string& args) {
+    int status = std::system((program + " " + args + " >" + (dir / "out.txt") + " 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(run("--help"), 0);
+  EXPECT_NE(dir.Read("out.txt").find("--pins 9|24"), std::string::npos);
+  EXPECT_EQ(run("--pins 10 a b"), 2);
+  EXPECT_NE(dir.Read("out.txt").find("--pins takes 9 or 24"), std::string::npos);
+  dir.Write("a.prn", "A\x0c");
+  EXPECT_EQ(run("--pins 24 " + (dir / "a.prn") + " " + (dir / "a.pdf")), 0);
+  EXPECT_EQ(dir.Read("a.pdf").substr(0, 5), "%PDF-");
+}
+
+}  // namespace

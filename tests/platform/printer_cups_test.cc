@@ -1,0 +1,120 @@
+// The CUPS printer target: a job's bytes are collected while the printer shows "not busy", and
+// at the job's end printed as one PDF through CUPS, or kept beside the start directory when CUPS
+// refuses them.
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/headless/headless.h"
+#include "platform/pc.h"
+#include "platform/pc_state.h"
+#include "platform/platform_options.h"
+#include "support/private_cups.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+constexpr uint8_t kReady = 0x90;
+
+void Send(const std::string& bytes) {
+  for (char c : bytes) EXPECT_EQ(BiosPrinterSend(static_cast<uint8_t>(c)), kReady);
+}
+
+// A field of pdfinfo's report on a PDF ("Pages", "Title"), or "?" without pdfinfo.
+std::string PdfInfo(const std::string& path, const std::string& field) {
+  FILE* p = popen(("pdfinfo '" + path + "' 2>/dev/null").c_str(), "r");
+  if (p == nullptr) return "?";
+  char line[512];
+  std::string value = "?";
+  while (std::fgets(line, sizeof line, p)) {
+    std::string l = line;
+    if (l.rfind(field + ":", 0) != 0) continue;
+    size_t start = l.find_first_not_of(' ', field.size() + 1);
+    value = l.substr(start, l.find_last_not_of("\r\n") + 1 - start);
+  }
+  pclose(p);
+  return value;
+}
+
+int PdfPages(const std::string& path) {
+  std::string pages = PdfInfo(path, "Pages");
+  return pages == "?" ? -1 : std::atoi(pages.c_str());
+}
+
+const std::string kTwoPages = "\x1b@First page\r\n\x0cSecond page\r\n\x0c"s;
+
+TEST(CupsPrinter, TheTargetIsAQueueNotAFile) {
+  EXPECT_EQ(PrinterTarget("cups:", "/home/ann"), "cups:");
+  EXPECT_EQ(PrinterTarget("cups:laser", "/home/ann"), "cups:laser");
+  EXPECT_EQ(PrinterTarget("cupsfile", "/home/ann"), "/home/ann/cupsfile");
+}
+
+TEST(CupsPrinter, ARefusedJobIsKeptAsAPdfInTheStartDirectory) {
+  TempDir dir;
+  setenv("CUPS_SERVER", "127.0.0.1:1", 1);  // nothing listens there
+  cupsSetServer(nullptr);
+  Headless pc({.Args = {"--printer=cups:nowhere"}, .StartDir = dir.Path()});
+  EXPECT_EQ(BiosPrinterStatus(), kReady);
+  EXPECT_EQ(BiosPrinterEndJob("C:\\DOCS\\LETTER.TXT", 9), kReady) << "an empty job prints nothing";
+  EXPECT_FALSE(dir.Exists("letter.pdf"));
+  Send(kTwoPages);
+  uint8_t status = BiosPrinterEndJob("C:\\DOCS\\LETTER.TXT", 9);
+  EXPECT_NE(status & 0x08, 0) << "the editor's printer fault";
+  EXPECT_EQ(dir.Read("letter.pdf").substr(0, 5), "%PDF-");
+  int pages = PdfPages(dir / "letter.pdf");
+  if (pages >= 0) EXPECT_EQ(pages, 2);
+  if (pages >= 0) EXPECT_EQ(PdfInfo(dir / "letter.pdf", "Title"), "C:\\DOCS\\LETTER.TXT");
+  EXPECT_FALSE(dir.Exists("lpt1.prn")) << "no file target beside the queue";
+  // The next job starts empty, and a second refusal does not write over the first PDF.
+  EXPECT_EQ(BiosPrinterStatus(), kReady);
+  Send("One page\x0c");
+  EXPECT_NE(BiosPrinterEndJob("C:\\DOCS\\LETTER.TXT", 24) & 0x08, 0);
+  pages = PdfPages(dir / "letter-1.pdf");
+  if (pages >= 0) EXPECT_EQ(pages, 1);
+  if (pages >= 0) EXPECT_EQ(PdfPages(dir / "letter.pdf"), 2);
+  unsetenv("CUPS_SERVER");
+  cupsSetServer(nullptr);
+}
+
+TEST(CupsPrinter, AFileTargetTakesNoNoticeOfTheJobsEnd) {
+  TempDir dir;
+  Headless pc({.PrinterPath = dir / "out.prn"});
+  Send("abc");
+  EXPECT_EQ(BiosPrinterEndJob("A.TXT", 9), kReady);
+  pc.SetPrinterStatus(0xB0);  // out of paper: the job's end does not report it a second time
+  EXPECT_EQ(BiosPrinterEndJob("A.TXT", 9), kReady);
+  EXPECT_EQ(dir.Read("out.prn"), "abc");
+  EXPECT_EQ(dir.Read("a.pdf"), "");
+}
+
+TEST(CupsPrinter, AJobReachesARealQueueAsOnePdf) {
+  PrivateCups cups;
+  if (!cups.Ready()) GTEST_SKIP() << "no private CUPS server: " << cups.Why();
+  cups.UseIt();
+  TempDir dir;
+  Headless pc({.Args = {"--printer=cups:q"}, .StartDir = dir.Path()});
+  Send(kTwoPages);
+  ASSERT_EQ(BiosPrinterEndJob("C:\\DOCS\\REPORT.TXT", 9), kReady) << cups.ErrorLog();
+  std::string job = cups.WaitForJob(30);
+  ASSERT_FALSE(job.empty()) << "no job reached the queue's device:\n" << cups.ErrorLog();
+  EXPECT_EQ(ReadHostFile(job).substr(0, 5), "%PDF-");
+  int pages = PdfPages(job);
+  if (pages >= 0) EXPECT_EQ(pages, 2);
+  EXPECT_FALSE(dir.Exists("report.pdf")) << "a printed job is not kept";
+  EXPECT_EQ(PdfInfo(job, "Page size").substr(0, 19), "595.433 x 841.667 p") << "A4";
+  // A queue whose default paper is US letter gets letter pages.
+  PcSetPrinterPath("cups:letter", dir.Path());
+  Send("Letter\x0c");
+  EXPECT_EQ(BiosPrinterEndJob("C:\\DOCS\\REPORT.TXT", 9), kReady);
+  job = cups.WaitForJob(30);
+  ASSERT_FALSE(job.empty()) << cups.ErrorLog();
+  EXPECT_EQ(PdfInfo(job, "Page size").substr(0, 11), "612 x 792 p") << "US letter";
+  unsetenv("CUPS_SERVER");
+  cupsSetServer(nullptr);
+}
+
+}  // namespace
