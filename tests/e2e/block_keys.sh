@@ -5,9 +5,6 @@ source "$(dirname "$0")/lib/tmux.sh"
 e2e_init "$1"
 e2e_shell
 
-hex() { od -An -v -tx1 "$1" | tr -d ' \n'; }
-hex_of() { printf '%b' "$1" | od -An -v -tx1 | tr -d ' \n'; }
-
 # Text rows 5 .. 4+n, each "I" when its first cell has the light grey background of the block's
 # inverse video, else "-". tmux writes a colour only where it changes, so the background in force
 # is followed from the top of the screen.
@@ -50,15 +47,6 @@ expect_inverse() {
   e2e_fail "inverse rows should be $want, are $got"
 }
 
-expect_row() {
-  local n=$1 want=$2 start=$SECONDS
-  while [ $((SECONDS - start)) -lt "$E2E_TIMEOUT" ]; do
-    [[ "$(e2e_row "$n")" == "$want"* ]] && return 0
-    sleep 0.1
-  done
-  e2e_fail "row $n should start with '$want', is '$(e2e_row "$n")'"
-}
-
 e2e_run notes.txt
 e2e_wait_for "Press any key"
 e2e_keys Enter
@@ -70,7 +58,7 @@ for w in one two three four five; do
   e2e_keys Enter
 done
 e2e_type "six"
-expect_row 10 "six"
+e2e_expect_row 10 "six"
 expect_inverse "------"
 
 # F7 on "two", F8 on "four": three lines in inverse video.
@@ -83,20 +71,20 @@ e2e_wait_for "Filename:"
 e2e_type "block.txt"
 e2e_keys Enter
 e2e_wait_gone "Filename:"
-[ "$(hex "$E2E_DIR/block.txt")" = "$(hex_of "two\r\nthree\r\nfour\x1a\x1a")" ] ||
-  e2e_fail "block.txt holds $(hex "$E2E_DIR/block.txt")"
+[ "$(e2e_hex "$E2E_DIR/block.txt")" = "$(e2e_hex_of "two\r\nthree\r\nfour\x1a\x1a")" ] ||
+  e2e_fail "block.txt holds $(e2e_hex "$E2E_DIR/block.txt")"
 
 # ^K C below "six": the copy is plain text, the block stays on its lines.
 e2e_keys C-q c C-k c
-expect_row 11 "two"
-expect_row 13 "four"
+e2e_expect_row 11 "two"
+e2e_expect_row 13 "four"
 expect_inverse "-III-----"
 
 # ^K V below the copy at the end of the text.
 e2e_keys C-q c C-k v
-expect_row 8 "two"
-expect_row 11 "two"
-expect_row 13 "four"
+e2e_expect_row 8 "two"
+e2e_expect_row 11 "two"
+e2e_expect_row 13 "four"
 expect_inverse "------III"
 
 # ^K H hides it, and ^K W then refuses: no block is marked.
@@ -119,6 +107,6 @@ e2e_wait_gone "Writing the file"
 e2e_keys C-k x
 code=$(e2e_wait_exit)
 [ "$code" = 0 ] || e2e_fail "yorla ended with exit code $code"
-[ "$(hex "$E2E_DIR/notes.txt")" = "$(hex_of "one\r\nfive\r\nsix\r\ntwo\r\nthree\r\nfour\x1a\x1a")" ] ||
-  e2e_fail "notes.txt holds $(hex "$E2E_DIR/notes.txt")"
+[ "$(e2e_hex "$E2E_DIR/notes.txt")" = "$(e2e_hex_of "one\r\nfive\r\nsix\r\ntwo\r\nthree\r\nfour\x1a\x1a")" ] ||
+  e2e_fail "notes.txt holds $(e2e_hex "$E2E_DIR/notes.txt")"
 echo "block keys: ok"

@@ -23,39 +23,29 @@ while :; do
 done
 e2e_wait_for "Col:"
 
-# Waits until screen row $1 starts with $2.
-expect_row() {
-  local n=$1 want=$2 start=$SECONDS
-  while [ $((SECONDS - start)) -lt "$E2E_TIMEOUT" ]; do
-    [[ "$(e2e_row "$n")" == "$want"* ]] && return 0
-    sleep 0.1
-  done
-  e2e_fail "row $n should start with '$want', is '$(e2e_row "$n")'"
-}
-
 e2e_type "abcdef"
 e2e_keys Enter
 e2e_type "ghijkl"
-expect_row 6 "ghijkl"
+e2e_expect_row 6 "ghijkl"
 
 e2e_keys Home; e2e_type "H"
-expect_row 6 "Hghijkl"
+e2e_expect_row 6 "Hghijkl"
 e2e_keys Up; e2e_type "U"
-expect_row 5 "aUbcdef"
+e2e_expect_row 5 "aUbcdef"
 e2e_keys End; e2e_type "E"
-expect_row 5 "aUbcdefE"
+e2e_expect_row 5 "aUbcdefE"
 e2e_keys Left Left; e2e_type "L"
-expect_row 5 "aUbcdeLfE"
+e2e_expect_row 5 "aUbcdeLfE"
 e2e_keys Right; e2e_type "R"
-expect_row 5 "aUbcdeLfRE"
+e2e_expect_row 5 "aUbcdeLfRE"
 e2e_keys Down; e2e_type "D"
-expect_row 6 "Hghijkl  D"
+e2e_expect_row 6 "Hghijkl  D"
 e2e_keys Home DC
-expect_row 6 "ghijkl  D"
+e2e_expect_row 6 "ghijkl  D"
 e2e_keys C-Right; e2e_type "W"
-expect_row 6 "ghijkl  WD"
+e2e_expect_row 6 "ghijkl  WD"
 e2e_keys C-Left; e2e_type "A"
-expect_row 6 "ghijkl  AWD"
+e2e_expect_row 6 "ghijkl  AWD"
 
 # A text longer than the window, for the page keys. As delivered, the keyboard chart holds rows
 # 20-25 and the window has the 15 text rows above it.
@@ -64,11 +54,11 @@ for i in $(seq 3 30); do
   e2e_keys Enter
   e2e_type "n$i"
 done
-expect_row 19 "n30"
+e2e_expect_row 19 "n30"
 e2e_keys C-q; e2e_type "r"
-expect_row 5 "aUbcdeLfRE"
+e2e_expect_row 5 "aUbcdeLfRE"
 e2e_keys PageDown; e2e_type "P"
-expect_row 5 "Pn15"
+e2e_expect_row 5 "Pn15"
 e2e_keys PageUp; e2e_type "Q"
-expect_row 5 "aQUbcdeLfRE"
+e2e_expect_row 5 "aQUbcdeLfRE"
 echo "edit keys: ok"

@@ -6,10 +6,6 @@ source "$(dirname "$0")/lib/tmux.sh"
 e2e_init "$1"
 e2e_shell
 
-# Bytes of a file as hex, one string.
-hex() { od -An -v -tx1 "$1" | tr -d ' \n'; }
-hex_of() { printf '%b' "$1" | od -An -v -tx1 | tr -d ' \n'; }
-
 start_on_letter() {
   e2e_shell_command "clear"
   e2e_run letter.txt
@@ -35,8 +31,8 @@ code=$(e2e_wait_exit)
 first="Dear Ann, thank you for the letter and the photographs of the garden. The\t\n"
 first+="roses look wonderful this year, and the old apple tree is still full of\t\n"
 first+="fruit.\r\nYours, Bob\x1a\x1a"
-[ "$(hex "$E2E_DIR/letter.txt")" = "$(hex_of "$first")" ] ||
-  e2e_fail "letter.txt holds $(hex "$E2E_DIR/letter.txt")"
+[ "$(e2e_hex "$E2E_DIR/letter.txt")" = "$(e2e_hex_of "$first")" ] ||
+  e2e_fail "letter.txt holds $(e2e_hex "$E2E_DIR/letter.txt")"
 [ ! -e "$E2E_DIR/letter.bak" ] || e2e_fail "a backup of a file that was new"
 
 # Second run: the text is back; a changed save keeps the first version as the backup.
@@ -50,10 +46,10 @@ e2e_wait_gone "Writing the file"
 e2e_keys C-k x
 code=$(e2e_wait_exit)
 [ "$code" = 0 ] || e2e_fail "the second run ended with exit code $code"
-[ "$(hex "$E2E_DIR/letter.bak")" = "$(hex_of "$first")" ] ||
-  e2e_fail "letter.bak holds $(hex "$E2E_DIR/letter.bak")"
-[ "$(hex "$E2E_DIR/letter.txt")" = "$(hex_of "P$first")" ] ||
-  e2e_fail "letter.txt after the second save holds $(hex "$E2E_DIR/letter.txt")"
+[ "$(e2e_hex "$E2E_DIR/letter.bak")" = "$(e2e_hex_of "$first")" ] ||
+  e2e_fail "letter.bak holds $(e2e_hex "$E2E_DIR/letter.bak")"
+[ "$(e2e_hex "$E2E_DIR/letter.txt")" = "$(e2e_hex_of "P$first")" ] ||
+  e2e_fail "letter.txt after the second save holds $(e2e_hex "$E2E_DIR/letter.txt")"
 
 # Third run: unsaved changes when the terminal hangs up.
 start_on_letter
@@ -66,8 +62,8 @@ kill -HUP "$pid"
 e2e_wait_dead "$pid"
 code=$(e2e_wait_exit)
 [ "$code" = 129 ] || e2e_fail "the hang-up ended with exit code $code"
-[ "$(hex "$E2E_DIR/letter.sav")" = "$(hex_of "Unsaved. P$first")" ] ||
-  e2e_fail "letter.sav holds $(hex "$E2E_DIR/letter.sav" 2>/dev/null)"
-[ "$(hex "$E2E_DIR/letter.txt")" = "$(hex_of "P$first")" ] || e2e_fail "letter.txt changed"
+[ "$(e2e_hex "$E2E_DIR/letter.sav")" = "$(e2e_hex_of "Unsaved. P$first")" ] ||
+  e2e_fail "letter.sav holds $(e2e_hex "$E2E_DIR/letter.sav" 2>/dev/null)"
+[ "$(e2e_hex "$E2E_DIR/letter.txt")" = "$(e2e_hex_of "P$first")" ] || e2e_fail "letter.txt changed"
 e2e_wait_for "written to $E2E_DIR/letter.sav"
 echo "PASS"

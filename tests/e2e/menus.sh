@@ -6,9 +6,6 @@ source "$(dirname "$0")/lib/tmux.sh"
 e2e_init "$1"
 e2e_shell
 
-hex() { od -An -v -tx1 "$1" | tr -d ' \n'; }
-hex_of() { printf '%b' "$1" | od -An -v -tx1 | tr -d ' \n'; }
-
 printf 'Dear Ann,\r\nthe roses are out.\r\n' > "$E2E_DIR/letter.txt"
 e2e_run letter.txt
 e2e_wait_for "Press any key"
@@ -43,10 +40,10 @@ e2e_keys Down
 e2e_keys Enter
 e2e_wait_for "ESC for pulldown menu"
 e2e_wait_gone "save As"
-[ "$(hex "$E2E_DIR/letter.txt")" = "$(hex_of 'Hi Dear Ann,\r\nthe roses are out.\r\n\x1a\x1a')" ] ||
-  e2e_fail "letter.txt holds $(hex "$E2E_DIR/letter.txt")"
-[ "$(hex "$E2E_DIR/letter.bak")" = "$(hex_of 'Dear Ann,\r\nthe roses are out.\r\n')" ] ||
-  e2e_fail "letter.bak holds $(hex "$E2E_DIR/letter.bak")"
+[ "$(e2e_hex "$E2E_DIR/letter.txt")" = "$(e2e_hex_of 'Hi Dear Ann,\r\nthe roses are out.\r\n\x1a\x1a')" ] ||
+  e2e_fail "letter.txt holds $(e2e_hex "$E2E_DIR/letter.txt")"
+[ "$(e2e_hex "$E2E_DIR/letter.bak")" = "$(e2e_hex_of 'Dear Ann,\r\nthe roses are out.\r\n')" ] ||
+  e2e_fail "letter.bak holds $(e2e_hex "$E2E_DIR/letter.bak")"
 
 # Layout: B types the bold marker where the cursor was.
 e2e_keys Escape
@@ -65,6 +62,6 @@ e2e_wait_for "Save Changes (Y/N)?"
 e2e_type "n"
 code=$(e2e_wait_exit)
 [ "$code" = 0 ] || e2e_fail "the editor ended with exit code $code"
-[ "$(hex "$E2E_DIR/letter.txt")" = "$(hex_of 'Hi Dear Ann,\r\nthe roses are out.\r\n\x1a\x1a')" ] ||
+[ "$(e2e_hex "$E2E_DIR/letter.txt")" = "$(e2e_hex_of 'Hi Dear Ann,\r\nthe roses are out.\r\n\x1a\x1a')" ] ||
   e2e_fail "letter.txt changed after quitting without saving"
 echo "PASS"

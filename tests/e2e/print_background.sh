@@ -7,8 +7,6 @@ source "$(dirname "$0")/lib/tmux.sh"
 e2e_init "$1"
 e2e_shell
 
-hex() { od -An -v -tx1 "$1" | tr -d ' \n'; }
-
 # The printed file: many lines, one with a bold word, written as the editor writes its files.
 awk -v job="$E2E_DIR/job.txt" -v expected="$E2E_DIR/expected.prn" 'BEGIN {
   for (n = 1; n <= 100000; n++) {
@@ -65,6 +63,6 @@ e2e_wait_gone "Writing the file"
 e2e_keys C-k x
 code=$(e2e_wait_exit)
 [ "$code" = 0 ] || e2e_fail "yorla ended with exit code $code"
-[ "$(hex "$E2E_DIR/letter.txt")" = "$(printf '%sHello\r\n\x1a\x1a' "$typed" | od -An -v -tx1 | tr -d ' \n')" ] ||
-  e2e_fail "letter.txt holds $(hex "$E2E_DIR/letter.txt")"
+[ "$(e2e_hex "$E2E_DIR/letter.txt")" = "$(printf '%sHello\r\n\x1a\x1a' "$typed" | od -An -v -tx1 | tr -d ' \n')" ] ||
+  e2e_fail "letter.txt holds $(e2e_hex "$E2E_DIR/letter.txt")"
 echo "PASS"

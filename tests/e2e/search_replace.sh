@@ -10,15 +10,6 @@ e2e_wait_for "Press any key"
 e2e_keys Enter
 e2e_wait_for "delta cat three"
 
-# Waits until screen row $1 starts with $2.
-expect_row() {
-  local n=$1 want=$2 start=$SECONDS
-  while [ $((SECONDS - start)) -lt "$E2E_TIMEOUT" ]; do
-    [[ "$(e2e_row "$n")" == "$want"* ]] && return 0
-    sleep 0.1
-  done
-  e2e_fail "row $n should start with '$want', is '$(e2e_row "$n")'"
-}
 # The hardware cursor is at screen column $1, row $2 (1-based).
 expect_cursor() {
   local want="$1,$2" got start=$SECONDS
@@ -32,7 +23,7 @@ expect_cursor() {
 }
 # Answers the question about the match shown on row 5.
 answer() {
-  expect_row 5 "$1"
+  e2e_expect_row 5 "$1"
   e2e_wait_for "Replace (Y/N)"
   e2e_type "$2"
 }
@@ -45,10 +36,10 @@ e2e_keys Enter
 e2e_wait_for "Options:"
 e2e_keys Enter
 e2e_wait_gone "Options:"
-expect_row 5 "alpha cat one"
+e2e_expect_row 5 "alpha cat one"
 expect_cursor 10 5
 e2e_keys C-l
-expect_row 5 "gamma cat two"
+e2e_expect_row 5 "gamma cat two"
 expect_cursor 10 5
 
 # Replace through the whole text, asked at each match.
@@ -66,16 +57,16 @@ answer "gamma cat two" n
 answer "delta cat three" y
 e2e_wait_gone "Replace (Y/N)"
 e2e_keys C-q r
-expect_row 5 "alpha dog one"
-expect_row 7 "gamma cat two"
-expect_row 8 "delta dog three"
+e2e_expect_row 5 "alpha dog one"
+e2e_expect_row 7 "gamma cat two"
+e2e_expect_row 8 "delta dog three"
 
 # ^L repeats the replace with its options: from the top again, the one cat left.
 e2e_keys C-l
 answer "gamma cat two" y
 e2e_wait_gone "Replace (Y/N)"
 e2e_keys C-q r
-expect_row 7 "gamma dog two"
+e2e_expect_row 7 "gamma dog two"
 
 e2e_keys C-k s
 e2e_wait_gone "Writing the file"

@@ -13,8 +13,6 @@ done
 e2e_init "$1"
 e2e_shell
 
-hex() { od -An -v -tx1 "$1" | tr -d ' \n'; }
-
 # The number the open spelling box gives the suggestion $1.
 choice() {
   e2e_screen | sed -n "s/^.*║ *\([1-9]\) $1 *║.*$/\1/p" | head -n 1
@@ -77,6 +75,6 @@ code=$(e2e_wait_exit)
 [ "$code" = 0 ] || e2e_fail "yorla ended with exit code $code"
 # "Hello world," CR LF, then "это проверка." in the editor's codes, and the end bytes.
 want="48656c6c6f20776f726c642c0d0aefe4e020e1e2e0a3a6e2aca12e1a1a"
-got=$(hex "$E2E_DIR/letter.txt")
+got=$(e2e_hex "$E2E_DIR/letter.txt")
 [ "$got" = "$want" ] || e2e_fail "letter.txt holds $got"
 echo "spelling letter: ok"

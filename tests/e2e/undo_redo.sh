@@ -6,9 +6,6 @@ source "$(dirname "$0")/lib/tmux.sh"
 e2e_init "$1"
 e2e_shell
 
-hex() { od -An -v -tx1 "$1" | tr -d ' \n'; }
-hex_of() { printf '%b' "$1" | od -An -v -tx1 | tr -d ' \n'; }
-
 # Waits until screen row $1 is $2 (trailing blanks aside).
 expect_row() {
   local n=$1 want=$2 start=$SECONDS row
@@ -50,6 +47,6 @@ e2e_keys C-k x
 code=$(e2e_wait_exit)
 [ "$code" = 0 ] || e2e_fail "the program ended with exit code $code"
 want="first line\r\nsecond line\r\nthird line\x1a\x1a"
-[ "$(hex "$E2E_DIR/notes.txt")" = "$(hex_of "$want")" ] ||
-  e2e_fail "notes.txt holds $(hex "$E2E_DIR/notes.txt")"
+[ "$(e2e_hex "$E2E_DIR/notes.txt")" = "$(e2e_hex_of "$want")" ] ||
+  e2e_fail "notes.txt holds $(e2e_hex "$E2E_DIR/notes.txt")"
 echo "undo and redo: ok"

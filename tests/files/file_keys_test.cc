@@ -5,26 +5,7 @@
 
 namespace {
 
-class FileKeys : public FilesDir {
- protected:
-  void SetUp() override {
-    Args = {"letter.txt"};
-    FilesDir::SetUp();
-  }
-  void CtrlK(char key) {
-    Pc->Ctrl('K');
-    Pc->Type(std::string(1, key));
-    Pc->Settle();
-  }
-  void Answer(const std::string& typed) {
-    Pc->Type(typed);
-    Pc->Enter();
-    Pc->Settle();
-  }
-  bool Shows(int row, const std::string& text) const {
-    return Pc->RowText(row).find(text) != std::string::npos;
-  }
-};
+using FileKeys = LetterProgram;
 
 TEST_F(FileKeys, ReadSaveOpenWriteAndQuit) {
   WriteHostFile(Host("letter.txt"), "Dear Ann,\r\n");

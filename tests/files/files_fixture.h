@@ -144,6 +144,28 @@ class FilesDir : public ::testing::Test {
   std::unique_ptr<Headless> Pc;
 };
 
+// The whole program on letter.txt in a fresh directory, driven by its keys.
+class LetterProgram : public FilesDir {
+ protected:
+  void SetUp() override {
+    Args = {"letter.txt"};
+    FilesDir::SetUp();
+  }
+  void CtrlK(char key) {
+    Pc->Ctrl('K');
+    Pc->Type(std::string(1, key));
+    Pc->Settle();
+  }
+  void Answer(const std::string& typed) {
+    Pc->Type(typed);
+    Pc->Enter();
+    Pc->Settle();
+  }
+  bool Shows(int row, const std::string& text) const {
+    return Pc->RowText(row).find(text) != std::string::npos;
+  }
+};
+
 // Direct calls of single routines from the test thread.
 class FilesTest : public FilesDir {
  protected:

@@ -10,30 +10,13 @@ namespace {
 
 const std::string kFull(kMaxReadLine, 'f');
 
-class Limits : public FilesDir {
+class Limits : public LetterProgram {
  protected:
-  void SetUp() override {
-    Args = {"letter.txt"};
-    FilesDir::SetUp();
-  }
   void StartWith(const Bytes& letter) {
     WriteHostFile(Host("letter.txt"), letter);
     Pc->Start();
     Pc->Enter();  // the title box
     Pc->Settle();
-  }
-  void CtrlK(char key) {
-    Pc->Ctrl('K');
-    Pc->Type(std::string(1, key));
-    Pc->Settle();
-  }
-  void Answer(const std::string& typed) {
-    Pc->Type(typed);
-    Pc->Enter();
-    Pc->Settle();
-  }
-  bool Shows(int row, const std::string& text) const {
-    return Pc->RowText(row).find(text) != std::string::npos;
   }
 };
 

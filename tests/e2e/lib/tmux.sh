@@ -103,6 +103,20 @@ e2e_wait_gone() {
 # Row n (1-based) of the screen.
 e2e_row() { e2e_screen | sed -n "${1}p"; }
 
+# Waits until screen row $1 starts with $2.
+e2e_expect_row() {
+  local n=$1 want=$2 start=$SECONDS
+  while [ $((SECONDS - start)) -lt "$E2E_TIMEOUT" ]; do
+    [[ "$(e2e_row "$n")" == "$want"* ]] && return 0
+    sleep 0.1
+  done
+  e2e_fail "row $n should start with '$want', is '$(e2e_row "$n")'"
+}
+
+# The bytes of file $1, and of the printf string $2, as one string of hex digits.
+e2e_hex() { od -An -v -tx1 "$1" | tr -d ' \n'; }
+e2e_hex_of() { printf '%b' "$1" | od -An -v -tx1 | tr -d ' \n'; }
+
 # The process id of the yorla started by e2e_run (the shell's child), waiting for it to appear.
 e2e_yorla_pid() {
   local shell pid start=$SECONDS
