@@ -101,31 +101,53 @@ void TellOfLeftoverSave() {
 
 }  // namespace
 
-void SaveOnEnding() {
-  if (!TextChanged || CurrentWindow == nullptr) return;
-  HeapReleaseReserve();  // the memory set aside at start is for this
-  AbortFlag = false;  // nothing must cut this write short
-  LineRec* first = CurrentWindow->TopLine;
-  while (first->Prev != nullptr) first = first->Prev;
+namespace {
 
+// The emergency file written the way the crash writer writes it: no allocation, to the places
+// found beforehand (KeepCrashPlaces), the message in a fixed buffer. For when the ending writer
+// met memory it could not have.
+void SaveWithoutMemory();
+
+// The ending writer's own steps; "" when no place took the text.
+std::string SaveInAPlace(LineRec* first) {
   // The emergency copy belongs to the file's owner and group and is no more open than the file
   // (a new file not on disk yet has nothing to follow). Beside the file its names are made from
   // the file's own host name whatever alias named it, so they never name another file.
   std::string model = !NoFile && !CurrentFileName.empty() ? CurrentFileName : "";
-  std::string saved;
-  if (!model.empty())
-    saved = WriteBeside(NameOfFile, first, model);
+  if (!model.empty()) {
+    std::string saved = WriteBeside(NameOfFile, first, model);
+    if (!saved.empty()) return saved;
+  }
   for (const std::string& dir : {LoggedDir, DosHomeDir(), DosTempDir()}) {
-    if (!saved.empty() || dir.empty()) continue;
+    if (dir.empty()) continue;
     auto inDir = [&dir](int k) { return InDir(dir, "YORLA." + EmergencyExt(k)); };
-    saved = WriteBeside(inDir, first, model);
+    std::string saved = WriteBeside(inDir, first, model);
+    if (!saved.empty()) return saved;
   }
-  if (saved.empty()) {
-    ConsoleWriteLine("Yorla: the unsaved changes could not be written to an emergency file.");
-  } else {
-    std::string host = DosHostPath(saved);
-    ConsoleWriteLine("Yorla: the unsaved changes were written to " + (host.empty() ? saved : host));
+  return "";
+}
+
+}  // namespace
+
+void SaveOnEnding() {
+  if (!TextChanged || CurrentWindow == nullptr) return;
+  HeapReleaseEndingReserve();  // the memory set aside at start is for this
+  AbortFlag = false;  // nothing must cut this write short
+  LineRec* first = CurrentWindow->TopLine;
+  while (first->Prev != nullptr) first = first->Prev;
+  std::string saved;
+  try {
+    saved = SaveInAPlace(first);
+    if (!saved.empty()) {
+      std::string host = DosHostPath(saved);
+      ConsoleWriteLine("Yorla: the unsaved changes were written to " +
+                       (host.empty() ? saved : host));
+      return;
+    }
+  } catch (const std::bad_alloc&) {
+    if (!saved.empty()) return;  // written; only the line that names it could not be made
   }
+  SaveWithoutMemory();
 }
 
 namespace {
@@ -184,6 +206,23 @@ void SaveOnCrash(char* message, int size) {
   }
 }
 
+void SaveWithoutMemory() {
+  static char message[kCrashPathBytes + 128];
+  message[0] = '\0';
+  if (CurrentWindow->CurLine != nullptr) {
+    SaveOnCrash(message, sizeof message);
+  }
+  if (message[0] == '\0') {
+    SetMessage(message, sizeof message,
+               "Yorla: the unsaved changes could not be written to an emergency file.", "");
+  }
+  try {
+    ConsoleWriteLine(message);
+  } catch (const std::bad_alloc&) {
+    // The line cannot be shown; the file, if any, is written all the same.
+  }
+}
+
 // What the crash writer was last prepared for.
 std::string crashFile;
 std::string crashStartDir;
@@ -191,13 +230,18 @@ bool crashPrepared = false;
 
 }  // namespace
 
-void KeepCrashPlaces() {
+void KeepCrashPlaces() try {
   std::string file = NoFile ? std::string() : CurrentFileName;
   if (crashPrepared && file == crashFile && LoggedDir == crashStartDir) return;
-  crashPrepared = true;
+  crashPrepared = false;
+  DosPrepareCrashFile(file, LoggedDir);
   crashFile = file;
   crashStartDir = LoggedDir;
-  DosPrepareCrashFile(file, LoggedDir);
+  crashPrepared = true;
+} catch (const std::bad_alloc&) {
+  // Memory ran out while the places were found: the earlier ones stay, and the next idle
+  // moment tries again.
+  HeapReleaseReserve();
 }
 
 void OpenStartFile() {

@@ -65,7 +65,7 @@ void InitScreenShadow() {
 
 // Too little memory to start at all: said on the console, and the program ends with a failure.
 [[noreturn]] void NoMemoryToStart() {
-  HeapReleaseReserve();
+  HeapReleaseEndingReserve();
   ConsoleWriteLine("Yorla: not enough memory to start.");
   DosExit(kExitFailure);
 }

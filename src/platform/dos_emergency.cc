@@ -68,11 +68,21 @@ std::string HomeDirHost() {
   return IsAbsoluteDir(home) ? std::string(home) : std::string();
 }
 
-void AddPlace(int& n, const std::string& stem, bool capitals = false) {
-  if (stem.empty() || stem.size() + 5 >= PATH_MAX || n >= kCrashPlaces) return;
-  std::memcpy(crashPlaces[n].Stem, stem.c_str(), stem.size() + 1);
-  crashPlaces[n].Capitals = capitals;
-  ++n;
+// The places being found, put in force only once all are known (finding them may meet memory
+// that runs out; the places found before stay then).
+struct CrashPlaces {
+  CrashPlace Places[kCrashPlaces];
+  int Count = 0;
+  mode_t Mode = kPrivateMode;
+  uid_t Owner = static_cast<uid_t>(-1);
+  gid_t Group = static_cast<gid_t>(-1);
+};
+
+void AddPlace(CrashPlaces& found, const std::string& stem, bool capitals = false) {
+  if (stem.empty() || stem.size() + 5 >= PATH_MAX || found.Count >= kCrashPlaces) return;
+  std::memcpy(found.Places[found.Count].Stem, stem.c_str(), stem.size() + 1);
+  found.Places[found.Count].Capitals = capitals;
+  ++found.Count;
 }
 
 // The stem of a file's emergency names: its directory and its own name without the extension,
@@ -174,35 +184,38 @@ std::string DosHomeDir() {
 std::string DosTempDir() { return HostToDos(TempDirHost()); }
 
 void DosPrepareCrashFile(const std::string& file, const std::string& startDir) {
-  crashPlaceCount = 0;
-  int n = 0;
+  static CrashPlaces found;  // a few pages: not on the stack
+  found = CrashPlaces{};
   // A new file's access bits, as any new file of the user gets them, unless the file says less.
   mode_t mask = umask(0);
   umask(mask);
-  crashMode = 0666 & ~mask;
-  crashOwner = static_cast<uid_t>(-1);
-  crashGroup = static_cast<gid_t>(-1);
+  found.Mode = 0666 & ~mask;
   DosTarget t;
   if (!file.empty() && ResolveDosPath(file, DosWant::NewFile, t) == 0 && !t.IsDir) {
     bool capitals = false;
     std::string stem = FileStem(t.Host, capitals);
-    AddPlace(n, stem, capitals);
+    AddPlace(found, stem, capitals);
     struct stat st;
     // The text of the file is no more open in any place than the file.
-    if (n == 1 && stat(t.Host.c_str(), &st) == 0) {
-      crashMode = st.st_mode & 0666;  // no more readable, and never a set-ID bit
-      crashOwner = st.st_uid;
-      crashGroup = st.st_gid;
+    if (found.Count == 1 && stat(t.Host.c_str(), &st) == 0) {
+      found.Mode = st.st_mode & 0666;  // no more readable, and never a set-ID bit
+      found.Owner = st.st_uid;
+      found.Group = st.st_gid;
     }
   }
   DosTarget start;
   if (ResolveDosPath(startDir, DosWant::Dir, start) == 0) {
-    AddPlace(n, HostJoin(start.Host, "yorla"));
+    AddPlace(found, HostJoin(start.Host, "yorla"));
   }
   std::string home = HomeDirHost();
-  if (!home.empty()) AddPlace(n, HostJoin(home, "yorla"));
-  AddPlace(n, HostJoin(TempDirHost(), "yorla"));
-  crashPlaceCount = n;
+  if (!home.empty()) AddPlace(found, HostJoin(home, "yorla"));
+  AddPlace(found, HostJoin(TempDirHost(), "yorla"));
+  crashPlaceCount = 0;
+  std::memcpy(crashPlaces, found.Places, sizeof crashPlaces);
+  crashMode = found.Mode;
+  crashOwner = found.Owner;
+  crashGroup = found.Group;
+  crashPlaceCount = found.Count;
 }
 
 int DosCrashCreate(char* hostPath, int size) {

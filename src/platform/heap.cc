@@ -6,6 +6,13 @@
 // is millions of small blocks, and the caller always gives the size back when it frees): every
 // size up to kMaxClassBytes has a free list of its own, fed by released blocks and carved from
 // large chunks; larger blocks come from the system one by one.
+//
+// The largest free block is also what the system can really give: the room left in the
+// chunks, and what the process's limits (address space, data) still allow beyond what it has
+// mapped, less room kept for everything outside the heap (names, listings, dialogs). That room is
+// measured whenever the heap takes memory from the system or gives it back, and after a refusal
+// it is none until the system gives memory again (HeapNoteSystemRoom). So the line reserve's test
+// refuses before the system does, and its kilobytes are memory that can be had.
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -14,6 +21,7 @@
 
 #include "platform/pc.h"
 #include "platform/pc_state.h"
+#include "platform/system_room.h"
 
 namespace {
 
@@ -27,6 +35,8 @@ constexpr int64_t kMaxClassBytes = 64 * 1024;
 #endif
 constexpr int64_t kClassCount = kMaxClassBytes / kGranule + 1;
 constexpr int64_t kChunkBytes = 4 * 1024 * 1024;
+constexpr int64_t kSmallestChunk = 64 * 1024;  // near the limit chunks get smaller, down to this
+constexpr int64_t kRoomForTheRest = 1024 * 1024;  // left to the allocations outside the heap
 
 struct FreeBlock {
   FreeBlock* Next;
@@ -40,13 +50,51 @@ struct HeapState {
   char* Carve = nullptr;      // the unused rest of the newest chunk
   int64_t CarveLeft = 0;
   std::unordered_set<void*> Large;  // blocks above kMaxClassBytes
+  int64_t FreeBytes = 0;            // bytes on the free lists
+  int64_t SystemLeft = kSystemRoomUnbounded;  // what the system can still give, as last measured
+  bool Refused = false;             // the system refused memory and has not given any since
 };
 
 HeapState heap;
 
 int64_t Rounded(int64_t n) { return (n + kGranule - 1) / kGranule * kGranule; }
 
+// What the system can still give the heap, after the room kept for the rest of the program.
+void MeasureSystem() {
+  if (heap.Refused) {
+    heap.SystemLeft = 0;
+    return;
+  }
+  int64_t left = SystemRoomLeft();
+  if (left != kSystemRoomUnbounded) {
+    left -= kRoomForTheRest;
+    if (left < kSmallestChunk) left = 0;  // too little for a chunk
+  }
+  heap.SystemLeft = left;
+}
+
+// The system said no: nothing more is counted on until it gives memory again, and the memory
+// set aside goes, for the message and what follows it.
+void NoteRefusal() {
+  heap.Refused = true;
+  heap.SystemLeft = 0;
+  HeapReleaseReserve();
+}
+
+// Memory the system gives for n bytes, within the measured room; nullptr when there is none.
+void* FromSystem(int64_t n) {
+  if (n > heap.SystemLeft) return nullptr;
+  void* p = std::malloc(static_cast<size_t>(n));
+  if (p == nullptr) {
+    NoteRefusal();
+    return nullptr;
+  }
+  MeasureSystem();
+  return p;
+}
+
 void PushFree(void* p, int64_t size) {
+  heap.FreeBytes += size;
   auto* b = static_cast<FreeBlock*>(p);
   b->Next = heap.FreeLists[size / kGranule];
   heap.FreeLists[size / kGranule] = b;
@@ -54,17 +102,23 @@ void PushFree(void* p, int64_t size) {
 
 void* CarveBlock(int64_t size) {
   if (heap.CarveLeft < size) {
-    char* chunk = static_cast<char*>(std::malloc(kChunkBytes));
-    if (chunk == nullptr) {
-      // The system has no more: the reserve goes, for the message and what follows it.
-      HeapReleaseReserve();
+    // Near the limit the chunk is what the system can still give.
+    MeasureSystem();
+    int64_t bytes = kChunkBytes;
+    if (heap.SystemLeft < bytes) bytes = heap.SystemLeft / kSmallestChunk * kSmallestChunk;
+    if (bytes < size || bytes < kSmallestChunk) return nullptr;
+    try {
+      heap.Chunks.reserve(heap.Chunks.size() + 1);
+    } catch (const std::bad_alloc&) {
       return nullptr;
     }
+    char* chunk = static_cast<char*>(FromSystem(bytes));
+    if (chunk == nullptr) return nullptr;
     // The rest of the old chunk stays usable for blocks of exactly its size.
     if (heap.CarveLeft >= kGranule) PushFree(heap.Carve, heap.CarveLeft);
     heap.Chunks.push_back(chunk);
     heap.Carve = chunk;
-    heap.CarveLeft = kChunkBytes;
+    heap.CarveLeft = bytes;
   }
   void* p = heap.Carve;
   heap.Carve += size;
@@ -80,11 +134,9 @@ void* HeapAlloc(int32_t n) {
   if (size > heap.Capacity - heap.InUse) return nullptr;
   void* p;
   if (size > kMaxClassBytes) {
-    p = std::malloc(size);
-    if (p == nullptr) {
-      HeapReleaseReserve();
-      return nullptr;
-    }
+    if (size > heap.SystemLeft) MeasureSystem();
+    p = FromSystem(size);
+    if (p == nullptr) return nullptr;
     try {
       heap.Large.insert(p);
     } catch (const std::bad_alloc&) {
@@ -93,6 +145,7 @@ void* HeapAlloc(int32_t n) {
     }
   } else if (FreeBlock* b = heap.FreeLists[size / kGranule]; b != nullptr) {
     heap.FreeLists[size / kGranule] = b->Next;
+    heap.FreeBytes -= size;
     p = b;
   } else {
     p = CarveBlock(size);
@@ -109,12 +162,23 @@ void HeapFree(void* p, int32_t n) {
   if (size > kMaxClassBytes) {
     heap.Large.erase(p);
     std::free(p);
+    MeasureSystem();
   } else {
     PushFree(p, size);
   }
 }
 
-int64_t HeapMaxAvail() { return heap.Capacity > heap.InUse ? heap.Capacity - heap.InUse : 0; }
+int64_t HeapMaxAvail() {
+  int64_t counted = heap.Capacity > heap.InUse ? heap.Capacity - heap.InUse : 0;
+  int64_t inHand = heap.CarveLeft + heap.FreeBytes;
+  if (heap.SystemLeft >= counted - inHand) return counted;
+  return inHand + heap.SystemLeft;
+}
+
+void HeapNoteSystemRoom(bool givenAgain) {
+  if (givenAgain) heap.Refused = false;
+  MeasureSystem();
+}
 
 int64_t PcHeapCapacity() { return heap.Capacity; }
 void PcSetHeapCapacity(int64_t bytes) { heap.Capacity = bytes > 0 ? bytes : kDefaultHeapCapacity; }
@@ -129,4 +193,7 @@ void PcHeapReleaseAll() {
   heap.Carve = nullptr;
   heap.CarveLeft = 0;
   heap.InUse = 0;
+  heap.FreeBytes = 0;
+  heap.Refused = false;
+  MeasureSystem();
 }

@@ -191,9 +191,11 @@ void HeapFree(void* p, int32_t n);
 int64_t HeapMaxAvail();  // the largest free block, in bytes
 // Memory set aside for when the system refuses an allocation (memory_reserve.cc): released
 // then, so what follows still works. HeapKeepReserve sets it aside (again); false when it cannot
-// be had. HeapReleaseReserve yields whether it was held.
+// be had. HeapReleaseReserve yields whether it was held. A part is kept apart for the
+// emergency file of an ending session: HeapReleaseEndingReserve releases that part too.
 bool HeapKeepReserve();
 bool HeapReleaseReserve();
+bool HeapReleaseEndingReserve();
 
 // ---------------------------------------------------------------------------------------------
 // Console and process

@@ -124,3 +124,6 @@ int64_t PcHeapCapacity();
 void PcSetHeapCapacity(int64_t bytes);  // 0 = kDefaultHeapCapacity
 int64_t PcHeapInUse();                  // bytes handed out and not released
 void PcHeapReleaseAll();                // gives every block back to the system
+// Measures again what the system can give the heap; givenAgain: the system has just given
+// memory (the reserve was set aside again), so a refusal it made earlier no longer holds.
+void HeapNoteSystemRoom(bool givenAgain);

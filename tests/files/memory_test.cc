@@ -1,8 +1,13 @@
-// Running out of memory never ends the program nor loses the text: under address-space limits
-// swept around the point where loading a file fails, a save under a new name and a hang-up
-// after it leave the text whole in the new file or in the emergency file; too little memory to
-// start says so and ends with exit code 1. Each limit is tried in a child process of its own.
+// Running out of memory never ends the program nor loses the text.
+//
+// The built editor runs under address-space limits swept 64 KiB apart around the point where
+// loading a file stops fitting, in a directory crowded with long names (so that the listing
+// the aliases need takes megabytes): each run opens what fits, saves under a new name, takes
+// one more change and is hung up, and leaves the text in the new file and the emergency file,
+// never an abort. Under small limits the editor says that memory is short and ends with exit
+// code 1. And the emergency writer keeps the text when no allocation at all can be had.
 #include <malloc.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,11 +16,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
-#include "files/file_access.h"
+#include "../platform/pty_session.h"
 #include "files/file_commands.h"
+#include "platform/pc.h"
 #include "files/text_file.h"
 #include "files_fixture.h"
 #include "frame/keyboard.h"
@@ -25,11 +32,217 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int64_t kMiB = 1024 * 1024;
 constexpr int64_t kStep = 64 * 1024;
-constexpr int kEnded = 3;     // the hang-up's exit code
-constexpr int kStarted = 4;   // the program started and waited for a key
-constexpr int kBroken = 9;    // anything else went wrong in the child
+constexpr int kCrowd = 30000;  // other files beside the text
+constexpr int kSignalled = 128;
+constexpr char kStartRefused[] = "Yorla: not enough memory to start.";
+constexpr char kLoaderRefused[] = "error while loading shared libraries";
+constexpr char kMenuHint[] = "ESC for pulldown menu";  // drawn once the start-up is done
+constexpr char kMessageEnd[] = "Press ESC";
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAsan = true;
+#else
+constexpr bool kUnderAsan = false;
+#endif
+
+// A terminal session's wait status as an exit code, or 128 + the signal that ended it.
+int ExitCode(int status) {
+  if (status < 0) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : kSignalled + WTERMSIG(status);
+}
+
+class MemoryLimits : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (kUnderAsan) GTEST_SKIP() << "AddressSanitizer maps terabytes of shadow: no address-space limit can hold it";
+    if (access(PtySession::Binary().c_str(), X_OK) != 0) GTEST_SKIP() << "no editor binary";
+    Dir = fs::canonical(MakeTempDir()).string();
+    for (int i = 0; i < kCrowd; ++i) {
+      std::ofstream(Dir + "/a rather long file name, number " + std::to_string(i) + ".txt");
+    }
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!Dir.empty()) fs::remove_all(Dir, ec);
+  }
+
+  // The editor on `name` under the limit, past its title box; false when it ended before.
+  bool Start(PtySession& s, int64_t limit, const std::string& name) {
+    s.AddressSpaceLimit = limit;
+    if (!s.Start(Dir, {name}, {"HOME=" + Dir, "TMPDIR=" + Dir})) return false;
+    if (!WaitOrEnd(s, "Press any key", 0)) return false;
+    s.Send("\r");
+    return true;
+  }
+
+  // Reads until text shows after `from`; false when the program ended (or ms passed) first.
+  static bool WaitOrEnd(PtySession& s, const std::string& text, size_t from, int ms = 20000) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (s.Output.find(text, from) == std::string::npos) {
+      if (s.Reaped()) {
+        while (s.ReadSome(0)) {
+        }
+        return s.Output.find(text, from) != std::string::npos;
+      }
+      if (std::chrono::steady_clock::now() > until) return false;
+      s.ReadSome(20);
+    }
+    return true;
+  }
+
+  // After the title box: the end of the start-up, each message of the open dismissed on the
+  // way. Yields whether the file was read whole (no message); `started` is false when the
+  // program ended (or hung) instead.
+  static bool Opened(PtySession& s, bool& started) {
+    started = false;
+    size_t from = 0;
+    bool whole = true;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
+      size_t hint = s.Output.find(kMenuHint, from);
+      size_t message = s.Output.find(kMessageEnd, from);
+      if (message != std::string::npos && (hint == std::string::npos || message < hint)) {
+        whole = false;
+        from = message + 1;
+        s.Send("\x1b");
+        continue;
+      }
+      if (hint != std::string::npos) {
+        started = true;
+        return whole;
+      }
+      if (s.Reaped() || std::chrono::steady_clock::now() > until) return whole;
+      s.ReadSome(20);
+    }
+  }
+
+  // Bytes of a saved text: `typed` in front of the first line, then a prefix of the file's
+  // bytes, then the end marks.
+  bool HoldsTheText(const std::string& name, const std::string& typed) const {
+    Bytes saved = ReadHostFile(Dir + "/" + name);
+    if (saved.size() < typed.size() + 2 || saved.compare(0, typed.size(), typed) != 0) return false;
+    if (saved.substr(saved.size() - 2) != "\x1a\x1a") return false;
+    Bytes rest = saved.substr(typed.size(), saved.size() - typed.size() - 2);
+    return Big.compare(0, rest.size(), rest) == 0;
+  }
+
+  std::string Dir;
+  Bytes Big;
+};
+
+TEST_F(MemoryLimits, ASaveAsAndAHangUpKeepTheTextAtEveryLimit) {
+  for (int i = 0; Big.size() < 4'000'000; ++i) Big += "line " + std::to_string(i) + " of a long file\r\n";
+  WriteHostFile(Dir + "/big.txt", Big);
+  // Where the file begins to fit whole.
+  auto wholeAt = [&](int64_t limit) {
+    PtySession s;
+    bool started = false;
+    return Start(s, limit, "big.txt") && Opened(s, started) && started;
+  };
+  int64_t low = 8 * kMiB, high = 256 * kMiB;
+  ASSERT_TRUE(wholeAt(high));
+  ASSERT_FALSE(wholeAt(low));
+  while (high - low > kStep) {
+    int64_t mid = (low + high) / 2 / kStep * kStep;
+    (wholeAt(mid) ? high : low) = mid;
+  }
+  int whole = 0, partial = 0;
+  for (int64_t limit = high - 12 * kStep; limit <= high + 3 * kStep; limit += kStep) {
+    SCOPED_TRACE("limit " + std::to_string(limit - high) + " bytes from the point");
+    for (const char* name : {"out.txt", "out.sav", "big.sav", "yorla.sav"}) fs::remove(Dir + "/" + name);
+    PtySession s;
+    bool started = false;
+    ASSERT_TRUE(Start(s, limit, "big.txt")) << "exit " << ExitCode(s.WaitExit());
+    (Opened(s, started) ? whole : partial)++;
+    ASSERT_TRUE(started) << "exit " << ExitCode(s.Status);
+    // x typed, the text saved under a new name, y typed after it, the terminal hung up.
+    s.Send("x");
+    size_t from = s.Output.size();
+    s.Send("\x1b");
+    ASSERT_TRUE(WaitOrEnd(s, "ESC to exit menu", from));
+    s.Send("f");
+    ASSERT_TRUE(WaitOrEnd(s, "ogged dir", from));  // the drop-down (its letters stand out)
+    s.Send("a");
+    ASSERT_TRUE(WaitOrEnd(s, "Filename:", from));
+    from = s.Output.size();
+    s.Send("out.txt\r");
+    // The save ends with the new file in place, or with a message that it failed.
+    for (int waits = 0; !fs::exists(Dir + "/out.txt"); ++waits) {
+      ASSERT_FALSE(s.Reaped()) << "exit " << ExitCode(s.Status);
+      ASSERT_LT(waits, 400) << "the save never ended";
+      if (s.Output.find(kMessageEnd, from) != std::string::npos) {
+        s.Send("\x1b");
+        break;
+      }
+      s.ReadSome(50);
+    }
+    s.Quiet(100);
+    // y typed, and the menu opened and closed after it: once the menu shows, y is in.
+    from = s.Output.size();
+    s.Send("y");
+    s.Send("\x1b");
+    ASSERT_TRUE(WaitOrEnd(s, "ESC to exit menu", from));
+    from = s.Output.size();
+    s.Send("\x1b");
+    ASSERT_TRUE(WaitOrEnd(s, kMenuHint, from));
+    kill(s.Pid, SIGHUP);
+    int code = ExitCode(s.WaitExit(20000));
+    EXPECT_EQ(code, kSignalled + SIGHUP) << "the hang-up did not end the program as it should";
+    if (fs::exists(Dir + "/out.txt")) EXPECT_TRUE(HoldsTheText("out.txt", "x"));
+    int kept = 0;
+    for (const char* name : {"out.sav", "big.sav", "yorla.sav"}) {
+      if (!fs::exists(Dir + "/" + name)) continue;
+      ++kept;
+      EXPECT_TRUE(HoldsTheText(name, "xy")) << name;
+    }
+    EXPECT_EQ(kept, 1) << "the last change is in no emergency file";
+  }
+  // The sweep reached from limits where the file could not be read whole to where it could.
+  EXPECT_GT(whole, 0);
+  EXPECT_GT(partial, 0);
+}
+
+TEST_F(MemoryLimits, TooLittleToStartSaysSoAndEndsWithExitCode1) {
+  WriteHostFile(Dir + "/letter.txt", "Hello\r\n");
+  // 1: said and ended; 0: started; 2: the system could not even load the program.
+  auto runAt = [&](int64_t limit) {
+    PtySession s;
+    if (Start(s, limit, "letter.txt")) {
+      bool started = false;
+      Opened(s, started);
+      if (started) return 0;
+    }
+    int code = ExitCode(s.WaitExit(20000));
+    // Below a few megabytes the system cannot even load the program: it ends with nothing
+    // written, or with the loader's own line.
+    if (s.Output.empty() || (code == 127 && s.Output.find(kLoaderRefused) != std::string::npos)) return 2;
+    EXPECT_EQ(code, 1) << "limit " << limit;
+    EXPECT_NE(s.Output.find(kStartRefused), std::string::npos) << "limit " << limit;
+    return 1;
+  };
+  int64_t low = 1 * kMiB, high = 1024 * kMiB;
+  ASSERT_EQ(runAt(high), 0);
+  ASSERT_NE(runAt(low), 0);
+  while (high - low > kStep) {
+    int64_t mid = (low + high) / 2 / kStep * kStep;
+    (runAt(mid) == 0 ? high : low) = mid;
+  }
+  int refused = 0, started = 0;
+  for (int64_t limit = high - 24 * kStep; limit <= high + 8 * kStep; limit += kStep) {
+    int r = runAt(limit);
+    refused += r == 1;
+    started += r == 0;
+  }
+  // And further down, where the program's own start-up has not even begun to run.
+  for (int64_t limit = high - 8 * kMiB; limit > 0; limit -= 2 * kMiB) refused += runAt(limit) == 1;
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(started, 0);
+}
+
+// The emergency writer when no allocation at all can be had: a process of its own (this test
+// program, started afresh) whose every allocation fails once the text is in it.
 int64_t AddressSpaceInUse() {
   std::ifstream status("/proc/self/status");
   std::string word;
@@ -43,175 +256,69 @@ int64_t AddressSpaceInUse() {
   return 0;
 }
 
-void LimitAddressSpace(int64_t bytes) {
-  if (bytes < (1 << 20)) bytes = 1 << 20;
-  struct rlimit r{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
-  setrlimit(RLIMIT_AS, &r);
+// Takes every byte the system would still give (kept, never released).
+void UseUpMemory() {
+  for (size_t n = size_t{1} << 30; n >= 16; n /= 2) {
+    while (void* p = std::malloc(n)) std::memset(p, 1, n < 4096 ? n : 4096);
+  }
 }
 
-// A scenario run as the program in a process of its own, started afresh from this test
-// program (a fork of a process that has run other tests would bring the free room of its
-// allocator along, which no limit sees). Its exit code, or 128 + the signal that ended it.
-int InChild(const std::string& scenario, const std::string& dir, int64_t extra) {
+int InChild(const std::string& dir) {
   std::fflush(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
     std::string self = fs::read_symlink("/proc/self/exe");
-    std::string request = scenario + " " + std::to_string(extra) + " " + dir;
-    setenv("YORLA_MEMORY_CHILD", request.c_str(), 1);
+    setenv("YORLA_MEMORY_CHILD", dir.c_str(), 1);
     int devnull = open("/dev/null", O_WRONLY);
     if (devnull >= 0) dup2(devnull, 1);
     execl(self.c_str(), self.c_str(), "--gtest_filter=MemoryChild.Run", static_cast<char*>(nullptr));
-    _exit(kBroken);
+    _exit(9);
   }
   int status = 0;
   waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return ExitCode(status);
 }
 
-// A command that meets memory refused outside the heap stops, as the main loop has it.
-void AsACommand(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const std::bad_alloc&) {
-    HeapReleaseReserve();
-  }
-}
-
-// "read": the file opened under the limit; 0 when it was read whole. "save": then saved under
-// a new name, then the terminal closed (the ending handler); kEnded. "start": the whole
-// program started; 1 with the message, or kStarted.
-int RunScenario(const std::string& scenario, int64_t extra, const std::string& dir) {
+TEST(MemoryChild, Run) {
+  const char* dir = std::getenv("YORLA_MEMORY_CHILD");
+  if (dir == nullptr) GTEST_SKIP() << "runs inside EmergencyWriter.KeepsTheTextWithNoMemoryAtAll";
   HeadlessConfig config;
   config.StartDir = dir;
-  if (scenario == "start") config.Args = {"letter.txt"};
   Headless pc(config);
-  const std::string dos = DosPathOf(dir);
-  if (scenario == "start") {
-    pc.Install();
-    pc.Enter();  // the title box
-    LimitAddressSpace(AddressSpaceInUse() + extra);
-    int ended = kStarted;
-    try {
-      ended = pc.CallDirect([] { RunEditor(); });
-    } catch (const std::bad_alloc&) {
-      return kBroken;
-    } catch (...) {
-      // the program waits for the next key: it started
-    }
-    if (ended == kStarted) return kStarted;
-    std::vector<std::string> lines = pc.ConsoleLines();
-    bool said = !lines.empty() && lines.back() == "Yorla: not enough memory to start.";
-    return ended == 1 && said ? 1 : kBroken;
-  }
-  const std::string big = dos + "\\BIG.TXT", out = dos + "\\OUT.TXT";
-  const bool saveAndEnd = scenario == "save";
-  int result = kBroken;
-  // One arena, as the program has on its single thread: a thread's own arena is mapped ahead
-  // in one piece and would grow past the limit unchecked.
   mallopt(M_ARENA_MAX, 1);
   pc.Start([&] {
     DosGetCurDir(0, LoggedDir);
     InitGlobals();
     SplitWindow(22, 1);
     SelectWindow(2);
-    HeapKeepReserve();  // as start-up sets it aside
-    CurrentFileName = big;
+    HeapKeepReserve();
+    CurrentFileName = DosPathOf(dir) + "\\LETTER.TXT";
     NoFile = false;
-    LimitAddressSpace(AddressSpaceInUse() + extra);
-    AsACommand([&] { ReadTextFile(big); });
-    result = ReadStoppedEarly ? 1 : 0;
-    if (!saveAndEnd) return;
+    ReadTextFile(CurrentFileName);
+    CurrentWindow->CurLine->Text[1] = 'J';
     TextChanged = true;
-    LastMessage = 0;
-    bool written = false;
-    AsACommand([&] { written = WriteLines(out, FirstLine(), nullptr); });
-    result = kBroken;
-    if (!written && LastMessage == 0) return;  // a failure not reported
-    TextChanged = true;
-    SaveOnEnding();  // the terminal is closed: the ending handler
-    result = kEnded;
+    KeepCrashPlaces();  // as the idle pass does
+    HeapReleaseEndingReserve();  // the reserve is gone too
+    struct rlimit r{static_cast<rlim_t>(AddressSpaceInUse()), static_cast<rlim_t>(AddressSpaceInUse())};
+    setrlimit(RLIMIT_AS, &r);
+    UseUpMemory();
+    SaveOnEnding();  // the terminal is closed
+    // Nothing more can be had here: the process ends at once.
+    std::fflush(nullptr);
+    _exit(0);
   });
-  // Every message waits for ESC.
-  for (int i = 0; i < 50 && !pc.Ended(); ++i) {
-    pc.Esc();
-    pc.Settle();
-  }
-  return pc.Ended() ? result : kBroken;
+  pc.Settle();
+  _exit(9);
 }
 
-TEST(MemoryChild, Run) {
-  const char* request = std::getenv("YORLA_MEMORY_CHILD");
-  if (request == nullptr) GTEST_SKIP() << "runs inside the OutOfMemory tests";
-  std::istringstream in(request);
-  std::string scenario, dir;
-  int64_t extra = 0;
-  in >> scenario >> extra >> dir;
-  int code = kBroken;
-  try {
-    code = RunScenario(scenario, extra, dir);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "child: %s\n", e.what());
-  }
-  std::fflush(nullptr);
-  _exit(code);
-}
-
-class OutOfMemory : public FilesDir {
- protected:
-  // Bytes as the text file format writes a prefix of the big file: the prefix, then the end marks.
-  bool HoldsAPrefix(const std::string& name) const {
-    Bytes saved = ReadHostFile(Host(name));
-    if (saved.size() < 2 || saved.substr(saved.size() - 2) != "\x1a\x1a") return false;
-    saved.resize(saved.size() - 2);
-    return Big.compare(0, saved.size(), saved) == 0;
-  }
-  Bytes Big;
-};
-
-TEST_F(OutOfMemory, ASaveAsAndAHangUpKeepTheTextAtEveryLimit) {
-  for (int i = 0; Big.size() < 4'000'000; ++i) Big += "line " + std::to_string(i) + " of a long file\r\n";
-  WriteHostFile(Host("big.txt"), Big);
-  // Where reading the whole file begins to fit. (The limit counts from what the child has
-  // mapped, free room of its allocator included, so the point may lie below it.)
-  int64_t low = -64 * 1024 * 1024, high = 256 * 1024 * 1024;
-  ASSERT_EQ(InChild("read", Dir, high), 0);
-  ASSERT_NE(InChild("read", Dir, low), 0);
-  while (high - low > kStep) {
-    int64_t mid = (low + high) / 2;
-    (InChild("read", Dir, mid) == 0 ? high : low) = mid;
-  }
-  int whole = 0, partial = 0;
-  for (int64_t extra = high - 16 * kStep; extra <= high + 16 * kStep; extra += kStep) {
-    SCOPED_TRACE(extra - high);
-    for (const char* name : {"out.txt", "big.sav", "yorla.sav"}) fs::remove(Host(name));
-    ASSERT_EQ(InChild("save", Dir, extra), kEnded) << "the child did not end as a hang-up does";
-    bool saved = fs::exists(Host("out.txt"));
-    bool kept = fs::exists(Host("big.sav")) || fs::exists(Host("yorla.sav"));
-    EXPECT_TRUE(saved || kept) << "the text is nowhere";
-    for (const char* name : {"out.txt", "big.sav", "yorla.sav"}) {
-      if (fs::exists(Host(name))) {
-        EXPECT_TRUE(HoldsAPrefix(name)) << name;
-        (ReadHostFile(Host(name)).size() == Big.size() + 2 ? whole : partial)++;
-      }
-    }
-  }
-  // The sweep reached from limits where the file could not be read whole to where it could.
-  EXPECT_GT(whole, 0);
-  EXPECT_GT(partial, 0);
-}
-
-TEST_F(OutOfMemory, TooLittleToStartSaysSoAndEndsWithExitCode1) {
-  WriteHostFile(Host("letter.txt"), "Hello\r\n");
-  int refused = 0, started = 0;
-  for (int64_t extra = -8 * 1024 * 1024; extra <= 24 * 1024 * 1024; extra += 512 * 1024) {
-    SCOPED_TRACE(extra);
-    int code = InChild("start", Dir, extra);
-    ASSERT_TRUE(code == 1 || code == kStarted) << "exit " << code;
-    (code == 1 ? refused : started)++;
-  }
-  EXPECT_GT(refused, 0);
-  EXPECT_GT(started, 0);
+TEST(EmergencyWriter, KeepsTheTextWithNoMemoryAtAll) {
+  if (kUnderAsan) GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+  std::string dir = MakeTempDir();
+  WriteHostFile(dir + "/letter.txt", "Hello\r\nworld\r\n");
+  EXPECT_EQ(InChild(dir), 0);
+  EXPECT_EQ(ReadHostFile(dir + "/letter.sav"), "Jello\r\nworld\r\n\x1a\x1a");
+  std::error_code ec;
+  fs::remove_all(dir, ec);
 }
 
 }  // namespace

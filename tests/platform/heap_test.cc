@@ -1,7 +1,12 @@
 // The heap: capacity, largest free block, rounding, refusal, reuse and release.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/headless/headless.h"
@@ -96,6 +101,45 @@ TEST(Heap, ANewMachineStartsWithAnEmptyHeap) {
   Headless pc({.HeapCapacity = 100000});
   EXPECT_EQ(pc.HeapInUse(), 0);
   EXPECT_EQ(HeapMaxAvail(), 100000);
+}
+
+// Under an address-space limit the largest free block is what the system can really give, so
+// the line reserve's test refuses before the system does and the memory set aside stays.
+TEST(Heap, TheLargestFreeBlockIsWhatTheLimitLeaves) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+#endif
+  constexpr int64_t kMiB = 1024 * 1024;
+  Headless pc;
+  pid_t pid = fork();
+  if (pid == 0) {
+    int64_t mapped = 0;
+    std::ifstream status("/proc/self/status");
+    for (std::string word; status >> word;) {
+      if (word == "VmSize:") status >> mapped;
+    }
+    if (!HeapKeepReserve()) _exit(10);
+    struct rlimit r{static_cast<rlim_t>(mapped * 1024 + 32 * kMiB),
+                    static_cast<rlim_t>(mapped * 1024 + 32 * kMiB)};
+    setrlimit(RLIMIT_AS, &r);
+    HeapKeepReserve();  // as each turn of the main loop: the room is measured again
+    int64_t room = HeapMaxAvail();
+    if (room > 32 * kMiB || room < 24 * kMiB) _exit(1);
+    // Lines as the text takes them, each after the reserve's test of a new line.
+    int64_t taken = 0;
+    while (HeapMaxAvail() > 4096 + 4128) {
+      if (HeapAlloc(4096) == nullptr) _exit(2);  // the room said was not there
+      taken += 4096;
+    }
+    if (taken < 16 * kMiB) _exit(3);
+    if (!HeapReleaseReserve()) _exit(4);  // the system was never driven to refuse
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: room not the limit's, 2: refused within the room, "
+                                       "3: far less than the room, 4: the reserve went";
 }
 
 }  // namespace

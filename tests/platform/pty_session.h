@@ -33,6 +33,8 @@ struct PtySession {
   std::string Output;       // everything the program wrote so far
   std::string Error;        // why Start failed
   bool Exited = false;
+  int Status = -1;          // the wait status once Exited
+  int64_t AddressSpaceLimit = 0;  // bytes the program may map (RLIMIT_AS); 0: no limit
 
   static std::string Binary() { return std::string(YORLA_BUILD_DIR) + "/yorla"; }
 
@@ -67,6 +69,11 @@ struct PtySession {
       close(Master);
       struct rlimit none = {0, 0};
       setrlimit(RLIMIT_CORE, &none);  // the crash tests leave no core files
+      if (AddressSpaceLimit > 0) {
+        struct rlimit as = {static_cast<rlim_t>(AddressSpaceLimit),
+                            static_cast<rlim_t>(AddressSpaceLimit)};
+        setrlimit(RLIMIT_AS, &as);
+      }
       if (chdir(dir.c_str()) != 0) _exit(126);
       std::vector<char*> a, e;
       for (std::string& s : argv) a.push_back(s.data());
@@ -129,16 +136,25 @@ struct PtySession {
   int WaitExit(int ms = 10000, bool reading = true) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
-      int status = 0;
-      if (waitpid(Pid, &status, WNOHANG) == Pid) {
-        Exited = true;
+      if (Exited) return Status;
+      if (Reaped()) {
         while (ReadSome(0)) {
         }
-        return status;
+        return Status;
       }
       if (std::chrono::steady_clock::now() > until) return -1;
       if (!reading || !ReadSome(20)) usleep(20000);
     }
+  }
+
+  // Whether the program has ended (its status then in Status).
+  bool Reaped() {
+    if (Exited) return true;
+    int status = 0;
+    if (waitpid(Pid, &status, WNOHANG) != Pid) return false;
+    Exited = true;
+    Status = status;
+    return true;
   }
 
   // The terminal's modes are the ones it had before the program started.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <string>
 
 #include "files/text_form.h"
@@ -97,22 +98,29 @@ int main(int argc, char** argv) {
     for (const std::string& name : cl.Ignored) names += " " + name;
     std::fprintf(stderr, "yorla: one file is edited at a time; not opened:%s\n", names.c_str());
   }
-  std::string error;
-  if (!host.Open(error)) {
-    std::fprintf(stderr, "yorla: %s\n", error.c_str());
-    return 1;
+  // Too little memory even to set the terminal and the machine up: said as the editor says it
+  // when its own start-up finds too little.
+  try {
+    std::string error;
+    if (!host.Open(error)) {
+      std::fprintf(stderr, "yorla: %s\n", error.c_str());
+      return 1;
+    }
+    // The start directory may be unreadable: the DOS layer then reports it to the editor, which
+    // ends with its own message.
+    std::string startDir = CurrentDir();
+    std::string programFile = HostPath("/proc/self/exe");
+    std::string programDir = programFile.substr(0, programFile.rfind('/') + 1);
+    PcReset(PcVgaMachine());
+    DosConfigure(startDir, programDir, programFile, cl.Params);
+    DosSetStartLine(cl.StartLine);
+    DosSetNewFilesUtf8(cl.NewFilesUtf8);
+    PcSetPrinterPath(PrinterTarget(cl.PrinterPath, startDir), startDir);
+    PcSetHost(&host);
+    host.TakeOver();
+  } catch (const std::bad_alloc&) {
+    std::fputs("Yorla: not enough memory to start.\n", stderr);
+    host.Exit(1);
   }
-  // The start directory may be unreadable: the DOS layer then reports it to the editor, which
-  // ends with its own message.
-  std::string startDir = CurrentDir();
-  std::string programFile = HostPath("/proc/self/exe");
-  std::string programDir = programFile.substr(0, programFile.rfind('/') + 1);
-  PcReset(PcVgaMachine());
-  DosConfigure(startDir, programDir, programFile, cl.Params);
-  DosSetStartLine(cl.StartLine);
-  DosSetNewFilesUtf8(cl.NewFilesUtf8);
-  PcSetPrinterPath(PrinterTarget(cl.PrinterPath, startDir), startDir);
-  PcSetHost(&host);
-  host.TakeOver();
   RunEditor();
 }
