@@ -60,11 +60,17 @@ HeapState heap;
 int64_t Rounded(int64_t n) { return (n + kGranule - 1) / kGranule * kGranule; }
 
 // What the system can still give the heap, after the room kept for the rest of the program.
-void MeasureSystem() {
+// Without limits the figures are looked at only every so often (the main loop looks each turn),
+// so that a heap of blocks taken one by one from the system does not ask for each.
+void MeasureSystem(bool look = false) {
+  constexpr int kLooksSkipped = 256;
+  static int skipped = 0;
   if (heap.Refused) {
     heap.SystemLeft = 0;
     return;
   }
+  if (!look && heap.SystemLeft == kSystemRoomUnbounded && ++skipped < kLooksSkipped) return;
+  skipped = 0;
   int64_t left = SystemRoomLeft();
   if (left != kSystemRoomUnbounded) {
     left -= kRoomForTheRest;
@@ -103,7 +109,7 @@ void PushFree(void* p, int64_t size) {
 void* CarveBlock(int64_t size) {
   if (heap.CarveLeft < size) {
     // Near the limit the chunk is what the system can still give.
-    MeasureSystem();
+    MeasureSystem(true);
     int64_t bytes = kChunkBytes;
     if (heap.SystemLeft < bytes) bytes = heap.SystemLeft / kSmallestChunk * kSmallestChunk;
     if (bytes < size || bytes < kSmallestChunk) return nullptr;
@@ -177,7 +183,7 @@ int64_t HeapMaxAvail() {
 
 void HeapNoteSystemRoom(bool givenAgain) {
   if (givenAgain) heap.Refused = false;
-  MeasureSystem();
+  MeasureSystem(true);
 }
 
 int64_t PcHeapCapacity() { return heap.Capacity; }
@@ -195,5 +201,5 @@ void PcHeapReleaseAll() {
   heap.InUse = 0;
   heap.FreeBytes = 0;
   heap.Refused = false;
-  MeasureSystem();
+  MeasureSystem(true);
 }

@@ -132,8 +132,16 @@ class MemoryLimits : public ::testing::Test {
   Bytes Big;
 };
 
+// The sweep's size and the file's, wider in bench/memory_limits.sh.
+int FromEnv(const char* name, int otherwise) {
+  const char* v = std::getenv(name);
+  return v != nullptr && std::atoi(v) > 0 ? std::atoi(v) : otherwise;
+}
+
 TEST_F(MemoryLimits, ASaveAsAndAHangUpKeepTheTextAtEveryLimit) {
-  for (int i = 0; Big.size() < 4'000'000; ++i) Big += "line " + std::to_string(i) + " of a long file\r\n";
+  const int below = FromEnv("YORLA_MEMORY_STEPS", 12), above = FromEnv("YORLA_MEMORY_STEPS", 3);
+  const int64_t bytes = int64_t{FromEnv("YORLA_MEMORY_FILE_MB", 4)} * 1'000'000;
+  for (int i = 0; static_cast<int64_t>(Big.size()) < bytes; ++i) Big += "line " + std::to_string(i) + " of a long file\r\n";
   WriteHostFile(Dir + "/big.txt", Big);
   // Where the file begins to fit whole.
   auto wholeAt = [&](int64_t limit) {
@@ -141,7 +149,7 @@ TEST_F(MemoryLimits, ASaveAsAndAHangUpKeepTheTextAtEveryLimit) {
     bool started = false;
     return Start(s, limit, "big.txt") && Opened(s, started) && started;
   };
-  int64_t low = 8 * kMiB, high = 256 * kMiB;
+  int64_t low = 8 * kMiB, high = std::max<int64_t>(256 * kMiB, 4 * bytes + 64 * kMiB);
   ASSERT_TRUE(wholeAt(high));
   ASSERT_FALSE(wholeAt(low));
   while (high - low > kStep) {
@@ -149,7 +157,7 @@ TEST_F(MemoryLimits, ASaveAsAndAHangUpKeepTheTextAtEveryLimit) {
     (wholeAt(mid) ? high : low) = mid;
   }
   int whole = 0, partial = 0;
-  for (int64_t limit = high - 12 * kStep; limit <= high + 3 * kStep; limit += kStep) {
+  for (int64_t limit = high - below * kStep; limit <= high + above * kStep; limit += kStep) {
     SCOPED_TRACE("limit " + std::to_string(limit - high) + " bytes from the point");
     for (const char* name : {"out.txt", "out.sav", "big.sav", "yorla.sav"}) fs::remove(Dir + "/" + name);
     PtySession s;
