@@ -13,7 +13,9 @@
 // measured whenever the heap takes memory from the system or gives it back, and after a refusal
 // it is none until the system gives memory again (HeapNoteSystemRoom). So the line reserve's test
 // refuses before the system does, and its kilobytes are memory that can be had.
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <cstring>
 #include <new>
 #include <unordered_set>
@@ -45,7 +47,8 @@ struct FreeBlock {
 struct HeapState {
   int64_t Capacity = kDefaultHeapCapacity;
   int64_t InUse = 0;
-  std::vector<FreeBlock*> FreeLists = std::vector<FreeBlock*>(kClassCount, nullptr);
+  // Fixed, not allocated: the heap exists before anything can be allocated, also when nothing can.
+  FreeBlock* FreeLists[kClassCount] = {};
   std::vector<char*> Chunks;  // every chunk taken from the system
   char* Carve = nullptr;      // the unused rest of the newest chunk
   int64_t CarveLeft = 0;
@@ -195,7 +198,7 @@ void PcHeapReleaseAll() {
   for (void* p : heap.Large) std::free(p);
   heap.Chunks.clear();
   heap.Large.clear();
-  heap.FreeLists.assign(kClassCount, nullptr);
+  std::fill(std::begin(heap.FreeLists), std::end(heap.FreeLists), nullptr);
   heap.Carve = nullptr;
   heap.CarveLeft = 0;
   heap.InUse = 0;

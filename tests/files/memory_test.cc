@@ -37,7 +37,6 @@ constexpr int64_t kStep = 64 * 1024;
 constexpr int kCrowd = 30000;  // other files beside the text
 constexpr int kSignalled = 128;
 constexpr char kStartRefused[] = "Yorla: not enough memory to start.";
-constexpr char kLoaderRefused[] = "error while loading shared libraries";
 constexpr char kMenuHint[] = "ESC for pulldown menu";  // drawn once the start-up is done
 constexpr char kMessageEnd[] = "Press ESC";
 
@@ -69,9 +68,9 @@ class MemoryLimits : public ::testing::Test {
   }
 
   // The editor on `name` under the limit, past its title box; false when it ended before.
-  bool Start(PtySession& s, int64_t limit, const std::string& name) {
+  bool Start(PtySession& s, int64_t limit, const std::string& name, const std::string& sub = "") {
     s.AddressSpaceLimit = limit;
-    if (!s.Start(Dir, {name}, {"HOME=" + Dir, "TMPDIR=" + Dir})) return false;
+    if (!s.Start(Dir + sub, {name}, {"HOME=" + Dir, "TMPDIR=" + Dir})) return false;
     if (!WaitOrEnd(s, "Press any key", 0)) return false;
     s.Send("\r");
     return true;
@@ -213,40 +212,55 @@ TEST_F(MemoryLimits, ASaveAsAndAHangUpKeepTheTextAtEveryLimit) {
 }
 
 TEST_F(MemoryLimits, TooLittleToStartSaysSoAndEndsWithExitCode1) {
-  WriteHostFile(Dir + "/letter.txt", "Hello\r\n");
-  // 1: said and ended; 0: started; 2: the system could not even load the program.
-  auto runAt = [&](int64_t limit) {
-    PtySession s;
-    if (Start(s, limit, "letter.txt")) {
-      bool started = false;
-      Opened(s, started);
-      if (started) return 0;
+  // In the crowded directory, whose listing takes megabytes, and in one of its own, where the
+  // point lies just above what the program and its libraries take.
+  fs::create_directory(Dir + "/plain");
+  for (const std::string sub : {"", "/plain"}) {
+    SCOPED_TRACE("in " + (sub.empty() ? std::string("the crowded directory") : sub));
+    WriteHostFile(Dir + sub + "/letter.txt", "Hello\r\n");
+    // 1: said and ended; 0: started; 2: the system could not even load the program.
+    auto runAt = [&](int64_t limit) {
+      PtySession s;
+      if (Start(s, limit, "letter.txt", sub)) {
+        bool started = false;
+        Opened(s, started);
+        if (started) return 0;
+      }
+      int code = ExitCode(s.WaitExit(20000));
+      // Below some megabytes the system cannot even load the program and its libraries: the
+      // loader's line, or a library failing in its own start before the program's (GnuTLS
+      // and pixman under cairo and CUPS), with nothing of the editor's written - no terminal
+      // taken over, no line of its own. An exception that escaped is never of that kind.
+      if (s.Output.find('\x1b') == std::string::npos && s.Output.find("Yorla") == std::string::npos &&
+          s.Output.find("terminate called") == std::string::npos && code != 1) {
+        return 2;
+      }
+      EXPECT_EQ(code, 1) << "limit " << limit << ": " << ::testing::PrintToString(s.Output.substr(0, 300));
+      EXPECT_NE(s.Output.find(kStartRefused), std::string::npos) << "limit " << limit;
+      return 1;
+    };
+    // Two points: where the program can be loaded at all, and where it starts.
+    auto point = [&](int64_t low, int64_t high, int below) {
+      while (high - low > kStep) {
+        int64_t mid = (low + high) / 2 / kStep * kStep;
+        (runAt(mid) < below ? high : low) = mid;
+      }
+      return high;
+    };
+    ASSERT_EQ(runAt(512 * kMiB), 0);
+    const int64_t starts = point(kMiB, 512 * kMiB, 1);
+    const int64_t loads = point(kMiB, starts, 2);
+    int refused = 0, started = 0;
+    for (int64_t at : {loads, starts}) {
+      for (int64_t limit = at - 8 * kStep; limit <= at + 8 * kStep; limit += kStep) {
+        int r = runAt(limit);
+        refused += r == 1;
+        started += r == 0;
+      }
     }
-    int code = ExitCode(s.WaitExit(20000));
-    // Below a few megabytes the system cannot even load the program: it ends with nothing
-    // written, or with the loader's own line.
-    if (s.Output.empty() || (code == 127 && s.Output.find(kLoaderRefused) != std::string::npos)) return 2;
-    EXPECT_EQ(code, 1) << "limit " << limit;
-    EXPECT_NE(s.Output.find(kStartRefused), std::string::npos) << "limit " << limit;
-    return 1;
-  };
-  int64_t low = 1 * kMiB, high = 1024 * kMiB;
-  ASSERT_EQ(runAt(high), 0);
-  ASSERT_NE(runAt(low), 0);
-  while (high - low > kStep) {
-    int64_t mid = (low + high) / 2 / kStep * kStep;
-    (runAt(mid) == 0 ? high : low) = mid;
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(started, 0);
   }
-  int refused = 0, started = 0;
-  for (int64_t limit = high - 24 * kStep; limit <= high + 8 * kStep; limit += kStep) {
-    int r = runAt(limit);
-    refused += r == 1;
-    started += r == 0;
-  }
-  // And further down, where the program's own start-up has not even begun to run.
-  for (int64_t limit = high - 8 * kMiB; limit > 0; limit -= 2 * kMiB) refused += runAt(limit) == 1;
-  EXPECT_GT(refused, 0);
-  EXPECT_GT(started, 0);
 }
 
 // The emergency writer when no allocation at all can be had: a process of its own (this test
