@@ -15,8 +15,8 @@
 // refuses before the system does, and its kilobytes are memory that can be had.
 #include <algorithm>
 #include <cstdlib>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <unordered_set>
 #include <vector>
