@@ -249,8 +249,8 @@ void ReadTextFile(const std::string& name) {
       if (piece == Piece::End) ReadStoppedEarly = false;
       if (piece == Piece::Stop) tooLong = pos.FillCol > kMaxLineChars;
       if (piece != Piece::More) break;
-      // Ctrl-U stops the reading.
-      if (pieces % kPiecesPerPoll == 0) {
+      // Ctrl-U stops the reading while there is more to read (a file read whole is whole).
+      if (remaining > 0 && pieces % kPiecesPerPoll == 0) {
         PollKeyboard();
         if (AbortFlag) {
           ReportAbort();
