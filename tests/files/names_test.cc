@@ -289,20 +289,76 @@ TEST_F(StartFile, WhatANameIsWhenItIsNoFile) {
   }
 }
 
-// A name given as ./x is shown in full without "\.\".
+std::vector<std::string> SplitAt(const std::string& s, char sep) {
+  std::vector<std::string> parts(1);
+  for (char c : s) {
+    if (c == sep) {
+      parts.emplace_back();
+    } else {
+      parts.back() += c;
+    }
+  }
+  return parts;
+}
+
+// A name given with "." or ".." components is shown in full without them; a new one too, in its
+// question and in the header once taken.
 TEST_F(StartFile, TheHeaderShowsAPathWithoutDots) {
-  for (std::string name : {"./x", "sub/../x", "x"}) {
-    SCOPED_TRACE(name);
+  struct Case {
+    const char* Name;
+    const char* Shown;  // below the directory
+    bool New;
+  } cases[] = {
+      {"./x", "X", false},          {"sub/../x", "X", false},     {"x", "X", false},
+      {"a/./b", "A\\B", false},     {"./sub/../x", "X", false},   {"./a/../a/./b", "A\\B", false},
+      {"/./sub/../x", "X", false},  {"./new", "NEW", true},       {"a/./new", "A\\NEW", true},
+      {"./sub/../new", "NEW", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
     Restart([&](const std::string& dir) {
       fs::create_directory(dir + "/sub");
+      fs::create_directory(dir + "/a");
       WriteHostFile(dir + "/x", "x\r\n\x1a\x1a");
-      return std::vector<std::string>{name};
+      WriteHostFile(dir + "/a/b", "b\r\n\x1a\x1a");
+      return std::vector<std::string>{c.Name[0] == '/' ? dir + c.Name : c.Name};
     });
     StartProgram([] { OpenStartFile(); });
+    Pc->Settle();
+    if (c.New) {
+      // The name as the open box shows it while it asks (row 10 from column 14), part by part.
+      std::string shown = Pc->RowText(10).substr(13);
+      shown.erase(shown.find_last_not_of(" \xba") + 1);
+      for (const std::string& part : SplitAt(shown, '\\')) EXPECT_TRUE(part != "." && part != "..") << shown;
+      EXPECT_NE(Pc->RowText(11).find("File is new"), std::string::npos);
+      Pc->Type("y");
+    }
     EXPECT_EQ(Pc->Finish(), 0);
-    EXPECT_EQ(CurrentFileName, Dos("X"));
+    EXPECT_EQ(CurrentFileName, Dos(c.Shown));
     EXPECT_EQ(Pc->RowText(1).substr(0, 6 + CurrentFileName.size()), "File: " + CurrentFileName);
   }
+}
+
+// A new file named through a linked directory and ".." is made where the kernel finds that
+// name, as an existing one is opened there.
+TEST_F(StartFile, ANewFileAfterALinkedDirectoryAndDotDotIsMadeWhereTheKernelFindsIt) {
+  Restart([](const std::string& dir) {
+    fs::create_directories(dir + "/real/deep");
+    fs::create_directory_symlink("real/deep", dir + "/link");
+    return std::vector<std::string>{"link/../new.txt"};
+  });
+  StartProgram([] {
+    OpenStartFile();
+    SetText({{"new"}});
+    TextChanged = true;
+    SaveFile();
+  });
+  Pc->Settle();
+  Pc->Type("y");  // File is new. Continue (Y/N):
+  EXPECT_EQ(Pc->Finish(), 0);
+  EXPECT_EQ(CurrentFileName, Dos("REAL\\NEW.TXT"));
+  EXPECT_EQ(ReadHostFile(Host("real/new.txt")), "new\x1a\x1a");
+  EXPECT_FALSE(fs::exists(Host("new.txt")));
 }
 
 }  // namespace
