@@ -1,12 +1,9 @@
-// Ctrl-U on the whole program: what it can stop it stops and says so; what it did not stop it
-// leaves unsaid, and a Ctrl-U typed during work that ran to its end answers nothing that
-// follows.
+// Ctrl-U on the whole program: what it can stop it stops and says so; work that it cannot stop
+// (a save) or that had reached its end says nothing of it, and says what it found.
 #include <chrono>
 #include <thread>
 
-#include "files/file_commands.h"
 #include "files_fixture.h"
-#include "frame/keyboard.h"
 #include "ui/messages.h"
 
 namespace {
