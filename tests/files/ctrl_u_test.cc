@@ -10,11 +10,12 @@ namespace {
 
 constexpr const char* kInterrupted = " Interrupted by Ctrl-U - Press ESC";
 
-// A file of `lines` lines "ln", each ended by CR LF, without an end mark.
-Bytes LinesFile(int lines) {
+// A file of `lines` lines "ln", each ended by `end` (CR LF: the editor's own form; LF: UTF-8),
+// without an end mark.
+Bytes LinesFile(int lines, const std::string& end = "\r\n") {
   Bytes bytes;
   bytes.reserve(static_cast<size_t>(lines) * 4);
-  for (int i = 0; i < lines; ++i) bytes += "ln\r\n";
+  for (int i = 0; i < lines; ++i) bytes += "ln" + end;
   return bytes;
 }
 
@@ -49,7 +50,9 @@ class CtrlU : public LetterProgram {
 struct OpenCase {
   const char* Name;
   int Lines;
+  const char* End;  // of each line
   bool Stops;
+  int KeptLines;  // when it stops: the text's lines (0: any number below the file's)
 };
 
 void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.Name; }
@@ -57,22 +60,26 @@ void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.Name; }
 class CtrlUInTheBurst : public CtrlU, public ::testing::WithParamInterface<OpenCase> {};
 
 // Ctrl-U typed with the key that starts the open. The reading looks at the keyboard every
-// 32 KB: a file of exactly 32 KB has been read whole by its first look.
+// 32 KB: a file of exactly 32 KB has been read whole by its first look. A UTF-8 file is looked
+// through once before its lines are read, and Ctrl-U stops that look too.
 TEST_P(CtrlUInTheBurst, StopsAnOpenOnlyWhenThereIsMoreToRead) {
   const OpenCase& c = GetParam();
-  const Bytes file = LinesFile(c.Lines);
+  const Bytes file = LinesFile(c.Lines, c.End);
   WriteHostFile(Host("letter.txt"), file);
   Pc->Start();
   Pc->Enter();  // the title box: the file is read
   Pc->Ctrl('U');
   Pc->Settle();
   EXPECT_EQ(ExpectHonestOpen(file, static_cast<size_t>(c.Lines) + 1), c.Stops);
+  if (c.Stops && c.KeptLines > 0) EXPECT_EQ(CurrentText().size(), static_cast<size_t>(c.KeptLines));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Opens, CtrlUInTheBurst,
-    ::testing::Values(OpenCase{"two million lines", 2000000, true},
-                      OpenCase{"32 KB, read whole at the first look", 32768 / 4, false}));
+    ::testing::Values(OpenCase{"two million lines", 2000000, "\r\n", true, 0},
+                      OpenCase{"32 KB, read whole at the first look", 32768 / 4, "\r\n", false, 0},
+                      OpenCase{"two million UTF-8 lines, stopped before a line is read", 2000000,
+                               "\n", true, 1}));
 
 // Ctrl-U typed at some moment of the open of millions of lines: whichever way it falls, the
 // message and the text say the same.
