@@ -68,8 +68,8 @@ bool MatchesAt(const LineRec* line, const std::string& compared, int32_t col) {
   return before && after;
 }
 
-// Between two lines, with more lines to search: true when Ctrl-U has stopped the search. A search that runs long counts
-// the lines still ahead of it (once) and shows how far it has come.
+// Between two lines, with more lines to search: true when Ctrl-U has stopped the search. A
+// search that runs long counts the lines still ahead of it (once) and shows how far it has come.
 bool Interrupted(const LineRec* line, bool backward) {
   SearchProgressRec& p = SearchProgress;
   ++p.Done;
