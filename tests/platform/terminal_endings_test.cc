@@ -258,6 +258,19 @@ TEST(TerminalBeep, TheErrorBeepRingsTheBellWithoutPausing) {
   PcSetHost(before);
 }
 
+// In a terminal: the beep of a refused key reaches it as BEL, and the key typed after it shows.
+TEST(TerminalBeep, TheBellReachesTheTerminalAndTheNextKeyShows) {
+  TempDir dir;
+  PtySession s;
+  ASSERT_TRUE(StartChanged(s, dir.Path())) << s.Error << s.Output;
+  const size_t mark = s.Output.size();
+  s.Send("\x1e" "Y");  // ^^: nothing to redo, so it beeps; then a letter
+  ASSERT_TRUE(s.WaitFor("\a", mark)) << "no bell";
+  EXPECT_TRUE(s.WaitFor("Y", s.Output.find('\a', mark))) << "the letter after the beep never showed";
+  kill(s.Pid, SIGKILL);
+  s.WaitExit();
+}
+
 }  // namespace
 
 namespace {
