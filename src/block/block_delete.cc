@@ -1,5 +1,6 @@
 // Deleting the block, with "Deleting block..." on row 1 while it runs.
 #include <string>
+#include <string_view>
 
 #include "block/block.h"
 #include "block/block_lines.h"
@@ -14,13 +15,14 @@ namespace {
 
 constexpr uint8_t kNoBlockMessage = 26;
 constexpr int32_t kBusyRow = 1;
-const std::string kBusyText = "Deleting block...";
+// A literal, not a std::string: nothing is allocated before the program runs.
+constexpr std::string_view kBusyText = "Deleting block...";
 
 void ShowBusyMessage() {
   SetWritePos(1, kBusyRow);
   WriteAttr = HighlightAttr;
   SaveCells(&BusyMessageArea[0][0], kBusyMessageCells);
-  PutString(kBusyText + std::string(kBusyMessageCells - kBusyText.size(), ' '));
+  PutString(std::string(kBusyText) + std::string(kBusyMessageCells - kBusyText.size(), ' '));
 }
 
 bool IsBlockLine(const LineRec* line) {

@@ -14,7 +14,8 @@ namespace {
 
 constexpr int kMsgChangedOnDisk = 235;
 constexpr int32_t kQuestionRow = 10;
-const std::string kFileExists = "File exists. Continue (Y/N)?   ";
+// A literal, not a std::string: nothing is allocated before the program runs.
+constexpr char kFileExists[] = "File exists. Continue (Y/N)?   ";
 
 // A message's text as a question: without the blank after the number, one blank at its end.
 std::string Question(int n) {

@@ -1,11 +1,15 @@
 // The heap of the virtual PC: blocks of n bytes against a capacity.
 //
 // The accounting is that of one contiguous heap without fragmentation: the largest free block
-// is the capacity less the bytes in use. Sizes are counted in 8-byte units, the heap's
+// is the capacity less the bytes in use. Sizes are counted in 4-byte units, the heap's
 // granularity. The memory itself comes without per-block headers (a text of millions of lines
 // is millions of small blocks, and the caller always gives the size back when it frees): every
 // size up to kMaxClassBytes has a free list of its own, fed by released blocks and carved from
 // large chunks; larger blocks come from the system one by one.
+//
+// A block whose size is a multiple of 8 is aligned to 8, as anything holding a pointer needs;
+// the others (a line record of 28 bytes) are aligned to 4. They are carved from chunks of their
+// own, so the two kinds never share a free list with a different alignment.
 //
 // The largest free block is also what the system can really give: the room left in the
 // chunks, and what the process's limits (address space, data) still allow beyond what it has
@@ -14,6 +18,7 @@
 // it is none until the system gives memory again (HeapNoteSystemRoom). So the line reserve's test
 // refuses before the system does, and its kilobytes are memory that can be had.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -27,7 +32,8 @@
 
 namespace {
 
-constexpr int64_t kGranule = 8;
+constexpr int64_t kGranule = 4;
+constexpr int64_t kWideAlign = 8;
 #if defined(__SANITIZE_ADDRESS__)
 // Under AddressSanitizer every block comes from the system on its own, so that a block used after
 // it was given back, or beyond its end, is caught.
@@ -40,8 +46,18 @@ constexpr int64_t kChunkBytes = 4 * 1024 * 1024;
 constexpr int64_t kSmallestChunk = 64 * 1024;  // near the limit chunks get smaller, down to this
 constexpr int64_t kRoomForTheRest = 1024 * 1024;  // left to the allocations outside the heap
 
+// The link a free block holds; packed, as a block of an odd multiple of 4 bytes is aligned to
+// 4 only.
+#pragma pack(push, 4)
 struct FreeBlock {
   FreeBlock* Next;
+};
+#pragma pack(pop)
+
+// The unused rest of the newest chunk of one kind.
+struct CarveRec {
+  char* Next = nullptr;
+  int64_t Left = 0;
 };
 
 struct HeapState {
@@ -50,8 +66,8 @@ struct HeapState {
   // Fixed, not allocated: the heap exists before anything can be allocated, also when nothing can.
   FreeBlock* FreeLists[kClassCount] = {};
   std::vector<char*> Chunks;  // every chunk taken from the system
-  char* Carve = nullptr;      // the unused rest of the newest chunk
-  int64_t CarveLeft = 0;
+  CarveRec Wide;              // blocks of a multiple of 8 bytes, aligned to 8
+  CarveRec Narrow;            // the other sizes, aligned to 4
   std::unordered_set<void*> Large;  // blocks above kMaxClassBytes
   int64_t FreeBytes = 0;            // bytes on the free lists
   int64_t SystemLeft = kSystemRoomUnbounded;  // what the system can still give, as last measured
@@ -109,8 +125,14 @@ void PushFree(void* p, int64_t size) {
   heap.FreeLists[size / kGranule] = b;
 }
 
+// Whether a free block at p of `size` bytes may serve every request of that size.
+bool AlignedForItsSize(const void* p, int64_t size) {
+  return size % kWideAlign != 0 || reinterpret_cast<uintptr_t>(p) % kWideAlign == 0;
+}
+
 void* CarveBlock(int64_t size) {
-  if (heap.CarveLeft < size) {
+  CarveRec& carve = size % kWideAlign == 0 ? heap.Wide : heap.Narrow;
+  if (carve.Left < size) {
     // Near the limit the chunk is what the system can still give.
     MeasureSystem(true);
     int64_t bytes = kChunkBytes;
@@ -124,14 +146,16 @@ void* CarveBlock(int64_t size) {
     char* chunk = static_cast<char*>(FromSystem(bytes));
     if (chunk == nullptr) return nullptr;
     // The rest of the old chunk stays usable for blocks of exactly its size.
-    if (heap.CarveLeft >= kGranule) PushFree(heap.Carve, heap.CarveLeft);
+    if (carve.Left >= kGranule && AlignedForItsSize(carve.Next, carve.Left)) {
+      PushFree(carve.Next, carve.Left);
+    }
     heap.Chunks.push_back(chunk);
-    heap.Carve = chunk;
-    heap.CarveLeft = bytes;
+    carve.Next = chunk;
+    carve.Left = bytes;
   }
-  void* p = heap.Carve;
-  heap.Carve += size;
-  heap.CarveLeft -= size;
+  void* p = carve.Next;
+  carve.Next += size;
+  carve.Left -= size;
   return p;
 }
 
@@ -179,7 +203,7 @@ void HeapFree(void* p, int32_t n) {
 
 int64_t HeapMaxAvail() {
   int64_t counted = heap.Capacity > heap.InUse ? heap.Capacity - heap.InUse : 0;
-  int64_t inHand = heap.CarveLeft + heap.FreeBytes;
+  int64_t inHand = heap.Wide.Left + heap.Narrow.Left + heap.FreeBytes;
   if (heap.SystemLeft >= counted - inHand) return counted;
   return inHand + heap.SystemLeft;
 }
@@ -199,8 +223,8 @@ void PcHeapReleaseAll() {
   heap.Chunks.clear();
   heap.Large.clear();
   std::fill(std::begin(heap.FreeLists), std::end(heap.FreeLists), nullptr);
-  heap.Carve = nullptr;
-  heap.CarveLeft = 0;
+  heap.Wide = CarveRec{};
+  heap.Narrow = CarveRec{};
   heap.InUse = 0;
   heap.FreeBytes = 0;
   heap.Refused = false;

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr size_t kFatalLineWidth = 80;
-const std::string kBlankLine(79, ' ');
+constexpr int kBlankLineWidth = 79;
 const std::string kBanner = " * Yorla * ";
 
 bool CanOpen(const std::string& path) {
@@ -38,10 +38,10 @@ std::string FindSupportFile(const std::string& name) {
 }
 
 void FatalError(const std::string& text) {
-  ConsoleWriteLine(kBlankLine);
+  ConsoleWriteLine(std::string(kBlankLineWidth, ' '));
   for (int i = 0; i < 5; ++i) ConsoleWriteLine(FatalLine(" ERROR "));
-  ConsoleWriteLine(kBlankLine);
+  ConsoleWriteLine(std::string(kBlankLineWidth, ' '));
   ConsoleWriteLine(FatalLine(text));
-  ConsoleWriteLine(kBlankLine);
+  ConsoleWriteLine(std::string(kBlankLineWidth, ' '));
   DosExit(1);
 }

@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 
 constexpr int64_t kMiB = 1024 * 1024;
 constexpr int64_t kStep = 64 * 1024;
-constexpr int kCrowd = 30000;  // other files beside the text
+constexpr int kCrowd = 10000;  // other files beside the text
 constexpr int kSignalled = 128;
 constexpr char kStartRefused[] = "Yorla: not enough memory to start.";
 constexpr char kMenuHint[] = "ESC for pulldown menu";  // drawn once the start-up is done

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -35,6 +36,26 @@ std::string CurrentDir() {
 }
 
 TerminalHost host;
+
+// Memory the objects built before main take (strings, tables), and a little more: when even
+// that cannot be had the program says so, as its own start-up does, before anything else is
+// built - a failure inside one of those constructors could only abort.
+constexpr size_t kRoomBeforeMain = 256 * 1024;
+
+struct RoomBeforeMain {
+  RoomBeforeMain() {
+    void* p = std::malloc(kRoomBeforeMain);
+    if (p == nullptr) {
+      static constexpr char kLine[] = "Yorla: not enough memory to start.\n";
+      (void)!write(STDERR_FILENO, kLine, sizeof kLine - 1);
+      _exit(1);
+    }
+    std::free(p);
+  }
+};
+
+// First of the objects of the program's own files (GCC's lowest priority a program may use).
+RoomBeforeMain roomBeforeMain __attribute__((init_priority(101)));
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
