@@ -51,6 +51,8 @@ int64_t SystemRoomLeft() {
   const int64_t page = sysconf(_SC_PAGESIZE);
   int64_t left = kSystemRoomUnbounded;
   if (as != kSystemRoomUnbounded) left = as - sizePages * page;
-  if (data != kSystemRoomUnbounded && data - dataPages * page < left) left = data - dataPages * page;
+  if (data != kSystemRoomUnbounded && data - dataPages * page < left) {
+    left = data - dataPages * page;
+  }
   return left > 0 ? left : 0;
 }

@@ -14,19 +14,17 @@
 
 #include <fcntl.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "../platform/pty_session.h"
 #include "files/file_commands.h"
-#include "platform/pc.h"
 #include "files/text_file.h"
 #include "files_fixture.h"
-#include "frame/keyboard.h"
-#include "ui/messages.h"
+#include "platform/pc.h"
 
 namespace {
 
@@ -55,7 +53,9 @@ int ExitCode(int status) {
 class MemoryLimits : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (kUnderAsan) GTEST_SKIP() << "AddressSanitizer maps terabytes of shadow: no address-space limit can hold it";
+    if (kUnderAsan) {
+      GTEST_SKIP() << "AddressSanitizer maps terabytes of shadow: no address-space limit holds it";
+    }
     if (access(PtySession::Binary().c_str(), X_OK) != 0) GTEST_SKIP() << "no editor binary";
     Dir = fs::canonical(MakeTempDir()).string();
     for (int i = 0; i < kCrowd; ++i) {
@@ -140,7 +140,9 @@ int FromEnv(const char* name, int otherwise) {
 TEST_F(MemoryLimits, ASaveAsAndAHangUpKeepTheTextAtEveryLimit) {
   const int below = FromEnv("YORLA_MEMORY_STEPS", 12), above = FromEnv("YORLA_MEMORY_STEPS", 3);
   const int64_t bytes = int64_t{FromEnv("YORLA_MEMORY_FILE_MB", 4)} * 1'000'000;
-  for (int i = 0; static_cast<int64_t>(Big.size()) < bytes; ++i) Big += "line " + std::to_string(i) + " of a long file\r\n";
+  for (int i = 0; static_cast<int64_t>(Big.size()) < bytes; ++i) {
+    Big += "line " + std::to_string(i) + " of a long file\r\n";
+  }
   WriteHostFile(Dir + "/big.txt", Big);
   // Where the file begins to fit whole.
   auto wholeAt = [&](int64_t limit) {
@@ -158,7 +160,9 @@ TEST_F(MemoryLimits, ASaveAsAndAHangUpKeepTheTextAtEveryLimit) {
   int whole = 0, partial = 0;
   for (int64_t limit = high - below * kStep; limit <= high + above * kStep; limit += kStep) {
     SCOPED_TRACE("limit " + std::to_string(limit - high) + " bytes from the point");
-    for (const char* name : {"out.txt", "out.sav", "big.sav", "yorla.sav"}) fs::remove(Dir + "/" + name);
+    for (const char* name : {"out.txt", "out.sav", "big.sav", "yorla.sav"}) {
+      fs::remove(Dir + "/" + name);
+    }
     PtySession s;
     bool started = false;
     ASSERT_TRUE(Start(s, limit, "big.txt")) << "exit " << ExitCode(s.WaitExit());
@@ -231,11 +235,12 @@ TEST_F(MemoryLimits, TooLittleToStartSaysSoAndEndsWithExitCode1) {
       // loader's line, or a library failing in its own start before the program's (GnuTLS
       // and pixman under cairo and CUPS), with nothing of the editor's written - no terminal
       // taken over, no line of its own. An exception that escaped is never of that kind.
-      if (s.Output.find('\x1b') == std::string::npos && s.Output.find("Yorla") == std::string::npos &&
-          s.Output.find("terminate called") == std::string::npos && code != 1) {
+      auto shows = [&s](const char* text) { return s.Output.find(text) != std::string::npos; };
+      if (!shows("\x1b") && !shows("Yorla") && !shows("terminate called") && code != 1) {
         return 2;
       }
-      EXPECT_EQ(code, 1) << "limit " << limit << ": " << ::testing::PrintToString(s.Output.substr(0, 300));
+      EXPECT_EQ(code, 1) << "limit " << limit << ": "
+                         << ::testing::PrintToString(s.Output.substr(0, 300));
       EXPECT_NE(s.Output.find(kStartRefused), std::string::npos) << "limit " << limit;
       return 1;
     };
@@ -293,7 +298,8 @@ int InChild(const std::string& dir) {
     setenv("YORLA_MEMORY_CHILD", dir.c_str(), 1);
     int devnull = open("/dev/null", O_WRONLY);
     if (devnull >= 0) dup2(devnull, 1);
-    execl(self.c_str(), self.c_str(), "--gtest_filter=MemoryChild.Run", static_cast<char*>(nullptr));
+    execl(self.c_str(), self.c_str(), "--gtest_filter=MemoryChild.Run",
+          static_cast<char*>(nullptr));
     _exit(9);
   }
   int status = 0;
@@ -321,7 +327,8 @@ TEST(MemoryChild, Run) {
     TextChanged = true;
     KeepCrashPlaces();  // as the idle pass does
     HeapReleaseEndingReserve();  // the reserve is gone too
-    struct rlimit r{static_cast<rlim_t>(AddressSpaceInUse()), static_cast<rlim_t>(AddressSpaceInUse())};
+    const auto now = static_cast<rlim_t>(AddressSpaceInUse());
+    struct rlimit r{now, now};
     setrlimit(RLIMIT_AS, &r);
     UseUpMemory();
     SaveOnEnding();  // the terminal is closed
