@@ -23,10 +23,16 @@ bool IsMarkerNumber(int32_t n) { return n >= 1 && n <= kMarkerCount; }
 }  // namespace
 
 void InitMarkers() {
-  for (MarkerRec& m : MarkerTable) m = MarkerRec{nullptr, 0};
+  for (MarkerRec& m : MarkerTable) m = MarkerRec{};
   LastLineNumber = 1;
   LastColumnNumber = 1;
   LastMarkerNumber = 1;
+}
+
+void ForgetMarkersOn(const LineRec* line) {
+  for (int i = 1; i <= kMarkerCount; ++i) {
+    if (MarkerTable[i].Line == line) MarkerTable[i] = MarkerRec{nullptr, true};
+  }
 }
 
 void SetMarker(int32_t n) {
@@ -35,7 +41,7 @@ void SetMarker(int32_t n) {
     return;
   }
   LineRec* line = CurrentWindow->CurLine;
-  MarkerTable[n] = MarkerRec{line, line->Serial};
+  MarkerTable[n] = MarkerRec{line, false};
 }
 
 void GotoMarker(int32_t n) {
@@ -44,14 +50,13 @@ void GotoMarker(int32_t n) {
     return;
   }
   const MarkerRec& m = MarkerTable[n];
-  if (m.Line == nullptr) {
+  if (m.Line == nullptr && !m.Gone) {
     ReportError(kNotSetMessage);
     return;
   }
-  // A marker into a cleared text may name an address a later line took: the serial tells.
   int32_t number = 0;
-  WindowRec* w = FindLineWindow(m.Line, &number);
-  if (w == nullptr || m.Line->Serial != m.Serial) {
+  WindowRec* w = m.Gone ? nullptr : FindLineWindow(m.Line, &number);
+  if (w == nullptr) {
     ReportError(kNotInTextMessage);
     return;
   }

@@ -9,11 +9,12 @@ constexpr int kMarkerCount = 9;
 constexpr int32_t kMaxGotoLine = 30000;   // the largest line number ^O N takes
 constexpr int32_t kMaxGotoColumn = 255;   // the largest column ^O I takes
 
-// A marker remembers the line and the line's serial: a line freed and its address reused by a
-// new line is not taken for the marked one.
+// A marker remembers its line. A line that leaves its text takes its markers with it (they are
+// then not set); a line freed with its whole text (a text cleared) leaves them gone: the line
+// is no more, and its address may already belong to a new one.
 struct MarkerRec {
-  LineRec* Line;  // nullptr when not set
-  uint32_t Serial;
+  LineRec* Line = nullptr;  // nullptr when not set or gone
+  bool Gone = false;        // its line was freed with its text: "not in the text"
 };
 
 extern MarkerRec MarkerTable[kMarkerCount + 1];  // entries 1..9; entry 0 unused
@@ -25,6 +26,7 @@ extern int32_t LastColumnNumber;
 extern int32_t LastMarkerNumber;
 
 void InitMarkers();  // clears the markers and the remembered numbers; called by InitGlobals
+void ForgetMarkersOn(const LineRec* line);  // the line is freed: its markers are gone
 
 void SetMarker(int32_t n);   // ^K 1..9: marker n on the cursor line
 void GotoMarker(int32_t n);  // ^Q 1..9: its line to the top of its window

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 
 #include "escp/cairo_pages.h"
@@ -55,6 +56,7 @@ RenderRequest ParseRenderArgs(const std::vector<std::string>& args) {
         r.Error = "--pins takes 9 or 24, not \"" + value + "\"";
       }
     } else if (OptionValue(args, i, "--paper", value, r.Error)) {
+      r.PaperGiven = true;
       if (value == "a4") {
         r.PaperSize = Paper::A4;
       } else if (value == "letter") {
@@ -62,6 +64,14 @@ RenderRequest ParseRenderArgs(const std::vector<std::string>& args) {
       } else if (r.Error.empty()) {
         r.Error = "--paper takes a4 or letter, not \"" + value + "\"";
       }
+    } else if (a == "--print" || a.rfind("--print=", 0) == 0) {
+      r.Print = true;
+      r.Queue = a.size() > 7 ? a.substr(8) : "";
+    } else if (OptionValue(args, i, "--title", value, r.Error)) {
+      r.Title = value;
+    } else if (OptionValue(args, i, "--keep", value, r.Error)) {
+      r.KeepDir = value;
+      if (r.KeepDir.empty() && r.Error.empty()) r.Error = "--keep needs a directory";
     } else if (OptionValue(args, i, "--png", value, r.Error)) {
       r.PngDir = value;
       if (r.PngDir.empty() && r.Error.empty()) r.Error = "--png needs a directory";
@@ -69,8 +79,18 @@ RenderRequest ParseRenderArgs(const std::vector<std::string>& args) {
       r.Error = "unknown option " + a;
     }
   }
-  if (r.Error.empty() && !r.Help) {
-    if (files.size() != 2) {
+  if (r.Error.empty() && !r.Help && r.Print) {
+    if (!r.PngDir.empty()) {
+      r.Error = "--png does not go with --print";
+    } else if (files.size() != 1) {
+      r.Error = "expected one IN.prn to print";
+    } else {
+      r.In = files[0];
+    }
+  } else if (r.Error.empty() && !r.Help) {
+    if (!r.KeepDir.empty()) {
+      r.Error = "--keep goes with --print";
+    } else if (files.size() != 2) {
       r.Error = "expected IN.prn and OUT.pdf";
     } else {
       r.In = files[0];
@@ -83,8 +103,11 @@ RenderRequest ParseRenderArgs(const std::vector<std::string>& args) {
 std::vector<std::string> RenderUsage() {
   return {
       "Usage: yorla-render [--pins 9|24] [--paper a4|letter] [--png DIR] IN.prn OUT.pdf",
+      "       yorla-render --print[=QUEUE] [--title TEXT] [--keep DIR] [--pins 9|24]",
+      "                    [--paper a4|letter] IN.prn",
       "Prints a captured ESC/P printer stream (such as Yorla's lpt1.prn) as PDF pages:",
       "one page per sheet the printer would have ejected (a form feed or a full page).",
+      "IN.prn \"-\" is standard input.",
       "",
       "  --pins 9|24          the printer's print head: the units of line spacing, bit",
       "                       images and downloaded characters (default: 24 when the",
@@ -92,33 +115,64 @@ std::vector<std::string> RenderUsage() {
       "  --paper a4|letter    the sheet size (default a4)",
       "  --png DIR            also write each page as DIR/page-001.png, ... (180 dots",
       "                       per inch); DIR is made when it is missing",
+      "  --print[=QUEUE]      print the pages through CUPS on QUEUE (default: the",
+      "                       default queue), on the queue's own paper unless --paper",
+      "  --title TEXT         the job's and the PDF's title (default: IN.prn's name)",
+      "  --keep DIR           keep a job the queue refuses as DIR/NAME.pdf (NAME from",
+      "                       the title; never over an existing file)",
       "  --help               show this text and end",
   };
 }
 
-int RunRender(const RenderRequest& request, const uint8_t* font8x16,
-              std::vector<std::string>& messages) {
+bool ReadRenderInput(const RenderRequest& request, std::string& bytes, std::string& error) {
+  if (request.In == "-") {
+    bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    if (std::cin.bad()) {
+      error = "standard input cannot be read";
+      return false;
+    }
+    return true;
+  }
   std::ifstream in(request.In, std::ios::binary);
   if (!in) {
-    messages.push_back(request.In + ": " + std::strerror(errno));
-    return 1;
+    error = request.In + ": " + std::strerror(errno);
+    return false;
   }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (in.bad()) {
-    messages.push_back(request.In + ": cannot be read");
-    return 1;
+    error = request.In + ": cannot be read";
+    return false;
   }
+  return true;
+}
+
+Options RenderOptions(const RenderRequest& request, const std::string& bytes,
+                      const uint8_t* font8x16) {
   Options opt;
   opt.Pins = request.Pins != 0 ? request.Pins
                                : GuessPins(reinterpret_cast<const uint8_t*>(bytes.data()),
                                            bytes.size());
   opt.PaperSize = request.PaperSize;
   opt.Font8x16 = font8x16;
+  return opt;
+}
+
+std::string RenderTitle(const RenderRequest& request) {
+  if (!request.Title.empty()) return request.Title;
+  return request.In == "-" ? "" : request.In.substr(request.In.find_last_of('/') + 1);
+}
+
+int RunRender(const RenderRequest& request, const uint8_t* font8x16,
+              std::vector<std::string>& messages) {
+  std::string bytes, error;
+  if (!ReadRenderInput(request, bytes, error)) {
+    messages.push_back(error);
+    return 1;
+  }
+  Options opt = RenderOptions(request, bytes, font8x16);
   Document doc = Interpret(bytes, opt);
   for (const std::string& w : doc.Warnings) messages.push_back("warning: " + w);
-  std::string error;
-  std::string title = request.In.substr(request.In.find_last_of('/') + 1);
-  if (!WritePdf(doc, request.PaperSize, request.Out, error, title)) {
+  if (!WritePdf(doc, request.PaperSize, request.Out, error, RenderTitle(request))) {
     messages.push_back(request.Out + ": " + error);
     return 1;
   }

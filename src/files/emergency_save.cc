@@ -167,7 +167,7 @@ void SaveOnCrash(char* message, int size) {
   if (!TextChanged || CurrentWindow == nullptr || CurrentWindow->CurLine == nullptr) return;
   // A list broken by the crash must not keep the handler going round: no text has more lines
   // than line records were ever made.
-  uint32_t steps = LineSerialCounter;
+  uint64_t steps = LinesMade;
   const LineRec* first = CurrentWindow->CurLine;
   while (first->Prev != nullptr && steps-- > 0) first = first->Prev;
   char path[kCrashPathBytes];

@@ -102,7 +102,7 @@ void InitGlobals() {
   InitUndoHistory();  // first: what it held lay on the heap of an earlier run
   InitSettingsBlock();
   TextIdCounter = 0;
-  LineSerialCounter = 1;
+  LinesMade = 0;
   AbortFlag = false;
   AbortGuard = false;
   KeyQueueHead = 0;

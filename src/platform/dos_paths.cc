@@ -338,11 +338,7 @@ std::string HostToDos(const std::string& hostPath) {
     dir = Dos.CwdValid ? HostDirOf(Dos.Cwd) : std::string();
   }
   for (const std::string& name : names) {
-    if (name == "." && !absolute) {
-      out.push_back(name);
-      continue;
-    }
-    if (name == ".") continue;
+    if (name == ".") continue;  // "./x" is "x"
     if (name == "..") {
       if (absolute) {
         if (!out.empty()) out.pop_back();
@@ -370,6 +366,7 @@ std::string HostToDos(const std::string& hostPath) {
     dirs.push_back(dir);
     dir = host;
   }
+  if (!absolute && out.empty()) return ".";
   std::string result = absolute ? "C:\\" : "";
   for (size_t i = 0; i < out.size(); ++i) result += (i ? "\\" : "") + out[i];
   return result;

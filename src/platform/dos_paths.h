@@ -49,7 +49,8 @@ bool HostDirLevels(const std::string& hostDir, std::vector<DosDirLevel>& levels)
 
 // A host path as DOS writes it: an absolute path as a C: path with the names DOS shows
 // (/home/ann/x.txt -> C:\HOME\ANN\X.TXT), a relative one with backslashes and the aliases of the
-// names that need one (../x.txt -> ..\x.txt). Names that do not exist stay as typed.
+// names that need one (../x.txt -> ..\x.txt). "." components are left out (./a/./x.txt ->
+// a\x.txt). Names that do not exist stay as typed.
 std::string HostToDos(const std::string& hostPath);
 
 // A DOS path in full, in capitals, with "." and ".." taken out (to compare two paths).

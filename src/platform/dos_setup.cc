@@ -52,15 +52,16 @@ bool IsSwitch(const std::string& arg) {
 
 // A parameter as DOS hands it over. One that names an existing host file names exactly that
 // file: by the name or alias DOS shows for it (the exact spelling before another case, a name
-// that is not 8.3 by its alias, a backslash as part of the name), and through the directories
-// the kernel finds when ".." follows a linked directory. Any other keeps what was typed, with
-// backslashes for the slashes of a host path.
+// that is not 8.3 by its alias, a backslash as part of the name). A path with ".." goes through
+// the directories the kernel finds when ".." follows a linked directory, for a new file too
+// (it is made where the kernel would make it). Any other keeps what was typed, with
+// backslashes for the slashes of a host path and no "." components.
 std::string ParamInDosForm(const std::string& arg, const std::string& start) {
   if (IsSwitch(arg)) return arg;
   bool hostPath = arg.find('/') != std::string::npos;
   std::string host = arg.empty() || arg[0] == '/' ? arg : HostJoin(start, arg);
   struct stat st;
-  if (arg.empty() || lstat(host.c_str(), &st) != 0) return hostPath ? HostToDos(arg) : arg;
+  if (arg.empty() || (!hostPath && lstat(host.c_str(), &st) != 0)) return arg;
   bool up = false;
   size_t from = 0;
   while (from <= arg.size()) {

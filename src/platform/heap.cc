@@ -1,11 +1,16 @@
 // The heap of the virtual PC: blocks of n bytes against a capacity.
 //
 // The accounting is that of one contiguous heap without fragmentation: the largest free block
-// is the capacity less the bytes in use. Sizes are counted in 8-byte units, the heap's
+// is the capacity less the bytes in use. Sizes are counted in 4-byte units, the heap's
 // granularity. The memory itself comes without per-block headers (a text of millions of lines
 // is millions of small blocks, and the caller always gives the size back when it frees): every
 // size up to kMaxClassBytes has a free list of its own, fed by released blocks and carved from
 // large chunks; larger blocks come from the system one by one.
+//
+// A block whose size is a multiple of 8 is aligned to 8, as anything holding a pointer needs;
+// the others (a line record of 28 bytes) are aligned to 4. They are carved from chunks of their
+// own, so the two kinds never share a free list with a different alignment.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -17,7 +22,8 @@
 
 namespace {
 
-constexpr int64_t kGranule = 8;
+constexpr int64_t kGranule = 4;
+constexpr int64_t kWideAlign = 8;
 #if defined(__SANITIZE_ADDRESS__)
 // Under AddressSanitizer every block comes from the system on its own, so that a block used after
 // it was given back, or beyond its end, is caught.
@@ -28,8 +34,18 @@ constexpr int64_t kMaxClassBytes = 64 * 1024;
 constexpr int64_t kClassCount = kMaxClassBytes / kGranule + 1;
 constexpr int64_t kChunkBytes = 4 * 1024 * 1024;
 
+// The link a free block holds; packed, as a block of an odd multiple of 4 bytes is aligned to
+// 4 only.
+#pragma pack(push, 4)
 struct FreeBlock {
   FreeBlock* Next;
+};
+#pragma pack(pop)
+
+// The unused rest of the newest chunk of one kind.
+struct CarveRec {
+  char* Next = nullptr;
+  int64_t Left = 0;
 };
 
 struct HeapState {
@@ -37,8 +53,8 @@ struct HeapState {
   int64_t InUse = 0;
   std::vector<FreeBlock*> FreeLists = std::vector<FreeBlock*>(kClassCount, nullptr);
   std::vector<char*> Chunks;  // every chunk taken from the system
-  char* Carve = nullptr;      // the unused rest of the newest chunk
-  int64_t CarveLeft = 0;
+  CarveRec Wide;              // blocks of a multiple of 8 bytes, aligned to 8
+  CarveRec Narrow;            // the other sizes, aligned to 4
   std::unordered_set<void*> Large;  // blocks above kMaxClassBytes
 };
 
@@ -52,8 +68,14 @@ void PushFree(void* p, int64_t size) {
   heap.FreeLists[size / kGranule] = b;
 }
 
+// Whether a free block at p of `size` bytes may serve every request of that size.
+bool AlignedForItsSize(const void* p, int64_t size) {
+  return size % kWideAlign != 0 || reinterpret_cast<uintptr_t>(p) % kWideAlign == 0;
+}
+
 void* CarveBlock(int64_t size) {
-  if (heap.CarveLeft < size) {
+  CarveRec& carve = size % kWideAlign == 0 ? heap.Wide : heap.Narrow;
+  if (carve.Left < size) {
     char* chunk = static_cast<char*>(std::malloc(kChunkBytes));
     if (chunk == nullptr) {
       // The system has no more: the reserve goes, for the message and what follows it.
@@ -61,14 +83,16 @@ void* CarveBlock(int64_t size) {
       return nullptr;
     }
     // The rest of the old chunk stays usable for blocks of exactly its size.
-    if (heap.CarveLeft >= kGranule) PushFree(heap.Carve, heap.CarveLeft);
+    if (carve.Left >= kGranule && AlignedForItsSize(carve.Next, carve.Left)) {
+      PushFree(carve.Next, carve.Left);
+    }
     heap.Chunks.push_back(chunk);
-    heap.Carve = chunk;
-    heap.CarveLeft = kChunkBytes;
+    carve.Next = chunk;
+    carve.Left = kChunkBytes;
   }
-  void* p = heap.Carve;
-  heap.Carve += size;
-  heap.CarveLeft -= size;
+  void* p = carve.Next;
+  carve.Next += size;
+  carve.Left -= size;
   return p;
 }
 
@@ -126,7 +150,7 @@ void PcHeapReleaseAll() {
   heap.Chunks.clear();
   heap.Large.clear();
   heap.FreeLists.assign(kClassCount, nullptr);
-  heap.Carve = nullptr;
-  heap.CarveLeft = 0;
+  heap.Wide = CarveRec{};
+  heap.Narrow = CarveRec{};
   heap.InUse = 0;
 }

@@ -13,9 +13,9 @@
 #include <cerrno>
 
 #include "platform/charset.h"
-#include "platform/cups_job.h"
 #include "platform/pc_state.h"
 #include "platform/platform_options.h"
+#include "platform/render_program.h"
 
 namespace {
 
@@ -176,14 +176,8 @@ uint8_t BiosPrinterEndJob(const std::string& title, int pins) {
   std::vector<uint8_t> job;
   job.swap(Pc.PrinterJob);
   if (job.empty()) return kPrinterReady;  // nothing was sent: no sheet to print
-  std::vector<uint8_t> pdf;
-  std::string error;
-  std::string utf8 = Utf8Title(title);
-  bool letter = CupsQueueUsesLetter(Pc.PrinterCupsQueue);
-  if (RenderJobPdf(job, pins, letter, utf8, pdf, error) &&
-      SubmitCupsPdf(Pc.PrinterCupsQueue, utf8, pdf, error)) {
-    return kPrinterReady;
-  }
-  if (!pdf.empty()) KeepJobPdf(Pc.PrinterKeepDir, utf8, pdf);
-  return kPrinterIoError;
+  return PrintJobThroughCups(RenderProgramPath(), job, Pc.PrinterCupsQueue, Utf8Title(title), pins,
+                             Pc.PrinterKeepDir)
+             ? kPrinterReady
+             : kPrinterIoError;
 }

@@ -24,9 +24,9 @@ constexpr uint8_t kGraphicsMode = 1;         // DisplayMode of the CGA graphics 
 constexpr size_t kMostCheckedLines = 1024;  // beyond this, lines out of sight are forgotten
 constexpr int32_t kWordsBetweenPolls = 256;  // a long line looks at the keyboard on the way
 
-// What the checker found in a line as it stood.
+// What the checker found in a line as it stood. A line that took a freed line's address is
+// told by its content: with the same content, what was found holds for it as well.
 struct CheckedLineRec {
-  uint32_t Serial;  // the line's serial: a line that reuses the address is not this one
   uint64_t Hash;    // of its content
   std::vector<std::pair<int32_t, int32_t>> Unknown;  // first and last column of each word
 };
@@ -48,12 +48,12 @@ const CheckedLineRec* CurrentRecord(const LineRec* line) {
   auto found = Checked().find(line);
   if (found == Checked().end()) return nullptr;
   const CheckedLineRec& r = found->second;
-  return r.Serial == line->Serial && r.Hash == ContentHash(line) ? &r : nullptr;
+  return r.Hash == ContentHash(line) ? &r : nullptr;
 }
 
 // Checks the line's words; false (nothing kept) when a key arrived first on a long line.
 bool CheckLine(const LineRec* line) {
-  CheckedLineRec r{line->Serial, ContentHash(line), {}};
+  CheckedLineRec r{ContentHash(line), {}};
   const int32_t n = LastNonBlank(line);
   SpellWordRec word;
   int32_t words = 0;

@@ -14,7 +14,7 @@
 #include "undo/undo.h"
 
 int32_t TextIdCounter = 0;
-uint32_t LineSerialCounter = 1;
+uint64_t LinesMade = 0;
 
 namespace {
 
@@ -62,7 +62,7 @@ LineRec* NewLine(int32_t n) {
   line->Text = buffer;
   line->Size = static_cast<int16_t>(a - 1);
   line->Flags = 0;
-  line->Serial = LineSerialCounter++;
+  ++LinesMade;
   return line;
 }
 
@@ -83,6 +83,8 @@ bool GrowLine(LineRec* line, int32_t n) {
 
 void FreeLine(LineRec* line) {
   if (UndoMarkOf(line) != 0 && UndoTakeFreedLine(line)) return;  // kept for undoing the step
+  // A marker never keeps the address of a freed line, which a new line may take.
+  ForgetMarkersOn(line);
   HeapFree(line->Text, line->Size + 1);
   line->~LineRec();
   HeapFree(line, static_cast<int32_t>(sizeof(LineRec)));
@@ -190,10 +192,7 @@ void UnlinkLineRefs(LineRec* line) {
   }
   for (int i = 1; i <= kMarkerCount; ++i) {
     MarkerRec& m = MarkerTable[i];
-    if (m.Line == line) {
-      m.Line = nullptr;
-      m.Serial = 0;
-    }
+    if (m.Line == line) m = MarkerRec{};
   }
 }
 

@@ -19,18 +19,18 @@ constexpr int kUndoMarkShift = 2;
 constexpr int32_t kNewLineReserve = 4128;  // for a new line (4096 + record and rounding)
 constexpr int32_t kGrowLineReserve = 4096;  // beyond the rounded buffer when a line grows
 
+// Every line of a text costs a record: 28 bytes, packed to 4-byte alignment so that no padding
+// rounds it up to 32 (the heap hands out blocks in 4-byte steps); a million lines save 4 MB.
+#pragma pack(push, 4)
 struct LineRec {
   LineRec* Next;   // following line; nullptr for the last line
   LineRec* Prev;   // preceding line; nullptr for the first line
   uint8_t* Text;   // Size + 1 bytes; characters at 1..Size, position 0 unused
   int16_t Size;    // capacity: a multiple of 16, minus 1 (15, 31, ..., 32751); 16 bits hold it
   uint16_t Flags;  // kInBlock, kSoftBreak, the undo mark (kUndoMarkBits)
-  // Unique for the run (wraps after 2^32 lines): tells a live line from a freed one that left
-  // its address to a new line, so a stale reference (a marker) is never taken for a new line.
-  uint32_t Serial;
 };
-// Every line of a text costs a record: 32 bytes, a heap block of its own without padding.
-static_assert(sizeof(LineRec) == 32, "a line record takes 32 bytes");
+#pragma pack(pop)
+static_assert(sizeof(LineRec) == 28, "a line record takes 28 bytes");
 
 inline uint16_t UndoMarkOf(const LineRec* line) { return line->Flags >> kUndoMarkShift; }
 inline void SetUndoMark(LineRec* line, uint16_t mark) {
@@ -52,4 +52,4 @@ int32_t LastNonBlank(const LineRec* line);  // 0 for a blank line
 bool IsBlankLine(const LineRec* line);
 
 extern int32_t TextIdCounter;     // next value NextTextId hands out (0..32766)
-extern uint32_t LineSerialCounter;  // next LineRec::Serial
+extern uint64_t LinesMade;  // line records made in the run: no text has more lines

@@ -1,5 +1,6 @@
 # Names as a user types them in a shell: a UTF-8 name is that file, saved in place with its own
-# backup; a directory says what it is; two sessions on one file ending together keep both texts.
+# backup; a file named by "./" under its alias keeps its own backup; a directory says what it is;
+# two sessions on one file ending together keep both texts.
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
 e2e_init "$1"
@@ -26,6 +27,31 @@ code=$(e2e_wait_exit)
 [ -e "$E2E_DIR/Счёт.bak" ] || e2e_fail "no Счёт.bak"
 names=$(cd "$E2E_DIR" && ls | tr '\n' ' ')
 [ "$names" = "Счёт.bak Счёт.txt " ] || e2e_fail "files after the save: $names"
+
+# "./chapter one.txt" shows as CHAPTE~1.TXT, as "chapter notes.bak" shows as CHAPTE~1.BAK: the
+# header shows no "\.\", and the backup is "chapter one.bak", the notes left byte for byte.
+mkdir "$E2E_DIR/book"
+printf 'notes' > "$E2E_DIR/book/chapter notes.bak"
+printf 'one\r\n\x1a\x1a' > "$E2E_DIR/book/chapter one.txt"
+printf 'two\r\n\x1a\x1a' > "$E2E_DIR/book/chapter two.txt"
+e2e_shell_command "cd book"
+start_on "./chapter one.txt"
+e2e_wait_for "one"
+e2e_row 1 | grep -qF 'CHAPTE~1.TXT' || e2e_fail "header: $(e2e_row 1)"
+e2e_row 1 | grep -qF '\.\' && e2e_fail "header with a dot: $(e2e_row 1)"
+e2e_type "X"
+e2e_keys C-k s
+e2e_wait_for "Xone"
+e2e_keys C-k x
+code=$(e2e_wait_exit)
+[ "$code" = 0 ] || e2e_fail "./chapter one.txt ended with exit code $code"
+e2e_shell_command "cd .."
+b="$E2E_DIR/book"
+[ "$(e2e_hex "$b/chapter notes.bak")" = "$(e2e_hex_of 'notes')" ] || e2e_fail "chapter notes.bak changed"
+[ "$(e2e_hex "$b/chapter one.bak")" = "$(e2e_hex_of 'one\r\n\x1a\x1a')" ] || e2e_fail "no backup of chapter one"
+[ "$(e2e_hex "$b/chapter two.txt")" = "$(e2e_hex_of 'two\r\n\x1a\x1a')" ] || e2e_fail "chapter two.txt changed"
+names=$(cd "$b" && ls | tr '\n' '|')
+[ "$names" = "chapter notes.bak|chapter one.bak|chapter one.txt|chapter two.txt|" ] || e2e_fail "files: $names"
 
 # A directory given as the file to edit.
 mkdir "$E2E_DIR/notes"

@@ -226,8 +226,8 @@ TEST_F(LineEditDirect, LinesTakenOutLeaveNoReferenceBehind) {
   BlockBegin = Line(2);
   BlockEnd = Line(2);
   BlockHidden = false;
-  MarkerTable[1] = MarkerRec{Line(2), Line(2)->Serial};
-  MarkerTable[2] = MarkerRec{Line(3), Line(3)->Serial};
+  MarkerTable[1] = MarkerRec{Line(2)};
+  MarkerTable[2] = MarkerRec{Line(3)};
   Cursor(2, 1);
   DeleteLine();
   EXPECT_EQ(BlockBegin, nullptr);

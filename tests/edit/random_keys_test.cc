@@ -81,7 +81,7 @@ void CheckBlock(const LineRec* first) {
     if (m.Line == nullptr) continue;
     bool found = false;
     for (const LineRec* line = first; line != nullptr && !found; line = line->Next) {
-      found = line == m.Line && line->Serial == m.Serial;
+      found = line == m.Line;
     }
     ASSERT_TRUE(found) << "marker " << i << " on no line of the text";
   }

@@ -163,7 +163,7 @@ TEST_F(Reformat, ASecondReformatChangesNothingNotEvenTheLineSizes) {
 
 TEST_F(Reformat, MarkersAndBlockEndsOnARemovedLineMoveOff) {
   SetText({"aaa", "bbb", "ccc", ""});
-  MarkerTable[3] = MarkerRec{Line(2), Line(2)->Serial};
+  MarkerTable[3] = MarkerRec{Line(2)};
   BlockBegin = Line(1);
   BlockEnd = Line(3);
   BlockHidden = false;

@@ -58,6 +58,38 @@ TEST(RenderCommand, CommandLines) {
   }
 }
 
+TEST(RenderCommand, PrintCommandLines) {
+  struct PrintArgs {
+    std::vector<std::string> Line;
+    std::string Queue, Title, Keep, In;
+    bool PaperGiven;
+    bool Bad;
+  };
+  const PrintArgs cases[] = {
+      {{"--print", "a.prn"}, "", "", "", "a.prn", false, false},
+      {{"--print=laser", "--title", "C:\\A.TXT", "--keep=/tmp/k", "--", "-"}, "laser",
+       "C:\\A.TXT", "/tmp/k", "-", false, false},
+      {{"--print=", "--paper", "a4", "-"}, "", "", "", "-", true, false},
+      {{"--print", "a.prn", "a.pdf"}, "", "", "", "", false, true},
+      {{"--print", "--png", "pages", "a.prn"}, "", "", "", "", false, true},
+      {{"--print", "--keep=", "a.prn"}, "", "", "", "", false, true},
+      {{"--keep", "d", "a.prn", "a.pdf"}, "", "", "", "", false, true},
+  };
+  for (const PrintArgs& c : cases) {
+    escp::RenderRequest r = escp::ParseRenderArgs(c.Line);
+    std::string line;
+    for (const std::string& a : c.Line) line += a + " ";
+    EXPECT_EQ(!r.Error.empty(), c.Bad) << line << r.Error;
+    if (c.Bad) continue;
+    EXPECT_TRUE(r.Print) << line;
+    EXPECT_EQ(r.Queue, c.Queue) << line;
+    EXPECT_EQ(r.Title, c.Title) << line;
+    EXPECT_EQ(r.KeepDir, c.Keep) << line;
+    EXPECT_EQ(r.In, c.In) << line;
+    EXPECT_EQ(r.PaperGiven, c.PaperGiven) << line;
+  }
+}
+
 // The number of pages pdfinfo finds, or -1 without pdfinfo.
 int PdfPages(const std::string& path) {
   FILE* p = popen(("pdfinfo '" + path + "' 2>/dev/null").c_str(), "r");

@@ -305,7 +305,7 @@ TEST_F(FilesTest, QuitAsksOnlyAboutChangesAndStopsOnEsc) {
 TEST_F(FilesTest, ClearTextLeavesNoMarkerOnAnUnrelatedLine) {
   SetText({{"a"}, {"b"}, {"c"}});
   LineRec* marked = FirstLine()->Next;
-  MarkerTable[1] = {marked, marked->Serial};
+  MarkerTable[1] = {marked};
   BlockBegin = BlockEnd = marked;
   BlockHidden = false;
   ClearText();
@@ -314,9 +314,9 @@ TEST_F(FilesTest, ClearTextLeavesNoMarkerOnAnUnrelatedLine) {
   EXPECT_EQ(CurrentWindow->FileName, "NONAME");
   WriteHostFile(Host("other.txt"), "x\r\ny\r\nz\r\nw");
   ReadTextFile(Dos("OTHER.TXT"));
-  for (LineRec* l = FirstLine(); l != nullptr; l = l->Next) {
-    EXPECT_FALSE(l == MarkerTable[1].Line && l->Serial == MarkerTable[1].Serial);
-  }
+  for (LineRec* l = FirstLine(); l != nullptr; l = l->Next) EXPECT_NE(l, MarkerTable[1].Line);
+  // The marker's text is gone ("Marker is not in this text"), not a marker never set.
+  EXPECT_TRUE(MarkerTable[1].Gone);
 }
 
 }  // namespace

@@ -7,10 +7,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <map>
+
 #include "files/file_commands.h"
 #include "files/text_file.h"
 #include "files_fixture.h"
 #include "frame/main_loop.h"
+#include "platform/pc.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
 
@@ -58,51 +61,116 @@ class StartFile : public FilesDir {
   }
 };
 
-void Chapters(const std::string& dir) {
-  WriteHostFile(dir + "/chapter notes.bak", "notes");
-  WriteHostFile(dir + "/chapter notes.sav", "notes kept");
-  WriteHostFile(dir + "/chapter one.txt", "one\r\n\x1a\x1a");
-  WriteHostFile(dir + "/chapter two.txt", "two\r\n\x1a\x1a");
+// Every file under a directory with its bytes ("/" after a directory's name).
+std::map<std::string, Bytes> FilesUnder(const std::string& dir) {
+  std::map<std::string, Bytes> files;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    std::string name = fs::relative(e.path(), dir).string();
+    files[e.is_directory() ? name + "/" : name] = e.is_directory() ? "" : ReadHostFile(e.path().string());
+  }
+  return files;
 }
 
-// "chapter one.txt" shows as CHAPTE~1.TXT and "chapter notes.bak" as CHAPTE~1.BAK: the backup
-// and the emergency file of chapter one are "chapter one.bak" and "chapter one.sav" however the
-// file was named, and the other files stay byte for byte.
+// Names that need aliases, the alias stems shared: "chapter notes.bak" shows as CHAPTE~1.BAK,
+// "chapter one.txt" as CHAPTE~1.TXT, "chapter two.txt" as CHAPTE~2.TXT.
+const std::map<std::string, Bytes> kChapters = {
+    {"chapter notes.bak", "notes"},
+    {"chapter notes.sav", "notes kept"},
+    {"chapter one.txt", "one\r\n\x1a\x1a"},
+    {"chapter two.txt", "two\r\n\x1a\x1a"},
+};
+
+struct NamedFileCase {
+  const char* Form;
+  std::map<std::string, Bytes> Files;  // the directory before
+  std::string Arg;                     // the command line; "/" first: below the directory
+  std::string File;                    // the file it names
+  std::string Backup, Emergency;       // what a save and an ending make of it
+};
+
+std::map<std::string, Bytes> With(std::map<std::string, Bytes> files, const std::map<std::string, Bytes>& more) {
+  for (const auto& [name, bytes] : more) files[name] = bytes;
+  return files;
+}
+
+const NamedFileCase kNamedFiles[] = {
+    {"./", kChapters, "./chapter one.txt", "chapter one.txt", "chapter one.bak", "chapter one.sav"},
+    {"absolute", kChapters, "/chapter one.txt", "chapter one.txt", "chapter one.bak", "chapter one.sav"},
+    {"plain", kChapters, "chapter one.txt", "chapter one.txt", "chapter one.bak", "chapter one.sav"},
+    {"alias", kChapters, "CHAPTE~1.TXT", "chapter one.txt", "chapter one.bak", "chapter one.sav"},
+    {"second alias, ./", kChapters, "./chapter two.txt", "chapter two.txt", "chapter two.bak", "chapter two.sav"},
+    {"second alias, absolute", kChapters, "/chapter two.txt", "chapter two.txt", "chapter two.bak",
+     "chapter two.sav"},
+    {"another stem", {{"report notes.bak", "notes"}, {"report one.txt", "one\r\n"}, {"report two.txt", "two\r\n"}},
+     "./report one.txt", "report one.txt", "report one.bak", "report one.sav"},
+    // The file's own earlier backup is replaced; its earlier emergency file is not.
+    {"earlier copies", With(kChapters, {{"chapter one.bak", "older"}, {"chapter one.sav", "older kept"}}),
+     "./chapter one.txt", "chapter one.txt", "chapter one.bak", "chapter one.sa1"},
+    {"directory with an alias",
+     {{"my notes/", ""}, {"my notes/chapter notes.bak", "notes"}, {"my notes/chapter one.txt", "one\r\n"}},
+     "./my notes/chapter one.txt", "my notes/chapter one.txt", "my notes/chapter one.bak",
+     "my notes/chapter one.sav"},
+    {"directory with an alias, absolute",
+     {{"my notes/", ""}, {"my notes/chapter notes.bak", "notes"}, {"my notes/chapter one.txt", "one\r\n"}},
+     "/my notes/chapter one.txt", "my notes/chapter one.txt", "my notes/chapter one.bak",
+     "my notes/chapter one.sav"},
+};
+
+// However the file was named, a save's backup and an ending's emergency file are named after the
+// file's own name; every other file stays byte for byte. The crash writer takes the same name.
 TEST_F(StartFile, BackupAndEmergencyFileAreNamedAfterTheRealName) {
-  for (std::string form : {"./chapter one.txt", "ABSOLUTE", "chapter one.txt", "alias"}) {
-    SCOPED_TRACE(form);
-    Restart([&](const std::string& dir) {
-      Chapters(dir);
-      if (form == "alias") return std::vector<std::string>{};
-      return std::vector<std::string>{form == "ABSOLUTE" ? dir + "/chapter one.txt" : form};
-    });
-    if (form == "alias") {
-      StartProgram([this] {
-        CurrentFileName = Dos("CHAPTE~1.TXT");
-        OpenFile(false);
+  enum class End { Save, HangUp, Crash };
+  for (const NamedFileCase& c : kNamedFiles) {
+    for (End end : {End::Save, End::HangUp, End::Crash}) {
+      SCOPED_TRACE(std::string(c.Form) + (end == End::Save ? ", save" : end == End::HangUp ? ", hang-up" : ", crash"));
+      Restart([&](const std::string& dir) {
+        for (const auto& [name, bytes] : c.Files) {
+          if (name.back() == '/') {
+            fs::create_directory(dir + "/" + name);
+          } else {
+            WriteHostFile(dir + "/" + name, bytes);
+          }
+        }
+        return std::vector<std::string>{c.Arg[0] == '/' ? dir + c.Arg : c.Arg};
+      });
+      std::map<std::string, Bytes> expected = c.Files;
+      std::string crashPath;
+      StartProgram([&] {
+        OpenStartFile();
         ClearText();
         SetText({{"edited"}});
         TextChanged = true;
-        SaveFile();
+        if (end == End::Save) SaveFile();
+        if (end == End::HangUp) WaitKey();
+        if (end == End::Crash) {
+          KeepCrashPlaces();
+          char path[4096];
+          int h = DosCrashCreate(path, sizeof path);
+          if (h < 0) return;
+          crashPath = path;
+          DosCrashWrite(h, "edited\x1a\x1a", 8);
+          DosCrashClose(h);
+        }
       });
-      EXPECT_EQ(Pc->Finish(), 0);
-    } else {
-      OpenEditSave("edited");
+      if (end == End::HangUp) {
+        Pc->Settle();
+        Pc->EndSession(1);
+        EXPECT_EQ(Pc->Finish(), 1);
+      } else {
+        EXPECT_EQ(Pc->Finish(), 0);
+      }
+      if (end == End::Save) {
+        expected[c.Backup] = c.Files.at(c.File);
+        expected[c.File] = "edited\x1a\x1a";
+      } else {
+        expected[c.Emergency] = "edited\x1a\x1a";
+      }
+      if (end == End::Crash) {
+        EXPECT_EQ(crashPath, Host(c.Emergency));
+      }
+      EXPECT_EQ(FilesUnder(Dir), expected);
     }
-    EXPECT_EQ(ReadHostFile(Host("chapter one.txt")), "edited\x1a\x1a");
-    EXPECT_EQ(ReadHostFile(Host("chapter one.bak")), "one\r\n\x1a\x1a");
-    EXPECT_EQ(ReadHostFile(Host("chapter notes.bak")), "notes");
-    EXPECT_EQ(ReadHostFile(Host("chapter two.txt")), "two\r\n\x1a\x1a");
-    EXPECT_EQ(DirNames(), (std::vector<std::string>{"chapter notes.bak", "chapter notes.sav", "chapter one.bak",
-                                                    "chapter one.txt", "chapter two.txt"}));
   }
-  Restart([](const std::string& dir) {
-    Chapters(dir);
-    return std::vector<std::string>{"./chapter one.txt"};
-  });
-  OpenEditHangUp("unsaved");
-  EXPECT_EQ(ReadHostFile(Host("chapter one.sav")), "unsaved\x1a\x1a");
-  EXPECT_EQ(ReadHostFile(Host("chapter notes.sav")), "notes kept");
 }
 
 // Only the file's own extension makes it a backup: a directory above named OLD.BAK does not.
@@ -221,20 +289,76 @@ TEST_F(StartFile, WhatANameIsWhenItIsNoFile) {
   }
 }
 
-// A name given as ./x is shown in full without "\.\".
+std::vector<std::string> SplitAt(const std::string& s, char sep) {
+  std::vector<std::string> parts(1);
+  for (char c : s) {
+    if (c == sep) {
+      parts.emplace_back();
+    } else {
+      parts.back() += c;
+    }
+  }
+  return parts;
+}
+
+// A name given with "." or ".." components is shown in full without them; a new one too, in its
+// question and in the header once taken.
 TEST_F(StartFile, TheHeaderShowsAPathWithoutDots) {
-  for (std::string name : {"./x", "sub/../x", "x"}) {
-    SCOPED_TRACE(name);
+  struct Case {
+    const char* Name;
+    const char* Shown;  // below the directory
+    bool New;
+  } cases[] = {
+      {"./x", "X", false},          {"sub/../x", "X", false},     {"x", "X", false},
+      {"a/./b", "A\\B", false},     {"./sub/../x", "X", false},   {"./a/../a/./b", "A\\B", false},
+      {"/./sub/../x", "X", false},  {"./new", "NEW", true},       {"a/./new", "A\\NEW", true},
+      {"./sub/../new", "NEW", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
     Restart([&](const std::string& dir) {
       fs::create_directory(dir + "/sub");
+      fs::create_directory(dir + "/a");
       WriteHostFile(dir + "/x", "x\r\n\x1a\x1a");
-      return std::vector<std::string>{name};
+      WriteHostFile(dir + "/a/b", "b\r\n\x1a\x1a");
+      return std::vector<std::string>{c.Name[0] == '/' ? dir + c.Name : c.Name};
     });
     StartProgram([] { OpenStartFile(); });
+    Pc->Settle();
+    if (c.New) {
+      // The name as the open box shows it while it asks (row 10 from column 14), part by part.
+      std::string shown = Pc->RowText(10).substr(13);
+      shown.erase(shown.find_last_not_of(" \xba") + 1);
+      for (const std::string& part : SplitAt(shown, '\\')) EXPECT_TRUE(part != "." && part != "..") << shown;
+      EXPECT_NE(Pc->RowText(11).find("File is new"), std::string::npos);
+      Pc->Type("y");
+    }
     EXPECT_EQ(Pc->Finish(), 0);
-    EXPECT_EQ(CurrentFileName, Dos("X"));
+    EXPECT_EQ(CurrentFileName, Dos(c.Shown));
     EXPECT_EQ(Pc->RowText(1).substr(0, 6 + CurrentFileName.size()), "File: " + CurrentFileName);
   }
+}
+
+// A new file named through a linked directory and ".." is made where the kernel finds that
+// name, as an existing one is opened there.
+TEST_F(StartFile, ANewFileAfterALinkedDirectoryAndDotDotIsMadeWhereTheKernelFindsIt) {
+  Restart([](const std::string& dir) {
+    fs::create_directories(dir + "/real/deep");
+    fs::create_directory_symlink("real/deep", dir + "/link");
+    return std::vector<std::string>{"link/../new.txt"};
+  });
+  StartProgram([] {
+    OpenStartFile();
+    SetText({{"new"}});
+    TextChanged = true;
+    SaveFile();
+  });
+  Pc->Settle();
+  Pc->Type("y");  // File is new. Continue (Y/N):
+  EXPECT_EQ(Pc->Finish(), 0);
+  EXPECT_EQ(CurrentFileName, Dos("REAL\\NEW.TXT"));
+  EXPECT_EQ(ReadHostFile(Host("real/new.txt")), "new\x1a\x1a");
+  EXPECT_FALSE(fs::exists(Host("new.txt")));
 }
 
 }  // namespace

@@ -202,7 +202,9 @@ TEST_F(DosTest, ParametersInHostFormArriveInDosForm) {
              root_ + "/new file.txt", root_ + "/sub/../x.txt"});
   std::vector<std::string> got;
   for (int i = 1; i <= DosParamCount(); ++i) got.push_back(DosParam(i));
-  EXPECT_EQ(got, (std::vector<std::string>{cwd_ + "\\X.TXT", "..\\x.txt", cwd_ + "\\LONGNA~1.TEX",
+  // A new file after ".." is named in full through the directory the kernel finds there.
+  std::string parent = cwd_.substr(0, cwd_.rfind('\\'));
+  EXPECT_EQ(got, (std::vector<std::string>{cwd_ + "\\X.TXT", parent + "\\x.txt", cwd_ + "\\LONGNA~1.TEX",
                                            "/C", "letter.txt", cwd_ + "\\new file.txt",
                                            cwd_ + "\\X.TXT"}));
   EXPECT_EQ(DosParam(0), "");

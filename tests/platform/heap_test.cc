@@ -15,11 +15,11 @@ TEST(Heap, DefaultCapacityHoldsHundredsOfMegabytes) {
   EXPECT_EQ(HeapMaxAvail(), pc.HeapCapacity());
 }
 
-TEST(Heap, LargestFreeBlockFollowsAllocationsInEightByteUnits) {
+TEST(Heap, LargestFreeBlockFollowsAllocationsInFourByteUnits) {
   struct Case {
     int32_t Ask;
     int64_t Counted;
-  } cases[] = {{1, 8}, {8, 8}, {40, 40}, {41, 48}, {4096, 4096}, {32752, 32752}};
+  } cases[] = {{1, 4}, {8, 8}, {28, 28}, {40, 40}, {41, 44}, {4096, 4096}, {32752, 32752}};
   for (const Case& c : cases) {
     Headless pc({.HeapCapacity = 40000});
     void* p = HeapAlloc(c.Ask);
@@ -64,13 +64,15 @@ TEST(Heap, ReleasedBlocksAreReusedAndLiveBlocksNeverOverlap) {
   GTEST_SKIP() << "under AddressSanitizer every block is the system's own: no free lists to reuse";
 #endif
   Headless pc;
-  // Sizes of line records and buffers, and one block above the size classes.
-  const int32_t sizes[] = {40, 16, 32, 48, 4096, 32752, 100000};
+  // Sizes of line records and buffers, others, and one block above the size classes; a block
+  // of a multiple of 8 bytes is aligned to 8 whatever came before it.
+  const int32_t sizes[] = {28, 40, 16, 12, 32, 48, 4096, 32752, 100000};
   std::vector<std::pair<uint8_t*, int32_t>> live;
   for (int round = 0; round < 50; ++round) {
     for (int32_t n : sizes) {
       auto* p = static_cast<uint8_t*>(HeapAlloc(n));
       ASSERT_NE(p, nullptr);
+      ASSERT_EQ(reinterpret_cast<uintptr_t>(p) % (n % 8 == 0 ? 8 : 4), 0u) << n;
       std::memset(p, static_cast<int>(live.size() & 0xFF), n);
       live.push_back({p, n});
     }

@@ -6,11 +6,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 
 #include "platform/headless/headless.h"
 #include "platform/pc.h"
 #include "platform/pc_state.h"
 #include "platform/platform_options.h"
+#include "platform/render_program.h"
 #include "support/private_cups.h"
 #include "support/temp_dir.h"
 
@@ -78,6 +80,41 @@ TEST(CupsPrinter, ARefusedJobIsKeptAsAPdfInTheStartDirectory) {
   if (pages >= 0) EXPECT_EQ(PdfPages(dir / "letter.pdf"), 2);
   unsetenv("CUPS_SERVER");
   cupsSetServer(nullptr);
+}
+
+// The editor hands its jobs to yorla-render: the program itself loads neither cairo nor CUPS
+// (they cost every session their memory and start-up time).
+TEST(CupsPrinter, TheEditorLoadsNeitherCairoNorCups) {
+  FILE* p = popen(("ldd '" YORLA_BUILD_DIR "/yorla' 2>/dev/null"), "r");
+  ASSERT_NE(p, nullptr);
+  std::string libs;
+  char line[512];
+  while (std::fgets(line, sizeof line, p)) libs += line;
+  pclose(p);
+  ASSERT_NE(libs.find("libc.so"), std::string::npos) << "ldd gave: " << libs;
+  EXPECT_EQ(libs.find("libcairo"), std::string::npos) << libs;
+  EXPECT_EQ(libs.find("libcups"), std::string::npos) << libs;
+  EXPECT_NE(RenderProgramPath(), "") << "yorla-render is built beside the programs";
+}
+
+// Without a program to hand it to, a job is a printer fault, never reported as printed.
+TEST(CupsPrinter, AJobWithNoProgramToPrintItIsAFault) {
+  TempDir dir;
+  EXPECT_FALSE(PrintJobThroughCups("", {'A', '\x0c'}, "", "A.TXT", 9, dir.Path()));
+  EXPECT_FALSE(PrintJobThroughCups(dir / "none", {'A', '\x0c'}, "", "A.TXT", 9, dir.Path()));
+  dir.Write("fails", "#!/bin/sh\nexit 3\n");
+  chmod((dir / "fails").c_str(), 0755);
+  EXPECT_FALSE(PrintJobThroughCups(dir / "fails", {'A', '\x0c'}, "", "A.TXT", 9, dir.Path()));
+  // What the program is given: the job on its standard input, the queue, title, pins and the
+  // directory for a refused job, each an argument of its own (no shell between).
+  dir.Write("takes", "#!/bin/sh\nprintf '%s\\n' \"$@\" >\"$0.args\"; cat >\"$0.job\"\n");
+  chmod((dir / "takes").c_str(), 0755);
+  EXPECT_TRUE(PrintJobThroughCups(dir / "takes", {'A', 0, '\x0c'}, "la ser", "C:\\$(X).TXT", 24,
+                                  dir / "keep"));
+  EXPECT_EQ(dir.Read("takes.args"),
+            "--print=la ser\n--title=C:\\$(X).TXT\n--pins=24\n--keep=" + (dir / "keep") +
+                "\n--\n-\n");
+  EXPECT_EQ(dir.Read("takes.job"), "A\0\x0c"s);
 }
 
 TEST(CupsPrinter, AFileTargetTakesNoNoticeOfTheJobsEnd) {

@@ -1,9 +1,12 @@
 // The line store: capacities, growth, the memory reserve, unlinking and auto indent.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "block/block.h"
 #include "block/markers.h"
 #include "platform/pc.h"
+#include "platform/pc_state.h"
 #include "text/line.h"
 #include "text/window.h"
 #include "text_fixture.h"
@@ -29,13 +32,37 @@ TEST_F(LineStore, NewLineCapacityIsAMultipleOf16MinusOne) {
   EXPECT_EQ(NewLine(kMaxLineSize + 1), nullptr);
 }
 
-TEST_F(LineStore, EveryNewLineHasItsOwnSerial) {
+// A freed line's address goes to the next new line of its size: a marker on the freed line must
+// not come to mark the new one.
+TEST_F(LineStore, AFreedLineTakesItsMarkersWithIt) {
   LineRec* a = NewLine(1);
-  uint32_t serial = a->Serial;
+  MarkerTable[2] = {a};
   FreeLine(a);
-  LineRec* b = NewLine(1);  // may well get the address of a
-  EXPECT_NE(b->Serial, serial);
+  LineRec* b = NewLine(1);
+  EXPECT_EQ(b, a) << "the address is reused";
+  EXPECT_EQ(MarkerTable[2].Line, nullptr);
+  EXPECT_TRUE(MarkerTable[2].Gone);
   FreeLine(b);
+}
+
+// Records and buffers: 28 bytes a record, packed to 4; a block of a multiple of 8 bytes stays
+// aligned to 8 whatever record came before it.
+TEST_F(LineStore, RecordsArePackedAndBuffersStayAligned) {
+  int64_t before = PcHeapInUse();
+  std::vector<LineRec*> lines;
+  for (int i = 0; i < 5; ++i) lines.push_back(NewLine(i * 20 + 1));
+  int64_t buffers = 0;
+  for (LineRec* l : lines) {
+    buffers += l->Size + 1;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(l) % 4, 0u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(l->Text) % 8, 0u);
+  }
+  EXPECT_EQ(PcHeapInUse() - before, 5 * 28 + buffers);
+  void* wide = HeapAlloc(24);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(wide) % 8, 0u);
+  HeapFree(wide, 24);
+  for (LineRec* l : lines) FreeLine(l);
+  EXPECT_EQ(PcHeapInUse(), before);
 }
 
 TEST_F(LineStore, GrowLineKeepsTextAndFlagsUpToTheLimit) {
@@ -175,9 +202,9 @@ TEST_F(LineStore, UnlinkLineRefsMovesTheBlockEnds) {
 
 TEST_F(LineStore, UnlinkLineRefsClearsOnlyTheMarkersOfTheLine) {
   auto v = SetText(CurrentWindow, {"1", "2", "3"}, 1, 1);
-  MarkerTable[3] = {v[1], v[1]->Serial};
-  MarkerTable[9] = {v[1], v[1]->Serial};
-  MarkerTable[4] = {v[2], v[2]->Serial};
+  MarkerTable[3] = {v[1]};
+  MarkerTable[9] = {v[1]};
+  MarkerTable[4] = {v[2]};
   RemoveLine(v[1]);
   EXPECT_EQ(MarkerTable[3].Line, nullptr);
   EXPECT_EQ(MarkerTable[9].Line, nullptr);

@@ -63,7 +63,7 @@ TEST_F(UndoBlocks, AMoveBetweenTwoWindowsTextsComesBackLineForLine) {
   BlockBegin = other->TopLine->Next;
   BlockEnd = BlockBegin->Next;
   BlockHidden = false;
-  MarkerTable[5] = MarkerRec{BlockBegin, BlockBegin->Serial};
+  MarkerTable[5] = MarkerRec{BlockBegin};
   UndoClear();
   const Records here = RecordsOf(CurrentWindow->CurLine), there = RecordsOf(other->TopLine);
   const Marks marks = MarksNow();
@@ -76,7 +76,6 @@ TEST_F(UndoBlocks, AMoveBetweenTwoWindowsTextsComesBackLineForLine) {
   EXPECT_EQ(RecordsOf(CurrentWindow->CurLine), here);
   EXPECT_EQ(RecordsOf(other->TopLine), there);
   EXPECT_EQ(MarksNow(), marks);
-  EXPECT_EQ(MarkerTable[5].Serial, MarkerTable[5].Line->Serial);
   RedoCommand();
   EXPECT_EQ(RecordsOf(CurrentWindow->CurLine), hereMoved);
   EXPECT_EQ(RecordsOf(other->TopLine), thereMoved);

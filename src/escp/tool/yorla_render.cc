@@ -1,9 +1,10 @@
-// yorla-render: prints a captured printer stream to PDF (and PNG) pages.
+// yorla-render: prints a captured printer stream to PDF (and PNG) pages, or through CUPS.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "escp/render_command.h"
+#include "escp/tool/cups_job.h"
 #include "platform/rom_glyphs.h"
 
 int main(int argc, char** argv) {
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<std::string> messages;
-  int code = escp::RunRender(request, RomFont8x16, messages);
+  int code = request.Print ? RunPrint(request, RomFont8x16, messages)
+                           : escp::RunRender(request, RomFont8x16, messages);
   for (const std::string& m : messages) std::fprintf(stderr, "yorla-render: %s\n", m.c_str());
   return code;
 }

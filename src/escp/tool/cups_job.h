@@ -1,20 +1,17 @@
-// Printing through CUPS: a print job's bytes, rendered by the ESC/P renderer into one PDF and
-// submitted to a queue through libcups (no shell, no lp command).
+// yorla-render --print: a printer stream, rendered by the ESC/P renderer into one PDF and
+// submitted to a CUPS queue through libcups (no shell, no lp command). The editor runs it for
+// the jobs of its "cups:" printer target, so that the editor itself loads neither cairo nor CUPS.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-constexpr const char kCupsTargetPrefix[] = "cups:";
+#include "escp/render_command.h"
 
 // Whether the queue's default paper ("" = the default queue's) is US letter; else (A4, other
 // sizes, a queue CUPS does not know) the job is drawn on A4.
 bool CupsQueueUsesLetter(const std::string& queue);
-// Renders `bytes` as a `pins`-pin printer prints them, on A4 or US letter sheets, into a PDF
-// titled `title`.
-bool RenderJobPdf(const std::vector<uint8_t>& bytes, int pins, bool letter,
-                  const std::string& title, std::vector<uint8_t>& pdf, std::string& error);
 // Submits a PDF to `queue` ("" = the default queue) as one job titled `title` (UTF-8).
 bool SubmitCupsPdf(const std::string& queue, const std::string& title,
                    const std::vector<uint8_t>& pdf, std::string& error);
@@ -23,3 +20,10 @@ bool SubmitCupsPdf(const std::string& queue, const std::string& title,
 // Yields the path written, or "" when nothing could be written.
 std::string KeepJobPdf(const std::string& dir, const std::string& title,
                        const std::vector<uint8_t>& pdf);
+
+// The whole of --print: reads the stream, renders it on the queue's paper (or the one asked
+// for), submits it, and keeps the PDF in the request's KeepDir when the queue refuses it.
+// Never asks for a password: a queue that wants one refuses the job. The exit code: 0 printed,
+// 1 not printed (the reason in `messages`).
+int RunPrint(const escp::RenderRequest& request, const uint8_t* font8x16,
+             std::vector<std::string>& messages);

@@ -1,5 +1,5 @@
-// The CUPS printer target's job: render, submit, or keep the PDF when CUPS refuses it.
-#include "platform/cups_job.h"
+// Printing a job through CUPS: render, submit, or keep the PDF when CUPS refuses it.
+#include "escp/tool/cups_job.h"
 
 #include <cups/cups.h>
 #include <fcntl.h>
@@ -10,7 +10,6 @@
 
 #include "escp/cairo_pages.h"
 #include "escp/interpreter.h"
-#include "platform/rom_glyphs.h"
 
 bool CupsQueueUsesLetter(const std::string& queue) {
   cups_dest_t* dests = nullptr;
@@ -31,15 +30,13 @@ bool CupsQueueUsesLetter(const std::string& queue) {
   return letter;
 }
 
-bool RenderJobPdf(const std::vector<uint8_t>& bytes, int pins, bool letter,
-                  const std::string& title, std::vector<uint8_t>& pdf, std::string& error) {
-  escp::Options opt;
-  opt.Pins = pins;
-  opt.PaperSize = letter ? escp::Paper::Letter : escp::Paper::A4;
-  opt.Font8x16 = RomFont8x16;
-  escp::Document doc = escp::Interpret(bytes.data(), bytes.size(), opt);
-  return escp::WritePdf(doc, opt.PaperSize, pdf, error, title);
-}
+namespace {
+
+// A queue that asks for a password refuses the job: nothing may prompt on the terminal, which
+// belongs to the editor.
+const char* NoPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
+
+}  // namespace
 
 bool SubmitCupsPdf(const std::string& queue, const std::string& title,
                    const std::vector<uint8_t>& pdf, std::string& error) {
@@ -97,4 +94,37 @@ std::string KeepJobPdf(const std::string& dir, const std::string& title,
     return path;
   }
   return "";
+}
+
+int RunPrint(const escp::RenderRequest& request, const uint8_t* font8x16,
+             std::vector<std::string>& messages) {
+  std::string bytes, error;
+  if (!escp::ReadRenderInput(request, bytes, error)) {
+    messages.push_back(error);
+    return 1;
+  }
+  if (bytes.empty()) return 0;  // nothing was sent: no sheet to print
+  cupsSetPasswordCB2(NoPassword, nullptr);
+  escp::RenderRequest asked = request;
+  if (!asked.PaperGiven) {
+    asked.PaperSize = CupsQueueUsesLetter(request.Queue) ? escp::Paper::Letter : escp::Paper::A4;
+  }
+  escp::Options opt = escp::RenderOptions(asked, bytes, font8x16);
+  escp::Document doc = escp::Interpret(bytes, opt);
+  for (const std::string& w : doc.Warnings) messages.push_back("warning: " + w);
+  std::string title = escp::RenderTitle(asked);
+  std::vector<uint8_t> pdf;
+  if (!escp::WritePdf(doc, opt.PaperSize, pdf, error, title)) {
+    messages.push_back(error);
+    return 1;
+  }
+  if (SubmitCupsPdf(request.Queue, title, pdf, error)) return 0;
+  messages.push_back((request.Queue.empty() ? std::string("the default queue") : request.Queue) +
+                     ": " + error);
+  if (!request.KeepDir.empty()) {
+    std::string kept = KeepJobPdf(request.KeepDir, title, pdf);
+    messages.push_back(kept.empty() ? "the PDF could not be kept in " + request.KeepDir
+                                    : "kept as " + kept);
+  }
+  return 1;
 }
