@@ -219,8 +219,11 @@ void ReformatParagraph() {
         PassLine(lines);
       }
     }
-    if (AbortFlag) ReportAbort();  // Ctrl-U stops the reformat after this step
-    if (!goOn || lines.L == nullptr || IsBlankLine(lines.L) || AbortFlag) break;
+    if (!goOn || lines.L == nullptr || IsBlankLine(lines.L)) break;
+    if (AbortFlag) {  // Ctrl-U stops the reformat after this step, with more to do
+      ReportAbort();
+      break;
+    }
   }
   EndProgress();
   // Indented to the margin, a line may pass the limit of what reading it back takes until it is

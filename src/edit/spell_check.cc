@@ -279,7 +279,7 @@ bool NextMisspelling(LineRec*& line, int32_t& down, int32_t& from, SpellWordRec&
       if (word.Checked && !WordKnown(word.Letters)) return true;
     }
     sincePoll += n + 1;
-    if (sincePoll >= kPollBytes) {
+    if (sincePoll >= kPollBytes && line->Next != nullptr) {
       sincePoll = 0;
       PollKeyboard();
       if (AbortFlag) {
@@ -308,5 +308,5 @@ void FindNextMisspelling() {
     down = 0;
     if (SpellingBox(line, word, from) == BoxAnswer::Stop) return;
   }
-  if (!AbortFlag) ShowMessage(kNoMoreMessage);  // after ^U its message is shown already
+  if (!StoppedByCtrlU()) ShowMessage(kNoMoreMessage);  // after ^U its message is shown already
 }

@@ -63,6 +63,23 @@ struct BoxCursor {
   ~BoxCursor() { SetCursorShape(Shape); }
 };
 
+// 0 when the file can be saved: it may be written, and its replacement can be made beside it
+// (a save writes a new file and puts it in the file's place); else the DOS code that refuses
+// it. Known before the backup is tried, one failure says one thing (a file or a directory made
+// read-only, not three messages of the backup and the save).
+int SaveRefusal(const std::string& name) {
+  DosHandle h = kNoHandle;
+  int rc = DosOpen(name, kOpenWrite, h);
+  if (rc == 0) DosClose(h);
+  if (rc != 0 && rc != kDosFileNotFound) return rc;
+  std::string temp;
+  rc = DosCreateBeside(name, h, temp);
+  if (rc != 0) return rc;
+  DosClose(h);
+  DosDelete(temp);
+  return 0;
+}
+
 }  // namespace
 
 void OpenFile(bool ask) {
@@ -208,11 +225,8 @@ bool ConfirmAbandon() {
 
 bool SaveFile() {
   if (NoFile) return WriteNamedFile(false);
-  // A file that may not be written is refused once, before a backup is tried.
-  DosHandle h = kNoHandle;
-  int rc = DosOpen(CurrentFileName, kOpenWrite, h);
-  if (rc == 0) DosClose(h);
-  if (rc != 0 && rc != kDosFileNotFound) {
+  // A save that cannot be made is refused once, before a backup is tried.
+  if (int rc = SaveRefusal(CurrentFileName)) {
     ReportError(static_cast<uint8_t>(rc));
     return false;
   }

@@ -88,8 +88,9 @@ int32_t CopyFileData(const std::string& source, const std::string& target, CopyS
       } else {
         total += put;
         StepProgress(total, sourceSize);
-        // Ctrl-U (noticed once the progress shows) stops the copy; the target stays as it was.
-        if (AbortFlag) {
+        // Ctrl-U (noticed once the progress shows) stops a copy of its own, never the backup of
+        // a save; the target stays as it was.
+        if (AbortFlag && CtrlUStopsWork()) {
           ReportAbort();
           failed = true;
         }

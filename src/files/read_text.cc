@@ -145,7 +145,7 @@ Piece StoreUtf8Piece(WindowRec* w, const uint8_t* codes, Utf8PieceRec piece,
 }
 
 // Reads the file once, as far as it takes to tell its form; the file is left at its start.
-// False (the message shown) on a read error.
+// False (the message shown) on a read error, or when Ctrl-U stopped it with more to look at.
 bool ScanFile(DosHandle h, FormScanRec& scan, int64_t size) {
   static uint8_t buffer[kScanPiece];
   int64_t done = 0;
@@ -158,6 +158,13 @@ bool ScanFile(DosHandle h, FormScanRec& scan, int64_t size) {
     if (scan.Forbidden || !scan.ValidUtf8) break;
     done += got;
     StepProgress(done, size);
+    if (done < size) {
+      PollKeyboard();
+      if (AbortFlag) {
+        ReportAbort();
+        return false;
+      }
+    }
   }
   return !ShowMessage(DosSeek(h, 0));
 }
@@ -192,6 +199,9 @@ void ReadTextFile(const std::string& name, ReadStop stop) {
   }
   FormScanRec scan;
   const int64_t size = remaining;
+  // A Ctrl-U taken before the reading began was for no reading (one typed during the save of
+  // ^K D, say): the reading heeds those typed while it runs.
+  AbortFlag = false;
   ProgressPart(0, 40);  // the scan is about two fifths of the work, storing the lines the rest
   const bool scanned = ScanFile(h, scan, size);
   ProgressPart(40, 100);
@@ -230,7 +240,6 @@ void ReadTextFile(const std::string& name, ReadStop stop) {
   decoder.Col = cursorCol;
   ReadPos pos{cursorCol, 1};
   bool tooLong = false;
-  AbortFlag = false;
   // Memory the system refuses on the way (outside the text heap) stops the reading as a line
   // that cannot grow does.
   try {
@@ -251,8 +260,8 @@ void ReadTextFile(const std::string& name, ReadStop stop) {
       if (piece == Piece::End) ReadStoppedEarly = false;
       if (piece == Piece::Stop) tooLong = pos.FillCol > kMaxLineChars;
       if (piece != Piece::More) break;
-      // Ctrl-U stops the reading.
-      if (pieces % kPiecesPerPoll == 0) {
+      // Ctrl-U stops the reading while there is more to read (a file read whole is whole).
+      if (remaining > 0 && pieces % kPiecesPerPoll == 0) {
         PollKeyboard();
         if (AbortFlag) {
           ReportAbort();

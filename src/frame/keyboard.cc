@@ -103,6 +103,8 @@ void ReportAbort() {
   AbortGuard = false;
 }
 
+bool StoppedByCtrlU() { return AbortFlag && abortSaid; }
+
 bool KeyQueueEmpty() { return KeyQueueHead == KeyQueueTail; }
 
 void EmptyKeyQueue() {
@@ -193,7 +195,9 @@ uint8_t ReadPrefixKey() {
       ReportAbort();
       return kAbortCode;
     }
-    if (PollKeyboard()) break;
+    // The redraw's own polls may have brought the key: the keys behind it stay in the BIOS
+    // buffer for the command (a Ctrl-U among them is not taken here as if it were for it).
+    if (!KeyQueueEmpty() || PollKeyboard()) break;
     // A Ctrl-U taken by that poll ends the wait at the flag test above, without a key.
     if (!AbortFlag) WaitForKeyOrPrinter();
   }

@@ -32,6 +32,10 @@ void EmptyKeyQueue();
 uint8_t ReadPrefixKey();  // 255 after Ctrl-U
 // What AbortFlag stopped says so: message 37, the keys typed ahead dropped, the flag kept.
 void ReportAbort();
+// Something was stopped by the Ctrl-U now up and has said so (ReportAbort): the work says
+// nothing more of its own (no "not found" after a stopped search). A Ctrl-U taken while work
+// ran to its end stopped nothing, and what that work found is said as usual.
+bool StoppedByCtrlU();
 uint8_t TranslateLayout(uint8_t code, uint8_t scan);
 int ShiftColumn();
 bool RussianMode();  // Scroll Lock is on

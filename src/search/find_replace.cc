@@ -114,7 +114,7 @@ void RunFind() {
     LineRec* found = SearchOnce(s.Backward, col);
     if (found == nullptr) {
       SearchFailed = true;
-      if (!AbortFlag) ReportError(kNotFoundMessage);
+      if (!StoppedByCtrlU()) ReportError(kNotFoundMessage);
       return;
     }
     GoToMatch(found, s.Backward ? col : col + len, s.Backward);
@@ -187,7 +187,7 @@ void RunReplace() {
     }
     if (!s.Backward) CurrentWindow->CursorCol += replaced ? replacementLen : len;
   }
-  if (SearchFailed && !AbortFlag) ReportError(kNotFoundMessage);
+  if (SearchFailed && !StoppedByCtrlU()) ReportError(kNotFoundMessage);
   EmptyKeyQueue();
 }
 

@@ -68,8 +68,8 @@ bool MatchesAt(const LineRec* line, const std::string& compared, int32_t col) {
   return before && after;
 }
 
-// Between two lines: true when Ctrl-U has stopped the search. A search that runs long counts
-// the lines still ahead of it (once) and shows how far it has come.
+// Between two lines, with more lines to search: true when Ctrl-U has stopped the search. A
+// search that runs long counts the lines still ahead of it (once) and shows how far it has come.
 bool Interrupted(const LineRec* line, bool backward) {
   SearchProgressRec& p = SearchProgress;
   ++p.Done;
@@ -113,7 +113,7 @@ LineRec* FindForward(LineRec* line, const std::string& pattern, int32_t& col) {
         }
       }
     }
-    if (Interrupted(line, false) || line->Next == nullptr) return nullptr;
+    if (line->Next == nullptr || Interrupted(line, false)) return nullptr;
     line = line->Next;
     col = 1;
   }
@@ -143,7 +143,7 @@ LineRec* FindBackward(LineRec* line, const std::string& pattern, int32_t& col) {
         }
       }
     }
-    if (Interrupted(line, true) || line->Prev == nullptr) return nullptr;
+    if (line->Prev == nullptr || Interrupted(line, true)) return nullptr;
     line = line->Prev;
     col = line->Size - len + 1;
   }

@@ -105,6 +105,8 @@ void EndProgress() {
   progress = ProgressRec{};
 }
 
+bool CtrlUStopsWork() { return progress.Active && progress.CtrlUStops; }
+
 void ProgressPart(int from, int to) {
   if (progress.Inner > 0) return;  // the outer work decides its own parts
   progress.PartFrom = from;

@@ -34,6 +34,9 @@ void BeginProgress(int32_t col, int32_t row, bool ctrlUStops);
 // at, so that the busy text shows.
 void StepProgress(int64_t done, int64_t total);
 void EndProgress();
+// The work under way was begun as work that Ctrl-U stops (a part shared with work that it
+// cannot stop, such as the copy a save makes of its file, asks this before it stops).
+bool CtrlUStopsWork();
 // For work whose total costs a count (a search through the rest of the text): true once the
 // work has run long enough for its percentage to show (looked at every so many calls), so that
 // the count is made only then.

@@ -1,6 +1,6 @@
-// The whole program at the line limit and with Ctrl-U: a full line that no key makes longer,
-// so its file reads back whole; reading a file into the text whole or not at all; a longer
-// line named by its number; Ctrl-U stopping a read but never a save.
+// The whole program at the line limit: a full line that no key makes longer, so its file reads
+// back whole; reading a file into the text whole or not at all; a longer line named by its
+// number.
 #include "files/file_commands.h"
 #include "files/text_file.h"
 #include "files_fixture.h"
@@ -106,49 +106,6 @@ TEST_F(Limits, ALongerLineOpenedIsNamedByItsNumber) {
   Pc->Esc();
   EXPECT_EQ(Pc->Finish(), kStillRunning);
   EXPECT_TRUE(NoFile);
-}
-
-// Ctrl-U typed while a large file is opened stops the reading: the text holds only part of it
-// and belongs to no file, so it is never saved over the file unasked.
-TEST_F(Limits, CtrlUStopsAnOpenPartWay) {
-  constexpr int kLines = 2000000;
-  Bytes big;
-  big.reserve(kLines * 4);
-  for (int i = 0; i < kLines; ++i) big += "ln\r\n";
-  WriteHostFile(Host("letter.txt"), big);
-  Pc->Start();
-  Pc->Enter();    // the title box
-  Pc->Ctrl('U');  // typed at once, while the file is read
-  Pc->Settle();
-  EXPECT_TRUE(Shows(1, "Interrupted by Ctrl-U"));
-  Pc->Esc();
-  Pc->Settle();
-  EXPECT_TRUE(NoFile);
-  EXPECT_TRUE(Shows(1, "<None>"));
-  CtrlK('s');
-  EXPECT_TRUE(Shows(11, "Filename:"));  // save as
-  Pc->Esc();
-  EXPECT_EQ(Pc->Finish(), kStillRunning);
-  EXPECT_LT(CurrentText().size(), static_cast<size_t>(kLines));
-  EXPECT_EQ(ReadHostFile(Host("letter.txt")), big);
-}
-
-// A save cannot be stopped: Ctrl-U typed during it is ignored, and nothing says otherwise.
-TEST_F(Limits, CtrlUDuringASaveIsIgnored) {
-  WriteHostFile(Host("letter.txt"), "text\r\n");
-  Pc->Start();
-  Pc->Enter();
-  Pc->Settle();
-  Pc->Type("x");
-  Pc->Ctrl('K');
-  Pc->Type("s");
-  Pc->Ctrl('U');
-  Pc->Settle();
-  EXPECT_FALSE(Shows(1, "Interrupted"));
-  EXPECT_NE(LastMessage, 37);
-  EXPECT_EQ(Pc->Finish(), kStillRunning);
-  EXPECT_EQ(ReadHostFile(Host("letter.txt")), "xtext\r\n\x1a\x1a");
-  EXPECT_FALSE(TextChanged);
 }
 
 }  // namespace

@@ -183,9 +183,42 @@ TEST_F(Copy, TooLittleHeapRefusesWithoutAMessage) {
   EXPECT_EQ(DirNames(), std::vector<std::string>{"a"});
 }
 
-// A file that may be read but not written: opened and read like any other, and a save of it
-// is denied with nothing lost.
+// A file that may be read but not saved: opened and read like any other, and each save of it
+// is refused with one message (access denied) and nothing lost or left behind. Before, a save
+// tried the backup first: the second save of a read-only file met the read-only backup left
+// by the first, and a save in a read-only directory could make neither, each showing three
+// messages for the one failure.
+struct ReadOnlyCase {
+  const char* Name;
+  std::function<void(const std::string& dir)> Make;  // after ro.txt "read only" is written
+};
+
+const ReadOnlyCase kReadOnlyCases[] = {
+    {"the file read-only, an earlier backup beside it",
+     [](const std::string& dir) {
+       fs::permissions(dir + "/ro.txt", fs::perms::owner_read | fs::perms::group_read |
+                                            fs::perms::others_read);
+       WriteHostFile(dir + "/ro.bak", "an earlier backup");
+       fs::permissions(dir + "/ro.bak", fs::perms::owner_read | fs::perms::others_read);
+     }},
+    {"the directory read-only",
+     [](const std::string& dir) {
+       fs::permissions(dir + "/ro.txt", fs::perms::all & ~fs::perms::owner_exec &
+                                            ~fs::perms::group_exec & ~fs::perms::others_exec);
+       fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+     }},
+};
+
 void CheckReadOnlyFile(const std::string& dir) {
+  const std::vector<std::string> before = [&] {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }();
+  const Bytes bak = ReadHostFile(dir + "/ro.bak");
   HeadlessConfig config;
   config.StartDir = dir;
   Headless pc(config);
@@ -198,48 +231,55 @@ void CheckReadOnlyFile(const std::string& dir) {
   EXPECT_TRUE(FileOnDisk);
   SetText({{"changed"}});
   TextChanged = true;
-  // Each save that cannot be made says so once (access denied), and tries no backup: with a
-  // backup left by an earlier save, the second one showed three messages.
-  WriteHostFile(dir + "/ro.bak", "an earlier backup");
-  fs::permissions(dir + "/ro.bak", fs::perms::owner_read);
   for (int save = 1; save <= 2; ++save) {
     SCOPED_TRACE(save);
-    pc.Esc();  // the one message
+    pc.Esc();  // the one message: a second one would wait for a key never queued
     bool saved = SaveFile();
     EXPECT_FALSE(saved);
     EXPECT_EQ(LastMessage, 5);
     EXPECT_TRUE(TextChanged);
     EXPECT_EQ(ReadHostFile(dir + "/ro.txt"), "read only");
-    EXPECT_EQ(ReadHostFile(dir + "/ro.bak"), "an earlier backup");
+    EXPECT_EQ(ReadHostFile(dir + "/ro.bak"), bak);
   }
+  std::vector<std::string> after;
+  for (auto& e : fs::directory_iterator(dir)) after.push_back(e.path().filename());
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, before);
 }
 
 TEST(ReadOnlyChild, Check) {
   const char* dir = std::getenv("YORLA_READ_ONLY_DIR");
-  if (dir == nullptr) GTEST_SKIP() << "runs inside ReadOnlyFile.IsReadAndNotReplaced";
+  if (dir == nullptr) GTEST_SKIP() << "runs inside ReadOnlyFile.IsReadAndEachSaveSaysOnce";
   CheckReadOnlyFile(dir);
 }
 
-TEST(ReadOnlyFile, IsReadAndNotReplaced) {
-  std::string dir = MakeTempDir();
-  WriteHostFile(dir + "/ro.txt", "read only");
-  fs::permissions(dir + "/ro.txt", fs::perms::owner_read | fs::perms::group_read |
-                                       fs::perms::others_read);
-  bool writable = static_cast<bool>(std::ofstream(dir + "/ro.txt", std::ios::app));
-  if (!writable) {
-    CheckReadOnlyFile(dir);
-  } else {
-    // Permission bits do not stop root: the check runs again as nobody.
+TEST(ReadOnlyFile, IsReadAndEachSaveSaysOnce) {
+  for (const ReadOnlyCase& c : kReadOnlyCases) {
+    SCOPED_TRACE(c.Name);
+    std::string dir = MakeTempDir();
     fs::permissions(dir, fs::perms::all);
-    std::string self = fs::read_symlink("/proc/self/exe");
-    std::string command = "YORLA_READ_ONLY_DIR='" + dir +
-                          "' setpriv --reuid=nobody --regid=nogroup --clear-groups '" + self +
-                          "' --gtest_filter=ReadOnlyChild.Check > '" + dir + "/log' 2>&1";
-    int rc = std::system(command.c_str());
-    EXPECT_EQ(rc, 0) << ReadHostFile(dir + "/log");
+    WriteHostFile(dir + "/ro.txt", "read only");
+    c.Make(dir);
+    bool writable = static_cast<bool>(std::ofstream(dir + "/ro.txt", std::ios::app)) &&
+                    static_cast<bool>(std::ofstream(dir + "/probe"));
+    std::remove((dir + "/probe").c_str());
+    if (!writable) {
+      CheckReadOnlyFile(dir);
+    } else {
+      // Permission bits do not stop root: the check runs again as nobody, its log outside.
+      std::string self = fs::read_symlink("/proc/self/exe");
+      std::string log = dir + ".log";
+      std::string command = "YORLA_READ_ONLY_DIR='" + dir +
+                            "' setpriv --reuid=nobody --regid=nogroup --clear-groups '" + self +
+                            "' --gtest_filter=ReadOnlyChild.Check > '" + log + "' 2>&1";
+      int rc = std::system(command.c_str());
+      EXPECT_EQ(rc, 0) << ReadHostFile(log);
+      std::remove(log.c_str());
+    }
+    std::error_code ec;
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+    if (!HasFailure()) fs::remove_all(dir, ec);
   }
-  std::error_code ec;
-  if (!HasFailure()) fs::remove_all(dir, ec);
 }
 
 // The session ends (the terminal closed) while the program waits for a key.

@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -18,6 +17,7 @@
 #include "platform/pc.h"
 #include "platform/terminal/terminal_host.h"
 #include "platform/terminal/tty.h"
+#include "ui/dialogs.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -245,18 +245,30 @@ TEST(LastPlaces, HomeThenTemporaryDirectory) {
 
 namespace {
 
-// The error beep: the terminal's bell rings by itself, so the tone's delay must not hold the
-// program (and with it the frame that shows the typed character). Pauses without a tone still
-// pass as pauses.
-TEST(TerminalBeep, ATonesDelayDoesNotHoldTheProgram) {
-  TerminalHost host;  // not opened: a delay needs no terminal
-  SpeakerSound(440);
-  auto start = std::chrono::steady_clock::now();
-  host.Delay(60000);
-  auto waited = std::chrono::steady_clock::now() - start;
-  SpeakerSilence();
-  // Not a timing: a delay that waited would take the whole minute.
-  EXPECT_LT(waited, std::chrono::seconds(30));
+// The error beep rings the terminal's bell and goes on: the tone's delay sleeps nothing, so the
+// frame that shows the key typed next is not held back. A pause without a tone still sleeps.
+TEST(TerminalBeep, TheErrorBeepRingsTheBellWithoutPausing) {
+  TerminalHost host;  // not opened: the bell goes nowhere, the pauses are counted
+  Host* before = PcHost();
+  PcSetHost(&host);
+  Beep();
+  EXPECT_EQ(host.PausedMs(), 0);
+  SpeakerDelay(3);  // silent
+  EXPECT_EQ(host.PausedMs(), 3);
+  PcSetHost(before);
+}
+
+// In a terminal: the beep of a refused key reaches it as BEL, and the key typed after it shows.
+TEST(TerminalBeep, TheBellReachesTheTerminalAndTheNextKeyShows) {
+  TempDir dir;
+  PtySession s;
+  ASSERT_TRUE(StartChanged(s, dir.Path())) << s.Error << s.Output;
+  const size_t mark = s.Output.size();
+  s.Send("\x1e" "Y");  // ^^: nothing to redo, so it beeps; then a letter
+  ASSERT_TRUE(s.WaitFor("\a", mark)) << "no bell";
+  EXPECT_TRUE(s.WaitFor("Y", s.Output.find('\a', mark))) << "the letter after the beep never showed";
+  kill(s.Pid, SIGKILL);
+  s.WaitExit();
 }
 
 }  // namespace

@@ -225,6 +225,17 @@ TEST_F(SpellDirect, CtrlUStopsTheSearchAndTypedKeysWait) {
   ASSERT_FALSE(KeyQueueEmpty());
   EXPECT_EQ(TakeCode(), 'x');
   EXPECT_EQ(TakeCode(), 'y');
+
+  // 121 lines are 4,114 bytes: the first look at the keyboard comes after the last line, when
+  // the search has ended, and Ctrl-U then stops nothing.
+  text.resize(121);
+  SetText(text);
+  AbortFlag = false;
+  EmptyKeyQueue();
+  pc.Ctrl('U');
+  pc.Esc();  // the end message
+  FindNextMisspelling();
+  EXPECT_EQ(LastMessage, 251);
 }
 
 TEST_F(SpellCommands, MarksFollowTheLines) {

@@ -244,6 +244,7 @@ void TerminalHost::Delay(int ms) {
   // A terminal plays no tones: its bell (rung once a tone is long enough to be a beep) sounds
   // by itself, so the program does not wait out the tone and the screen is not held back.
   if (Pc.ToneHz != 0) return;
+  if (ms > 0) pausedMs_ += ms;
   Host::Delay(ms);
 }
 

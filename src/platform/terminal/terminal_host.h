@@ -51,6 +51,7 @@ class TerminalHost final : public Host {
   void PumpFor(int ms) override;
   void Bell() override;
   void Delay(int ms) override;
+  int64_t PausedMs() const { return pausedMs_; }  // slept so far in Delay (pauses without a tone)
   void ConsoleLine(const std::string& line) override;
   [[noreturn]] void Exit(int code) override;
 
@@ -77,4 +78,5 @@ class TerminalHost final : public Host {
   int64_t lastFlushMs_ = 0;
   int64_t lastCheckUs_ = 0;
   int64_t lastInputMs_ = 0;  // when the terminal last gave bytes
+  int64_t pausedMs_ = 0;     // milliseconds slept in Delay
 };
