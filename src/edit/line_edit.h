@@ -3,7 +3,11 @@
 
 #include <cstdint>
 
-constexpr int32_t MaxJoinedLength = 32751;
+#include "text/line.h"
+
+// The cursor column plus the characters joined may reach this: the joined line then holds
+// kMaxLineChars, what reading it back takes.
+constexpr int32_t MaxJoinedLength = kMaxLineChars + 1;
 constexpr int32_t kStartTabSize = 8;
 
 extern int32_t TabSize;  // start value 8

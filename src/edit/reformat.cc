@@ -226,6 +226,11 @@ void ReformatParagraph() {
     }
   }
   EndProgress();
+  // Indented to the margin, a line may pass the limit of what reading it back takes until it is
+  // broken. One left unbroken (its word too long, memory short, Ctrl-U) goes back to column 1.
+  for (LineRec* line : {lines.L, lines.N}) {
+    if (line != nullptr && LastNonBlank(line) > kMaxLineChars) NormaliseLine(line);
+  }
   if (w->CurLine->Next != nullptr) {
     w->CurLine = w->CurLine->Next;
     w->CursorCol = 1;

@@ -18,7 +18,8 @@ bool ReplaceLineText(LineRec* line, int32_t col, int32_t count, const std::strin
   const int32_t tailFrom = col + count;  // first column that moves
   const int32_t tail = last >= tailFrom ? last - tailFrom + 1 : 0;
   const int64_t need = int64_t{col} - 1 + static_cast<int64_t>(text.size()) + tail;
-  if (need > kMaxLineSize || (need > line->Size && !GrowLine(line, static_cast<int32_t>(need)))) {
+  // The line may not grow beyond what reading it back takes.
+  if (need > kMaxLineChars || (need > line->Size && !GrowLine(line, static_cast<int32_t>(need)))) {
     ReportError(kLineTooLong);
     return false;
   }

@@ -2,6 +2,7 @@
 #include "escp/render_command.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -69,6 +70,16 @@ RenderRequest ParseRenderArgs(const std::vector<std::string>& args) {
       r.Queue = a.size() > 7 ? a.substr(8) : "";
     } else if (OptionValue(args, i, "--title", value, r.Error)) {
       r.Title = value;
+    } else if (OptionValue(args, i, "--timeout", value, r.Error)) {
+      char* end = nullptr;
+      long seconds = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || seconds < 1 || seconds > 3600) {
+        if (r.Error.empty()) {
+          r.Error = "--timeout takes seconds from 1 to 3600, not \"" + value + "\"";
+        }
+      } else {
+        r.TimeoutSeconds = static_cast<int>(seconds);
+      }
     } else if (OptionValue(args, i, "--keep", value, r.Error)) {
       r.KeepDir = value;
       if (r.KeepDir.empty() && r.Error.empty()) r.Error = "--keep needs a directory";
@@ -103,8 +114,8 @@ RenderRequest ParseRenderArgs(const std::vector<std::string>& args) {
 std::vector<std::string> RenderUsage() {
   return {
       "Usage: yorla-render [--pins 9|24] [--paper a4|letter] [--png DIR] IN.prn OUT.pdf",
-      "       yorla-render --print[=QUEUE] [--title TEXT] [--keep DIR] [--pins 9|24]",
-      "                    [--paper a4|letter] IN.prn",
+      "       yorla-render --print[=QUEUE] [--title TEXT] [--keep DIR] [--timeout SEC]",
+      "                    [--pins 9|24] [--paper a4|letter] IN.prn",
       "Prints a captured ESC/P printer stream (such as Yorla's lpt1.prn) as PDF pages:",
       "one page per sheet the printer would have ejected (a form feed or a full page).",
       "IN.prn \"-\" is standard input.",
@@ -120,6 +131,8 @@ std::vector<std::string> RenderUsage() {
       "  --title TEXT         the job's and the PDF's title (default: IN.prn's name)",
       "  --keep DIR           keep a job the queue refuses as DIR/NAME.pdf (NAME from",
       "                       the title; never over an existing file)",
+      "  --timeout SEC        how long to wait for CUPS to answer (default 30); a",
+      "                       server that does not answer in time refuses the job",
       "  --help               show this text and end",
   };
 }

@@ -9,6 +9,8 @@
 
 namespace escp {
 
+constexpr int kPrintAnswerSeconds = 30;  // how long printing waits for each exchange with CUPS
+
 struct RenderRequest {
   int Pins = 0;  // 9 or 24; 0 = guessed from the stream (GuessPins)
   Paper PaperSize = Paper::A4;
@@ -20,6 +22,7 @@ struct RenderRequest {
   std::string Queue;   // the queue printed on ("" = the default queue)
   std::string Title;   // the document's title ("" = the input file's name)
   std::string KeepDir; // where a job the queue refuses is kept as a PDF ("" = not kept)
+  int TimeoutSeconds = kPrintAnswerSeconds;  // for each exchange with the CUPS server
   bool Help = false;
   std::string Error;   // what is wrong with the command line
 };

@@ -312,7 +312,7 @@ void ReadBlockFile() {
     UndoScope step;
     UndoNoteLines(CurrentWindow->CurLine, CurrentWindow->CurLine);
     BeginProgress(32, 12, false);
-    ReadTextFile(BlockFileName);
+    ReadTextFile(BlockFileName, ReadStop::TakeBack);
     EndProgress();
   }
   RemoveBox(1, 10, 80, 4);

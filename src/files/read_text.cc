@@ -185,7 +185,7 @@ void DropReadLines(LineRec* before, LineRec* after) {
 
 }  // namespace
 
-void ReadTextFile(const std::string& name) {
+void ReadTextFile(const std::string& name, ReadStop stop) {
   ReadStoppedEarly = false;
   if (name.empty()) return;
   TextChanged = true;
@@ -216,6 +216,7 @@ void ReadTextFile(const std::string& name) {
   // Every line of a UTF-8 file ends in LF: the last one's does not start another line.
   if (utf8 && scan.Last == 0x0A) --remaining;
   WindowRec* w = CurrentWindow;
+  const std::string windowName = w->FileName;
   if (w->FileName == "NONAME") w->FileName = name;
 
   // The cursor stays where it is: on its own line, with the lines read after it.
@@ -225,6 +226,7 @@ void ReadTextFile(const std::string& name) {
   int32_t cursorRow = w->CursorRow;
   bool emptyText = curLine->Prev == nullptr && curLine->Next == nullptr && IsBlankLine(curLine);
   LineRec* following = curLine->Next;  // the line the file's lines go before
+  const uint16_t curFlags = curLine->Flags;
   if (!emptyText && !InsertLineAfterCursor(kFirstLineSize)) {
     ReportError(kMsgNoMemory);
     DosClose(h);
@@ -278,9 +280,17 @@ void ReadTextFile(const std::string& name) {
   w->CurLine = curLine;
   w->CursorCol = cursorCol;
   w->CursorRow = cursorRow;
-  // Read into a text, a file is inserted whole or not at all when a line would grow beyond the
-  // limit or Ctrl-U stopped it (an empty text keeps what was read, as a file of its own that is
-  // never saved over the file unasked).
-  if (ReadStoppedEarly && !emptyText && (tooLong || AbortFlag)) DropReadLines(curLine, following);
+  // A file is inserted whole or not at all when a line would grow beyond the limit or Ctrl-U
+  // stopped it; only the open keeps the part read into an empty text.
+  const bool takeBack = !emptyText || stop == ReadStop::TakeBack;
+  if (ReadStoppedEarly && takeBack && (tooLong || AbortFlag)) {
+    DropReadLines(curLine, following);
+    if (emptyText) {
+      // The file's first line went into the empty line itself: it is blank again.
+      std::memset(curLine->Text + 1, ' ', static_cast<size_t>(curLine->Size));
+      curLine->Flags = static_cast<uint16_t>((curFlags & ~kUndoMarkBits) | (curLine->Flags & kUndoMarkBits));
+      w->FileName = windowName;
+    }
+  }
   RecountCursorRows();
 }

@@ -9,7 +9,12 @@
 constexpr int32_t kReadPiece = 512;
 constexpr int32_t kMaxReadLine = kMaxLineChars;  // characters of one line read from a file
 
-void ReadTextFile(const std::string& name);
+// What a read stopped by a line beyond the limit or by Ctrl-U leaves. Read into a text that
+// holds something, a file is always inserted whole or not at all; read into an empty text, the
+// open keeps the part read (a text of its own, never saved over the file unasked), while ^K R
+// takes it back as well.
+enum class ReadStop { KeepPart, TakeBack };
+void ReadTextFile(const std::string& name, ReadStop stop = ReadStop::KeepPart);
 // Writes the lines to `name` (see WriteLinesQuiet), showing the failure; with `replace` false
 // a file of that name made meanwhile is never written over (message 80).
 bool WriteLines(const std::string& name, LineRec* first, LineRec* last, bool replace = true);

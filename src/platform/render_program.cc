@@ -2,8 +2,10 @@
 #include "platform/render_program.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +18,9 @@ extern char** environ;
 namespace {
 
 constexpr const char kRenderProgramName[] = "yorla-render";
+// The program gives up on a silent server by itself (a few tens of seconds at most); past this
+// it is stopped, whatever holds it, and the job counts as not printed.
+constexpr int kPrintLimitMs = 180 * 1000;
 
 bool Runnable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
 
@@ -29,6 +34,24 @@ bool WriteAll(int fd, const std::vector<uint8_t>& job) {
     done += static_cast<size_t>(n);
   }
   return lseek(fd, 0, SEEK_SET) == 0;
+}
+
+// Waits for the child to end, at most kPrintLimitMs; true with its status when it ended.
+bool WaitForChild(pid_t pid, int& status) {
+  int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (fd >= 0) {
+    pollfd p{fd, POLLIN, 0};
+    int ready;
+    do {
+      ready = poll(&p, 1, kPrintLimitMs);
+    } while (ready < 0 && errno == EINTR);  // a signal noted for the editor: wait on
+    close(fd);
+    if (ready == 0) kill(pid, SIGKILL);
+  }
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return !(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 }
 
 }  // namespace
@@ -89,8 +112,5 @@ bool PrintJobThroughCups(const std::string& program, const std::vector<uint8_t>&
   close(in);
   if (rc != 0) return false;
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return false;
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return WaitForChild(pid, status) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

@@ -199,14 +199,23 @@ bool ReplaceAtCursor() {
   const int32_t r = static_cast<int32_t>(ReplaceText.size());
   UndoScope step;
   UndoNoteLines(line, line);
+  // The line may not grow beyond what reading it back takes. A match may reach into the blanks
+  // behind the last character, so the replacement's own last character counts too.
+  const int32_t last = LastNonBlank(line);
+  int32_t shown = r;
+  while (shown > 0 && ReplaceText[static_cast<size_t>(shown - 1)] == ' ') --shown;
+  const int64_t end = last >= p + len ? int64_t{last} + r - len : int64_t{p} - 1 + shown;
+  if (end > kMaxLineChars) {
+    ReportError(kLineTooLongMessage);
+    return false;
+  }
   TextChanged = true;
   if (r < len) {
     std::memmove(line->Text + p + r, line->Text + p + len,
                  static_cast<size_t>(line->Size - (p + len) + 1));
     std::memset(line->Text + line->Size - (len - r) + 1, kBlank, static_cast<size_t>(len - r));
   } else if (r > len) {
-    // The line may not grow beyond what reading it back takes.
-    if (LastNonBlank(line) + r - len > kMaxLineChars || !GrowLine(line, line->Size + r - len)) {
+    if (!GrowLine(line, line->Size + r - len)) {
       ReportError(kLineTooLongMessage);
       return false;
     }

@@ -244,12 +244,14 @@ void AutoIndentLine() {
   if (i == 0) i = w->LeftMargin;
   w->CursorCol = i;
   int32_t s = k->Size;
-  if (!GrowLine(k, i - 1 + s)) {
+  int32_t j = FirstNonBlank(k);
+  // Indented, the content may not end beyond what reading the line back takes.
+  const bool tooLong = j != 0 && i > j && LastNonBlank(k) + i - j > kMaxLineChars;
+  if (tooLong || !GrowLine(k, i - 1 + s)) {
     ReportError(35);
     RecountCursorRows();
     return;
   }
-  int32_t j = FirstNonBlank(k);
   if (j == 0) j = 1;
   if (i <= 1) return;
   int32_t count = s - j + 1;

@@ -9,6 +9,8 @@
 #include "edit/centre_case.h"
 #include "edit/enter_char.h"
 #include "edit/line_edit.h"
+#include "edit/reformat.h"
+#include "edit/replace_text.h"
 #include "files/text_file.h"
 #include "fixture.h"
 #include "search/search.h"
@@ -104,6 +106,99 @@ TEST_F(DirectEditTest, CentringAFullLineToAnIndentedMarginIsRefused) {
   CentreLine();
   EXPECT_EQ(LastMessage, 35);
   EXPECT_EQ(TextLines(), std::vector<std::string>{kFull});
+}
+
+struct ReplaceCase {
+  const char* Name;
+  int32_t Col;
+  const char* Found;  // the characters replaced from Col on
+  const char* With;
+  bool Spelling;  // a spelling correction (ReplaceLineText) instead of a find-and-replace match
+  bool Fits;
+};
+
+void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.Name; }
+
+class FullLineReplace : public DirectEditTest, public ::testing::WithParamInterface<ReplaceCase> {};
+
+// A match may reach into the blanks behind the last character; a correction may be longer.
+TEST_P(FullLineReplace, KeepsTheLineWithinTheLimit) {
+  const ReplaceCase& c = GetParam();
+  SetText({kFull});
+  Cursor(1, c.Col);
+  const std::string found = c.Found;
+  const std::string with = c.With;
+  LastMessage = 0;
+  pc.Esc();
+  bool done = false;
+  if (c.Spelling) {
+    done = ReplaceLineText(Line(1), c.Col, static_cast<int32_t>(found.size()), with);
+  } else {
+    SearchText = found;
+    ReplaceText = with;
+    done = ReplaceAtCursor();
+  }
+  std::string expected = kFull;
+  if (c.Fits) {
+    expected.replace(static_cast<size_t>(c.Col - 1), found.size(), with);
+    expected.erase(expected.find_last_not_of(' ') + 1);
+  }
+  EXPECT_EQ(done, c.Fits);
+  EXPECT_EQ(LastMessage, c.Fits ? 0 : 35);
+  EXPECT_EQ(TextLines(), std::vector<std::string>{expected});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, FullLineReplace,
+    ::testing::Values(ReplaceCase{"a match ending in a blank behind the end", kMaxReadLine, "f ", "fx", false, false},
+                      ReplaceCase{"the same, its blank kept", kMaxReadLine, "f ", "g ", false, true},
+                      ReplaceCase{"a correction one longer", 1, "f", "xy", true, false},
+                      ReplaceCase{"a correction as long", 1, "ff", "xy", true, true}));
+
+// On its way through a paragraph the reformat indents each line to the left margin; a line it
+// cannot break then (its one word is too long) may not stay longer than is read back.
+class FullLineReformat : public EditorTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FullLineReformat, LeavesNoLineBeyondTheLimit) {
+  const bool oneWord = GetParam();
+  std::string line = kFull;
+  if (!oneWord) {
+    for (size_t i = 2; i < line.size(); i += 3) line[i] = ' ';  // "ff ff ... ff"
+  }
+  pc.Paste(line);
+  pc.Settle();
+  CurrentWindow->LeftMargin = 2;
+  CurrentWindow->RightMargin = 70;
+  Keys("^Qr^B");
+  EXPECT_EQ(LastMessage, oneWord ? 25 : 0);
+  if (oneWord) {
+    pc.Esc();  // the message goes
+    pc.Settle();
+  }
+  std::string joined;
+  for (const std::string& l : TextLines()) {
+    EXPECT_LE(l.size(), static_cast<size_t>(oneWord ? kMaxReadLine : 70));
+    if (l.empty()) continue;
+    joined += (joined.empty() ? "" : " ") + l.substr(l.find_first_not_of(' '));
+  }
+  EXPECT_EQ(joined, line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, FullLineReformat, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "OneWord" : "Words"; });
+
+// Return with auto indent indents the new line like the one above: not beyond the limit.
+TEST_F(DirectEditTest, AutoIndentRefusesToPassTheLimit) {
+  const std::string indented = std::string(16, ' ') + "x";
+  const std::string filled(32735, 'a');  // its capacity is exactly that, so 16 more fit it
+  SetText({indented, filled});
+  ASSERT_EQ(Line(2)->Size, 32735);
+  Cursor(2, 1);
+  LastMessage = 0;
+  pc.Esc();
+  AutoIndentLine();
+  EXPECT_EQ(LastMessage, 35);
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{indented, filled}));
 }
 
 TEST_F(DirectEditTest, OverwritingInAFullLineStillWorks) {

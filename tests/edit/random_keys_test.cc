@@ -321,5 +321,56 @@ INSTANTIATE_TEST_SUITE_P(Seeds, UndoRandomKeys,
                                            RandomRun{3, 1, 20}, RandomRun{4, 5, 30},
                                            RandomRun{5, 1, 12}, RandomRun{6, 3, 40}));
 
+// Near the line limit: lines of one long word and of words, at or just under 32,750 characters,
+// under random keys with paste, undo and redo among them, the cursor often at a line's end or
+// start: no line ever holds more than reading its file back takes.
+class RandomKeysNearTheLimit : public RandomKeys {};
+
+TEST_P(RandomKeysNearTheLimit, NeverMakeALineLongerThanIsReadBack) {
+  std::mt19937 random(GetParam().Seed);
+  CurrentWindow->LeftMargin = GetParam().Left;
+  CurrentWindow->RightMargin = GetParam().Right;
+  std::string words(kMaxLineChars, 'w');
+  for (size_t i = 5; i < words.size(); i += 6) words[i] = ' ';
+  const std::vector<std::string> lines = {std::string(kMaxLineChars, 'f'), words, "",
+                                          std::string(kMaxLineChars - 3, 'g'), words.substr(0, kMaxLineChars - 9),
+                                          "short line"};
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  pc.Paste(text);
+  pc.Settle();
+  Keys("^Qr");
+  std::vector<std::string> scripts = kScripts;
+  for (int i = 0; i < 6; ++i) scripts.insert(scripts.end(), {"^Qd", "^Qs", "^Qd", "^X", "^E"});
+  scripts.insert(scripts.end(), {"^_", "^^", "^_", "^^", "<paste>", "<paste2>", "^Ow", "^Ow"});
+  std::uniform_int_distribution<size_t> pick(0, scripts.size() - 1);
+  for (int step = 1; step <= 1500; ++step) {
+    const std::string& script = scripts[pick(random)];
+    if (script == "<paste>" || script == "<paste2>") {
+      pc.Paste(script == "<paste>" ? "zz\tq" : "p1\np2 p3");
+      pc.Settle();
+    } else {
+      Press(pc, script);
+    }
+    if (TextLines().size() > kMaxLines) Press(pc, "^Ky");
+    for (int i = 0; i < 5 && pc.RowText(1).find(" - Press ESC") != std::string::npos; ++i) {
+      pc.Esc();
+      pc.Settle();
+    }
+    for (int row = 2; row <= 25; ++row) {
+      if (pc.RowText(row).find("Replace (Y/N)") != std::string::npos) Press(pc, "\x1b");
+    }
+    int n = 1;
+    for (const LineRec* line = FirstLine(); line != nullptr; line = line->Next, ++n) {
+      ASSERT_LE(LastNonBlank(line), kMaxLineChars) << "line " << n << " after key " << step << " (" << script << ")";
+    }
+  }
+}
+
+// Seeds 18 and 33 left a reformatted line of 32,751 characters behind.
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomKeysNearTheLimit,
+                         ::testing::Values(RandomRun{18, 5, 30}, RandomRun{33, 5, 30},
+                                           RandomRun{1, 1, 75}, RandomRun{2, 2, 75}));
+
 }  // namespace
 }  // namespace edit_test

@@ -1,8 +1,13 @@
 // yorla-render: its command line, and the PDF and PNG pages it writes.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "escp/cairo_pages.h"
 #include "escp/render_command.h"
@@ -74,6 +79,8 @@ TEST(RenderCommand, PrintCommandLines) {
       {{"--print", "--png", "pages", "a.prn"}, "", "", "", "", false, true},
       {{"--print", "--keep=", "a.prn"}, "", "", "", "", false, true},
       {{"--keep", "d", "a.prn", "a.pdf"}, "", "", "", "", false, true},
+      {{"--print", "--timeout", "0", "a.prn"}, "", "", "", "", false, true},
+      {{"--print", "--timeout=ten", "a.prn"}, "", "", "", "", false, true},
   };
   for (const PrintArgs& c : cases) {
     escp::RenderRequest r = escp::ParseRenderArgs(c.Line);
@@ -157,6 +164,31 @@ TEST(RenderCommand, TheProgram) {
   dir.Write("a.prn", "A\x0c");
   EXPECT_EQ(run("--pins 24 " + (dir / "a.prn") + " " + (dir / "a.pdf")), 0);
   EXPECT_EQ(dir.Read("a.pdf").substr(0, 5), "%PDF-");
+}
+
+// A server that takes the connection and never answers: the job is refused after the
+// timeout, not held for ever, and its PDF is kept.
+TEST(RenderCommand, PrintingGivesUpOnAServerThatNeverAnswers) {
+  int listener = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(listener, 8), 0);  // connections wait in the backlog, never accepted
+  socklen_t len = sizeof addr;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+  TempDir dir;
+  dir.Write("job.prn", "A page\x0c");
+  std::string line = "CUPS_SERVER=127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + " '" +
+                     YORLA_BUILD_DIR + "/yorla-render' --print=q --timeout 1 --keep '" +
+                     dir.Path() + "' '" + (dir / "job.prn") + "' 2>'" + (dir / "err.txt") + "'";
+  int status = std::system(line.c_str());
+  close(listener);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << dir.Read("err.txt");
+  EXPECT_EQ(dir.Read("job.pdf").substr(0, 5), "%PDF-") << dir.Read("err.txt");
+  EXPECT_NE(dir.Read("err.txt").find("kept as"), std::string::npos) << dir.Read("err.txt");
 }
 
 }  // namespace

@@ -74,6 +74,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ReadCase{"its first line too long at the cursor", std::string(2751, 'p') + "\r\nq", 1},
                       ReadCase{"a later line too long anywhere", "p\r\nq\r\n" + kFull + "r", 3}));
 
+// Into an empty text too: the file's first lines do not stay behind.
+TEST_F(Limits, ReadIntoAnEmptyTextInsertsNothingOfAFileWithALineTooLong) {
+  StartWith("");
+  WriteHostFile(Host("part.txt"), "p\r\nq\r\n" + kFull + "r");
+  CtrlK('r');
+  Answer("part.txt");
+  EXPECT_EQ(LastMessage, 237);
+  EXPECT_TRUE(Shows(1, " Line too long to read, line 3 - Press ESC"));
+  Pc->Esc();
+  EXPECT_EQ(Pc->Finish(), kStillRunning);
+  EXPECT_EQ(CurrentText(), (Text{{""}}));
+}
+
 TEST_F(Limits, ReadIntoTheTextAtAColumnWhereItFitsInsertsAll) {
   StartWith(std::string(30000, 'a'));
   WriteHostFile(Host("part.txt"), std::string(2750, 'p') + "\r\nq");

@@ -3,10 +3,16 @@
 
 #include <cups/cups.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <functional>
 
 #include "escp/cairo_pages.h"
 #include "escp/interpreter.h"
@@ -35,6 +41,41 @@ namespace {
 // A queue that asks for a password refuses the job: nothing may prompt on the terminal, which
 // belongs to the editor.
 const char* NoPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
+
+constexpr int kGaveUp = -1;  // RunWithin: the exchange did not end in time (or could not run)
+constexpr int kLetterPaper = 10;
+
+// Runs `exchange` in a child process and yields its result (0..255), or kGaveUp when it has
+// not ended after `seconds` (it is then stopped).
+int RunWithin(int seconds, const std::function<int()>& exchange) {
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) return kGaveUp;
+  if (pid == 0) {
+    int code = exchange();
+    std::fflush(nullptr);
+    _exit(code);
+  }
+  int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  int ready = 1;
+  if (fd >= 0) {
+    pollfd p{fd, POLLIN, 0};
+    do {
+      ready = poll(&p, 1, seconds * 1000);
+    } while (ready < 0 && errno == EINTR);
+    close(fd);
+    if (ready == 0) kill(pid, SIGKILL);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return kGaveUp;
+  }
+  return ready != 0 && WIFEXITED(status) ? WEXITSTATUS(status) : kGaveUp;
+}
+
+std::string QueueName(const std::string& queue) {
+  return queue.empty() ? std::string("the default queue") : queue;
+}
 
 }  // namespace
 
@@ -106,8 +147,13 @@ int RunPrint(const escp::RenderRequest& request, const uint8_t* font8x16,
   if (bytes.empty()) return 0;  // nothing was sent: no sheet to print
   cupsSetPasswordCB2(NoPassword, nullptr);
   escp::RenderRequest asked = request;
+  bool answers = true;
   if (!asked.PaperGiven) {
-    asked.PaperSize = CupsQueueUsesLetter(request.Queue) ? escp::Paper::Letter : escp::Paper::A4;
+    int paper = RunWithin(request.TimeoutSeconds, [&] {
+      return CupsQueueUsesLetter(request.Queue) ? kLetterPaper : 0;
+    });
+    answers = paper != kGaveUp;
+    asked.PaperSize = paper == kLetterPaper ? escp::Paper::Letter : escp::Paper::A4;
   }
   escp::Options opt = escp::RenderOptions(asked, bytes, font8x16);
   escp::Document doc = escp::Interpret(bytes, opt);
@@ -118,9 +164,21 @@ int RunPrint(const escp::RenderRequest& request, const uint8_t* font8x16,
     messages.push_back(error);
     return 1;
   }
-  if (SubmitCupsPdf(request.Queue, title, pdf, error)) return 0;
-  messages.push_back((request.Queue.empty() ? std::string("the default queue") : request.Queue) +
-                     ": " + error);
+  int sent = kGaveUp;
+  if (answers) {
+    sent = RunWithin(request.TimeoutSeconds, [&] {
+      std::string refused;
+      if (SubmitCupsPdf(request.Queue, title, pdf, refused)) return 0;
+      std::fprintf(stderr, "yorla-render: %s: %s\n", QueueName(request.Queue).c_str(),
+                   refused.c_str());
+      return 1;
+    });
+  }
+  if (sent == 0) return 0;
+  if (sent == kGaveUp) {
+    messages.push_back(QueueName(request.Queue) + ": CUPS did not answer within " +
+                       std::to_string(request.TimeoutSeconds) + " seconds");
+  }
   if (!request.KeepDir.empty()) {
     std::string kept = KeepJobPdf(request.KeepDir, title, pdf);
     messages.push_back(kept.empty() ? "the PDF could not be kept in " + request.KeepDir

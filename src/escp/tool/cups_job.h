@@ -23,7 +23,11 @@ std::string KeepJobPdf(const std::string& dir, const std::string& title,
 
 // The whole of --print: reads the stream, renders it on the queue's paper (or the one asked
 // for), submits it, and keeps the PDF in the request's KeepDir when the queue refuses it.
-// Never asks for a password: a queue that wants one refuses the job. The exit code: 0 printed,
-// 1 not printed (the reason in `messages`).
+// Never asks for a password: a queue that wants one refuses the job. Each exchange with CUPS
+// (the queue's paper, the submission) runs in a process of its own and is given up after the
+// request's TimeoutSeconds, so a server that takes the connection and never answers refuses
+// the job instead of holding it for ever (libcups retries and reconnects by itself, past any
+// timeout of its connection). The exit code: 0 printed, 1 not printed (the reason in
+// `messages`).
 int RunPrint(const escp::RenderRequest& request, const uint8_t* font8x16,
              std::vector<std::string>& messages);
