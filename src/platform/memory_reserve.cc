@@ -1,7 +1,11 @@
 // Memory set aside for the moments the system has no more to give.
 //
-// The reserve is taken from the system at start and touched, so it is memory the process
-// really has. When an allocation is refused - a block of the heap, or any other (a name, a
+// The reserve is taken from the system at start with calloc: committed address space whose
+// pages stay the system's zeros until written, so it costs no resident memory. That is what
+// makes it real on Linux: an allocation
+// is refused by the address-space and data limits, or by a strict overcommit, and all of them
+// count it; resident pages are what only the out-of-memory killer looks at, and no reserve
+// stops that. When an allocation is refused - a block of the heap, or any other (a name, a
 // directory listing, a file buffer) - the reserve goes back to the system and the allocation is
 // tried again, so the message that follows, the dialogs and a save still get what they need. It
 // is set aside again once memory can be had.
@@ -10,7 +14,6 @@
 // allocation takes it, only that writer (HeapReleaseEndingReserve), so it has memory even after
 // the rest was used up and could not be had again.
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 #include "platform/pc.h"
@@ -30,12 +33,8 @@ void OnRefused() {
   if (!HeapReleaseReserve()) throw std::bad_alloc();
 }
 
-// n bytes from the system, touched; nullptr when they cannot be had.
-void* Touched(size_t n) {
-  void* p = std::malloc(n);
-  if (p != nullptr) std::memset(p, 0, n);
-  return p;
-}
+// n zeroed bytes from the system; nullptr when they cannot be had.
+void* Committed(size_t n) { return std::calloc(1, n); }
 
 }  // namespace
 
@@ -43,12 +42,12 @@ bool HeapKeepReserve() {
   std::set_new_handler(OnRefused);
   bool given = false;
   if (endingReserve == nullptr) {
-    endingReserve = Touched(kEndingReserveBytes);
+    endingReserve = Committed(kEndingReserveBytes);
     if (endingReserve == nullptr) return false;
     given = true;
   }
   if (reserve == nullptr) {
-    reserve = Touched(kReserveBytes);
+    reserve = Committed(kReserveBytes);
     if (reserve == nullptr) return false;
     given = true;
   }
