@@ -5,6 +5,7 @@
 // numbers and text ends the commands keep agree with a full count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <random>
 #include <string>
@@ -55,6 +56,29 @@ void Press(Headless& pc, const std::string& script) {
   }
   TypeKeys(pc, script.substr(from));
   pc.Settle();
+}
+
+// One step of a random run: the script's keys (or a paste, for a script named in `pastes`), the
+// block deleted when the text has grown too long, and whatever was left asking answered: a word
+// too long to wrap, a marker not set, nothing found; a question of a replace.
+void PressAndAnswer(Headless& pc, const std::string& script,
+                    const std::vector<std::pair<std::string, std::string>>& pastes) {
+  auto paste = std::find_if(pastes.begin(), pastes.end(),
+                            [&](const auto& p) { return p.first == script; });
+  if (paste != pastes.end()) {
+    pc.Paste(paste->second);
+    pc.Settle();
+  } else {
+    Press(pc, script);
+  }
+  if (TextLines().size() > kMaxLines) Press(pc, "^Ky");
+  for (int i = 0; i < 5 && pc.RowText(1).find(" - Press ESC") != std::string::npos; ++i) {
+    pc.Esc();
+    pc.Settle();
+  }
+  for (int row = 2; row <= 25; ++row) {
+    if (pc.RowText(row).find("Replace (Y/N)") != std::string::npos) Press(pc, "\x1b");
+  }
 }
 
 // The block's marks lie in the text with the end reachable from the begin, a shown block is
@@ -235,21 +259,7 @@ class UndoRandomKeys : public RandomKeys {
     for (int step = 1; step <= keys; ++step) {
       const EditState before = StateNow();
       const std::string& script = scripts[pick(random)];
-      if (script == "<paste>") {
-        pc.Paste("pasted\nlines z\n a");
-        pc.Settle();
-      } else {
-        Press(pc, script);
-      }
-      if (TextLines().size() > kMaxLines) Press(pc, "^Ky");
-      // A word too long to wrap, a marker not set, nothing found, say; a question left open.
-      for (int i = 0; i < 5 && pc.RowText(1).find(" - Press ESC") != std::string::npos; ++i) {
-        pc.Esc();
-        pc.Settle();
-      }
-      for (int row = 2; row <= 25; ++row) {
-        if (pc.RowText(row).find("Replace (Y/N)") != std::string::npos) Press(pc, "\x1b");
-      }
+      PressAndAnswer(pc, script, {{"<paste>", "pasted\nlines z\n a"}});
       CheckConsistent(pc, step);
       if (HasFatalFailure()) return;
       const EditState now = StateNow();
@@ -346,20 +356,7 @@ TEST_P(RandomKeysNearTheLimit, NeverMakeALineLongerThanIsReadBack) {
   std::uniform_int_distribution<size_t> pick(0, scripts.size() - 1);
   for (int step = 1; step <= 1500; ++step) {
     const std::string& script = scripts[pick(random)];
-    if (script == "<paste>" || script == "<paste2>") {
-      pc.Paste(script == "<paste>" ? "zz\tq" : "p1\np2 p3");
-      pc.Settle();
-    } else {
-      Press(pc, script);
-    }
-    if (TextLines().size() > kMaxLines) Press(pc, "^Ky");
-    for (int i = 0; i < 5 && pc.RowText(1).find(" - Press ESC") != std::string::npos; ++i) {
-      pc.Esc();
-      pc.Settle();
-    }
-    for (int row = 2; row <= 25; ++row) {
-      if (pc.RowText(row).find("Replace (Y/N)") != std::string::npos) Press(pc, "\x1b");
-    }
+    PressAndAnswer(pc, script, {{"<paste>", "zz\tq"}, {"<paste2>", "p1\np2 p3"}});
     int n = 1;
     for (const LineRec* line = FirstLine(); line != nullptr; line = line->Next, ++n) {
       ASSERT_LE(LastNonBlank(line), kMaxLineChars) << "line " << n << " after key " << step << " (" << script << ")";
