@@ -59,6 +59,18 @@ class StartFile : public FilesDir {
     Pc->EndSession(1);
     EXPECT_EQ(Pc->Finish(), 1);
   }
+  // The start file, new, gets a line and is saved: the program asks whether to make it.
+  void SaveTheNewStartFile() {
+    StartProgram([] {
+      OpenStartFile();
+      SetText({{"new"}});
+      TextChanged = true;
+      SaveFile();
+    });
+    Pc->Settle();
+    Pc->Type("y");  // File is new. Continue (Y/N):
+    EXPECT_EQ(Pc->Finish(), 0);
+  }
 };
 
 // Every file under a directory with its bytes ("/" after a directory's name).
@@ -237,15 +249,7 @@ TEST_F(StartFile, ACommandLineNameIsThatHostFile) {
 // A new file named in UTF-8 on the command line is made under exactly that name.
 TEST_F(StartFile, ANewUtf8NameIsMadeAsTyped) {
   Restart([](const std::string&) { return std::vector<std::string>{"Новый.txt"}; });
-  StartProgram([] {
-    OpenStartFile();
-    SetText({{"new"}});
-    TextChanged = true;
-    SaveFile();
-  });
-  Pc->Settle();
-  Pc->Type("y");  // File is new. Continue (Y/N):
-  EXPECT_EQ(Pc->Finish(), 0);
+  SaveTheNewStartFile();
   EXPECT_EQ(DirNames(), (std::vector<std::string>{"Новый.txt"}));
   EXPECT_EQ(ReadHostFile(Host("Новый.txt")), "new\x1a\x1a");
 }
@@ -347,15 +351,7 @@ TEST_F(StartFile, ANewFileAfterALinkedDirectoryAndDotDotIsMadeWhereTheKernelFind
     fs::create_directory_symlink("real/deep", dir + "/link");
     return std::vector<std::string>{"link/../new.txt"};
   });
-  StartProgram([] {
-    OpenStartFile();
-    SetText({{"new"}});
-    TextChanged = true;
-    SaveFile();
-  });
-  Pc->Settle();
-  Pc->Type("y");  // File is new. Continue (Y/N):
-  EXPECT_EQ(Pc->Finish(), 0);
+  SaveTheNewStartFile();
   EXPECT_EQ(CurrentFileName, Dos("REAL\\NEW.TXT"));
   EXPECT_EQ(ReadHostFile(Host("real/new.txt")), "new\x1a\x1a");
   EXPECT_FALSE(fs::exists(Host("new.txt")));

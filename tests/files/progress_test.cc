@@ -11,6 +11,7 @@
 
 #include "platform/headless/headless.h"
 #include "files_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -33,6 +34,22 @@ int64_t BusyTextSentAfter(const Headless& pc, int64_t start, int busyRow, const 
   }
   return -1;
 }
+
+// The program started on the long text in a directory of its own, with the slow clock.
+struct BigTextRun {
+  TempDir Dir;
+  Headless Pc{{.Args = {"big.txt"}, .StartDir = Dir.Path(), .ClockStepMs = kSlowClockMs}};
+  BigTextRun() {
+    Dir.Write("big.txt", BigText());
+    Pc.Start();
+  }
+  // Past the title box, the text read, and the screens sent so far forgotten.
+  void Opened() {
+    Pc.Type(" ");
+    Pc.Settle();
+    Pc.ClearSentScreens();
+  }
+};
 
 struct Session {
   std::vector<std::string> AfterRead, AfterSave;
@@ -143,13 +160,9 @@ namespace {
 // A search through a long text shows how far it has come after " Searching...", and the row
 // is as it was once the search ends.
 TEST(LongWork, ASearchShowsHowFarItHasCome) {
-  const std::string dir = MakeTempDir();
-  WriteHostFile(dir + "/big.txt", BigText());
-  Headless pc({.Args = {"big.txt"}, .StartDir = dir, .ClockStepMs = kSlowClockMs});
-  pc.Start();
-  pc.Type(" ");
-  pc.Settle();
-  pc.ClearSentScreens();
+  BigTextRun run;
+  Headless& pc = run.Pc;
+  run.Opened();
   pc.Ctrl('Q');
   pc.Type("f");
   pc.Settle();
@@ -163,7 +176,6 @@ TEST(LongWork, ASearchShowsHowFarItHasCome) {
   EXPECT_EQ(pc.RowText(1).find("Searching"), std::string::npos);
   EXPECT_EQ(pc.RowText(1).find('%'), std::string::npos) << pc.RowText(1);
   pc.Finish();
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
@@ -267,10 +279,8 @@ namespace {
 // Ctrl-U typed during a long read stops the reading: the text holds the part read, and it has
 // no file, so that no save can put the part over the whole.
 TEST(LongWork, CtrlUStopsALongReadAndTheTextKeepsNoFile) {
-  const std::string dir = MakeTempDir();
-  WriteHostFile(dir + "/big.txt", BigText());
-  Headless pc({.Args = {"big.txt"}, .StartDir = dir, .ClockStepMs = kSlowClockMs});
-  pc.Start();
+  BigTextRun run;
+  Headless& pc = run.Pc;
   pc.Type(" ");  // past the title box: the reading starts
   pc.Ctrl('U');  // typed while the reading runs
   pc.Esc();      // the end of the message
@@ -285,9 +295,8 @@ TEST(LongWork, CtrlUStopsALongReadAndTheTextKeepsNoFile) {
   const int lastLine = std::stoi(status.substr(at + 5, 6));
   EXPECT_GT(lastLine, 1);
   EXPECT_LT(lastLine, kLines) << "the whole file was read";
-  EXPECT_EQ(ReadHostFile(dir + "/big.txt"), BigText());
+  EXPECT_EQ(run.Dir.Read("big.txt"), BigText());
   pc.Finish();
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
@@ -296,13 +305,9 @@ namespace {
 
 // Clearing a long text (^K Q) shows "Clearing text buffer..." at once, then how far it has come.
 TEST(LongWork, ClearingALongTextShowsItsBusyTextAtOnce) {
-  const std::string dir = MakeTempDir();
-  WriteHostFile(dir + "/big.txt", BigText());
-  Headless pc({.Args = {"big.txt"}, .StartDir = dir, .ClockStepMs = kSlowClockMs});
-  pc.Start();
-  pc.Type(" ");
-  pc.Settle();
-  pc.ClearSentScreens();
+  BigTextRun run;
+  Headless& pc = run.Pc;
+  run.Opened();
   const int64_t start = pc.Clock();
   pc.Ctrl('K');
   pc.Type("q");  // the text is unchanged: no question, the text is cleared, a name is asked for
@@ -318,7 +323,6 @@ TEST(LongWork, ClearingALongTextShowsItsBusyTextAtOnce) {
   for (size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]);
   EXPECT_EQ(pc.RowText(1).find("Clearing"), std::string::npos);
   pc.Finish();
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
