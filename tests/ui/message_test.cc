@@ -230,7 +230,7 @@ TEST(MessageFileTest, ShippedFileCoversEveryNumber) {
     EXPECT_LE(text.size(), 36u) << n << text;
     EXPECT_EQ(text[0], ' ') << n;
   }
-  EXPECT_EQ(MessageFilePath, "\\Yorla\\Yorla.msg");
+  EXPECT_EQ(MessageFilePath, "C:\\YORLA\\Yorla.msg");
   const std::string bytes = ReadHostFile(YORLA_BUILD_DIR "/Yorla.msg");
   ASSERT_FALSE(bytes.empty());
   for (size_t i = 0; i < bytes.size(); ++i) {
