@@ -213,14 +213,49 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ReplaceCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(SearchTest, AReplacementBeyondTheLineLimitGives35AndStops) {
-  const std::string full(kMaxLineSize - 11, 'a');  // the line's capacity is the limit
+  const std::string full(kMaxLineChars - 10, 'a');  // in the largest capacity a line has
   Open({full});
   ASSERT_EQ(FirstLine()->Size, kMaxLineSize);
   Keys("^Qa");
   Keys("a\rbb\rgn\r");
   EXPECT_EQ(EndMessage(), 35);
-  EXPECT_TRUE(TextLines() == std::vector<std::string>{full});
-  EXPECT_EQ(Col(), 1);  // at the start of the match that could not be replaced
+  // Ten replacements fill the line to its limit; the eleventh would pass it.
+  std::string want;
+  for (int i = 0; i < 10; ++i) want += "bb";
+  want += full.substr(10);
+  EXPECT_TRUE(TextLines() == std::vector<std::string>{want});
+  EXPECT_EQ(Col(), 21);  // at the start of the match that could not be replaced
+}
+
+// Only a line's characters count towards its limit, never the blanks behind them: a global
+// replace growing a line goes on until the text itself would pass the limit, and a replacement
+// that fits a nearly full line is made.
+TEST_F(SearchTest, ReplacementsThatFitTheLineLimitAreMade) {
+  std::string pairs;
+  for (int i = 0; i < 10000; ++i) pairs += "a ";
+  Open({pairs});
+  Keys("^Qa");
+  Keys("a\raaaa\rgn\r");
+  EXPECT_EQ(EndMessage(), 35);
+  // 19,999 characters, 3 more for each replacement: 4,250 fit in 32,750.
+  constexpr int kFit = (kMaxLineChars - 19999) / 3;
+  std::string want;
+  for (int i = 0; i < kFit; ++i) want += "aaaa ";
+  for (int i = kFit; i < 10000; ++i) want += "a ";
+  want.pop_back();
+  ASSERT_EQ(TextLines().size(), 1u);
+  EXPECT_EQ(TextLines()[0].size(), want.size());
+  EXPECT_TRUE(TextLines()[0] == want);
+  EXPECT_EQ(Col(), 5 * kFit + 1);  // at the start of the match that could not be replaced
+}
+
+TEST_F(SearchTest, AReplacementFittingANearlyFullLineIsMade) {
+  const std::string line = "Q" + std::string(kMaxLineChars - 10 - 1, 'x');  // 32,740
+  Open({line});
+  Keys("^Qa");
+  Keys("Q\rQQQQ\rn\r");
+  EXPECT_EQ(EndMessage(), 0);
+  EXPECT_TRUE(TextLines() == std::vector<std::string>{"QQQ" + line});
 }
 
 TEST_F(SearchTest, TheTextIsTypedThroughTheRussianLayoutTheOptionsAreNot) {
