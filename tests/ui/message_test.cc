@@ -44,7 +44,7 @@ class ShowMessageTest : public ::testing::Test {
     });
   }
   TempDir dir_;
-  Headless pc_{{.StartDir = dir_.Path()}};
+  Headless pc_{{.StartDir = dir_.Path(), .ProgramDir = dir_.Path()}};
   bool shown_ = false;
 };
 
@@ -110,7 +110,7 @@ class MessageDirectTest : public ::testing::Test {
     PrepareUi();
   }
   TempDir dir_;
-  Headless pc_{{.StartDir = dir_.Path()}};
+  Headless pc_{{.StartDir = dir_.Path(), .ProgramDir = dir_.Path()}};
 };
 
 TEST_F(MessageDirectTest, ZeroShowsNothing) {
@@ -177,7 +177,7 @@ TEST_F(MessageDirectTest, TextFromTheFile) {
     dir_.Write("Yorla.msg", c.File);
     EXPECT_EQ(MessageText(c.Number), c.Text) << c.Name;
   }
-  EXPECT_EQ(MessageFilePath, "Yorla.msg");
+  EXPECT_EQ(MessageFilePath, "C:\\YORLA\\Yorla.msg");
 }
 
 TEST_F(MessageDirectTest, HugeFilesAreReadWithoutHarm) {
