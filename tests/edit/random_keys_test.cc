@@ -99,7 +99,7 @@ void CheckBlock(const LineRec* first) {
     }
   }
   ASSERT_TRUE(sawBegin && sawEnd) << "a mark outside the text";
-  if (!BlockHidden) ASSERT_TRUE(BlockBegin != nullptr && BlockEnd != nullptr);
+  if (!BlockHidden) { ASSERT_TRUE(BlockBegin != nullptr && BlockEnd != nullptr); }
   for (int i = 1; i <= kMarkerCount; ++i) {
     const MarkerRec& m = MarkerTable[i];
     if (m.Line == nullptr) continue;

@@ -71,7 +71,7 @@ TEST_P(CtrlUInTheBurst, StopsAnOpenOnlyWhenThereIsMoreToRead) {
   Pc->Ctrl('U');
   Pc->Settle();
   EXPECT_EQ(ExpectHonestOpen(file, static_cast<size_t>(c.Lines) + 1), c.Stops);
-  if (c.Stops && c.KeptLines > 0) EXPECT_EQ(CurrentText().size(), static_cast<size_t>(c.KeptLines));
+  if (c.Stops && c.KeptLines > 0) { EXPECT_EQ(CurrentText().size(), static_cast<size_t>(c.KeptLines)); }
 }
 
 INSTANTIATE_TEST_SUITE_P(

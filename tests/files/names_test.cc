@@ -242,7 +242,7 @@ TEST_F(StartFile, ACommandLineNameIsThatHostFile) {
     names.erase(std::unique(names.begin(), names.end()), names.end());
     EXPECT_EQ(DirNames(), names);
     for (const std::string& other : {std::string("notes.txt"), std::string("NOTES.TXT")})
-      if (other != host) EXPECT_NE(ReadHostFile(Host(other)), "saved\x1a\x1a") << other;
+      if (other != host) { EXPECT_NE(ReadHostFile(Host(other)), "saved\x1a\x1a") << other; }
   }
 }
 

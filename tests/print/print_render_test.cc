@@ -163,7 +163,7 @@ TEST(PrintThroughCups, ATextFromTheEditorArrivesAsOnePdf) {
     std::sscanf(line, "Pages: %d", &pages);
   }
   if (info != nullptr) pclose(info);
-  if (pages >= 0) EXPECT_EQ(pages, 2);
+  if (pages >= 0) { EXPECT_EQ(pages, 2); }
   EXPECT_FALSE(dir.Exists("letter.pdf"));
   EXPECT_EQ(pc.Finish(), kStillRunning);
   unsetenv("CUPS_SERVER");

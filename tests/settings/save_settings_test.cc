@@ -105,7 +105,7 @@ TEST_F(ProgramCopy, SavedValuesStandBehindTheMarkersAndNothingElseChanges) {
   for (size_t i = 0; i < saved.size(); ++i) {
     bool inRegion = (static_cast<int64_t>(i) >= r1 && static_cast<int64_t>(i) < r1 + kRegion1Size) ||
                     (static_cast<int64_t>(i) >= r2 && static_cast<int64_t>(i) < r2 + kRegion2Size);
-    if (!inRegion) ASSERT_EQ(saved[i], original_[i]) << i;
+    if (!inRegion) { ASSERT_EQ(saved[i], original_[i]) << i; }
   }
   // Still a program: its run bit is kept.
   struct stat st;
@@ -167,7 +167,7 @@ TEST_F(ProgramCopy, TheThirdRegionOnlyWhereItsMarkerIs) {
       const auto at = static_cast<int64_t>(i);
       const bool inRegion = (at >= r1 && at < r1 + kRegion1Size) ||
                             (at >= r2 && at < r2 + kRegion2Size) || (withThird && at == r3);
-      if (!inRegion) ASSERT_EQ(saved[i], base[i]) << i;
+      if (!inRegion) { ASSERT_EQ(saved[i], base[i]) << i; }
     }
   }
 }

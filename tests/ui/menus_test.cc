@@ -152,7 +152,7 @@ TEST_F(Menus, DropDownsSpanTheirColumnsAndPutBackTheCellsUnderThem) {
     EXPECT_TRUE(ItemShows(1, c.Left + 1, c.First, true)) << ScreenDump(*pc);
     // Nothing drawn beside the drop-down or below it.
     EXPECT_EQ(Screen(bottom + 1, 25), under.substr((bottom + 1 - 4) * 160));
-    if (c.Right < 80) EXPECT_EQ(pc->Char(c.Right + 1, 5), static_cast<uint8_t>(kLetter[c.Right]));
+    if (c.Right < 80) { EXPECT_EQ(pc->Char(c.Right + 1, 5), static_cast<uint8_t>(kLetter[c.Right])); }
     Esc();
     EXPECT_EQ(Screen(4, 25), under) << ScreenDump(*pc);
   }

@@ -227,7 +227,7 @@ class UndoDirect : public DirectEditTest {};
 
 TEST_F(UndoDirect, AReformatOfAThousandLinesComesBackWhole) {
   std::vector<std::string> lines;
-  for (int i = 0; i < 1000; ++i) lines.push_back("w" + std::to_string(i) + " x");
+  for (int i = 0; i < 1000; ++i) lines.push_back(std::string("w").append(std::to_string(i)).append(" x"));
   lines.push_back("");
   lines.push_back("after");
   SetText(lines);
