@@ -125,6 +125,22 @@ TEST_F(ProgramCopy, SavedValuesStandBehindTheMarkers) {
   EXPECT_EQ(Program(), saved);
 }
 
+// A program file of the same name in the start directory (someone else's, often) is never
+// taken for the program's own: the settings go into the real one, the planted one stays.
+TEST_F(ProgramCopy, AProgramFileInTheStartDirIsNeverWritten) {
+  start_.Write("yorla.exe", original_);
+  Headless pc(Config());
+  Run(pc, [] {
+    SetRightMarginSetting(60);
+    SaveSettings();
+  });
+  EXPECT_EQ(pc.Finish(), 0);
+  EXPECT_EQ(start_.Read("yorla.exe"), original_);
+  const std::string saved = Program();
+  ASSERT_EQ(saved.size(), original_.size());
+  EXPECT_EQ(static_cast<uint8_t>(saved[RegionAt(saved, Marker(2)) + 5]), 60);
+}
+
 // The spelling marks switch lies behind the third marker; a program file without that marker (as
 // an older one) gets its two regions written byte for byte the same and nothing more.
 TEST_F(ProgramCopy, TheThirdRegionOnlyWhereItsMarkerIs) {

@@ -44,7 +44,7 @@ class ShowMessageTest : public ::testing::Test {
     });
   }
   TempDir dir_;
-  Headless pc_{{.StartDir = dir_.Path()}};
+  Headless pc_{{.StartDir = dir_.Path(), .ProgramDir = dir_.Path()}};
   bool shown_ = false;
 };
 
@@ -111,7 +111,7 @@ class MessageDirectTest : public ::testing::Test {
     PrepareUi();
   }
   TempDir dir_;
-  Headless pc_{{.StartDir = dir_.Path()}};
+  Headless pc_{{.StartDir = dir_.Path(), .ProgramDir = dir_.Path()}};
 };
 
 TEST_F(MessageDirectTest, ZeroShowsNothing) {
@@ -179,7 +179,7 @@ TEST_F(MessageDirectTest, TextFromTheFile) {
     dir_.Write("Yorla.msg", c.File);
     EXPECT_EQ(MessageText(c.Number), c.Text) << c.Name;
   }
-  EXPECT_EQ(MessageFilePath, "Yorla.msg");
+  EXPECT_EQ(MessageFilePath, "C:\\YORLA\\Yorla.msg");
 }
 
 TEST_F(MessageDirectTest, HugeFilesAreReadWithoutHarm) {
@@ -232,7 +232,7 @@ TEST(MessageFileTest, ShippedFileCoversEveryNumber) {
     EXPECT_LE(text.size(), 36u) << n << text;
     EXPECT_EQ(text[0], ' ') << n;
   }
-  EXPECT_EQ(MessageFilePath, "\\Yorla\\Yorla.msg");
+  EXPECT_EQ(MessageFilePath, "C:\\YORLA\\Yorla.msg");
   const std::string bytes = ReadHostFile(YORLA_BUILD_DIR "/Yorla.msg");
   ASSERT_FALSE(bytes.empty());
   for (size_t i = 0; i < bytes.size(); ++i) {
