@@ -82,7 +82,8 @@ class ProgramCopy : public ::testing::Test {
   std::string original_;
 };
 
-TEST_F(ProgramCopy, SavedValuesStandBehindTheMarkersAndNothingElseChanges) {
+// Saved values stand behind the markers and nothing else changes.
+TEST_F(ProgramCopy, SavedValuesStandBehindTheMarkers) {
   Headless pc(Config());
   Run(pc, [] {
     SetRightMarginSetting(60);
@@ -270,7 +271,8 @@ class OptionDialogs : public ::testing::Test {
   Headless pc;
 };
 
-TEST_F(OptionDialogs, LeftMarginZeroIsKeptInTheSettingButRefusedByTheSetter) {
+// Left margin zero is kept in the setting but refused by the setter.
+TEST_F(OptionDialogs, LeftMarginZeroIsKeptButRefused) {
   Keys('O', 'l');
   EXPECT_NE(pc.RowText(10).find("New left margin: "), std::string::npos);
   Number("0");

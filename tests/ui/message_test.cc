@@ -48,7 +48,8 @@ class ShowMessageTest : public ::testing::Test {
   bool shown_ = false;
 };
 
-TEST_F(ShowMessageTest, StandsOnRow1WithBeepUntilEscAloneThenRow1ComesBack) {
+// Stands on row 1 with beep until Esc alone then row 1 comes back.
+TEST_F(ShowMessageTest, StandsOnRow1UntilEsc) {
   StartShowing(37);
   ASSERT_FALSE(pc_.Ended());
   EXPECT_EQ(pc_.RowText(1), Padded(" Interrupted by Ctrl-U - Press ESC ", 49) + std::string(31, 'r'));
@@ -123,7 +124,8 @@ TEST_F(MessageDirectTest, ZeroShowsNothing) {
   EXPECT_EQ(pc_.Beeps(), 0);
 }
 
-TEST_F(MessageDirectTest, ReportErrorDropsCodesTypedAheadShowMessageKeepsThem) {
+// ReportError drops codes typed ahead; ShowMessage keeps them.
+TEST_F(MessageDirectTest, ReportErrorDropsTypeAhead) {
   QueueCode('a');
   QueueCode('b');
   pc_.Esc();

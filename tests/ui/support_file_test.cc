@@ -75,7 +75,7 @@ TEST_F(SupportFileTest, MessageFileMissingWhenAMessageIsShownIsFatal) {
 }
 
 // A program started in a directory of its own finds the message file beside the binary.
-TEST(SupportFileProgramTest, MessageFileBesideTheProgramServesAnyDirectory) {
+TEST(SupportFileProgramTest, MessageFileBesideTheProgram) {
   TempDir start;
   TempDir program;
   program.Write("Yorla.msg", "037 Stopped\r\n");
