@@ -112,7 +112,8 @@ void PrintTo(const FindCase& c, std::ostream* os) { *os << c.Name; }
 
 class Finds : public SearchTest, public ::testing::WithParamInterface<FindCase> {};
 
-TEST_P(Finds, PutTheCursorAfterTheMatchOnTheWindowsFirstRow) {
+// Put the cursor after the match on the windows first row.
+TEST_P(Finds, PutTheCursor) {
   const FindCase& c = GetParam();
   Open(c.Lines);
   MoveTo(c.StartLine, c.StartCol);
@@ -139,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"GU3IsTheThirdFromTheTopIgnoringCase", kCats, 3, 10, "cat\rgu3\r", 3, 6, 0},
         FindCase{"ACountFromTheCursor", kCats, 2, 1, "cat\ru3\r", 3, 16, 0},
         FindCase{"AFailedStepKeepsTheLastMatch", kCats, 1, 1, "cat\rg3\r", 3, 16, 38},
-        FindCase{"BOnAMatchsFirstCharacterFindsThePrevious", {"cat cat cat"}, 1, 5, "cat\rb\r",
+        FindCase{"BOnAMatchFindsThePrevious", {"cat cat cat"}, 1, 5, "cat\rb\r",
                  1, 1, 0},
         FindCase{"GBStartsAtTheEnd", {"cat", "cat x"}, 1, 1, "cat\rgb\r", 2, 1, 0},
         FindCase{"ForwardFindsTheMatchAtTheCursor", {"cat cat"}, 1, 5, "cat\r\r", 1, 8, 0},
@@ -163,7 +164,8 @@ void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.Name; }
 
 class Replaces : public SearchTest, public ::testing::WithParamInterface<ReplaceCase> {};
 
-TEST_P(Replaces, ChangeTheTextAsAsked) {
+// Change the text as asked.
+TEST_P(Replaces, Change) {
   const ReplaceCase& c = GetParam();
   Open(c.Lines);
   MoveTo(1, c.StartCol);
@@ -182,11 +184,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReplaceCase{"ReplacementsAreNotSearchedAgain", {"aaa"}, 1, "a\rbb\rgn\r", {},
                     {"bbbbbb"}, 0},
-        ReplaceCase{"AReplacementHoldingTheTextIsNotSearchedAgain", {"aaa"}, 1, "a\raa\rgn\r", {},
+        ReplaceCase{"ReplacementIsNotSearched", {"aaa"}, 1, "a\raa\rgn\r", {},
                     {"aaaaaa"}, 0},
-        ReplaceCase{"TheSearchGoesOnRightAfterAShorterReplacement", {"aaaa"}, 1, "aa\rb\rgn\r",
+        ReplaceCase{"GoesOnAfterAShorterOne", {"aaaa"}, 1, "aa\rb\rgn\r",
                     {}, {"bb"}, 0},
-        ReplaceCase{"EmptyReplacementBlanksTheEndOfAFullLine",  // 30 characters in 31
+        ReplaceCase{"EmptyBlanksAFullLinesEnd",  // 30 characters in 31
                     {"cat cat cat cat cat cat cat xy"}, 1, "cat\r\rgn\r", {}, {"       xy"}, 0},
         ReplaceCase{"EmptyReplacementClosesTheGaps", {"a cat, a cat, end"}, 1, "cat\r\rgn\r",
                     {}, {"a , a , end"}, 0},
@@ -308,7 +310,8 @@ TEST_F(SearchTest, AReplaceThatAsksIsAStepPerReplacement) {
   EXPECT_EQ(TextLines(), std::vector<std::string>{"cat cat cat"});
 }
 
-TEST_F(SearchTest, TheTextIsTypedThroughTheRussianLayoutTheOptionsAreNot) {
+// The text is typed through the Russian layout; the options are not.
+TEST_F(SearchTest, TextGoesThroughTheLayoutOptionsDoNot) {
   Open({"x \xa3"});  // "x в"
   pc_->SetFlags(kFlagScrollLock);  // F12: the built-in Russian layout
   Keys("^Qf");
@@ -319,7 +322,8 @@ TEST_F(SearchTest, TheTextIsTypedThroughTheRussianLayoutTheOptionsAreNot) {
   EXPECT_EQ(Col(), 4);
 }
 
-TEST_F(SearchTest, OptionsTypedInTheDesktopsRussianLayoutAreTheLatinLettersOfTheirKeys) {
+// Options typed in the desktop's Russian layout are the Latin letters of their keys.
+TEST_F(SearchTest, OptionsInDesktopRussianLayoutAreLatin) {
   Open({"cat", "CAT", "Cat"});
   Keys("^Qf");
   Keys("cat\r");
