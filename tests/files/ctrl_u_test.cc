@@ -116,7 +116,8 @@ void PrintTo(const GoOnCase& c, std::ostream* os) { *os << c.Name; }
 
 class CtrlUDuringWork : public CtrlU, public ::testing::WithParamInterface<GoOnCase> {};
 
-TEST_P(CtrlUDuringWork, IsIgnoredAndAnswersNoQuestionAfter) {
+// Is ignored and answers no question after.
+TEST_P(CtrlUDuringWork, IsIgnored) {
   const GoOnCase& c = GetParam();
   const Bytes file = LinesFile(200000);
   WriteHostFile(Host("letter.txt"), file);

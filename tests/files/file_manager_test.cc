@@ -70,7 +70,8 @@ TEST_F(FileManager, ListingShowsNormalFilesOnlyInsideTheBox) {
   ExpectTextUntouched();
 }
 
-TEST_F(FileManager, MasksEndingInADriveOrDirectoryListEverythingThere) {
+// Masks ending in a drive or directory list everything there.
+TEST_F(FileManager, MaskOfADriveOrDirectoryListsAll) {
   const struct {
     std::string Typed, Remembered;
   } cases[] = {{"A:", "A:*.*"}, {"C:\\TEXT\\", "C:\\TEXT\\*.*"}, {"*.TXT", "*.TXT"}};

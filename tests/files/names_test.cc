@@ -325,7 +325,7 @@ TEST_F(StartFile, TheHeaderShowsAPathWithoutDots) {
 
 // A new file named through a linked directory and ".." is made where the kernel finds that
 // name, as an existing one is opened there.
-TEST_F(StartFile, ANewFileAfterALinkedDirectoryAndDotDotIsMadeWhereTheKernelFindsIt) {
+TEST_F(StartFile, NewFileAfterLinkAndDotDotIsWhereKernelFindsIt) {
   Restart([](const std::string& dir) {
     fs::create_directories(dir + "/real/deep");
     fs::create_directory_symlink("real/deep", dir + "/link");

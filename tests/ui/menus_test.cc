@@ -100,7 +100,8 @@ class Menus : public ::testing::Test {
   std::unique_ptr<Headless> pc;
 };
 
-TEST_F(Menus, FirstUseHighlightsFileAndEnterOpensItWithOpenHighlighted) {
+// First use highlights File and Enter opens it with open highlighted.
+TEST_F(Menus, FirstUseHighlightsFileEnterOpensIt) {
   EXPECT_EQ(pc->Attr(3, 3), kFrame);  // inactive bar: no bright letters
   Esc();
   EXPECT_EQ(Cells(3, 2, 49), " File    Block   Search  Options  Layout  Go to ");
@@ -158,7 +159,8 @@ TEST_F(Menus, DropDownsSpanTheirColumnsAndPutBackTheCellsUnderThem) {
   }
 }
 
-TEST_F(Menus, ArrowsWrapAroundAndLeftOrRightOpenTheNeighboursDropDown) {
+// Arrows wrap around and left or right open the neighbours drop down.
+TEST_F(Menus, ArrowsWrapAndOpenTheNeighbours) {
   Esc();
   Key(kScanLeft);  // before the first title comes the last
   EXPECT_EQ(pc->Attr(44, 3), kHighBright);  // "  Go to ": G

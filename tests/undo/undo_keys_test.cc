@@ -141,7 +141,8 @@ TEST_F(UndoKeys, AWordWrappedParagraphComesOffAsItWasTyped) {
   EXPECT_TRUE(TextChanged);
 }
 
-TEST_F(UndoKeys, ReplacementsAreStepsAReplaceAllWithoutQuestionsIsOne) {
+// Replacements are steps; a replace-all without questions is one.
+TEST_F(UndoKeys, ReplaceAllWithoutQuestionsIsOneStep) {
   TypeText({"cat cat", "a cat"});
   Keys("^Qa");
   Keys("cat\rdog\rg\r");
@@ -203,7 +204,8 @@ TEST_F(UndoKeys, TheOldestStepsGiveWayWhenTheHeapIsNearlyFull) {
   pc.SetHeapCapacity(0);
 }
 
-TEST_F(UndoKeys, AStepTooBigForTheMemoryLeftClearsTheHistoryAndTheChangeStillHappens) {
+// A step too big for the memory left clears the history and the change still happens.
+TEST_F(UndoKeys, TooBigStepClearsTheHistory) {
   std::vector<std::string> lines(300, "ab cd");
   TypeText(lines);
   UndoClear();
