@@ -63,17 +63,19 @@ bool OpenTarget() {
   return !Pc.PrinterFailed;
 }
 
-// The BIOS status byte of the target as it is now: busy while the spool holds bytes. A file is
-// ready unless its last open or write failed (each byte tries again).
+// The BIOS status byte of the target as it is now: busy while the spool holds bytes. A file or
+// a device is ready unless its last open or write failed (each byte tries again; asking the
+// status does not, so a device whose writes fail is not opened again and called ready).
 uint8_t TargetStatus() {
   if (Pc.PrinterPath.empty() || Pc.PrinterCups) return kPrinterReady;  // a CUPS job collects
   WriteSpool();
   if (!Pc.PrinterSpool.empty()) return static_cast<uint8_t>(kPrinterReady & ~kNotBusy);
   if (Pc.PrinterFd < 0) {
-    // Not open yet (or given up after a failure): a device is opened to be asked.
+    if (Pc.PrinterFailed) return kPrinterIoError;
+    // Not open yet: a device is opened to be asked.
     struct stat st;
     bool device = stat(Pc.PrinterPath.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
-    if (!device) return Pc.PrinterFailed ? kPrinterIoError : kPrinterReady;
+    if (!device) return kPrinterReady;
     if (!OpenTarget()) return kPrinterIoError;
   }
   if (!Pc.PrinterIsDevice) return Pc.PrinterFailed ? kPrinterIoError : kPrinterReady;
