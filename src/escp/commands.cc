@@ -8,23 +8,12 @@
 #include "escp/head.h"
 #include "escp/interpreter.h"
 #include "escp/national.h"
+#include "escp/raster.h"
+#include "escp/reader.h"
 
 namespace escp {
 
 namespace {
-
-// The bytes after a command's code, read as far as they go.
-struct Reader {
-  const uint8_t* Data;
-  size_t Size;
-  size_t Pos;
-  bool Take(size_t n, const uint8_t*& out) {
-    if (Size - Pos < n) return false;
-    out = Data + Pos;
-    Pos += n;
-    return true;
-  }
-};
 
 using Fixed = void (*)(Head& h, const uint8_t* p);
 using Variable = bool (*)(Head& h, Reader& r);  // false: the stream ended inside it
@@ -218,27 +207,26 @@ bool Extended(Head& h, Reader& r) {
   return true;
 }
 
-// ESC . c v h m nL nH: raster graphics, skipped by their length (run-length coded when c = 1).
+// ESC . c v h m nL nH: m rows of nL + 256 nH dots, v/3600 inch apart down and h/3600 across,
+// plain (c = 0) or run-length coded (c = 1).
 bool Raster(Head& h, Reader& r) {
   const uint8_t* p;
   if (!r.Take(6, p)) return false;
-  size_t rowBytes = ((p[4] | p[5] << 8) + 7) / 8;
-  size_t total = rowBytes * p[3];
-  Warn(h, "ESC . raster graphics");
-  const uint8_t* b;
-  if (p[0] == 0) return r.Take(total, b);
-  size_t done = 0;
-  while (done < total) {
-    if (!r.Take(1, b)) return false;
-    if (b[0] < 128) {
-      size_t n = b[0] + 1u;
-      if (!r.Take(n, b)) return false;
-      done += n;
-    } else {
-      if (!r.Take(1, b)) return false;
-      done += 257u - b[0];
-    }
+  int columns = p[4] | p[5] << 8;
+  int rows = p[3];
+  size_t rowBytes = (columns + 7u) / 8;
+  if (p[0] > 1) {
+    // Another coding cannot be measured: the rest of the stream is not in step any more.
+    char kind[48];
+    std::snprintf(kind, sizeof kind, "raster graphics coded %d", p[0]);
+    Warn(h, kind);
+    r.Pos = r.Size;
+    return true;
   }
+  std::vector<uint8_t> data;
+  if (!DecodeRaster(r, static_cast<RasterForm>(p[0]), rowBytes * rows, data)) return false;
+  PrintRaster(h, data.data(), rows, columns, static_cast<int32_t>(p[2] * int64_t{kInch} / 3600),
+              static_cast<int32_t>(p[1] * int64_t{kInch} / 3600));
   return true;
 }
 

@@ -191,6 +191,29 @@ void PrintImage(Head& h, const uint8_t* data, int columns, int bytesPerColumn, i
   h.X = std::min(h.RightMargin, h.X + columns * step);
 }
 
+void PrintRaster(Head& h, const uint8_t* data, int rows, int columns, int32_t step,
+                 int32_t pitch) {
+  if (step <= 0 || pitch <= 0) return;
+  size_t rowBytes = (columns + 7u) / 8;
+  // The dots that reach the right margin and no further.
+  int fit = static_cast<int>(std::clamp<int64_t>((h.RightMargin - h.X) / step, 0, columns));
+  for (int row = 0; row < rows; ++row) {
+    const uint8_t* bits = data + row * rowBytes;
+    auto on = [bits](int c) { return (bits[c / 8] & (0x80 >> (c % 8))) != 0; };
+    int c = 0;
+    while (c < fit) {
+      if (!on(c)) {
+        ++c;
+        continue;
+      }
+      int start = c;
+      while (c < fit && on(c)) ++c;
+      AddRect(h, h.X + start * step, h.Y + row * pitch, (c - start) * step, pitch);
+    }
+  }
+  h.X = std::min(h.RightMargin, h.X + columns * step);
+}
+
 void CarriageReturn(Head& h) { h.X = h.LeftMargin; }
 
 void LineFeed(Head& h, int32_t distance) {

@@ -84,6 +84,11 @@ void PrintChar(Head& h, uint8_t code);
 void PrintImage(Head& h, const uint8_t* data, int columns, int bytesPerColumn, int32_t step,
                 int32_t dotPitch, bool nineDots = false);
 
+// Prints `rows` rows of `columns` dots, each row (columns + 7) / 8 bytes, most significant bit
+// the leftmost dot; dots `step` apart across and `pitch` apart down. The head ends at the right.
+void PrintRaster(Head& h, const uint8_t* data, int rows, int columns, int32_t step,
+                 int32_t pitch);
+
 void CarriageReturn(Head& h);
 void LineFeed(Head& h, int32_t distance);  // CR and down; a line that would not fit ejects
 void ReverseFeed(Head& h, int32_t distance);

@@ -1,4 +1,5 @@
 // The find and replace runs over the current window's text, and the replacement of one match.
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -199,29 +200,24 @@ bool ReplaceAtCursor() {
   const int32_t r = static_cast<int32_t>(ReplaceText.size());
   UndoScope step;
   UndoNoteLines(line, line);
-  // The line may not grow beyond what reading it back takes. A match may reach into the blanks
-  // behind the last character, so the replacement's own last character counts too.
+  // Only the characters count, never the blanks behind the last of them: the line may hold what
+  // reading it back takes. A match may reach into those blanks, so the replacement's own last
+  // character counts too.
   const int32_t last = LastNonBlank(line);
   int32_t shown = r;
   while (shown > 0 && ReplaceText[static_cast<size_t>(shown - 1)] == ' ') --shown;
-  const int64_t end = last >= p + len ? int64_t{last} + r - len : int64_t{p} - 1 + shown;
-  if (end > kMaxLineChars) {
+  const int32_t tail = last >= p + len ? last - (p + len) + 1 : 0;  // characters behind the match
+  const int64_t end = tail > 0 ? int64_t{p} + r + tail - 1 : int64_t{p} - 1 + shown;
+  if (end > kMaxLineChars || (end > line->Size && !GrowLine(line, static_cast<int32_t>(end)))) {
     ReportError(kLineTooLongMessage);
     return false;
   }
   TextChanged = true;
-  if (r < len) {
-    std::memmove(line->Text + p + r, line->Text + p + len,
-                 static_cast<size_t>(line->Size - (p + len) + 1));
-    std::memset(line->Text + line->Size - (len - r) + 1, kBlank, static_cast<size_t>(len - r));
-  } else if (r > len) {
-    if (!GrowLine(line, line->Size + r - len)) {
-      ReportError(kLineTooLongMessage);
-      return false;
-    }
-    std::memmove(line->Text + p + r, line->Text + p + len,
-                 static_cast<size_t>(line->Size - (p + r) + 1));
-  }
-  std::memcpy(line->Text + p, ReplaceText.data(), static_cast<size_t>(r));
+  uint8_t* t = line->Text;
+  std::memmove(t + p + r, t + p + len, static_cast<size_t>(tail));
+  // The replacement as far as the line reaches: what lies beyond it is blanks anyway.
+  std::memcpy(t + p, ReplaceText.data(), static_cast<size_t>(std::min(r, line->Size - p + 1)));
+  const int32_t after = p + r + tail;  // blanks from here on
+  if (after <= line->Size) std::memset(t + after, kBlank, static_cast<size_t>(line->Size - after + 1));
   return true;
 }

@@ -302,7 +302,8 @@ TEST(EscpInterpreter, AttributesChangeTheInkOfACharacter) {
                        kLeftOffset + 4 * kPica, kTopOfForm + 15 * escp::kGlyphRow}));
 }
 
-TEST(EscpInterpreter, StreamsItDoesNotUnderstandAreReportedNotFollowed) {
+// Streams it does not understand are reported, not followed.
+TEST(EscpInterpreter, UnknownStreamsAreReportedNotFollowed) {
   // An unknown sequence: one warning however often it comes, the text goes on.
   escp::Document unknown = Render("\x1b\xf0\x1b\xf0H");
   EXPECT_EQ(unknown.Warnings.size(), 1u);
@@ -322,6 +323,25 @@ TEST(EscpInterpreter, StreamsItDoesNotUnderstandAreReportedNotFollowed) {
   }
   // 24-pin image modes on a 9-pin printer are refused.
   EXPECT_EQ(Render("\x1b*" + S({40, 1, 0, 0xff, 0xff, 0xff}), 9).Warnings.size(), 1u);
+}
+
+// ESC . 1: a count byte of 128 or more repeats the one byte after it 257 - count times. Read
+// from the repeated byte instead, the 16 bytes of F1 FF took two, the rest of the row swallowed
+// the text after it and the page came out blank.
+TEST(EscpInterpreter, RunLengthRasterKeepsTheStreamInStep) {
+  const std::string stream = "\x1b@\x1b.\x01\x0a\x0a\x01\x80\x00\xf1\xff" "HELLO WORLD\r\n\x0c"s;
+  ASSERT_EQ(stream.size(), 26u);
+  escp::Document doc = Render(stream, 24);
+  ASSERT_EQ(doc.Pages.size(), 1u);
+  const int32_t dot = kInch / 360;
+  const int32_t text = kLeftOffset + 128 * dot;  // the text goes on after the row's 128 dots
+  EXPECT_EQ(ink::MarksIn(doc.Pages[0], INT32_MIN, INT32_MIN, text),
+            (Box{kLeftOffset, kTopOfForm, text, kTopOfForm + dot}))
+      << "one row of 128 dots";
+  EXPECT_EQ(ink::MarksIn(doc.Pages[0], text, INT32_MIN, text + kPica),
+            ink::GlyphBox('H', text, kTopOfForm));
+  EXPECT_EQ(ink::MarksIn(doc.Pages[0], text + 10 * kPica, INT32_MIN, text + 11 * kPica),
+            ink::GlyphBox('D', text + 10 * kPica, kTopOfForm));
 }
 
 TEST(EscpInterpreter, GuessesThePrintHeadOfAStream) {

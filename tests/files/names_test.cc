@@ -242,7 +242,7 @@ TEST_F(StartFile, ACommandLineNameIsThatHostFile) {
     names.erase(std::unique(names.begin(), names.end()), names.end());
     EXPECT_EQ(DirNames(), names);
     for (const std::string& other : {std::string("notes.txt"), std::string("NOTES.TXT")})
-      if (other != host) EXPECT_NE(ReadHostFile(Host(other)), "saved\x1a\x1a") << other;
+      if (other != host) { EXPECT_NE(ReadHostFile(Host(other)), "saved\x1a\x1a") << other; }
   }
 }
 
@@ -345,7 +345,7 @@ TEST_F(StartFile, TheHeaderShowsAPathWithoutDots) {
 
 // A new file named through a linked directory and ".." is made where the kernel finds that
 // name, as an existing one is opened there.
-TEST_F(StartFile, ANewFileAfterALinkedDirectoryAndDotDotIsMadeWhereTheKernelFindsIt) {
+TEST_F(StartFile, NewFileAfterLinkAndDotDotIsWhereKernelFindsIt) {
   Restart([](const std::string& dir) {
     fs::create_directories(dir + "/real/deep");
     fs::create_directory_symlink("real/deep", dir + "/link");

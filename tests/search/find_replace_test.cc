@@ -112,7 +112,8 @@ void PrintTo(const FindCase& c, std::ostream* os) { *os << c.Name; }
 
 class Finds : public SearchTest, public ::testing::WithParamInterface<FindCase> {};
 
-TEST_P(Finds, PutTheCursorAfterTheMatchOnTheWindowsFirstRow) {
+// Put the cursor after the match on the windows first row.
+TEST_P(Finds, PutTheCursor) {
   const FindCase& c = GetParam();
   Open(c.Lines);
   MoveTo(c.StartLine, c.StartCol);
@@ -139,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"GU3IsTheThirdFromTheTopIgnoringCase", kCats, 3, 10, "cat\rgu3\r", 3, 6, 0},
         FindCase{"ACountFromTheCursor", kCats, 2, 1, "cat\ru3\r", 3, 16, 0},
         FindCase{"AFailedStepKeepsTheLastMatch", kCats, 1, 1, "cat\rg3\r", 3, 16, 38},
-        FindCase{"BOnAMatchsFirstCharacterFindsThePrevious", {"cat cat cat"}, 1, 5, "cat\rb\r",
+        FindCase{"BOnAMatchFindsThePrevious", {"cat cat cat"}, 1, 5, "cat\rb\r",
                  1, 1, 0},
         FindCase{"GBStartsAtTheEnd", {"cat", "cat x"}, 1, 1, "cat\rgb\r", 2, 1, 0},
         FindCase{"ForwardFindsTheMatchAtTheCursor", {"cat cat"}, 1, 5, "cat\r\r", 1, 8, 0},
@@ -163,7 +164,8 @@ void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.Name; }
 
 class Replaces : public SearchTest, public ::testing::WithParamInterface<ReplaceCase> {};
 
-TEST_P(Replaces, ChangeTheTextAsAsked) {
+// Change the text as asked.
+TEST_P(Replaces, Change) {
   const ReplaceCase& c = GetParam();
   Open(c.Lines);
   MoveTo(1, c.StartCol);
@@ -182,11 +184,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReplaceCase{"ReplacementsAreNotSearchedAgain", {"aaa"}, 1, "a\rbb\rgn\r", {},
                     {"bbbbbb"}, 0},
-        ReplaceCase{"AReplacementHoldingTheTextIsNotSearchedAgain", {"aaa"}, 1, "a\raa\rgn\r", {},
+        ReplaceCase{"ReplacementIsNotSearched", {"aaa"}, 1, "a\raa\rgn\r", {},
                     {"aaaaaa"}, 0},
-        ReplaceCase{"TheSearchGoesOnRightAfterAShorterReplacement", {"aaaa"}, 1, "aa\rb\rgn\r",
+        ReplaceCase{"GoesOnAfterAShorterOne", {"aaaa"}, 1, "aa\rb\rgn\r",
                     {}, {"bb"}, 0},
-        ReplaceCase{"EmptyReplacementBlanksTheEndOfAFullLine",  // 30 characters in 31
+        ReplaceCase{"EmptyBlanksAFullLinesEnd",  // 30 characters in 31
                     {"cat cat cat cat cat cat cat xy"}, 1, "cat\r\rgn\r", {}, {"       xy"}, 0},
         ReplaceCase{"EmptyReplacementClosesTheGaps", {"a cat, a cat, end"}, 1, "cat\r\rgn\r",
                     {}, {"a , a , end"}, 0},
@@ -213,17 +215,53 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ReplaceCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(SearchTest, AReplacementBeyondTheLineLimitGives35AndStops) {
-  const std::string full(kMaxLineSize - 11, 'a');  // the line's capacity is the limit
+  const std::string full(kMaxLineChars - 10, 'a');  // in the largest capacity a line has
   Open({full});
   ASSERT_EQ(FirstLine()->Size, kMaxLineSize);
   Keys("^Qa");
   Keys("a\rbb\rgn\r");
   EXPECT_EQ(EndMessage(), 35);
-  EXPECT_TRUE(TextLines() == std::vector<std::string>{full});
-  EXPECT_EQ(Col(), 1);  // at the start of the match that could not be replaced
+  // Ten replacements fill the line to its limit; the eleventh would pass it.
+  std::string want;
+  for (int i = 0; i < 10; ++i) want += "bb";
+  want += full.substr(10);
+  EXPECT_TRUE(TextLines() == std::vector<std::string>{want});
+  EXPECT_EQ(Col(), 21);  // at the start of the match that could not be replaced
 }
 
-TEST_F(SearchTest, TheTextIsTypedThroughTheRussianLayoutTheOptionsAreNot) {
+// Only a line's characters count towards its limit, never the blanks behind them: a global
+// replace growing a line goes on until the text itself would pass the limit, and a replacement
+// that fits a nearly full line is made.
+TEST_F(SearchTest, ReplacementsThatFitTheLineLimitAreMade) {
+  std::string pairs;
+  for (int i = 0; i < 10000; ++i) pairs += "a ";
+  Open({pairs});
+  Keys("^Qa");
+  Keys("a\raaaa\rgn\r");
+  EXPECT_EQ(EndMessage(), 35);
+  // 19,999 characters, 3 more for each replacement: 4,250 fit in 32,750.
+  constexpr int kFit = (kMaxLineChars - 19999) / 3;
+  std::string want;
+  for (int i = 0; i < kFit; ++i) want += "aaaa ";
+  for (int i = kFit; i < 10000; ++i) want += "a ";
+  want.pop_back();
+  ASSERT_EQ(TextLines().size(), 1u);
+  EXPECT_EQ(TextLines()[0].size(), want.size());
+  EXPECT_TRUE(TextLines()[0] == want);
+  EXPECT_EQ(Col(), 5 * kFit + 1);  // at the start of the match that could not be replaced
+}
+
+TEST_F(SearchTest, AReplacementFittingANearlyFullLineIsMade) {
+  const std::string line = "Q" + std::string(kMaxLineChars - 10 - 1, 'x');  // 32,740
+  Open({line});
+  Keys("^Qa");
+  Keys("Q\rQQQQ\rn\r");
+  EXPECT_EQ(EndMessage(), 0);
+  EXPECT_TRUE(TextLines() == std::vector<std::string>{"QQQ" + line});
+}
+
+// The text is typed through the Russian layout; the options are not.
+TEST_F(SearchTest, TextGoesThroughTheLayoutOptionsDoNot) {
   Open({"x \xa3"});  // "x в"
   pc_->SetFlags(kFlagScrollLock);  // F12: the built-in Russian layout
   Keys("^Qf");
@@ -234,7 +272,8 @@ TEST_F(SearchTest, TheTextIsTypedThroughTheRussianLayoutTheOptionsAreNot) {
   EXPECT_EQ(Col(), 4);
 }
 
-TEST_F(SearchTest, OptionsTypedInTheDesktopsRussianLayoutAreTheLatinLettersOfTheirKeys) {
+// Options typed in the desktop's Russian layout are the Latin letters of their keys.
+TEST_F(SearchTest, OptionsInDesktopRussianLayoutAreLatin) {
   Open({"cat", "CAT", "Cat"});
   Keys("^Qf");
   Keys("cat\r");

@@ -22,7 +22,8 @@ class DialogTest : public ::testing::Test {
   Headless pc_{{.StartDir = dir_.Path()}};
 };
 
-TEST_F(DialogTest, PutStringRunsOnIntoTheNextRowAndStopsAtTheScreenEnd) {
+// PutString runs on into the next row and stops at the screen end.
+TEST_F(DialogTest, PutStringRunsOnAndStopsAtTheEnd) {
   WriteAttr = DialogAttr;
   SetWritePos(79, 1);
   PutString("abc");
@@ -184,7 +185,8 @@ TEST(DialogProgramTest, InputLineShowsItsFieldWhileWaiting) {
   EXPECT_EQ(pc.CursorShape(), kCursorHidden);
 }
 
-TEST(DialogProgramTest, InputNumberRefuses300WithABeepThenAccepts30) {
+// InputNumber refuses 300 with a beep then accepts 30.
+TEST(DialogProgramTest, InputNumberRefuses300Accepts30) {
   TempDir dir;
   Headless pc({.StartDir = dir.Path()});
   int32_t value = 1;

@@ -552,6 +552,22 @@ Utf8Step DecodeUtf8At(std::string_view buf, size_t i, char32_t& c, size_t& used)
   return Utf8Step::Character;
 }
 
+// One character from buf[i] on (a byte of 80h or above), in the terminal's own set where it has
+// one, else in UTF-8.
+Utf8Step DecodeCharAt(const KeyDecoder& d, std::string_view buf, size_t i, char32_t& c,
+                      size_t& used) {
+  if (d.Encoding == nullptr) return DecodeUtf8At(buf, i, c, used);
+  switch (DecodeTerminalChar(*d.Encoding, buf, i, c, used)) {
+    case CharStep::Character:
+      return Utf8Step::Character;
+    case CharStep::Incomplete:
+      return Utf8Step::Incomplete;
+    case CharStep::Dropped:
+      break;
+  }
+  return Utf8Step::Dropped;
+}
+
 // The paste so far as keys marked as pasted.
 void HandOverPaste(KeyDecoder& d, std::vector<PcKey>& keys) {
   for (char c : d.Pasted) {
@@ -600,7 +616,7 @@ size_t DecodePaste(KeyDecoder& d, std::string_view buf, size_t i, std::vector<Pc
     }
     char32_t c = 0;
     size_t used = 0;
-    Utf8Step step = DecodeUtf8At(buf, i, c, used);
+    Utf8Step step = DecodeCharAt(d, buf, i, c, used);
     if (step == Utf8Step::Incomplete) return i;
     if (step == Utf8Step::Character) AddPasted(d, c);
     i += used;
@@ -650,7 +666,7 @@ size_t DecodeFrom(KeyDecoder& d, std::string_view buf, std::vector<PcKey>& keys)
     }
     char32_t c = 0;
     size_t used = 0;
-    Utf8Step step = DecodeUtf8At(buf, i, c, used);
+    Utf8Step step = DecodeCharAt(d, buf, i, c, used);
     if (step == Utf8Step::Incomplete) return i;
     if (step == Utf8Step::Character) PushText(d, c, 0, false, keys);
     i += used;

@@ -5,8 +5,8 @@
 // shift flags). It accepts every common encoding whatever $TERM says: CSI and SS3 cursor keys,
 // the VT220 "CSI n ~" keys, the Linux console's "CSI [ A" function keys, rxvt's shifted forms,
 // xterm's modifier parameters ("CSI 1;5C"), xterm's modifyOtherKeys ("CSI 27;m;c ~"), the kitty
-// keyboard protocol ("CSI c;m;t u"), and UTF-8 text for the characters the program's own table
-// holds. A sequence that has not arrived whole stays pending until more bytes come or the wait
+// keyboard protocol ("CSI c;m;t u"), and text for the characters the program's own table
+// holds: UTF-8, or the terminal's own character set where it has one (terminal_encoding.h). A sequence that has not arrived whole stays pending until more bytes come or the wait
 // for them runs out; a lone ESC after that wait is the Esc key, and ESC with a letter or digit
 // before it ends is that key with Alt (character 0 and the Alt scan code, as a PC gives it).
 //
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/host.h"  // PcKey
+#include "platform/terminal/terminal_encoding.h"
 
 constexpr uint8_t kFlagAlt = 0x08;  // bit 3 of the shift flags
 
@@ -37,6 +38,7 @@ struct KeyDecoder {
   int EscWaitMs = kEscWaitMs;          // how long a lone ESC waits for a key to follow it
   uint8_t Locks = 0;                   // Scroll Lock and Caps Lock bits of the shift flags
   const char32_t* Charset = nullptr;   // byte code -> Unicode, for text beyond ASCII
+  const TerminalEncoding* Encoding = nullptr;  // the terminal's own set; nullptr: UTF-8
   bool KittyAnswered = false;          // the terminal answered the kitty keyboard query
   bool AttributesAnswered = false;     // the terminal answered the device attributes query
   bool InPaste = false;                // between the paste markers
@@ -49,7 +51,7 @@ struct KeyDecoder {
 void DecodeKeys(KeyDecoder& d, std::string_view bytes, std::vector<PcKey>& keys);
 
 // The wait for more bytes ran out: what is pending is taken as typed — a lone ESC is the Esc key,
-// the bytes after it are keys of their own, an unfinished UTF-8 character is dropped. Inside a
+// the bytes after it are keys of their own, an unfinished character is dropped. Inside a
 // paste, the text so far is handed over and the paste goes on; a paste with nothing more after
 // kPasteGiveUpMs ends there (a terminal that never sent the end marker).
 void DecodeTimeout(KeyDecoder& d, std::vector<PcKey>& keys);

@@ -18,24 +18,6 @@ inline int Index(int col, int row) { return row * kScreenCols + col; }
 
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 char32_t GlyphOf(const char32_t* charset, uint8_t code) {
   char32_t c = charset != nullptr ? charset[code] : static_cast<char32_t>(code);
   if (charset == nullptr && (code < 32 || code > 126)) c = code == 0 ? U' ' : U'?';
@@ -256,7 +238,7 @@ void WriteCell(ScreenWriter& w, const TerminalFrame& f, int i, std::string& out)
     out += Sgr(w, w.Attr, static_cast<uint8_t>(want));
     w.Attr = want;
   }
-  AppendGlyph(out, w.Charset, code);
+  AppendGlyph(out, w.Charset, code, w.Encoding);
   w.Shown[i * 2] = code;
   w.Shown[i * 2 + 1] = attr;
   w.Known[i] = true;
@@ -339,7 +321,7 @@ void DrawRow(ScreenWriter& w, const TerminalFrame& f, int r, std::string& out) {
         int want = AttrToWrite(w.Charset, attr, f.Cells[j * 2], f.Cells[j * 2 + 1]);
         if (want != attr) rewrite += Sgr(w, attr, static_cast<uint8_t>(want));
         attr = want;
-        AppendGlyph(rewrite, w.Charset, f.Cells[j * 2]);
+        AppendGlyph(rewrite, w.Charset, f.Cells[j * 2], w.Encoding);
       }
       if (rewrite.size() < move.size()) {
         out += rewrite;
@@ -389,8 +371,9 @@ std::string SgrFor(int from, uint8_t attr) {
   return s;
 }
 
-void AppendGlyph(std::string& out, const char32_t* charset, uint8_t code) {
-  AppendUtf8(out, GlyphOf(charset, code));
+void AppendGlyph(std::string& out, const char32_t* charset, uint8_t code,
+                 const TerminalEncoding* encoding) {
+  AppendTerminalChar(out, encoding, GlyphOf(charset, code));
 }
 
 std::string RenderFrame(ScreenWriter& w, const TerminalFrame& f) {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/pc.h"  // kScreenCols, kScreenRows, kScreenBytes
+#include "platform/terminal/terminal_encoding.h"
 
 constexpr int kScreenCells = kScreenCols * kScreenRows;
 
@@ -29,6 +30,7 @@ struct TerminalFrame {
 
 struct ScreenWriter {
   const char32_t* Charset = nullptr;  // byte code -> Unicode; nullptr: ASCII only
+  const TerminalEncoding* Encoding = nullptr;  // the terminal's own set; nullptr: UTF-8
   bool UseScrolling = true;           // move rows with the terminal's scroll region
   bool UseColours = true;             // SGR colours; without them bold and reverse video
   bool UseInsertDelete = true;        // the terminal inserts and deletes characters
@@ -63,5 +65,7 @@ std::string MonoSgrFor(int from, uint8_t attr);
 // colours that change are set.
 std::string SgrFor(int from, uint8_t attr);
 
-// The UTF-8 bytes the terminal shows for byte code `code` through `charset`.
-void AppendGlyph(std::string& out, const char32_t* charset, uint8_t code);
+// The bytes the terminal shows for byte code `code` through `charset`: UTF-8, or the
+// terminal's own set where `encoding` is given.
+void AppendGlyph(std::string& out, const char32_t* charset, uint8_t code,
+                 const TerminalEncoding* encoding = nullptr);

@@ -32,14 +32,14 @@ int64_t NowMs() { return NowUs() / 1000; }
 
 }  // namespace
 
-std::string ConsoleText(const std::string& line) {
+std::string ConsoleText(const std::string& line, const TerminalEncoding* encoding) {
   std::string out;
   for (char c : line) {
     uint8_t b = static_cast<uint8_t>(c);
     if (b >= 32 && b < 127) {
       out += c;
     } else {
-      AppendGlyph(out, kCharsetUnicode, b);
+      AppendGlyph(out, kCharsetUnicode, b, encoding);
     }
   }
   return out;
@@ -53,6 +53,13 @@ bool TerminalHost::Open(std::string& error) {
   decoder_.Charset = kCharsetUnicode;
   decoder_.EscWaitMs = EscWaitFrom(std::getenv("YORLA_ESCDELAY"));
   writer_.Charset = kCharsetUnicode;
+  // A terminal whose locale names a character set of its own (KOI8-R, CP1251, ...) is written
+  // and read in it; one that iconv does not know gets UTF-8, as every other terminal does.
+  std::string codeset = LocaleCodeset();
+  if (CodesetNeedsTable(codeset) && BuildTerminalEncoding(codeset, encoding_)) {
+    decoder_.Encoding = &encoding_;
+    writer_.Encoding = &encoding_;
+  }
   writer_.UseColours = caps.Colours;
   writer_.UseInsertDelete = caps.InsertDelete;
   writer_.UseScrolling = caps.ScrollRegion;
@@ -253,7 +260,7 @@ void TerminalHost::ConsoleLine(const std::string& line) {
     console_.push_back(line);
     return;
   }
-  std::string text = ConsoleText(line) + "\n";
+  std::string text = ConsoleText(line, writer_.Encoding) + "\n";
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }
@@ -279,7 +286,9 @@ void TerminalHost::Exit(int code) {
   LeaveTerminal();
   // The console may be the terminal that stalled: each line waits for it only a moment.
   std::fflush(stdout);
-  for (const std::string& line : console_) TtyWriteConsole(ConsoleText(line) + "\n");
+  for (const std::string& line : console_) {
+    TtyWriteConsole(ConsoleText(line, writer_.Encoding) + "\n");
+  }
   console_.clear();
   std::fflush(stdout);
   std::exit(code);

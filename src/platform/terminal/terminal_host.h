@@ -34,8 +34,9 @@ constexpr int64_t kInputCheckIntervalUs = 1000;
 
 // A console line in the editor's bytes as the terminal shows it: every byte through the same
 // character table as the screen (ASCII letters and signs as they are), so that no control byte
-// of a name or a text ever reaches the terminal.
-std::string ConsoleText(const std::string& line);
+// of a name or a text ever reaches the terminal. In the terminal's own character set where it
+// has one (`encoding`), else in UTF-8.
+std::string ConsoleText(const std::string& line, const TerminalEncoding* encoding = nullptr);
 
 class TerminalHost final : public Host {
  public:
@@ -68,6 +69,7 @@ class TerminalHost final : public Host {
 
   KeyDecoder decoder_;
   ScreenWriter writer_;
+  TerminalEncoding encoding_;  // the terminal's own character set (used where it is not UTF-8)
   std::vector<PcKey> keys_;
   std::vector<std::string> console_;  // lines kept while the screen is taken over
   ScreenView view_;                  // which 24 rows a 24-row terminal shows
