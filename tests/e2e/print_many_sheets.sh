@@ -8,11 +8,13 @@ e2e_init "$1"
 command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 0; }
 command -v pdfinfo >/dev/null || { echo "SKIP: pdfinfo (poppler-utils) is not installed"; exit 0; }
 
-# 640 KiB of random bytes (the same every run): some 600 sheets of an ESC/P printer.
+# 200 KiB of random bytes (the same every run), without ESC, so that no printer command reads a
+# long stretch of it as one picture: some 800 form feeds, 800 sheets.
 python3 - "$E2E_DIR/binary.dat" <<'PY'
 import random, sys
 random.seed(31)
-open(sys.argv[1], "wb").write(bytes(random.getrandbits(8) for _ in range(640 * 1024)))
+data = bytes(random.getrandbits(8) for _ in range(200 * 1024)).replace(b"\x1b", b"\x1c")
+open(sys.argv[1], "wb").write(data)
 PY
 printf 'Hello\r\n\x1a\x1a' > "$E2E_DIR/letter.txt"
 question="The job has more than 300 sheets. Print them all (Y/N)?"
