@@ -386,8 +386,11 @@ int DosClose(DosHandle h) {
   }
   if (file->Copying) {
     if (rc == 0) {
+      const bool program = IsProgramHost(file->RealHost);
       int err = PlaceBeside(file->Copy, file->RealHost, true);
       if (err != 0) rc = DosErrorFromErrno(err, DosOp::Write);
+      // The rewritten program is a new file: it is known as the program from now on.
+      if (err == 0 && program) Dos.ProgramId = IdOfHostFile(file->RealHost);
     }
     DropBeside(file->Copy);  // closes the descriptor; removes the copy's name if it was not placed
     return rc;
