@@ -260,6 +260,56 @@ TEST_F(SearchTest, AReplacementFittingANearlyFullLineIsMade) {
   EXPECT_TRUE(TextLines() == std::vector<std::string>{"QQQ" + line});
 }
 
+// A replace through the text without questions takes every match, however many: past the
+// largest count a replace that asks stops at, and as one undo step (^_ takes all of it back,
+// ^^ does it again).
+TEST_F(SearchTest, GNReplacesPastTheLargestCountAsOneUndoStep) {
+  const std::vector<std::string> cats(10000, "cat cat cat cat");  // 40,000 matches
+  const std::vector<std::string> dogs(10000, "dog dog dog dog");
+  Open(cats);
+  Keys("^Qa");
+  Keys("cat\rdog\rgn\r");
+  EXPECT_EQ(EndMessage(), 0);
+  EXPECT_TRUE(TextLines() == dogs);
+  EXPECT_EQ(LineNo(), 10000);
+  EXPECT_EQ(Col(), 16);  // after the last replacement
+  EXPECT_EQ(CurrentWindow->LineNo, 10000);
+  Keys("^_");
+  EXPECT_TRUE(TextLines() == cats);
+  EXPECT_FALSE(TextChanged);
+  Keys("^^");
+  EXPECT_TRUE(TextLines() == dogs);
+  Keys("^_");
+  EXPECT_TRUE(TextLines() == cats);
+}
+
+// Backward, the same: every match from the end, one step.
+TEST_F(SearchTest, GBNReplacesEveryMatchFromTheEndAsOneUndoStep) {
+  const std::vector<std::string> cats(9000, "cat x cat cat cat");  // 36,000 matches
+  Open(cats);
+  Keys("^Qa");
+  Keys("cat\rdo\rgbn\r");
+  EXPECT_EQ(EndMessage(), 0);
+  EXPECT_TRUE(TextLines() == std::vector<std::string>(9000, "do x do do do"));
+  EXPECT_EQ(LineNo(), 1);
+  EXPECT_EQ(Col(), 1);  // on the last replacement's first character
+  Keys("^_");
+  EXPECT_TRUE(TextLines() == cats);
+}
+
+// A replace that asks is a step per replacement.
+TEST_F(SearchTest, AReplaceThatAsksIsAStepPerReplacement) {
+  Open({"cat cat cat"});
+  Keys("^Qa");
+  Keys("cat\rdog\rg\r");
+  Answer({"y", "n", "y"});
+  EXPECT_EQ(TextLines(), std::vector<std::string>{"dog cat dog"});
+  Keys("^_");
+  EXPECT_EQ(TextLines(), std::vector<std::string>{"dog cat cat"});
+  Keys("^_");
+  EXPECT_EQ(TextLines(), std::vector<std::string>{"cat cat cat"});
+}
+
 // The text is typed through the Russian layout; the options are not.
 TEST_F(SearchTest, TextGoesThroughTheLayoutOptionsDoNot) {
   Open({"x \xa3"});  // "x в"
