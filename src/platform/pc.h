@@ -30,7 +30,7 @@ constexpr uint8_t kFlagCtrl = 0x04;
 constexpr uint8_t kFlagScrollLock = 0x10;
 constexpr uint8_t kFlagCapsLock = 0x40;
 
-bool BiosKeyWaiting();     // function 01h: a key is in the buffer (not taken)
+bool BiosKeyWaiting();     // function 01h: a key is in the buffer (not taken), mouse events aside
 // Function 01h for a loop that asks once per small step of its work (a search, line by line):
 // the buffer is looked at every time, the host asked for new input only every few calls, so the
 // question costs next to nothing.
@@ -42,6 +42,40 @@ uint8_t BiosShiftFlags();  // function 02h: the shift-flags byte as of the last 
 // they are typing like any other; BiosTakePaste takes them as one text.
 bool BiosPasteWaiting();    // the next key in the buffer was pasted
 std::string BiosTakePaste();  // takes the pasted keys at the head of the buffer, as characters
+
+// ---------------------------------------------------------------------------------------------
+// Mouse (a driver as interrupt 33h gives one): events in screen cells, waiting in the key buffer
+// in the order they came among the keys. A key read (BiosReadKey, BiosTakePaste) drops the
+// mouse events ahead of the key it takes: whoever reads a key while a click waits did not ask for
+// the click.
+
+enum class MouseKind : uint8_t {
+  Press,      // Button went down
+  Release,    // Button came up
+  Drag,       // the pointer moved to another cell with a button held
+  WheelUp,    // one notch of the wheel away from the user
+  WheelDown,  // one notch towards the user
+};
+
+// Button bits, as the driver's function 03h gives them.
+constexpr uint8_t kMouseLeft = 0x01;
+constexpr uint8_t kMouseRight = 0x02;
+constexpr uint8_t kMouseMiddle = 0x04;
+constexpr uint8_t kMouseAlt = 0x08;  // in Flags: Alt (Meta) was held
+
+struct MouseEvent {
+  MouseKind Kind = MouseKind::Press;
+  uint8_t Button = 0;   // the button that went down or up (kMouseLeft ...); 0 otherwise
+  uint8_t Buttons = 0;  // the buttons held after the event
+  int Col = 0;          // the cell, 0-based as the BIOS counts: 0-79
+  int Row = 0;          // 0-24
+  uint8_t Flags = 0;    // kFlagLeftShift, kFlagCtrl and kMouseAlt as they were held
+};
+
+bool MousePresent();       // the host gives mouse events (the driver's function 00h)
+// The next entry of the key buffer is a mouse event: every key typed before it has been taken.
+bool MouseEventWaiting();
+MouseEvent MouseReadEvent();  // takes it (only when MouseEventWaiting)
 
 // ---------------------------------------------------------------------------------------------
 // Video (BIOS interrupt 10h, the text screen buffer at B800h, the BIOS data area)
@@ -102,6 +136,13 @@ void SpeakerSilence();
 
 // ---------------------------------------------------------------------------------------------
 // DOS files. Paths are DOS paths (drive letter, colon, backslashes), in the editor's bytes.
+// A path may be as long as the host's calls take one: kMaxPathLength bytes (the host's PATH_MAX
+// less its terminating zero); each of its names up to kMaxNameLength bytes. A longer one is
+// refused with kDosNameTooLong.
+
+constexpr int kMaxPathLength = 4095;
+constexpr int kMaxNameLength = 255;
+constexpr int kDosNameTooLong = 238;  // also the number of its message
 
 using DosHandle = int;
 constexpr DosHandle kNoHandle = -1;

@@ -54,7 +54,9 @@ struct PcState {
 
   // Keyboard.
   std::deque<PcKey> Keys;  // the BIOS key buffer (unbounded, so a burst of keys arrives whole)
+                           // with the mouse events among the keys
   uint8_t ShiftFlags;      // the byte at 0040h:0017h
+  bool MousePresent;       // the host gives mouse events (a mouse driver is installed)
 
   // Printer port 0.
   std::string PrinterPath;            // host file or device; "" = none (only the capture)

@@ -156,7 +156,7 @@ struct Headless::Impl final : Host {
     while (!Script.empty()) {
       ScriptEntry e = Script.front();
       if (e.FlagsOnly) {
-        if (!Pc.Keys.empty()) break;
+        if (PcKeyInBuffer()) break;
         PcSetShiftFlags(e.Key.Flags);
       } else {
         PcPushKey(e.Key);
@@ -174,7 +174,7 @@ struct Headless::Impl final : Host {
     if (!wait) SendScreen();
     // A terminal brings the screen up to date before every wait: its 50 ms start again here.
     if (wait) LastSentMs = VirtualMs;
-    if (!wait || moved || !Pc.Keys.empty() || PcEndingRequested()) return;
+    if (!wait || moved || PcKeyInBuffer() || PcEndingRequested()) return;
     if (Mode != RunMode::Running) {
       throw std::runtime_error("the program waits for a key, but no key is queued");
     }
@@ -193,7 +193,7 @@ struct Headless::Impl final : Host {
     std::unique_lock lk(M);
     if (StopRequested) throw HeadlessStop{};
     bool moved = MoveScript();
-    if (moved || !Pc.Keys.empty() || PcEndingRequested()) return;
+    if (moved || PcKeyInBuffer() || PcEndingRequested()) return;
     if (Mode != RunMode::Running) {
       throw std::runtime_error("the program waits for the printer, but no key is queued");
     }
@@ -270,6 +270,7 @@ Headless::Headless(HeadlessConfig config) : impl_(std::make_unique<Impl>()) {
   PcSetHost(nullptr);
   const HeadlessConfig& c = impl_->Config;
   PcReset(MachineFor(c));
+  PcSetMousePresent(true);  // tests feed mouse events as a mouse driver gives them
   CommandLine options = SplitCommandLine(c.Args);
   std::string start = c.StartDir.empty() ? CurrentDir() : Absolute(c.StartDir);
   std::string binary = RunningBinary();
@@ -383,6 +384,34 @@ void Headless::Ctrl(char letter) {
   uint8_t upper = static_cast<uint8_t>(letter >= 'a' && letter <= 'z' ? letter - 32 : letter);
   if (upper < 'A' || upper > 'Z') throw std::invalid_argument("Ctrl() takes a letter");
   impl_->QueueKey(static_cast<uint8_t>(upper - 'A' + 1), UsKeyFor(upper + 32).Scan, kFlagCtrl);
+}
+
+void Headless::Mouse(const MouseEvent& event) {
+  PcKey k{0, 0, impl_->Flags};
+  k.IsMouse = true;
+  k.Mouse = event;
+  impl_->Queue({false, k});
+}
+
+void Headless::Click(int col, int row) {
+  Mouse({MouseKind::Press, kMouseLeft, kMouseLeft, col - 1, row - 1, 0});
+  Mouse({MouseKind::Release, kMouseLeft, 0, col - 1, row - 1, 0});
+}
+
+void Headless::Drag(int col, int fromRow, int toRow) {
+  Mouse({MouseKind::Press, kMouseLeft, kMouseLeft, col - 1, fromRow - 1, 0});
+  int step = toRow > fromRow ? 1 : -1;
+  for (int r = fromRow + step; r != toRow + step; r += step) {
+    Mouse({MouseKind::Drag, 0, kMouseLeft, col - 1, r - 1, 0});
+  }
+  Mouse({MouseKind::Release, kMouseLeft, 0, col - 1, toRow - 1, 0});
+}
+
+void Headless::Wheel(int notches, int col, int row) {
+  MouseKind kind = notches > 0 ? MouseKind::WheelDown : MouseKind::WheelUp;
+  for (int i = 0; i < (notches > 0 ? notches : -notches); ++i) {
+    Mouse({kind, 0, 0, col - 1, row - 1, 0});
+  }
 }
 
 void Headless::Extended(uint8_t scan) { impl_->QueueKey(0, scan, 0); }
