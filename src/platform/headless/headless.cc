@@ -309,6 +309,7 @@ void Headless::SetUpMachine() {
                                                                          : Absolute(c.PrinterPath),
                                  start),
                    start);
+  PcSetPrinterPaper(options.Paper);
   Pc.PrinterCapture = &impl_->Printer;
 }
 
