@@ -17,5 +17,5 @@ void InitFileGlobals() {
   ReadStoppedEarly = false;
   ForgetDiskFile();
   FileForm = TextForm::Own;
-  FileLosesOnSave = false;
+  FileLayout = Utf8LayoutRec{};
 }

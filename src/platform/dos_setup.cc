@@ -119,9 +119,13 @@ void DosConfigure(const std::string& startDir, const std::string& programDir,
 
 FileFaults& DosFaults() { return Dos.Faults; }
 
-void DosSetNewFilesUtf8(bool utf8) { Dos.NewFilesUtf8 = utf8; }
+void DosSetNewFilesOwnForm(bool own) { Dos.NewFilesOwn = own; }
 
-bool DosNewFilesUtf8() { return Dos.NewFilesUtf8; }
+bool DosNewFilesOwnForm() { return Dos.NewFilesOwn; }
+
+void DosSetFileEncoding(const std::string& name) { Dos.Encoding = name; }
+
+const std::string& DosFileEncoding() { return Dos.Encoding; }
 
 void DosSetStartLine(int32_t line) { Dos.StartLine = line; }
 

@@ -28,7 +28,9 @@ void ShowFileHeader() {
   text += NoFile ? " <None>" : " " + CurrentFileName;
   // The form the text is saved in, when it is not the editor's own: kept in sight however long
   // the name is.
-  const std::string form = !NoFile && FileForm == TextForm::Utf8 ? " UTF-8" : "";
+  const std::string form = NoFile || FileForm != TextForm::Utf8 ? ""
+                           : DosFileEncoding().empty() ? " UTF-8"
+                                                       : " " + DosFileEncoding();
   const size_t room = kHeaderWidth - form.size();
   if (text.size() > room) {
     text.resize(room);

@@ -38,7 +38,7 @@ class UndoFiles : public FilesDir {
 };
 
 TEST_F(UndoFiles, UndoGoesBackAcrossASaveAndTextChangedFollowsTheText) {
-  const Bytes saved = "xDear Ann,\r\n\x1a\x1a";
+  const Bytes saved = "xDear Ann,\r\n";
   Keys("x^Ks");
   ASSERT_EQ(ReadHostFile(Host("letter.txt")), saved);
   EXPECT_FALSE(TextChanged);

@@ -276,7 +276,8 @@ Headless::Headless(HeadlessConfig config) : impl_(std::make_unique<Impl>()) {
   DosConfigure(start, c.ProgramDir.empty() ? DirectoryOf(binary) : Absolute(c.ProgramDir),
                c.ProgramFile.empty() ? binary : Absolute(c.ProgramFile), options.Params);
   DosSetStartLine(options.StartLine);
-  DosSetNewFilesUtf8(options.NewFilesUtf8);
+  DosSetNewFilesOwnForm(options.NewFilesOwn);
+  DosSetFileEncoding(options.Encoding);
   // As on the terminal: --printer=PATH, else the configured path, else lpt1.prn in StartDir.
   PcSetPrinterPath(PrinterTarget(!options.PrinterPath.empty() ? options.PrinterPath
                                  : c.PrinterPath.rfind("cups:", 0) == 0 ? c.PrinterPath
