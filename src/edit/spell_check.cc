@@ -34,9 +34,11 @@ enum class BoxAnswer { Replaced, Next, Stop };
 
 // The command may go on: the dictionaries are loaded (a missing language said once).
 bool SpellingReady() {
-  const int m = StartSpelling();
-  if (m != 0) ShowMessage(m);
-  return m != kNoDictionaries;
+  for (int m = StartSpelling(); m != 0; m = StartSpelling()) {
+    ShowMessage(m);
+    if (m == kNoDictionaries) return false;
+  }
+  return true;
 }
 
 // Shows message n on row 1 until the next key, which is then executed as usual.

@@ -149,8 +149,7 @@ void Startup() {
   OpenStartFile();  // steps 9-11: the command-line name or a prompt, then the open command
   SetCursorPos(1, 5);
   DrawStatusBox();
-  OpenMenuBar();  // the bar's layout, then the inactive bar with its hint
-  CloseMenuBar();
+  LayOutMenuBar();  // keys typed while the file was read stay queued, to run in order
   ApplySavedSettings();
   // The line the command line asked for (+N): the go-to-line command, as after ^O N.
   if (DosStartLine() > 0) GotoLine(DosStartLine());

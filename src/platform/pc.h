@@ -113,6 +113,13 @@ void SpeakerSilence();
 
 // ---------------------------------------------------------------------------------------------
 // DOS files. Paths are DOS paths (drive letter, colon, backslashes), in the editor's bytes.
+// A path may be as long as the host's calls take one: kMaxPathLength bytes (the host's PATH_MAX
+// less its terminating zero); each of its names up to kMaxNameLength bytes. A longer one is
+// refused with kDosNameTooLong.
+
+constexpr int kMaxPathLength = 4095;
+constexpr int kMaxNameLength = 255;
+constexpr int kDosNameTooLong = 238;  // also the number of its message
 
 using DosHandle = int;
 constexpr DosHandle kNoHandle = -1;

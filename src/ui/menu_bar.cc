@@ -165,7 +165,10 @@ void OpenMenuBar() {
   MenuItemCount = 0;
 }
 
-void CloseMenuBar() {
+namespace {
+
+// The inactive bar with its hint; the cursor as it was before the bar was opened.
+void DrawInactiveMenuBar() {
   WriteAttr = MenuFrameAttr;
   SetWritePos(kFirstTitleCol, kTitleRow);
   PutString(std::string(kMenuBarRightCol - kFirstTitleCol, ' '));
@@ -175,9 +178,20 @@ void CloseMenuBar() {
     PutString(MenuBar[k].Text);
   }
   ShowMenuHint();
-  EmptyKeyQueue();
   SetCursorShape(MenuSavedCursor);
   CursorDirty = true;
+}
+
+}  // namespace
+
+void CloseMenuBar() {
+  DrawInactiveMenuBar();
+  EmptyKeyQueue();
+}
+
+void LayOutMenuBar() {
+  OpenMenuBar();
+  DrawInactiveMenuBar();
 }
 
 void OpenDropDown() {

@@ -50,6 +50,8 @@ void RunMenu();
 void OpenMenuBar();
 // The inactive bar and the menu hint; keys typed ahead are dropped, the cursor comes back.
 void CloseMenuBar();
+// Start-up: the bar laid out and drawn inactive with its hint; the keys typed ahead stay queued.
+void LayOutMenuBar();
 // Restores the cells under an open drop-down and marks it closed; does nothing when none is open.
 // Commands that draw boxes of their own while a menu may be open call it first.
 void CloseDropDown();

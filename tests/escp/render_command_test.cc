@@ -118,7 +118,7 @@ TEST(RenderCommand, WritesOnePdfPageAndOnePngPerSheet) {
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(dir.Read("out.pdf").substr(0, 5), "%PDF-");
   int pages = PdfPages(dir / "out.pdf");
-  if (pages >= 0) EXPECT_EQ(pages, 2);
+  if (pages >= 0) { EXPECT_EQ(pages, 2); }
   for (const char* name : {"pages/page-001.png", "pages/page-002.png"}) {
     ink::Png png = ink::ReadPng(dir / name);
     ASSERT_TRUE(png.Ok) << name;

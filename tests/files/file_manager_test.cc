@@ -70,7 +70,8 @@ TEST_F(FileManager, ListingShowsNormalFilesOnlyInsideTheBox) {
   ExpectTextUntouched();
 }
 
-TEST_F(FileManager, MasksEndingInADriveOrDirectoryListEverythingThere) {
+// Masks ending in a drive or directory list everything there.
+TEST_F(FileManager, MaskOfADriveOrDirectoryListsAll) {
   const struct {
     std::string Typed, Remembered;
   } cases[] = {{"A:", "A:*.*"}, {"C:\\TEXT\\", "C:\\TEXT\\*.*"}, {"*.TXT", "*.TXT"}};
@@ -96,7 +97,7 @@ TEST_F(FileManager, NoMatchSaysSoAndWaits) {
 
 TEST_F(FileManager, FiftyNamesFillAPageAndTheFiftyFirstStartsTheNext) {
   for (int files : {50, 51}) {
-    for (int i = 0; i < files; ++i) WriteHostFile(Host("f" + std::to_string(100 + i) + ".txt"), "");
+    for (int i = 0; i < files; ++i) WriteHostFile(Host(std::string("f").append(std::to_string(100 + i)).append(".txt")), "");
     Run(DirectoryList);
     Answer("*.TXT");
     EXPECT_EQ(ShownNames(), 50) << files;

@@ -131,10 +131,9 @@ const NamedFileCase kNamedFiles[] = {
 // However the file was named, a save's backup and an ending's emergency file are named after the
 // file's own name; every other file stays byte for byte. The crash writer takes the same name.
 TEST_F(StartFile, BackupAndEmergencyFileAreNamedAfterTheRealName) {
-  enum class End { Save, HangUp, Crash };
   for (const NamedFileCase& c : kNamedFiles) {
-    for (End end : {End::Save, End::HangUp, End::Crash}) {
-      SCOPED_TRACE(std::string(c.Form) + (end == End::Save ? ", save" : end == End::HangUp ? ", hang-up" : ", crash"));
+    for (RunEnd end : {RunEnd::Save, RunEnd::HangUp, RunEnd::Crash}) {
+      SCOPED_TRACE(std::string(c.Form) + ", " + NameOf(end));
       Restart([&](const std::string& dir) {
         for (const auto& [name, bytes] : c.Files) {
           if (name.back() == '/') {
@@ -149,39 +148,20 @@ TEST_F(StartFile, BackupAndEmergencyFileAreNamedAfterTheRealName) {
       std::string crashPath;
       StartProgram([&] {
         OpenStartFile();
-        ClearText();
-        SetText({{"edited"}});
-        TextChanged = true;
-        if (end == End::Save) SaveFile();
-        if (end == End::HangUp) WaitKey();
-        if (end == End::Crash) {
-          KeepCrashPlaces();
-          char path[4096];
-          int h = DosCrashCreate(path, sizeof path);
-          if (h < 0) return;
-          crashPath = path;
-          DosCrashWrite(h, "edited\x1a\x1a", 8);
-          DosCrashClose(h);
-        }
+        EditAndEnd(end, crashPath);
       });
-      if (end == End::HangUp) {
-        Pc->Settle();
-        Pc->EndSession(1);
-        EXPECT_EQ(Pc->Finish(), 1);
-      } else {
-        EXPECT_EQ(Pc->Finish(), 0);
-      }
+      EXPECT_EQ(FinishRun(end), ExitCodeOf(end));
       // The text keeps the file's form: the own form after its end marks, else CR LF ends.
       const Bytes& before = c.Files.at(c.File);
       const bool own = !before.empty() && before.back() == '\x1a';
       const Bytes edited = own ? "edited\x1a\x1a" : "edited\r\n";
-      if (end == End::Save) {
+      if (end == RunEnd::Save) {
         expected[c.Backup] = c.Files.at(c.File);
         expected[c.File] = edited;
       } else {
-        expected[c.Emergency] = end == End::Crash ? "edited\x1a\x1a" : edited;
+        expected[c.Emergency] = end == RunEnd::Crash ? "edited\x1a\x1a" : edited;
       }
-      if (end == End::Crash) {
+      if (end == RunEnd::Crash) {
         EXPECT_EQ(crashPath, Host(c.Emergency));
       }
       EXPECT_EQ(FilesUnder(Dir), expected);
@@ -246,7 +226,7 @@ TEST_F(StartFile, ACommandLineNameIsThatHostFile) {
     names.erase(std::unique(names.begin(), names.end()), names.end());
     EXPECT_EQ(DirNames(), names);
     for (const std::string& other : {std::string("notes.txt"), std::string("NOTES.TXT")})
-      if (other != host) EXPECT_NE(ReadHostFile(Host(other)), "saved\x1a\x1a") << other;
+      if (other != host) { EXPECT_NE(ReadHostFile(Host(other)), "saved\x1a\x1a") << other; }
   }
 }
 
@@ -349,7 +329,7 @@ TEST_F(StartFile, TheHeaderShowsAPathWithoutDots) {
 
 // A new file named through a linked directory and ".." is made where the kernel finds that
 // name, as an existing one is opened there.
-TEST_F(StartFile, ANewFileAfterALinkedDirectoryAndDotDotIsMadeWhereTheKernelFindsIt) {
+TEST_F(StartFile, NewFileAfterLinkAndDotDotIsWhereKernelFindsIt) {
   Restart([](const std::string& dir) {
     fs::create_directories(dir + "/real/deep");
     fs::create_directory_symlink("real/deep", dir + "/link");

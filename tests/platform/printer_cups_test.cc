@@ -68,16 +68,16 @@ TEST(CupsPrinter, ARefusedJobIsKeptAsAPdfInTheStartDirectory) {
   EXPECT_NE(status & 0x08, 0) << "the editor's printer fault";
   EXPECT_EQ(dir.Read("letter.pdf").substr(0, 5), "%PDF-");
   int pages = PdfPages(dir / "letter.pdf");
-  if (pages >= 0) EXPECT_EQ(pages, 2);
-  if (pages >= 0) EXPECT_EQ(PdfInfo(dir / "letter.pdf", "Title"), "C:\\DOCS\\LETTER.TXT");
+  if (pages >= 0) { EXPECT_EQ(pages, 2); }
+  if (pages >= 0) { EXPECT_EQ(PdfInfo(dir / "letter.pdf", "Title"), "C:\\DOCS\\LETTER.TXT"); }
   EXPECT_FALSE(dir.Exists("lpt1.prn")) << "no file target beside the queue";
   // The next job starts empty, and a second refusal does not write over the first PDF.
   EXPECT_EQ(BiosPrinterStatus(), kReady);
   Send("One page\x0c");
   EXPECT_NE(BiosPrinterEndJob("C:\\DOCS\\LETTER.TXT", 24) & 0x08, 0);
   pages = PdfPages(dir / "letter-1.pdf");
-  if (pages >= 0) EXPECT_EQ(pages, 1);
-  if (pages >= 0) EXPECT_EQ(PdfPages(dir / "letter.pdf"), 2);
+  if (pages >= 0) { EXPECT_EQ(pages, 1); }
+  if (pages >= 0) { EXPECT_EQ(PdfPages(dir / "letter.pdf"), 2); }
   unsetenv("CUPS_SERVER");
   cupsSetServer(nullptr);
 }
@@ -140,7 +140,7 @@ TEST(CupsPrinter, AJobReachesARealQueueAsOnePdf) {
   ASSERT_FALSE(job.empty()) << "no job reached the queue's device:\n" << cups.ErrorLog();
   EXPECT_EQ(ReadHostFile(job).substr(0, 5), "%PDF-");
   int pages = PdfPages(job);
-  if (pages >= 0) EXPECT_EQ(pages, 2);
+  if (pages >= 0) { EXPECT_EQ(pages, 2); }
   EXPECT_FALSE(dir.Exists("report.pdf")) << "a printed job is not kept";
   EXPECT_EQ(PdfInfo(job, "Page size").substr(0, 19), "595.433 x 841.667 p") << "A4";
   // A queue whose default paper is US letter gets letter pages.

@@ -90,7 +90,8 @@ std::string RunName(const ::testing::TestParamInfo<SignalRun>& info) {
 
 class EndingSignal : public ::testing::TestWithParam<SignalRun> {};
 
-TEST_P(EndingSignal, KeepsTheTextAndRestoresTheTerminal) {
+// Keeps the text and restores the terminal.
+TEST_P(EndingSignal, KeepsTheText) {
   TempDir dir;
   std::vector<std::string> prefix;
   if (std::string why = RunAs(std::get<1>(GetParam()), dir.Path(), prefix); !why.empty()) {
@@ -125,7 +126,8 @@ const SignalCase kCrashSignals[] = {
 
 class CrashSignal : public ::testing::TestWithParam<SignalRun> {};
 
-TEST_P(CrashSignal, WritesTheTextRestoresTheTerminalAndEndsAsTheSignalWould) {
+// Writes the text restores the terminal and ends as the signal would.
+TEST_P(CrashSignal, WritesTheText) {
   TempDir dir;
   std::vector<std::string> prefix;
   if (std::string why = RunAs(std::get<1>(GetParam()), dir.Path(), prefix); !why.empty()) {
@@ -285,7 +287,8 @@ void FaultingCrashHandler(char* message, int size) {
   std::snprintf(message, static_cast<size_t>(size), "Yorla: never reached");
 }
 
-TEST(CrashGuard, ASecondFaultInTheCrashHandlerStillRestoresTheTerminal) {
+// A second fault in the crash handler still restores the terminal.
+TEST(CrashGuard, SecondFaultStillRestoresTheTerminal) {
   int master = -1, slave = -1;
   struct winsize ws = {25, 80, 0, 0};
   ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);

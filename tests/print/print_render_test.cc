@@ -163,7 +163,7 @@ TEST(PrintThroughCups, ATextFromTheEditorArrivesAsOnePdf) {
     std::sscanf(line, "Pages: %d", &pages);
   }
   if (info != nullptr) pclose(info);
-  if (pages >= 0) EXPECT_EQ(pages, 2);
+  if (pages >= 0) { EXPECT_EQ(pages, 2); }
   EXPECT_FALSE(dir.Exists("letter.pdf"));
   EXPECT_EQ(pc.Finish(), kStillRunning);
   unsetenv("CUPS_SERVER");
@@ -172,7 +172,7 @@ TEST(PrintThroughCups, ATextFromTheEditorArrivesAsOnePdf) {
 
 // CUPS refuses the job (nothing listens where it is looked for): the printer fault shows, and
 // the PDF is kept in the start directory.
-TEST(PrintThroughCups, ARefusedJobShowsThePrinterFaultAndKeepsThePdf) {
+TEST(PrintThroughCups, RefusedJobShowsFaultAndKeepsThePdf) {
   setenv("CUPS_SERVER", "127.0.0.1:1", 1);
   cupsSetServer(nullptr);
   TempDir dir;

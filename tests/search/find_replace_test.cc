@@ -112,7 +112,8 @@ void PrintTo(const FindCase& c, std::ostream* os) { *os << c.Name; }
 
 class Finds : public SearchTest, public ::testing::WithParamInterface<FindCase> {};
 
-TEST_P(Finds, PutTheCursorAfterTheMatchOnTheWindowsFirstRow) {
+// Put the cursor after the match on the windows first row.
+TEST_P(Finds, PutTheCursor) {
   const FindCase& c = GetParam();
   Open(c.Lines);
   MoveTo(c.StartLine, c.StartCol);
@@ -139,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"GU3IsTheThirdFromTheTopIgnoringCase", kCats, 3, 10, "cat\rgu3\r", 3, 6, 0},
         FindCase{"ACountFromTheCursor", kCats, 2, 1, "cat\ru3\r", 3, 16, 0},
         FindCase{"AFailedStepKeepsTheLastMatch", kCats, 1, 1, "cat\rg3\r", 3, 16, 38},
-        FindCase{"BOnAMatchsFirstCharacterFindsThePrevious", {"cat cat cat"}, 1, 5, "cat\rb\r",
+        FindCase{"BOnAMatchFindsThePrevious", {"cat cat cat"}, 1, 5, "cat\rb\r",
                  1, 1, 0},
         FindCase{"GBStartsAtTheEnd", {"cat", "cat x"}, 1, 1, "cat\rgb\r", 2, 1, 0},
         FindCase{"ForwardFindsTheMatchAtTheCursor", {"cat cat"}, 1, 5, "cat\r\r", 1, 8, 0},
@@ -163,7 +164,8 @@ void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.Name; }
 
 class Replaces : public SearchTest, public ::testing::WithParamInterface<ReplaceCase> {};
 
-TEST_P(Replaces, ChangeTheTextAsAsked) {
+// Change the text as asked.
+TEST_P(Replaces, Change) {
   const ReplaceCase& c = GetParam();
   Open(c.Lines);
   MoveTo(1, c.StartCol);
@@ -182,11 +184,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReplaceCase{"ReplacementsAreNotSearchedAgain", {"aaa"}, 1, "a\rbb\rgn\r", {},
                     {"bbbbbb"}, 0},
-        ReplaceCase{"AReplacementHoldingTheTextIsNotSearchedAgain", {"aaa"}, 1, "a\raa\rgn\r", {},
+        ReplaceCase{"ReplacementIsNotSearched", {"aaa"}, 1, "a\raa\rgn\r", {},
                     {"aaaaaa"}, 0},
-        ReplaceCase{"TheSearchGoesOnRightAfterAShorterReplacement", {"aaaa"}, 1, "aa\rb\rgn\r",
+        ReplaceCase{"GoesOnAfterAShorterOne", {"aaaa"}, 1, "aa\rb\rgn\r",
                     {}, {"bb"}, 0},
-        ReplaceCase{"EmptyReplacementBlanksTheEndOfAFullLine",  // 30 characters in 31
+        ReplaceCase{"EmptyBlanksAFullLinesEnd",  // 30 characters in 31
                     {"cat cat cat cat cat cat cat xy"}, 1, "cat\r\rgn\r", {}, {"       xy"}, 0},
         ReplaceCase{"EmptyReplacementClosesTheGaps", {"a cat, a cat, end"}, 1, "cat\r\rgn\r",
                     {}, {"a , a , end"}, 0},
@@ -258,7 +260,58 @@ TEST_F(SearchTest, AReplacementFittingANearlyFullLineIsMade) {
   EXPECT_TRUE(TextLines() == std::vector<std::string>{"QQQ" + line});
 }
 
-TEST_F(SearchTest, TheTextIsTypedThroughTheRussianLayoutTheOptionsAreNot) {
+// A replace through the text without questions takes every match, however many: past the
+// largest count a replace that asks stops at, and as one undo step (^_ takes all of it back,
+// ^^ does it again).
+TEST_F(SearchTest, GNReplacesPastTheLargestCountAsOneUndoStep) {
+  const std::vector<std::string> cats(10000, "cat cat cat cat");  // 40,000 matches
+  const std::vector<std::string> dogs(10000, "dog dog dog dog");
+  Open(cats);
+  Keys("^Qa");
+  Keys("cat\rdog\rgn\r");
+  EXPECT_EQ(EndMessage(), 0);
+  EXPECT_TRUE(TextLines() == dogs);
+  EXPECT_EQ(LineNo(), 10000);
+  EXPECT_EQ(Col(), 16);  // after the last replacement
+  EXPECT_EQ(CurrentWindow->LineNo, 10000);
+  Keys("^_");
+  EXPECT_TRUE(TextLines() == cats);
+  EXPECT_FALSE(TextChanged);
+  Keys("^^");
+  EXPECT_TRUE(TextLines() == dogs);
+  Keys("^_");
+  EXPECT_TRUE(TextLines() == cats);
+}
+
+// Backward, the same: every match from the end, one step.
+TEST_F(SearchTest, GBNReplacesEveryMatchFromTheEndAsOneUndoStep) {
+  const std::vector<std::string> cats(9000, "cat x cat cat cat");  // 36,000 matches
+  Open(cats);
+  Keys("^Qa");
+  Keys("cat\rdo\rgbn\r");
+  EXPECT_EQ(EndMessage(), 0);
+  EXPECT_TRUE(TextLines() == std::vector<std::string>(9000, "do x do do do"));
+  EXPECT_EQ(LineNo(), 1);
+  EXPECT_EQ(Col(), 1);  // on the last replacement's first character
+  Keys("^_");
+  EXPECT_TRUE(TextLines() == cats);
+}
+
+// A replace that asks is a step per replacement.
+TEST_F(SearchTest, AReplaceThatAsksIsAStepPerReplacement) {
+  Open({"cat cat cat"});
+  Keys("^Qa");
+  Keys("cat\rdog\rg\r");
+  Answer({"y", "n", "y"});
+  EXPECT_EQ(TextLines(), std::vector<std::string>{"dog cat dog"});
+  Keys("^_");
+  EXPECT_EQ(TextLines(), std::vector<std::string>{"dog cat cat"});
+  Keys("^_");
+  EXPECT_EQ(TextLines(), std::vector<std::string>{"cat cat cat"});
+}
+
+// The text is typed through the Russian layout; the options are not.
+TEST_F(SearchTest, TextGoesThroughTheLayoutOptionsDoNot) {
   Open({"x \xa3"});  // "x в"
   pc_->SetFlags(kFlagScrollLock);  // F12: the built-in Russian layout
   Keys("^Qf");
@@ -269,7 +322,8 @@ TEST_F(SearchTest, TheTextIsTypedThroughTheRussianLayoutTheOptionsAreNot) {
   EXPECT_EQ(Col(), 4);
 }
 
-TEST_F(SearchTest, OptionsTypedInTheDesktopsRussianLayoutAreTheLatinLettersOfTheirKeys) {
+// Options typed in the desktop's Russian layout are the Latin letters of their keys.
+TEST_F(SearchTest, OptionsInDesktopRussianLayoutAreLatin) {
   Open({"cat", "CAT", "Cat"});
   Keys("^Qf");
   Keys("cat\r");

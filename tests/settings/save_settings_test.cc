@@ -82,7 +82,8 @@ class ProgramCopy : public ::testing::Test {
   std::string original_;
 };
 
-TEST_F(ProgramCopy, SavedValuesStandBehindTheMarkersAndNothingElseChanges) {
+// Saved values stand behind the markers and nothing else changes.
+TEST_F(ProgramCopy, SavedValuesStandBehindTheMarkers) {
   Headless pc(Config());
   Run(pc, [] {
     SetRightMarginSetting(60);
@@ -105,7 +106,7 @@ TEST_F(ProgramCopy, SavedValuesStandBehindTheMarkersAndNothingElseChanges) {
   for (size_t i = 0; i < saved.size(); ++i) {
     bool inRegion = (static_cast<int64_t>(i) >= r1 && static_cast<int64_t>(i) < r1 + kRegion1Size) ||
                     (static_cast<int64_t>(i) >= r2 && static_cast<int64_t>(i) < r2 + kRegion2Size);
-    if (!inRegion) ASSERT_EQ(saved[i], original_[i]) << i;
+    if (!inRegion) { ASSERT_EQ(saved[i], original_[i]) << i; }
   }
   // Still a program: its run bit is kept.
   struct stat st;
@@ -122,6 +123,22 @@ TEST_F(ProgramCopy, SavedValuesStandBehindTheMarkersAndNothingElseChanges) {
   });
   EXPECT_EQ(again.Finish(), 0);
   EXPECT_EQ(Program(), saved);
+}
+
+// A program file of the same name in the start directory (someone else's, often) is never
+// taken for the program's own: the settings go into the real one, the planted one stays.
+TEST_F(ProgramCopy, AProgramFileInTheStartDirIsNeverWritten) {
+  start_.Write("yorla.exe", original_);
+  Headless pc(Config());
+  Run(pc, [] {
+    SetRightMarginSetting(60);
+    SaveSettings();
+  });
+  EXPECT_EQ(pc.Finish(), 0);
+  EXPECT_EQ(start_.Read("yorla.exe"), original_);
+  const std::string saved = Program();
+  ASSERT_EQ(saved.size(), original_.size());
+  EXPECT_EQ(static_cast<uint8_t>(saved[RegionAt(saved, Marker(2)) + 5]), 60);
 }
 
 // The spelling marks switch lies behind the third marker; a program file without that marker (as
@@ -151,7 +168,7 @@ TEST_F(ProgramCopy, TheThirdRegionOnlyWhereItsMarkerIs) {
       const auto at = static_cast<int64_t>(i);
       const bool inRegion = (at >= r1 && at < r1 + kRegion1Size) ||
                             (at >= r2 && at < r2 + kRegion2Size) || (withThird && at == r3);
-      if (!inRegion) ASSERT_EQ(saved[i], base[i]) << i;
+      if (!inRegion) { ASSERT_EQ(saved[i], base[i]) << i; }
     }
   }
 }
@@ -254,7 +271,8 @@ class OptionDialogs : public ::testing::Test {
   Headless pc;
 };
 
-TEST_F(OptionDialogs, LeftMarginZeroIsKeptInTheSettingButRefusedByTheSetter) {
+// Left margin zero is kept in the setting but refused by the setter.
+TEST_F(OptionDialogs, LeftMarginZeroIsKeptButRefused) {
   Keys('O', 'l');
   EXPECT_NE(pc.RowText(10).find("New left margin: "), std::string::npos);
   Number("0");

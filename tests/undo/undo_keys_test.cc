@@ -141,7 +141,8 @@ TEST_F(UndoKeys, AWordWrappedParagraphComesOffAsItWasTyped) {
   EXPECT_TRUE(TextChanged);
 }
 
-TEST_F(UndoKeys, ReplacementsAreStepsAReplaceAllWithoutQuestionsIsOne) {
+// Replacements are steps; a replace-all without questions is one.
+TEST_F(UndoKeys, ReplaceAllWithoutQuestionsIsOneStep) {
   TypeText({"cat cat", "a cat"});
   Keys("^Qa");
   Keys("cat\rdog\rg\r");
@@ -203,7 +204,8 @@ TEST_F(UndoKeys, TheOldestStepsGiveWayWhenTheHeapIsNearlyFull) {
   pc.SetHeapCapacity(0);
 }
 
-TEST_F(UndoKeys, AStepTooBigForTheMemoryLeftClearsTheHistoryAndTheChangeStillHappens) {
+// A step too big for the memory left clears the history and the change still happens.
+TEST_F(UndoKeys, TooBigStepClearsTheHistory) {
   std::vector<std::string> lines(300, "ab cd");
   TypeText(lines);
   UndoClear();
@@ -227,7 +229,7 @@ class UndoDirect : public DirectEditTest {};
 
 TEST_F(UndoDirect, AReformatOfAThousandLinesComesBackWhole) {
   std::vector<std::string> lines;
-  for (int i = 0; i < 1000; ++i) lines.push_back("w" + std::to_string(i) + " x");
+  for (int i = 0; i < 1000; ++i) lines.push_back(std::string("w").append(std::to_string(i)).append(" x"));
   lines.push_back("");
   lines.push_back("after");
   SetText(lines);

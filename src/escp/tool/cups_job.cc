@@ -116,7 +116,9 @@ std::string KeepJobPdf(const std::string& dir, const std::string& title,
   if (stem.empty()) stem = "print";
   std::string prefix = dir.empty() ? "" : (dir.back() == '/' ? dir : dir + "/");
   for (int n = 0; n < 1000; ++n) {
-    std::string path = prefix + stem + (n == 0 ? "" : "-" + std::to_string(n)) + ".pdf";
+    std::string path = prefix + stem;
+    if (n > 0) path.append("-").append(std::to_string(n));
+    path += ".pdf";
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return "";
