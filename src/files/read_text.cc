@@ -26,7 +26,7 @@ namespace {
 constexpr int kMsgNoMemory = 40;
 constexpr int kMsgSubstitutes = 245;  // more extra characters than free codes: the substitute
 constexpr int kMsgTabs = 246;         // tabs of a UTF-8 file shown as blanks
-constexpr int kMsgNearest = 247;      // characters an own-form text lacks became the nearest ones
+constexpr int kMsgNearest = 243;      // characters an own-form text lacks became the nearest ones
 constexpr uint8_t kMsgLineTooLong = 237;
 constexpr int32_t kFirstLineSize = 1;
 constexpr int32_t kScanPiece = 65536;
@@ -336,8 +336,10 @@ void ReadTextFile(const std::string& name, ReadStop stop) {
   }
 
   DosClose(h);
-  // Said once: characters shown as the substitute, tabs shown as blanks, stand-ins.
-  if (utf8 && decoder.Substituted > 0) {
+  // Said once: characters shown as the substitute, tabs shown as blanks, stand-ins (a reading
+  // that stopped has said why, and the text keeps no file).
+  if (ReadStoppedEarly) {
+  } else if (utf8 && decoder.Substituted > 0) {
     ShowMessage(kMsgSubstitutes);
   } else if (utf8 && target == TextForm::Utf8 && scan.Tabs) {
     ShowMessage(kMsgTabs);

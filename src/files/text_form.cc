@@ -140,6 +140,7 @@ Utf8LayoutRec LayoutOf(const FormScanRec& s) {
   l.Bom = s.Bom && s.Bytes >= 3;
   l.CrLf = s.CrLfEnds > 0 && s.PlainLfEnds == 0 && s.TabLfEnds == 0;
   l.LastLineEnded = s.Empty || s.Last == kLf;
+  l.NoBytes = s.Empty;
   return l;
 }
 

@@ -22,6 +22,7 @@ struct Utf8LayoutRec {
   bool Bom = false;            // it started with a byte-order mark (EF BB BF)
   bool CrLf = false;           // every line ended in CR LF (else LF)
   bool LastLineEnded = true;   // its last line had a line end
+  bool NoBytes = true;         // it was empty (or the text is new): a blank text writes nothing
 };
 extern Utf8LayoutRec FileLayout;
 

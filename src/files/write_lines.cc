@@ -63,9 +63,9 @@ void StepWrite(WriteProgressRec& p, const LineRec* line, const LineRec* last) {
   StepProgress(p.Done, p.Total);  // the keyboard looks go on before the count
 }
 
-// A text of one blank line is an empty file.
+// A text of one blank line is an empty file, when it came from one or is new.
 bool EmptyText(const LineRec* first) {
-  return first->Prev == nullptr && first->Next == nullptr && IsBlankLine(first) &&
+  return FileLayout.NoBytes && first->Prev == nullptr && first->Next == nullptr && IsBlankLine(first) &&
          LineOrigin(first) == nullptr;
 }
 

@@ -6,7 +6,6 @@
 namespace {
 
 constexpr const char* kPrinterOption = "--printer=";
-constexpr const char* kEncodingOption = "--encoding=";
 constexpr int32_t kMaxStartLine = 1000000000;
 
 bool IsDisplaySwitch(const std::string& a) {
@@ -36,14 +35,10 @@ CommandLine SplitCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
   bool options = true;
   int convertArgs = 0;  // names still to come after --to-utf8 or --from-utf8
-  bool encodingArg = false;  // the name after --encoding is still to come
   std::vector<std::string> params;
   for (const std::string& a : args) {
     if (convertArgs > 0) {
       (convertArgs-- == 2 ? cl.ConvertIn : cl.ConvertOut) = a;
-    } else if (encodingArg) {
-      encodingArg = false;
-      cl.Encoding = a;
     } else if (options && a == "--") {
       options = false;
     } else if (options && (a == "--help" || a == "-h")) {
@@ -52,11 +47,6 @@ CommandLine SplitCommandLine(const std::vector<std::string>& args) {
       cl.Version = true;
     } else if (options && (a == "--utf8" || a == "--dos")) {
       cl.NewFilesOwn = a == "--dos";
-    } else if (options && a == "--encoding") {
-      encodingArg = true;
-    } else if (options && a.rfind(kEncodingOption, 0) == 0) {
-      cl.Encoding = a.substr(std::string(kEncodingOption).size());
-      if (cl.Encoding.empty()) Fail(cl, "--encoding needs a name: --encoding NAME");
     } else if (options && (a == "--to-utf8" || a == "--from-utf8")) {
       cl.Conversion = a == "--to-utf8" ? CommandLine::Convert::ToUtf8
                                        : CommandLine::Convert::FromUtf8;
@@ -72,7 +62,6 @@ CommandLine SplitCommandLine(const std::vector<std::string>& args) {
       params.push_back(a);
     }
   }
-  if (encodingArg) Fail(cl, "--encoding needs a name: --encoding NAME");
   if (convertArgs > 0) Fail(cl, "--to-utf8 and --from-utf8 need two names: IN OUT");
   // The file (the first parameter) and the first display switch after it; names beyond the one
   // file are not taken.
@@ -113,8 +102,6 @@ std::vector<std::string> UsageText() {
       "                  default queue), drawn as the dot-matrix printer would print it",
       "  --dos           new texts take the editor's own form (CR LF, end marks);",
       "                  without it they are UTF-8 texts with LF ends (--utf8)",
-      "  --encoding NAME read and write files in NAME (KOI8-R, CP1251, CP866,",
-      "                  ISO-8859-5 or any iconv knows) instead of UTF-8",
       "  --to-utf8 IN OUT, --from-utf8 IN OUT",
       "                  convert a file from the editor's own form to UTF-8, or back;",
       "                  exit status 0 when converted, 1 when IN cannot be converted",
