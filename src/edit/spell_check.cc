@@ -188,7 +188,9 @@ BoxAnswer SpellingBox(LineRec* line, const SpellWordRec& word, int32_t& resume) 
   for (bool asking = true; asking;) {
     const WindowRec* w = CurrentWindow;
     SetCursorPos(w->CursorCol - w->FirstCol, w->TopRow + w->CursorRow - 1);
-    // A key typed ahead (taken into the queue while the text was searched) answers first.
+    // A key typed ahead (taken into the queue while the text was searched) answers first; a
+    // click answers nothing.
+    DropMouseCode();
     const uint8_t key =
         KeyQueueEmpty() ? WaitCommandKey() : UpCaseChar(LatinKeyLetter(TakeCode()));
     std::string text;

@@ -242,3 +242,18 @@ void RedrawCurrentItem() {
   MenuItems[CurrentItem].Text = ItemSourceText(*MenuItems[CurrentItem].Row);
   DrawMenuItem(CurrentItem, true);
 }
+
+int32_t MenuTitleAt(int32_t col, int32_t row) {
+  if (row != kTitleRow) return 0;
+  for (int32_t k = 1; k <= MenuTitleCount; ++k) {
+    const int32_t first = MenuBar[k].Col;
+    if (col >= first && col < first + static_cast<int32_t>(MenuBar[k].Text.size())) return k;
+  }
+  return 0;
+}
+
+int32_t MenuItemAt(int32_t col, int32_t row) {
+  if (MenuItemCount == 0 || col < DropDownCol || col >= DropDownCol + DropDownWidth) return 0;
+  const int32_t i = row - kBarBottomRow;
+  return i >= 1 && i <= MenuItemCount ? i : 0;
+}

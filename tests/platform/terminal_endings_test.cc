@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 
 constexpr char kLeaveAlternateScreen[] = "\x1b[?1049l";
 constexpr char kPasteModeOff[] = "\x1b[?2004l";
+constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 
 std::string MakeDir() {
   std::string pattern = (fs::temp_directory_path() / "ytXXXXXX").string();
@@ -111,6 +112,7 @@ TEST_P(EndingSignal, KeepsTheText) {
   std::string after = s.Output.substr(mark);
   EXPECT_NE(after.find(kLeaveAlternateScreen), std::string::npos);
   EXPECT_NE(after.find(kPasteModeOff), std::string::npos);
+  EXPECT_NE(after.find(kMouseOff), std::string::npos) << "mouse reports left on";
   EXPECT_NE(after.find("written to " + dir.Path() + "/letter.sav"), std::string::npos) << after;
   EXPECT_TRUE(s.ModesRestored());
 }
@@ -148,6 +150,7 @@ TEST_P(CrashSignal, WritesTheText) {
   EXPECT_EQ(ReadHostFile(dir.Path() + "/letter.sa1"), kChangedText);
   std::string after = s.Output.substr(mark);
   EXPECT_NE(after.find(kLeaveAlternateScreen), std::string::npos);
+  EXPECT_NE(after.find(kMouseOff), std::string::npos) << "mouse reports left on";
   EXPECT_NE(after.find("were written to " + dir.Path() + "/letter.sa1"), std::string::npos)
       << after;
   EXPECT_TRUE(s.ModesRestored());

@@ -200,7 +200,7 @@ TEST(WordListSessions, AddingAtTheSameMomentLosesNoWord) {
   for (std::string w; std::getline(in, w);) words.insert(w);
   EXPECT_EQ(words.size(), 1u + 2 * kWords);
   EXPECT_EQ(words.count("kept"), 1u);
-  EXPECT_EQ(words.count("a" + std::to_string(kWords - 1)), 1u);
+  EXPECT_EQ(words.count(std::string("a").append(std::to_string(kWords - 1))), 1u);
   EXPECT_EQ(words.count("b0"), 1u);
 }
 
