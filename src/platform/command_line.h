@@ -12,6 +12,7 @@ struct CommandLine {
   bool Help = false;         // --help or -h
   bool Version = false;      // --version or -V
   std::string PrinterPath;   // --printer=PATH; "" when not given
+  std::string Paper;         // --paper a4|letter: the sheets of a converted job; "" = not given
   bool NewFilesOwn = false;  // --dos: new texts take the own form (--utf8, the default, not)
   std::string Encoding;      // --encoding NAME: files are read and written in NAME
   // --to-utf8 IN OUT or --from-utf8 IN OUT: convert a file between the forms and end

@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
     DosSetNewFilesOwnForm(cl.NewFilesOwn);
     DosSetFileEncoding(cl.Encoding);
     PcSetPrinterPath(PrinterTarget(cl.PrinterPath, startDir), startDir);
+    PcSetPrinterPaper(cl.Paper);
     PcSetHost(&host);
     host.TakeOver();
   } catch (const std::bad_alloc&) {
