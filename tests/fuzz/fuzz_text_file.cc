@@ -15,6 +15,7 @@
 #include "files/text_file.h"
 #include "files/text_form.h"
 #include "frame/main_loop.h"
+#include "fuzz_machine.h"
 #include "platform/headless/headless.h"
 #include "text/line.h"
 #include "text/window.h"
@@ -109,24 +110,12 @@ void StartText(Headless& pc) {
   SelectWindow(2);
 }
 
-HeadlessConfig Config() {
-  HeadlessConfig config;
-  config.StartDir = dir;
-  config.ProgramDir = YORLA_BUILD_DIR;
-  return config;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "yzXXXXXX").string();
-  dir = mkdtemp(pattern.data());
-  dosDir = "C:";
-  for (char c : dir) dosDir += c == '/' ? '\\' : static_cast<char>(std::toupper(c));
-  std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  });
+  const fuzz::Dirs& d = fuzz::MakeDirs();
+  dir = d.Work;
+  dosDir = d.DosWork;
   return 0;
 }
 
@@ -160,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The text is written in the form the file came in.
   FileForm = TextForm::Own;
   {
-    Headless pc(Config());
+    Headless& pc = fuzz::Machine();
     StartText(pc);
     if (tooLong) pc.Esc();  // for the line-too-long message
     ReadTextFile(dosDir + "\\IN.TXT");
@@ -175,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The last line's soft break has no line end to be written with.
   model.back().Soft = false;
   {
-    Headless pc(Config());
+    Headless& pc = fuzz::Machine();
     StartText(pc);
     ReadTextFile(dosDir + "\\OUT.TXT");
     FileForm = TextForm::Own;
