@@ -134,7 +134,8 @@ void DosRestart() {
   next.ProgramId = Dos.ProgramId;
   next.SelfId = Dos.SelfId;
   next.Params = std::move(Dos.Params);
-  next.NewFilesUtf8 = Dos.NewFilesUtf8;
+  next.NewFilesOwn = Dos.NewFilesOwn;
+  next.Encoding = Dos.Encoding;
   next.StartLine = Dos.StartLine;
   const std::string start = next.StartDir.empty() ? "/" : next.StartDir.back().Host;
   for (auto& [hostDir, aliases] : Dos.Aliases) {
