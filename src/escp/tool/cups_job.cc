@@ -156,11 +156,16 @@ int RunPrint(const escp::RenderRequest& request, const uint8_t* font8x16,
     asked.PaperSize = paper == kLetterPaper ? escp::Paper::Letter : escp::Paper::A4;
   }
   escp::Options opt = escp::RenderOptions(asked, bytes, font8x16);
-  escp::Document doc = escp::Interpret(bytes, opt);
-  for (const std::string& w : doc.Warnings) messages.push_back("warning: " + w);
   std::string title = escp::RenderTitle(asked);
   std::vector<uint8_t> pdf;
-  if (!escp::WritePdf(doc, opt.PaperSize, pdf, error, title)) {
+  escp::PdfWriter writer;
+  escp::BeginPdf(writer, opt.PaperSize, pdf, title);
+  // Each sheet is drawn as the printer ejects it and then let go.
+  escp::PageSink draw = [&](const escp::Page& page) { escp::AddPdfPage(writer, page, font8x16); };
+  escp::Document doc =
+      escp::Interpret(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), opt, draw);
+  for (const std::string& w : doc.Warnings) messages.push_back("warning: " + w);
+  if (!escp::EndPdf(writer, error)) {
     messages.push_back(error);
     return 1;
   }
