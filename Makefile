@@ -1,9 +1,18 @@
-# The two set-up commands: `make run` builds the program and its support files in build/ and
-# starts the editor, `make test` builds everything and runs every test through CTest.
+# The set-up commands: `make run` installs what the program needs (tools/install-deps run),
+# builds it and its support files in build/ and starts the editor; `make test` installs what the
+# tests need too, builds everything and runs every test through CTest; `make bench` also
+# installs what the benchmarks need and builds them.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 MAKEFLAGS += --no-print-directory
-CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+CMAKE_ARGS ?=
+CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
+# Configure quietly; on failure show everything cmake said.
+define configure
+	@mkdir -p $(BUILD_DIR)
+	@$(CONFIGURE) $(1) >$(BUILD_DIR)/configure.log 2>&1 || \
+	  { cat $(BUILD_DIR)/configure.log >&2; echo "configuring failed (log: $(BUILD_DIR)/configure.log)" >&2; exit 1; }
+endef
 
 .PHONY: all build program run test bench clean
 
@@ -11,12 +20,14 @@ all: build
 
 # The program alone: no test framework needed.
 program:
-	@$(CONFIGURE) -DYORLA_TESTS=OFF >/dev/null
+	@tools/install-deps run
+	$(call configure,-DYORLA_TESTS=OFF)
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target yorla
 
 # Everything, the tests included (GoogleTest is required).
 build:
-	@$(CONFIGURE) -DYORLA_TESTS=ON >/dev/null
+	@tools/install-deps run test
+	$(call configure,-DYORLA_TESTS=ON)
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: program
@@ -25,7 +36,10 @@ run: program
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -LE fuzz
 
-bench: build
+bench:
+	@tools/install-deps run test bench
+	$(call configure,-DYORLA_TESTS=ON)
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 
 clean:

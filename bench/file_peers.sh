@@ -16,7 +16,7 @@
 #                 of the text (^Q C, vim's G, ...) until the editor's last output;
 #   key           then one character typed there, until the editor's last output.
 # Every peer runs with its defaults as a user has them (vim with its swap file and its defaults).
-# Missing peers are installed with apt-get when run as root. Figures go to stdout as a table.
+# Missing peers are installed by tools/install-deps bench. Figures go to stdout as a table.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
@@ -26,13 +26,7 @@ sizes=("$@")
 yorla=$(readlink -f "$build/yorla")
 [ -x "$yorla" ] || { echo "no yorla binary in $build" >&2; exit 1; }
 
-if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
-  need=()
-  for p in tmux vim nano joe ne python3; do command -v "$p" >/dev/null || need+=("$p"); done
-  if [ ${#need[@]} -gt 0 ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null
-  fi
-fi
+"$here/tools/install-deps" bench
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/yorla-peers.XXXXXX")
 sock="yorla-peers-$$"

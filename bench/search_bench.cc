@@ -2,7 +2,8 @@
 // (Russian and English lines of 40-80 characters, in the editor's own encoding):
 //   FindLastLine/MB/U   ^Q F from the top for a word found only on the last line, with and
 //                       without ignoring case;
-//   ReplaceAllGN/MB     ^Q A with GN of a frequent word, every match redrawn as no key waits.
+//   ReplaceAllGN/MB     ^Q A with GN of "winter" by "summer" (about 1,400 matches a megabyte),
+//                       every match in one pass and one undo step (checked, untimed, by ^_).
 // The texts are written once per run into a temporary directory (python3 is needed).
 #include <benchmark/benchmark.h>
 
@@ -19,10 +20,11 @@
 #include "platform/headless/headless.h"
 #include "search/search.h"
 #include "text/window.h"
+#include "undo/undo.h"
 
 namespace {
 
-const char* const kLastLine = "The end of the text, with zebra stripes.";
+const char* const kLastLine = "The end of the text, with winter zebra stripes.";
 
 // Generated texts by size in megabytes (of their UTF-8 form), with the last line added.
 class Texts {
@@ -79,6 +81,15 @@ void Load(Headless& pc, int mb) {
   TextTop();
 }
 
+// The text of the current window's last line that is not blank.
+std::string LastLineText() {
+  const LineRec* line = CurrentWindow->CurLine;
+  while (line->Next != nullptr) line = line->Next;
+  while (line->Prev != nullptr && LastNonBlank(line) == 0) line = line->Prev;
+  return std::string(reinterpret_cast<const char*>(line->Text + 1),
+                     static_cast<size_t>(LastNonBlank(line)));
+}
+
 HeadlessConfig Config() {
   HeadlessConfig config;
   config.StartDir = TheTexts().Dir();
@@ -115,17 +126,28 @@ void BM_ReplaceAllGN(benchmark::State& state) {
     {
       Headless pc(Config());
       Load(pc, mb);
-      SearchText = "the";
-      ReplaceText = "a";
+      SearchText = "winter";
+      ReplaceText = "summer";
       SearchOptions = "GN";
+      const std::string before = LastLineText();
       state.ResumeTiming();
       RunReplace();
       state.PauseTiming();
+      if (SearchFailed || LastLineText().find("summer zebra") == std::string::npos) {
+        state.SkipWithError("not every match was replaced");
+      }
+      UndoCommand();
+      if (LastLineText() != before) state.SkipWithError("^_ did not take the replace back");
     }
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_ReplaceAllGN)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ReplaceAllGN)
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 }  // namespace
 

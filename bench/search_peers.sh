@@ -5,12 +5,18 @@
 #
 #   bench/search_peers.sh [BUILD_DIR] [MEGABYTES]     defaults: build, 100
 #   EDITORS="yorla yorla-U vim" bench/search_peers.sh  only these
+#   MODE=replace bench/search_peers.sh                 replace all "winter" by "summer" instead
 #
 # For each editor, in a tmux pane of 80 x 25: the file is opened; once its first line shows, the
 # search for "zebra" from the top is typed, and the figure is the time from its last key until the
 # last line shows in the pane (so it includes the editor's redraw and tmux's, a few ms). yorla-U
 # is Yorla with the option U (ignore case); the peers search as they do by default. An editor
 # that is not installed is skipped. Figures go to stdout as a table.
+#
+# MODE=replace: every "winter" of the text (the last line holds one too) replaced by "summer"
+# without questions, from the top: Yorla's ^Q A with GN, vim's :%s///g, nano's ^\ with All,
+# joe's ^K F with R and Rest, ne's ^R with All. The figure is the time from the last key until
+# the editor shows it is done (the last line replaced, or its count of replacements).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
@@ -23,19 +29,22 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/yorla-search.XXXXXX")
 sock="yorla-search-$$"
 trap 'tmux -L "$sock" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
+mode=${MODE:-find}
 last="The end of the text, with zebra stripes."
+[ "$mode" = replace ] && last="The end of the text, with winter zebra stripes."
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 pane() { tmux -L "$sock" capture-pane -p -t bench 2>/dev/null || true; }
 send() { tmux -L "$sock" send-keys -t bench "$@"; }
-wait_screen() {  # text, limit in seconds
+wait_screen() {  # text, limit in seconds, E for an extended regular expression
   local limit=$(( $(date +%s) + $2 ))
-  until pane | grep -qF -- "$1"; do
+  until pane | grep -q${3:-F} -- "$1"; do
     [ "$(date +%s)" -lt "$limit" ] || return 1
     sleep 0.001
   done
 }
 
-# Each editor's search: everything up to the last key, then the last key itself.
+# Each editor's search: everything up to the last key, then the last key itself, and what shows
+# that it is done.
 prepare_yorla() { send C-q f; wait_screen "Find:" 10; send -l zebra; send Enter; wait_screen "Options:" 10; }
 last_yorla() { send Enter; }
 prepare_yorla-U() { prepare_yorla; send -l u; }
@@ -48,6 +57,38 @@ prepare_joe() { send C-k f; sleep 0.3; send -l zebra; send Enter; sleep 0.3; }
 last_joe() { send Enter; }
 prepare_ne() { send C-f; sleep 0.3; send -l zebra; }
 last_ne() { send Enter; }
+done_find() { echo "zebra stripes"; }
+
+# The replace all.
+replace_prepare_yorla() {
+  send C-q a; wait_screen "Find:" 10; send -l winter; send Enter; wait_screen "Replace:" 10
+  send -l summer; send Enter; wait_screen "Options:" 10; send -l gn
+}
+replace_last_yorla() { send Enter; }
+replace_prepare_vim() { send -l ':%s/winter/summer/g'; }
+replace_last_vim() { send Enter; }
+replace_prepare_nano() {
+  send 'C-\'; sleep 0.3; send -l winter; send Enter; sleep 0.3; send -l summer; send Enter
+  wait_screen "Replace this instance" 30
+}
+replace_last_nano() { send a; }
+replace_prepare_joe() {
+  send C-k f; sleep 0.3; send -l winter; send Enter; sleep 0.3; send r Enter; sleep 0.3
+  send -l summer; send Enter; wait_screen "(R)est" 30
+}
+replace_last_joe() { send r; }
+replace_prepare_ne() {
+  send C-r; sleep 0.3; send -l winter; send Enter; sleep 0.3; send -l summer; send Enter
+  wait_screen "Replace (Yes" 30
+}
+replace_last_ne() { send a; }
+done_replace() {
+  case $1 in
+    nano) echo "Replaced [0-9]+ occurrences" ;;
+    ne) echo "[0-9]+ replacements made" ;;
+    *) echo "summer zebra stripes" ;;
+  esac
+}
 
 python3 "$here/bench/file_texts.py" "$here/data/charset.txt" "$mb" "$work/text.utf8" \
   "$work/text.yorla"
@@ -55,8 +96,15 @@ echo "$last" >> "$work/text.utf8"
 echo "$last" >> "$work/text.yorla"
 first=$(head -n 1 "$work/text.utf8" | cut -c1-24)
 echo
-echo "== $mb MB of UTF-8 text ($(wc -l < "$work/text.utf8") lines): a search from the top for the last line"
-printf '%-8s %10s %10s\n' editor "file B" "search ms"
+if [ "$mode" = replace ]; then
+  echo "== $mb MB of UTF-8 text ($(wc -l < "$work/text.utf8") lines, $(grep -o winter "$work/text.utf8" | wc -l) winter): replace all from the top"
+  printf '%-8s %10s %10s\n' editor "file B" "replace ms"
+else
+  echo "== $mb MB of UTF-8 text ($(wc -l < "$work/text.utf8") lines): a search from the top for the last line"
+  printf '%-8s %10s %10s\n' editor "file B" "search ms"
+fi
+pre=""
+[ "$mode" = replace ] && pre="replace_"
 for name in ${EDITORS:-yorla yorla-U vim nano joe ne}; do
   mkdir -p "$work/$name"
   case $name in
@@ -77,10 +125,11 @@ for name in ${EDITORS:-yorla yorla-U vim nano joe ne}; do
   fi
   wait_screen "$first" 120 || { echo "$name: the first line never showed" >&2; continue; }
   sleep 0.5
-  "prepare_$name"
+  if [ "$mode" = replace ] && [ "$name" = yorla-U ]; then continue; fi
+  "${pre}prepare_$name"
   t0=$(now_ms)
-  "last_$name"
-  if wait_screen "zebra stripes" 120; then
+  "${pre}last_$name"
+  if wait_screen "$("done_$mode" "$name")" 300 E; then
     printf '%-8s %10s %10d\n' "$name" "$(stat -c %s "$work/$name/text.txt")" $(( $(now_ms) - t0 ))
   else
     echo "$name: the last line never showed" >&2

@@ -34,9 +34,11 @@ enum class BoxAnswer { Replaced, Next, Stop };
 
 // The command may go on: the dictionaries are loaded (a missing language said once).
 bool SpellingReady() {
-  const int m = StartSpelling();
-  if (m != 0) ShowMessage(m);
-  return m != kNoDictionaries;
+  for (int m = StartSpelling(); m != 0; m = StartSpelling()) {
+    ShowMessage(m);
+    if (m == kNoDictionaries) return false;
+  }
+  return true;
 }
 
 // Shows message n on row 1 until the next key, which is then executed as usual.
@@ -186,7 +188,9 @@ BoxAnswer SpellingBox(LineRec* line, const SpellWordRec& word, int32_t& resume) 
   for (bool asking = true; asking;) {
     const WindowRec* w = CurrentWindow;
     SetCursorPos(w->CursorCol - w->FirstCol, w->TopRow + w->CursorRow - 1);
-    // A key typed ahead (taken into the queue while the text was searched) answers first.
+    // A key typed ahead (taken into the queue while the text was searched) answers first; a
+    // click answers nothing.
+    DropMouseCode();
     const uint8_t key =
         KeyQueueEmpty() ? WaitCommandKey() : UpCaseChar(LatinKeyLetter(TakeCode()));
     std::string text;

@@ -256,7 +256,7 @@ void OpenStartFile() {
     for (char& c : name)
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     // A name beyond the path limit is kept whole here: the open command refuses it rather
-    // than open the different file its first 66 characters would name.
+    // than open the different file its first characters would name.
     CurrentFileName = name;
   }
   TextChanged = false;

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr int kMsgNoDirectory = 222;
-constexpr int kMsgPathNotFound = 3;
 
 // "C:\A\.\B" is "C:\A\B" and "C:\A\..\B" is "C:\B", as DOS finds them: the full path shows
 // no "." or ".." component.
@@ -50,9 +49,9 @@ void ExpandPath(std::string& name) {
     name = name.substr(0, 2) + dir.substr(dir.size() < 2 ? dir.size() : 2) + name.substr(2);
   }
   TakeOutDots(name);
-  // A longer path cut to the limit would name another file: refuse it instead.
+  // A path longer than the host takes is refused (cut to the limit it would name another file).
   if (static_cast<int>(name.size()) > kMaxPathLength) {
-    ShowMessage(kMsgPathNotFound);
+    ShowMessage(kDosNameTooLong);
     name.clear();
   }
 }

@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int32_t kHeaderCells = 50;
-constexpr int32_t kNameField = 66;
+constexpr int32_t kNameField = 66;  // the cells of a name field; the name may be longer
 constexpr int32_t kNewTextLine = 16;
 constexpr int32_t kQuestionRow = 10;
 constexpr int kDosFileNotFound = 2;
@@ -43,7 +43,7 @@ void Prompt(int32_t col, int32_t row, const std::string& text) {
 std::string AskName(int32_t col, int32_t row, const std::string& remembered) {
   InputCharSet = FileNameChars();
   WriteAttr = DialogAttr;
-  std::string name = InputLine(col, row, kNameField, remembered, true);
+  std::string name = InputName(col, row, kNameField, remembered);
   if (name == kEscString) name.clear();
   return name;
 }
@@ -91,7 +91,7 @@ void OpenFile(bool ask) {
   } else {
     WriteAttr = DialogAttr;
     SetWritePos(14, 10);
-    PutString(CurrentFileName.substr(0, kNameField));
+    PutString(ShortenedPath(CurrentFileName, kNameField));
   }
   ExpandPath(CurrentFileName);
   if (!CurrentFileName.empty()) {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-extern std::string CurrentFileName;  // full path in capitals, at most 66 characters
+extern std::string CurrentFileName;  // full path in capitals, at most kMaxPathLength characters
 extern bool FileOnDisk;              // the open command found the file and read it
 extern std::string BlockFileName;    // remembered by block read and block write
 extern std::string SaveAsName;       // remembered by save as

@@ -54,12 +54,13 @@ void Prompt(int32_t col, int32_t row, const std::string& text) {
   PutString(text);
 }
 
-// A name typed at (col, row), upper-cased, with the characters `chars` allows.
+// A name typed at (col, row) in a field of `maxLen` cells (the name may be longer), upper-cased,
+// with the characters `chars` allows.
 std::string AskName(int32_t col, int32_t row, int32_t maxLen, const std::string& defaultText,
                     const CharSet& chars) {
   InputCharSet = chars;
   WriteAttr = DialogAttr;
-  return InputLine(col, row, maxLen, defaultText, true);
+  return InputName(col, row, maxLen, defaultText);
 }
 
 bool Answered(const std::string& s) { return !s.empty() && s != kEscString; }

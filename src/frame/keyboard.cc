@@ -16,6 +16,7 @@ int32_t KeyQueueTail = 0;
 bool AbortFlag = false;
 bool AbortGuard = false;
 uint8_t LayoutTable[kLayoutTableSize];
+uint32_t LastKeyTicks = 0;
 
 namespace {
 
@@ -68,6 +69,12 @@ constexpr TypedKeyRow kTypedExtendedKeys[] = {
 std::deque<std::string> waitingPastes;
 std::string takenPaste;
 
+// The events of the mouse pairs in KeyQueue, oldest first; the one taken last; whether the code
+// taken last was 0 (so that kMouseCode after it ends a mouse pair).
+std::deque<MouseEvent> waitingMice;
+MouseEvent takenMouse;
+bool afterZero = false;
+
 const ExtendedKeyRow* FindExtendedKey(uint8_t scan) {
   for (const ExtendedKeyRow& row : kExtendedKeys) {
     if (row.Scan == scan) return &row;
@@ -110,6 +117,8 @@ bool KeyQueueEmpty() { return KeyQueueHead == KeyQueueTail; }
 void EmptyKeyQueue() {
   KeyQueueHead = KeyQueueTail;
   waitingPastes.clear();
+  waitingMice.clear();
+  afterZero = false;
 }
 
 void QueueCode(uint8_t code) {
@@ -128,16 +137,47 @@ void QueueCode(uint8_t code) {
 uint8_t TakeCode() {
   uint8_t k = KeyQueue[KeyQueueTail];
   KeyQueueTail = (KeyQueueTail + 1) % kKeyQueueSize;
+  if (afterZero && k == kMouseCode && !waitingMice.empty()) {
+    takenMouse = waitingMice.front();
+    waitingMice.pop_front();
+    afterZero = false;
+    return k;
+  }
   if (k == kPasteCode && !waitingPastes.empty()) {
     takenPaste = std::move(waitingPastes.front());
     waitingPastes.pop_front();
   }
+  afterZero = k == 0;
   return k;
 }
 
 std::string TakenPaste() { return std::move(takenPaste); }
 
+MouseEvent TakenMouse() { return takenMouse; }
+
+bool MouseCodeWaiting() {
+  return QueuedCount() >= 2 && KeyQueue[KeyQueueTail] == 0 &&
+         KeyQueue[(KeyQueueTail + 1) % kKeyQueueSize] == kMouseCode && !waitingMice.empty();
+}
+
+void DropMouseCode() {
+  if (!MouseCodeWaiting()) return;
+  TakeCode();
+  TakeCode();
+}
+
 namespace {
+
+// A mouse event at the head of the BIOS buffer (every key before it taken) into KeyQueue.
+bool TakeWaitingMouse() {
+  if (!MouseEventWaiting() || QueueRoom() < kMaxCodesPerKey) return false;
+  waitingMice.push_back(MouseReadEvent());
+  KeyQueue[KeyQueueHead] = 0;
+  KeyQueueHead = (KeyQueueHead + 1) % kKeyQueueSize;
+  KeyQueue[KeyQueueHead] = kMouseCode;
+  KeyQueueHead = (KeyQueueHead + 1) % kKeyQueueSize;
+  return true;
+}
 
 // The rest of a poll once the BIOS has answered whether a key waits.
 bool TakeWaitingKey(bool waiting) {
@@ -148,6 +188,7 @@ bool TakeWaitingKey(bool waiting) {
   // A key stays in the BIOS buffer until the queue can take every code it may make, so a
   // burst of keys (a paste) is never cut off by a full queue.
   if (QueueRoom() < kMaxCodesPerKey) return !KeyQueueEmpty();
+  LastKeyTicks = BiosTickCount();
   if (BiosPasteWaiting()) {
     waitingPastes.push_back(BiosTakePaste());
     KeyQueue[KeyQueueHead] = kPasteCode;
@@ -179,16 +220,21 @@ bool TakeWaitingKey(bool waiting) {
 // message's wait for ESC reads them there).
 bool PollKeyboard() {
   if (AbortFlag) return !KeyQueueEmpty();
-  return TakeWaitingKey(BiosKeyWaiting());
+  bool waiting = BiosKeyWaiting();
+  if (TakeWaitingMouse()) return true;
+  return TakeWaitingKey(waiting);
 }
 
 bool PollKeyboardBusy() {
   if (AbortFlag) return !KeyQueueEmpty();
-  return TakeWaitingKey(BiosKeyWaitingBusy());
+  bool waiting = BiosKeyWaitingBusy();
+  if (TakeWaitingMouse()) return true;
+  return TakeWaitingKey(waiting);
 }
 
 uint8_t ReadPrefixKey() {
   for (;;) {
+    DropMouseCode();  // a click while a command waits for its second key does nothing
     if (!KeyQueueEmpty()) break;  // typed already
     RefreshWindows();
     if (AbortFlag) {
@@ -197,7 +243,11 @@ uint8_t ReadPrefixKey() {
     }
     // The redraw's own polls may have brought the key: the keys behind it stay in the BIOS
     // buffer for the command (a Ctrl-U among them is not taken here as if it were for it).
-    if (!KeyQueueEmpty() || PollKeyboard()) break;
+    if (MouseCodeWaiting()) continue;
+    if (!KeyQueueEmpty() || PollKeyboard()) {
+      if (MouseCodeWaiting()) continue;
+      break;
+    }
     // A Ctrl-U taken by that poll ends the wait at the flag test above, without a key.
     if (!AbortFlag) WaitForKeyOrPrinter();
   }

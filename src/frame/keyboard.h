@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/pc.h"  // MouseEvent
+
 constexpr int kKeyQueueSize = 500;
 constexpr int kLayoutTableSize = 216;  // 54 scan codes x 4 shift columns
 
@@ -13,13 +15,24 @@ extern int32_t KeyQueueTail;             // the next code to take
 extern bool AbortFlag;                   // set by Ctrl-U, for what runs to stop
 extern bool AbortGuard;                  // true while the Ctrl-U message is shown
 extern uint8_t LayoutTable[kLayoutTableSize];  // Russian layout, from the font file
+extern uint32_t LastKeyTicks;            // the timer ticks when a key was last taken into KeyQueue
 
 // A paste: one code in KeyQueue for the whole pasted text, which waits beside the queue until
 // the code is taken (TakeCode), then TakenPaste hands it over. A key that would make this code
 // itself does nothing, as code 255 always did.
 constexpr uint8_t kPasteCode = 255;
 
-// At most one key (or one paste) from the BIOS into KeyQueue; true when a code waits.
+// A mouse event: the pair 0, kMouseCode in KeyQueue (as an extended key), the event waiting
+// beside the queue until the second code is taken (TakeCode), then TakenMouse hands it over.
+// No key makes this pair.
+constexpr uint8_t kMouseCode = 255;
+MouseEvent TakenMouse();  // the event of the mouse pair TakeCode finished last
+// The code at the head of KeyQueue begins a mouse pair.
+bool MouseCodeWaiting();
+void DropMouseCode();  // takes that pair and its event: a click nobody asked for
+
+// At most one key (or one paste, or one mouse event) from the BIOS into KeyQueue; true when a
+// code waits.
 bool PollKeyboard();
 // PollKeyboard for loops that poll at every small step (a search, once per line): the same, but
 // the host is asked for new input only every few calls, so polling does not slow the loop down.

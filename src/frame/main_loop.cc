@@ -9,12 +9,14 @@
 #include "edit/dispatch.h"
 #include "edit/enter_char.h"
 #include "edit/line_edit.h"
+#include "edit/mouse_text.h"
 #include "edit/paste.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
 #include "frame/keyboard.h"
 #include "frame/title_box.h"
 #include "platform/pc.h"
+#include "print/print_outcome.h"
 #include "print/printing.h"
 #include "screen/adapter.h"
 #include "screen/keyboard_chart.h"
@@ -149,8 +151,7 @@ void Startup() {
   OpenStartFile();  // steps 9-11: the command-line name or a prompt, then the open command
   SetCursorPos(1, 5);
   DrawStatusBox();
-  OpenMenuBar();  // the bar's layout, then the inactive bar with its hint
-  CloseMenuBar();
+  LayOutMenuBar();  // keys typed while the file was read stay queued, to run in order
   ApplySavedSettings();
   // The line the command line asked for (+N): the go-to-line command, as after ^O N.
   if (DosStartLine() > 0) GotoLine(DosStartLine());
@@ -161,12 +162,16 @@ void ExecuteOne() {
   BeginCommand();
   uint8_t k = TakeCode();
   if (k < 32 || k == 127) UndoEndRun();  // a command or a menu ends a typed run
+  bool mouse = false;  // the code was a mouse event
   if (k == 0) {
     // An extended key left as a pair is taken whole; it never reaches the commands. F10 (and
     // a pair ending in ESC) opens the menu.
     const uint8_t k2 = KeyQueueEmpty() ? 0 : TakeCode();
     if (k2 == kF10Scan || k2 == kEscCode) {
       RunMenu();
+    } else if (k2 == kMouseCode) {
+      RunMouseEvent(TakenMouse());
+      mouse = true;
     } else {
       NoteCommandKeptLineNumbers();  // a key that runs nothing
     }
@@ -186,6 +191,7 @@ void ExecuteOne() {
       NoteCommandKeptLineNumbers();
     }
   }
+  if (!mouse) EndMouseDrag();  // a key between press and release ends the drag there
   EndCommand();
   PollKeyboard();
   if (KeyQueueEmpty()) ShowStatus(CurrentWindow);
@@ -223,6 +229,7 @@ void MainLoop() {
         ExecuteOne();
       } else if (IdlePass() && KeyQueueEmpty()) {
         KeepCrashPlaces();
+        TakePrintOutcome();  // a job printed in the background may have something to say
         WaitForKeyOrPrinter();  // nothing left to do until a key arrives, but print steps
       }
     } catch (const std::bad_alloc&) {

@@ -4,14 +4,12 @@
 #include <cstdint>
 #include <string>
 
-constexpr int kMaxPathLength = 66;  // file names and paths
-
 extern bool QuitFlag;       // the main loop ends after the step that set it
 extern bool CursorDirty;    // the next idle pass moves the hardware cursor to the cursor cell
 extern bool TextChanged;    // the text changed since it was loaded, saved or cleared
 extern bool NoFile;         // no file opened or accepted as new yet
 extern uint16_t StartCursorShape;  // BIOS cursor shape found at start, restored at exit
-extern std::string LoggedDir;      // current drive and directory, at most 66 characters
+extern std::string LoggedDir;      // current drive and directory
 
 void InitGlobals();
 void Startup();

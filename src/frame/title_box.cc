@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "frame/keyboard.h"
 #include "screen/output.h"
 #include "ui/dialogs.h"
 
@@ -15,6 +16,18 @@ constexpr int32_t kHiddenCursorCol = 80, kHiddenCursorRow = 25;  // 0-based: off
 constexpr uint8_t kScrambleFloor = 64;
 
 const char* const kTitle = "Yorla  1.05";
+constexpr uint8_t kExtendedPair = 0;  // first code of an extended key left as a pair
+
+// The key that ends the title box. One typed before the box showed (the screen's first drawing
+// looks at the keyboard and queues what it finds) is taken from the queue, and the keys behind
+// it stay there for the editor.
+void TakeTitleKey() {
+  if (KeyQueueEmpty()) {
+    WaitKey();
+    return;
+  }
+  if (TakeCode() == kExtendedPair && !KeyQueueEmpty()) TakeCode();
+}
 
 // A credit line in the form it is kept in, made when the program is compiled.
 template <size_t N>
@@ -67,6 +80,6 @@ void ShowTitleBox() {
     WriteAttr = DialogAttr;
     PutString(UnscrambleCredit(ScrambledCredits()[i]));
   }
-  WaitKey();
+  TakeTitleKey();
   ClearScreen();
 }

@@ -15,7 +15,7 @@ struct ErrnoRow {
 constexpr ErrnoRow kErrnoTable[] = {
     {ENOENT, kDosFileNotFound, kDosFileNotFound, kDosFileNotFound},
     {ENOTDIR, kDosPathNotFound, kDosPathNotFound, kDosPathNotFound},
-    {ENAMETOOLONG, kDosPathNotFound, kDosPathNotFound, kDosPathNotFound},
+    {ENAMETOOLONG, kDosNameTooLong, kDosNameTooLong, kDosNameTooLong},
     {ELOOP, kDosPathNotFound, kDosPathNotFound, kDosPathNotFound},
     {EMFILE, kDosTooManyFiles, kDosTooManyFiles, kDosTooManyFiles},
     {ENFILE, kDosTooManyFiles, kDosTooManyFiles, kDosTooManyFiles},

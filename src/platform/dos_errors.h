@@ -2,6 +2,8 @@
 // Linux errno becomes one of them.
 #pragma once
 
+#include "platform/pc.h"  // kDosNameTooLong
+
 constexpr int kDosInvalidFunction = 1;
 constexpr int kDosFileNotFound = 2;
 constexpr int kDosPathNotFound = 3;

@@ -20,6 +20,7 @@ namespace {
 constexpr const char* kMountName = "YORLA";
 constexpr const char* kProgramName = "YORLA.EXE";
 constexpr int kMaxLinkHops = 40;
+static_assert(kMaxPathLength == PATH_MAX - 1 && kMaxNameLength == NAME_MAX);
 
 bool IsSep(char c) { return c == '\\' || c == '/'; }
 
@@ -276,6 +277,7 @@ int ResolveDosPath(const std::string& path, DosWant want, DosTarget& out) {
       return last && want == DosWant::File ? kDosFileNotFound : kDosPathNotFound;
     Match m = MatchEntry(levels, name);
     if (m.Denied) return kDosAccessDenied;
+    if (!m.Found && name.size() > static_cast<size_t>(kMaxNameLength)) return kDosNameTooLong;
     if (!last) {
       if (!m.Found || !m.IsDir) return kDosPathNotFound;
       levels.push_back(m.Level);
@@ -283,7 +285,12 @@ int ResolveDosPath(const std::string& path, DosWant want, DosTarget& out) {
     }
     if (!m.Found) {
       if (want != DosWant::NewFile) return missing;
-      out.Host = HostJoin(HostDirOf(levels), NewHostName(HostDirOf(levels), name));
+      std::string hostName = NewHostName(HostDirOf(levels), name);
+      out.Host = HostJoin(HostDirOf(levels), hostName);
+      if (hostName.size() > static_cast<size_t>(kMaxNameLength) ||
+          out.Host.size() > static_cast<size_t>(kMaxPathLength)) {
+        return kDosNameTooLong;
+      }
       out.Levels = levels;
       return 0;
     }

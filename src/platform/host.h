@@ -39,5 +39,11 @@ struct PcKey {
   uint8_t Scan;
   uint8_t Flags;
   bool Pasted = false;  // text pasted into the terminal, not typed (see BiosPasteWaiting)
+  bool IsMouse = false;  // no key but a mouse event (Mouse); Char, Scan and Flags unused
+  MouseEvent Mouse{};
 };
+// A key, or a mouse event (a drag that only moves the pointer on replaces a drag waiting at the
+// buffer's end, so a long drag never floods it).
 void PcPushKey(PcKey key);
+void PcSetMousePresent(bool present);  // the host gives mouse events
+bool PcKeyInBuffer();  // a key (not a mouse event) waits in the buffer

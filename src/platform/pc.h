@@ -30,7 +30,7 @@ constexpr uint8_t kFlagCtrl = 0x04;
 constexpr uint8_t kFlagScrollLock = 0x10;
 constexpr uint8_t kFlagCapsLock = 0x40;
 
-bool BiosKeyWaiting();     // function 01h: a key is in the buffer (not taken)
+bool BiosKeyWaiting();     // function 01h: a key is in the buffer (not taken), mouse events aside
 // Function 01h for a loop that asks once per small step of its work (a search, line by line):
 // the buffer is looked at every time, the host asked for new input only every few calls, so the
 // question costs next to nothing.
@@ -42,6 +42,40 @@ uint8_t BiosShiftFlags();  // function 02h: the shift-flags byte as of the last 
 // they are typing like any other; BiosTakePaste takes them as one text.
 bool BiosPasteWaiting();    // the next key in the buffer was pasted
 std::string BiosTakePaste();  // takes the pasted keys at the head of the buffer, as characters
+
+// ---------------------------------------------------------------------------------------------
+// Mouse (a driver as interrupt 33h gives one): events in screen cells, waiting in the key buffer
+// in the order they came among the keys. A key read (BiosReadKey, BiosTakePaste) drops the
+// mouse events ahead of the key it takes: whoever reads a key while a click waits did not ask for
+// the click.
+
+enum class MouseKind : uint8_t {
+  Press,      // Button went down
+  Release,    // Button came up
+  Drag,       // the pointer moved to another cell with a button held
+  WheelUp,    // one notch of the wheel away from the user
+  WheelDown,  // one notch towards the user
+};
+
+// Button bits, as the driver's function 03h gives them.
+constexpr uint8_t kMouseLeft = 0x01;
+constexpr uint8_t kMouseRight = 0x02;
+constexpr uint8_t kMouseMiddle = 0x04;
+constexpr uint8_t kMouseAlt = 0x08;  // in Flags: Alt (Meta) was held
+
+struct MouseEvent {
+  MouseKind Kind = MouseKind::Press;
+  uint8_t Button = 0;   // the button that went down or up (kMouseLeft ...); 0 otherwise
+  uint8_t Buttons = 0;  // the buttons held after the event
+  int Col = 0;          // the cell, 0-based as the BIOS counts: 0-79
+  int Row = 0;          // 0-24
+  uint8_t Flags = 0;    // kFlagLeftShift, kFlagCtrl and kMouseAlt as they were held
+};
+
+bool MousePresent();       // the host gives mouse events (the driver's function 00h)
+// The next entry of the key buffer is a mouse event: every key typed before it has been taken.
+bool MouseEventWaiting();
+MouseEvent MouseReadEvent();  // takes it (only when MouseEventWaiting)
 
 // ---------------------------------------------------------------------------------------------
 // Video (BIOS interrupt 10h, the text screen buffer at B800h, the BIOS data area)
@@ -90,9 +124,25 @@ uint32_t BiosTickCount();
 uint8_t BiosPrinterSend(uint8_t byte);  // 00h: yields the status after the byte
 uint8_t BiosPrinterStatus();            // 02h
 // The end of a print job (the end of the file, or an abort). A file or a device takes no notice
-// (ready, whatever it shows); a CUPS queue prints the job's bytes, as a `pins`-pin printer
-// would, as one PDF titled `title` (ready), or yields the I/O error bit when it could not.
-uint8_t BiosPrinterEndJob(const std::string& title, int pins);
+// (ready, whatever it shows). A CUPS queue's job (the bytes, as a `pins`-pin printer would print
+// them, as one PDF titled `title`) is handed on at once and converted and submitted in the
+// background (ready), or yields the I/O error bit when it cannot be handed on. A job of more
+// than `askOverSheets` sheets (0 = any number) stops before it is printed and asks
+// (PrinterJobOutcome::ManySheets).
+uint8_t BiosPrinterEndJob(const std::string& title, int pins, int askOverSheets = 0);
+
+// What became of the jobs handed on in the background, one job at a time, in order.
+enum class PrinterJobOutcome : uint8_t {
+  None,        // nothing new: no job has ended since the last call (or one waits for an answer)
+  Printed,     // the next job was printed
+  Failed,      // ... could not be printed (the printer fault)
+  ManySheets,  // ... has more sheets than it may have unasked: BiosPrinterGoOn answers
+};
+PrinterJobOutcome BiosPrinterJobOutcome();  // looks without waiting; each outcome comes once
+// The answer for the job that asked: print all its sheets, or drop it.
+void BiosPrinterGoOn(bool printAll);
+// A job handed on runs, waits to run, or has an outcome not yet taken.
+bool BiosPrinterJobsPending();
 
 // ---------------------------------------------------------------------------------------------
 // PC speaker
@@ -102,6 +152,13 @@ void SpeakerSilence();
 
 // ---------------------------------------------------------------------------------------------
 // DOS files. Paths are DOS paths (drive letter, colon, backslashes), in the editor's bytes.
+// A path may be as long as the host's calls take one: kMaxPathLength bytes (the host's PATH_MAX
+// less its terminating zero); each of its names up to kMaxNameLength bytes. A longer one is
+// refused with kDosNameTooLong.
+
+constexpr int kMaxPathLength = 4095;
+constexpr int kMaxNameLength = 255;
+constexpr int kDosNameTooLong = 238;  // also the number of its message
 
 using DosHandle = int;
 constexpr DosHandle kNoHandle = -1;

@@ -58,6 +58,7 @@ void PcReset(const PcMachine& machine) {
   PcResetVideo();
   Pc.Keys.clear();
   Pc.ShiftFlags = 0;
+  Pc.MousePresent = false;
   PcHeapReleaseAll();
   PcSetHeapCapacity(machine.HeapCapacity);
   PcResetPrinter();

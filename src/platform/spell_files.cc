@@ -3,9 +3,11 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -67,36 +69,103 @@ std::string WordListDir() {
   return data + "/yorla";
 }
 
-// Makes `dir` and the directories above it that are missing.
-int MakeDirs(const std::string& dir) {
-  for (size_t i = 1; i <= dir.size(); ++i) {
-    if (i < dir.size() && dir[i] != '/') continue;
-    const std::string part = dir.substr(0, i);
-    if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
+// The directory the list's own directories are made in: XDG_DATA_HOME, or HOME for the
+// default place (.local/share/yorla below it).
+std::string WordListBase() {
+  std::string data = Env("XDG_DATA_HOME");
+  if (!data.empty() && data[0] == '/') return data;
+  return HomeDir();
+}
+
+// The names below the base, down to the list: the directories and the file the editor makes.
+std::vector<std::string> WordListSteps() {
+  const std::string base = WordListBase();
+  std::vector<std::string> steps;
+  const std::string path = WordListDir() + "/words";
+  for (size_t i = base.size() + 1; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '/') steps.push_back(path.substr(0, i));
+  }
+  return steps;
+}
+
+// A symbolic link on the way to the list is followed only when the running user made it: a
+// link someone else planted (in a HOME that root works in, say) could lead anywhere.
+bool LinksAreOurs() {
+  for (const std::string& step : WordListSteps()) {
+    struct stat st {};
+    if (lstat(step.c_str(), &st) != 0) return true;  // nothing further exists yet
+    if (S_ISLNK(st.st_mode) && st.st_uid != geteuid()) return false;
+  }
+  return true;
+}
+
+// The owner a new directory or list gets: the owner of the directory it is made in when root
+// makes it in another user's place, so the user's own list stays the user's.
+void GiveOwnerOfParent(int fd, const std::string& parent) {
+  if (geteuid() != 0) return;
+  struct stat st {};
+  if (stat(parent.c_str(), &st) != 0 || st.st_uid == 0) return;
+  (void)!fchown(fd, st.st_uid, st.st_gid);
+}
+
+// Makes the list's directories that are missing: the base as any path, the ones below it as
+// the editor's own.
+int MakeDirs() {
+  std::string parent = WordListBase();
+  for (size_t i = 1; i <= parent.size(); ++i) {
+    if (i < parent.size() && parent[i] != '/') continue;
+    if (mkdir(parent.substr(0, i).c_str(), 0777) != 0 && errno != EEXIST) {
       return DosErrorFromErrno(errno, DosOp::Write);
     }
+  }
+  const std::vector<std::string> steps = WordListSteps();
+  for (size_t i = 0; i + 1 < steps.size(); ++i) {  // the last step is the list itself
+    const std::string& step = steps[i];
+    if (mkdir(step.c_str(), 0777) == 0) {
+      const int fd = open(step.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (fd >= 0) {
+        GiveOwnerOfParent(fd, parent);
+        close(fd);
+      }
+    } else if (errno != EEXIST) {
+      return DosErrorFromErrno(errno, DosOp::Write);
+    }
+    parent = step;
   }
   return 0;
 }
 
-int ReadWhole(const std::string& path, std::string& bytes) {
-  bytes.clear();
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? 0 : DosErrorFromErrno(errno, DosOp::Read);
-  char buf[65536];
-  for (;;) {
-    const ssize_t got = read(fd, buf, sizeof buf);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int rc = DosErrorFromErrno(errno, DosOp::Read);
-      close(fd);
-      return rc;
-    }
-    if (got == 0) break;
-    bytes.append(buf, static_cast<size_t>(got));
+// Opens the list for `flags` without blocking (a FIFO put in its place would hang the editor)
+// and without following a link that is not the running user's; takes only a regular file.
+int OpenList(int flags, int& fd) {
+  if (!LinksAreOurs()) return kWordListNotAFile;
+  fd = open(HostWordListPath().c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    // A FIFO nobody reads, opened to write; a directory.
+    if (errno == ENXIO || errno == EISDIR) return kWordListNotAFile;
+    if (errno == EEXIST) return kDosFileExists;
+    return DosErrorFromErrno(errno, (flags & O_ACCMODE) == O_RDONLY ? DosOp::Read : DosOp::Write);
   }
-  close(fd);
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    fd = -1;
+    return kWordListNotAFile;
+  }
   return 0;
+}
+
+// How long another session may hold the list before an addition gives up.
+constexpr int kLockTries = 200;
+constexpr useconds_t kLockWaitUs = 10000;
+
+bool LockList(int fd) {
+  for (int i = 0; i < kLockTries; ++i) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    usleep(kLockWaitUs);
+  }
+  return false;
 }
 
 int WriteAll(int fd, const std::string& bytes) {
@@ -145,52 +214,67 @@ std::string HostWordListPath() { return WordListDir() + "/words"; }
 
 int HostReadWordList(std::vector<std::string>& words) {
   words.clear();
+  int fd = -1;
+  int rc = OpenList(O_RDONLY, fd);
+  if (rc != 0) return rc == kDosFileNotFound || rc == kDosPathNotFound ? 0 : rc;
   std::string bytes;
-  const int rc = ReadWhole(HostWordListPath(), bytes);
+  char buf[65536];
+  bool more = false;
+  for (;;) {
+    const ssize_t got = read(fd, buf, sizeof buf);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      rc = DosErrorFromErrno(errno, DosOp::Read);
+      break;
+    }
+    if (got == 0) break;
+    const size_t room = kMaxWordListBytes - bytes.size();
+    bytes.append(buf, std::min(room, static_cast<size_t>(got)));
+    if (static_cast<size_t>(got) > room) {
+      more = true;
+      break;
+    }
+  }
+  close(fd);
   if (rc != 0) return rc;
+  // A list cut at the limit keeps its whole lines only.
+  if (more) bytes.resize(bytes.rfind('\n') == std::string::npos ? 0 : bytes.rfind('\n') + 1);
   for (std::string& w : Split(bytes, '\n')) {
     if (!w.empty() && w.back() == '\r') w.pop_back();
     if (!w.empty()) words.push_back(w);
   }
-  return 0;
+  return more ? kWordListTooLong : 0;
 }
 
 int HostAppendWordList(const std::string& word) {
-  int rc = MakeDirs(WordListDir());
+  int rc = MakeDirs();
   if (rc != 0) return rc;
-  // A list that is a symbolic link stays one: the file it names is the one replaced.
-  std::string path = HostWordListPath();
-  if (char* real = realpath(path.c_str(), nullptr)) {
-    path = real;
-    std::free(real);
+  int fd = -1;
+  bool made = false;
+  rc = OpenList(O_RDWR | O_APPEND, fd);
+  if (rc == kDosFileNotFound) {
+    rc = OpenList(O_RDWR | O_APPEND | O_CREAT | O_EXCL, fd);
+    made = rc == 0;
+    if (rc == kDosFileExists) rc = OpenList(O_RDWR | O_APPEND, fd);  // another session's
   }
-  const std::string dir = path.substr(0, path.rfind('/'));
-  std::string bytes;
-  rc = ReadWhole(path, bytes);
   if (rc != 0) return rc;
-  if (!bytes.empty() && bytes.back() != '\n') bytes += '\n';
-  bytes += word + "\n";
-
-  std::string temp = dir + "/.words.XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return DosErrorFromErrno(errno, DosOp::Write);
-  // The new list takes the old one's permission bits, or the usual ones of a new file.
+  if (made) GiveOwnerOfParent(fd, WordListDir());
+  // Another session adding a word at the same moment waits for this one, so neither is lost.
+  if (!LockList(fd)) {
+    close(fd);
+    return kDosAccessDenied;
+  }
   struct stat st {};
-  mode_t mode = 0;
-  if (stat(path.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
+  rc = fstat(fd, &st) == 0 ? 0 : DosErrorFromErrno(errno, DosOp::Write);
+  std::string line = word + "\n";
+  char last = '\n';
+  if (rc == 0 && st.st_size > 0 && pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') {
+    line.insert(line.begin(), '\n');
   }
-  rc = WriteAll(fd, bytes);
-  if (rc == 0 && fchmod(fd, mode) != 0) rc = DosErrorFromErrno(errno, DosOp::Write);
+  if (rc == 0) rc = WriteAll(fd, line);
   if (rc == 0 && fsync(fd) != 0) rc = DosErrorFromErrno(errno, DosOp::Write);
+  // A word that did not go in whole leaves the list as it was.
+  if (rc != 0) (void)!ftruncate(fd, st.st_size);
   if (close(fd) != 0 && rc == 0) rc = DosErrorFromErrno(errno, DosOp::Write);
-  if (rc == 0 && rename(temp.c_str(), path.c_str()) != 0) {
-    rc = DosErrorFromErrno(errno, DosOp::Write);
-  }
-  if (rc != 0) unlink(temp.c_str());
   return rc;
 }

@@ -14,9 +14,19 @@ std::vector<std::string> HostDictionaryNames();
 bool HostFindDictionary(const std::string& name, std::string& affPath, std::string& dicPath);
 
 // The personal word list, $XDG_DATA_HOME/yorla/words (~/.local/share/yorla/words by default):
-// UTF-8, one word a line. Reading a list that does not exist yields no words and 0.
+// UTF-8, one word a line. Only a regular file counts as the list, opened without waiting (a
+// FIFO in its place holds nothing up); a symbolic link on the way to it is followed only when
+// the running user made it.
 std::string HostWordListPath();
-int HostReadWordList(std::vector<std::string>& words);  // 0 or a DOS result code
-// Appends one word: the whole list is written into a new file beside it, which then takes the
-// list's place in one step, so a failed write leaves the old list whole. 0 or a DOS result code.
+constexpr size_t kMaxWordListBytes = 4 << 20;  // read at most; a longer list is read in part
+// The list's own results beside the DOS codes.
+constexpr int kWordListNotAFile = 1001;  // not a regular file, or reached through another's link
+constexpr int kWordListTooLong = 1002;   // its first kMaxWordListBytes read, to a line's end
+// Reading a list that does not exist yields no words and 0; one cut at the limit yields its
+// words and kWordListTooLong. Else 0 or a DOS result code.
+int HostReadWordList(std::vector<std::string>& words);
+// Appends one word at the list's end under a lock, so two sessions adding at the same moment
+// both keep their word; the list keeps its owner, group and mode, and a new one made by root
+// in another user's place belongs to that user. A word not written whole is taken out again,
+// so a failed write leaves the old list whole. 0 or a DOS result code.
 int HostAppendWordList(const std::string& word);

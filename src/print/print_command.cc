@@ -12,7 +12,6 @@ namespace {
 constexpr int32_t kBoxCol = 5, kBoxRow = 10, kBoxWidth = 68, kBoxHeight = 3;
 constexpr int32_t kPromptCol = 7, kPromptRow = 11;
 constexpr int32_t kNameCol = 32, kNameWidth = 40;
-constexpr size_t kMaxPathLength = 66;
 
 void AskAbort() {
   SetWritePos(kPromptCol, kPromptRow);
@@ -60,9 +59,8 @@ void AskFileAndStart() {
   PutString("Enter filename to print:");
   InputCharSet = FileNameChars();
   WriteAttr = DialogAttr;
-  std::string name = InputLine(kNameCol, kPromptRow, kNameWidth, CurrentFileName, true);
+  std::string name = InputName(kNameCol, kPromptRow, kNameWidth, CurrentFileName);
   if (name == kEscString) name.clear();
-  if (name.size() > kMaxPathLength) name.resize(kMaxPathLength);
   PrintFileName = name;
   if (!name.empty()) StartJob();
 }

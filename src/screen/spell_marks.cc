@@ -91,9 +91,10 @@ void InitSpellMarks() {
 
 void SetSpellMarks(bool on) {
   if (on) {
-    const int m = StartSpelling();
-    if (m != 0) ShowMessage(m);
-    if (m == kNoDictionaries) on = false;
+    for (int m = StartSpelling(); m != 0 && on; m = StartSpelling()) {
+      ShowMessage(m);
+      if (m == kNoDictionaries) on = false;
+    }
   }
   SpellMarksOn = on;
   SpellMarksSetting() = on ? 1 : 0;

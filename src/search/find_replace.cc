@@ -1,6 +1,5 @@
 // The find and replace runs over the current window's text, and the replacement of one match.
-#include <algorithm>
-#include <cstring>
+#include <cstdint>
 #include <optional>
 
 #include "edit/cursor.h"
@@ -9,6 +8,8 @@
 #include "platform/pc.h"
 #include "screen/output.h"
 #include "screen/window_draw.h"
+#include "search/line_splice.h"
+#include "search/regex_match.h"
 #include "search/search.h"
 #include "text/line_numbers.h"
 #include "text/window.h"
@@ -29,39 +30,72 @@ namespace {
 constexpr int32_t kIndicatorCells = 50;  // row 1 up to the status box
 constexpr uint8_t kLineTooLongMessage = 35;
 constexpr int32_t kQuestionRow = 10;
-constexpr uint8_t kBlank = ' ';
 
-// The options of this run, with IgnoreCase and WholeWords set for the matchers.
+// The options of this run, with IgnoreCase, WholeWords and RegexSearch set for the matchers.
 SearchSwitches TakeOptions() {
   SearchSwitches s = ReadSearchOptions(SearchOptions);
   IgnoreCase = s.IgnoreCase;
   WholeWords = s.WholeWords;
+  RegexSearch = s.Regex;
+  RegexRanAway = nullptr;
   return s;
 }
 
-// One search from the cursor, under " Searching..." on row 1 with the cursor hidden; col is
-// the column it starts from and, when a line is found, the match's first column.
-bool ReplacingAll = false;  // a replace through the whole text without asking runs
+// With R the pattern compiled for the run; false, with the message saying why and where, when it
+// does not compile (nothing moves then).
+bool PatternReady(const SearchSwitches& s) {
+  if (!s.Regex) return true;
+  std::string error;
+  const size_t room = kMessageTextRoom - MessageText(kBadPatternMessage).size() - 1;
+  if (CompileRegex(SearchText, s.IgnoreCase, error, room)) return true;
+  EmptyKeyQueue();
+  ShowMessageWith(kBadPatternMessage, error);
+  return false;
+}
 
+// After a run: the message for a match that ran away, with the number of its line; true when
+// there was one.
+bool ReportRunaway() {
+  if (RegexRanAway == nullptr) return false;
+  int64_t n = 1;
+  for (const LineRec* p = RegexRanAway->Prev; p != nullptr; p = p->Prev) ++n;
+  EmptyKeyQueue();
+  ShowMessageWith(kRunawayMessage, std::to_string(n));
+  RegexRanAway = nullptr;
+  return true;
+}
+
+// " Searching..." on row 1 with the cursor hidden, while it lives; the cells are put back.
+struct SearchingNote {
+  uint8_t Saved[kIndicatorCells * 2];
+  SearchingNote() {
+    SetCursorShape(kCursorHidden);
+    SetWritePos(1, 1);
+    SaveCells(Saved, kIndicatorCells);
+    std::string note = " Searching...";
+    note.resize(kIndicatorCells, ' ');
+    WriteAttr = HighlightAttr;
+    PutString(note);
+  }
+  ~SearchingNote() {
+    SetWritePos(1, 1);
+    RestoreCells(Saved, kIndicatorCells);
+    SetCursorShape(StartCursorShape);
+  }
+  SearchingNote(const SearchingNote&) = delete;
+  SearchingNote& operator=(const SearchingNote&) = delete;
+};
+
+// One search from the cursor under the searching note; col is the column it starts from and,
+// when a line is found, the match's first column.
 LineRec* SearchOnce(bool backward, int32_t& col) {
-  SetCursorShape(kCursorHidden);
-  uint8_t saved[kIndicatorCells * 2];
-  SetWritePos(1, 1);
-  SaveCells(saved, kIndicatorCells);
-  std::string note = " Searching...";
-  note.resize(kIndicatorCells, ' ');
-  WriteAttr = HighlightAttr;
-  PutString(note);
-  // A search of its own counts from here; within a whole replace the replace's count goes on.
-  if (!ReplacingAll) SearchProgress = SearchProgressRec{};
+  SearchingNote note;
+  SearchProgress = SearchProgressRec{};
   BeginProgress(14, 1, true);  // after " Searching..."
   WindowRec* w = CurrentWindow;
   LineRec* found = backward ? FindBackward(w->CurLine, SearchText, col)
                             : FindForward(w->CurLine, SearchText, col);
   EndProgress();
-  SetWritePos(1, 1);
-  RestoreCells(saved, kIndicatorCells);
-  SetCursorShape(StartCursorShape);
   return found;
 }
 
@@ -91,17 +125,22 @@ void InitSearchGlobals() {
   SearchOptions.clear();
   IgnoreCase = false;
   WholeWords = false;
+  RegexSearch = false;
+  RegexRanAway = nullptr;
   SearchFailed = false;
   LastWasReplace = false;
 }
 
 void RunFind() {
   if (SearchText.empty()) return;
-  const int32_t len = static_cast<int32_t>(SearchText.size());
   SearchFailed = false;
   LastWasReplace = false;
   RefreshWindows();
   const SearchSwitches s = TakeOptions();
+  if (!PatternReady(s)) {
+    SearchFailed = true;
+    return;
+  }
   if (s.Global) {
     if (s.Backward) {
       TextBottom();
@@ -115,10 +154,12 @@ void RunFind() {
     LineRec* found = SearchOnce(s.Backward, col);
     if (found == nullptr) {
       SearchFailed = true;
-      if (!StoppedByCtrlU()) ReportError(kNotFoundMessage);
+      if (!ReportRunaway() && !StoppedByCtrlU()) ReportError(kNotFoundMessage);
       return;
     }
-    GoToMatch(found, s.Backward ? col : col + len, s.Backward);
+    // After the match; after an empty one, a position further, so the next step moves on.
+    const int32_t after = col + (MatchLength > 0 ? MatchLength : 1);
+    GoToMatch(found, s.Backward ? col : after, s.Backward);
     SearchFailed = false;
     RecountCursorRows();
   }
@@ -126,68 +167,62 @@ void RunFind() {
 
 void RunReplace() {
   if (SearchText.empty()) return;
-  const int32_t len = static_cast<int32_t>(SearchText.size());
-  const int32_t replacementLen = static_cast<int32_t>(ReplaceText.size());
   LastWasReplace = true;
   SearchFailed = true;
   const SearchSwitches s = TakeOptions();
-  std::optional<UndoScope> oneStep;  // without questions, all replacements are one step
+  if (!PatternReady(s)) return;
+  // Without questions the whole replace is one step, the cursor before G moved it included.
+  std::optional<UndoScope> oneStep;
   if (s.NoQuery) oneStep.emplace();
-  int32_t n = s.Count;
+  int64_t n = s.Count;
   if (s.Global) {
     if (s.Backward) {
       TextBottom();
     } else {
       TextTop();
     }
-    n = kMaxSearchCount;
+    // Without questions every match; a replace that asks stops at the largest count.
+    n = s.NoQuery ? INT64_MAX : kMaxSearchCount;
   }
-  // Through the whole text without asking: one progress for all of it, on the status box.
-  struct WholeReplace {
-    bool On;
-    explicit WholeReplace(bool on) : On(on) {
-      if (!On) return;
-      ReplacingAll = true;
+  if (s.NoQuery) {
+    {
+      // One progress for all of it, on the status box.
+      SearchingNote note;
       SearchProgress = SearchProgressRec{};
       BeginProgress(0, 0, true);
-    }
-    ~WholeReplace() {
-      if (!On) return;
+      ReplaceWithoutQuery(s.Backward, n);
       EndProgress();
-      ReplacingAll = false;
     }
-  } whole(s.Global && s.NoQuery);
-  for (int32_t i = 0; i < n; ++i) {
+    RecountCursorRows();
+    if (ReportRunaway() || StoppedByCtrlU()) return;
+    if (SearchFailed) ReportError(kNotFoundMessage);
+    EmptyKeyQueue();
+    return;
+  }
+  for (int64_t i = 0; i < n; ++i) {
     int32_t col = CurrentWindow->CursorCol;
     if (s.Backward) --col;
     LineRec* found = SearchOnce(s.Backward, col);
     if (found == nullptr) break;
     GoToMatch(found, col, s.Backward);
     SearchFailed = false;
-    bool replaced = false;
-    if (!s.NoQuery) {
-      RecountCursorRows();
-      CountLineNumbers();  // the status box shows the match's line while the question waits
-      ShowMatch();
-      const uint8_t answer = AskYesNo(kQuestionRow, "Replace (Y/N)");
-      if (answer == kEsc) return;
-      if (answer == 'Y') {
-        if (!ReplaceAtCursor()) break;
-        replaced = true;
-      }
-    } else {
-      // The screen follows only while no key waits: typing ahead speeds the replacing up.
-      if (!PollKeyboard()) ShowMatch();
-      if (AbortFlag) {
-        ReportAbort();
-        return;
-      }
+    const int32_t len = MatchLength;
+    RecountCursorRows();
+    CountLineNumbers();  // the status box shows the match's line while the question waits
+    ShowMatch();
+    const uint8_t answer = AskYesNo(kQuestionRow, "Replace (Y/N)");
+    if (answer == kEsc) return;
+    int32_t step = len;  // forward: the next search starts just after the match
+    if (answer == 'Y') {
+      const int32_t r = static_cast<int32_t>(MatchReplacement(found).size());
       if (!ReplaceAtCursor()) break;
-      replaced = true;
-      if (!PollKeyboard()) RefreshWindows();
+      step = r;
     }
-    if (!s.Backward) CurrentWindow->CursorCol += replaced ? replacementLen : len;
+    // An empty match moves on by one position, so the replacing always ends.
+    if (len == 0) ++step;
+    if (!s.Backward) CurrentWindow->CursorCol += step;
   }
+  if (ReportRunaway()) return;
   if (SearchFailed && !StoppedByCtrlU()) ReportError(kNotFoundMessage);
   EmptyKeyQueue();
 }
@@ -195,29 +230,12 @@ void RunReplace() {
 bool ReplaceAtCursor() {
   WindowRec* w = CurrentWindow;
   LineRec* line = w->CurLine;
-  const int32_t p = w->CursorCol;
-  const int32_t len = static_cast<int32_t>(SearchText.size());
-  const int32_t r = static_cast<int32_t>(ReplaceText.size());
   UndoScope step;
   UndoNoteLines(line, line);
-  // Only the characters count, never the blanks behind the last of them: the line may hold what
-  // reading it back takes. A match may reach into those blanks, so the replacement's own last
-  // character counts too.
-  const int32_t last = LastNonBlank(line);
-  int32_t shown = r;
-  while (shown > 0 && ReplaceText[static_cast<size_t>(shown - 1)] == ' ') --shown;
-  const int32_t tail = last >= p + len ? last - (p + len) + 1 : 0;  // characters behind the match
-  const int64_t end = tail > 0 ? int64_t{p} + r + tail - 1 : int64_t{p} - 1 + shown;
-  if (end > kMaxLineChars || (end > line->Size && !GrowLine(line, static_cast<int32_t>(end)))) {
+  if (!SpliceMatch(line, w->CursorCol, MatchAtCursorLength(), MatchReplacement(line), GrowLine)) {
     ReportError(kLineTooLongMessage);
     return false;
   }
   TextChanged = true;
-  uint8_t* t = line->Text;
-  std::memmove(t + p + r, t + p + len, static_cast<size_t>(tail));
-  // The replacement as far as the line reaches: what lies beyond it is blanks anyway.
-  std::memcpy(t + p, ReplaceText.data(), static_cast<size_t>(std::min(r, line->Size - p + 1)));
-  const int32_t after = p + r + tail;  // blanks from here on
-  if (after <= line->Size) std::memset(t + after, kBlank, static_cast<size_t>(line->Size - after + 1));
   return true;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "frame/keyboard.h"
+#include "search/regex_match.h"
 #include "search/search.h"
 #include "ui/progress.h"
 
@@ -13,25 +14,32 @@ namespace {
 
 constexpr int32_t kNone = 0;  // no column: columns are 1-based
 
-// The pattern as the comparison sees it: folded to capitals when case is ignored.
-std::string Compared(const std::string& pattern) {
-  if (!IgnoreCase) return pattern;
-  std::string folded = pattern;
-  for (char& c : folded) c = static_cast<char>(UpCaseChar(static_cast<uint8_t>(c)));
-  return folded;
-}
-
-// The bytes a match can start with: the first character, and when case is ignored the other
-// case of the same letter (the same byte again when it has none).
-struct FirstBytes {
-  uint8_t A;
-  uint8_t B;
+// The pattern as the comparison sees it: folded to capitals when case is ignored, with the
+// bytes a match can start with (the first character, and when case is ignored the other case of
+// the same letter, the same byte again when it has none). Made once for a pattern and a case
+// setting, then used for every line.
+struct Prepared {
+  std::string Pattern;
+  bool IgnoreCase = false;
+  bool Made = false;
+  std::string Compared;
+  uint8_t A = 0;
+  uint8_t B = 0;
 };
 
-FirstBytes FirstBytesOf(const std::string& compared) {
-  const uint8_t first = static_cast<uint8_t>(compared[0]);
-  if (!IgnoreCase) return {first, first};
-  return {first, DownCaseChar(first)};
+const Prepared& Prepare(const std::string& pattern) {
+  static Prepared p;
+  if (p.Made && p.IgnoreCase == IgnoreCase && p.Pattern == pattern) return p;
+  p.Pattern = pattern;
+  p.IgnoreCase = IgnoreCase;
+  p.Made = true;
+  p.Compared = pattern;
+  if (IgnoreCase) {
+    for (char& c : p.Compared) c = static_cast<char>(UpCaseChar(static_cast<uint8_t>(c)));
+  }
+  p.A = static_cast<uint8_t>(p.Compared[0]);
+  p.B = IgnoreCase ? DownCaseChar(p.A) : p.A;
+  return p;
 }
 
 // The first column from..to (inclusive) holding ch, or kNone.
@@ -68,9 +76,82 @@ bool MatchesAt(const LineRec* line, const std::string& compared, int32_t col) {
   return before && after;
 }
 
+// The plain text within one line: the first match from col on, ending before the line's last
+// position, or the last one at col or before; kNone when there is none.
+int32_t NextPlain(const LineRec* line, const std::string& pattern, int32_t col) {
+  const Prepared& p = Prepare(pattern);
+  const int32_t len = static_cast<int32_t>(pattern.size());
+  const int32_t last = line->Size - len;
+  if (col < 1) col = 1;
+  if (col > last) return kNone;
+  int32_t a = NextColumn(line, p.A, col, last);
+  int32_t b = p.B == p.A ? kNone : NextColumn(line, p.B, col, last);
+  while (a != kNone || b != kNone) {
+    const int32_t c = (b == kNone || (a != kNone && a < b)) ? a : b;
+    if (MatchesAt(line, p.Compared, c)) return c;
+    if (c == a) {
+      a = NextColumn(line, p.A, c + 1, last);
+    } else {
+      b = NextColumn(line, p.B, c + 1, last);
+    }
+  }
+  return kNone;
+}
+
+int32_t PrevPlain(const LineRec* line, const std::string& pattern, int32_t col) {
+  const Prepared& p = Prepare(pattern);
+  const int32_t len = static_cast<int32_t>(pattern.size());
+  if (col > line->Size - len + 1) col = line->Size - len + 1;
+  if (col < 1) return kNone;
+  int32_t a = PrevColumn(line, p.A, col);
+  int32_t b = p.B == p.A ? kNone : PrevColumn(line, p.B, col);
+  while (a != kNone || b != kNone) {
+    const int32_t c = a > b ? a : b;
+    if (MatchesAt(line, p.Compared, c)) return c;
+    if (c == a) {
+      a = PrevColumn(line, p.A, c - 1);
+    } else {
+      b = PrevColumn(line, p.B, c - 1);
+    }
+  }
+  return kNone;
+}
+
+}  // namespace
+
+SearchProgressRec SearchProgress;
+int32_t MatchLength = 0;
+
+bool RegexSearch = false;
+
+int32_t NextInLine(const LineRec* line, const std::string& pattern, int32_t col) {
+  if (pattern.empty()) return kNone;
+  if (RegexSearch) return RegexNextInLine(line, col, MatchLength);
+  MatchLength = static_cast<int32_t>(pattern.size());
+  return NextPlain(line, pattern, col);
+}
+
+int32_t PrevInLine(const LineRec* line, const std::string& pattern, int32_t col) {
+  if (pattern.empty()) return kNone;
+  if (RegexSearch) return RegexPrevInLine(line, col, MatchLength);
+  MatchLength = static_cast<int32_t>(pattern.size());
+  return PrevPlain(line, pattern, col);
+}
+
+const std::string& MatchReplacement(const LineRec* line) {
+  if (!RegexSearch) return ReplaceText;
+  static std::string expanded;
+  expanded = ExpandReplacement(line, ReplaceText);
+  return expanded;
+}
+
+int32_t MatchAtCursorLength() {
+  return RegexSearch ? MatchLength : static_cast<int32_t>(SearchText.size());
+}
+
 // Between two lines, with more lines to search: true when Ctrl-U has stopped the search. A
 // search that runs long counts the lines still ahead of it (once) and shows how far it has come.
-bool Interrupted(const LineRec* line, bool backward) {
+bool SearchInterrupted(const LineRec* line, bool backward) {
   SearchProgressRec& p = SearchProgress;
   ++p.Done;
   if (p.Total < 0 && ProgressDue()) {
@@ -84,36 +165,16 @@ bool Interrupted(const LineRec* line, bool backward) {
   return AbortFlag;
 }
 
-}  // namespace
-
-SearchProgressRec SearchProgress;
-
 LineRec* FindForward(LineRec* line, const std::string& pattern, int32_t& col) {
   if (pattern.empty()) return nullptr;
-  const std::string compared = Compared(pattern);
-  const FirstBytes first = FirstBytesOf(compared);
-  const int32_t len = static_cast<int32_t>(pattern.size());
-  if (col < 1) col = 1;
   for (;;) {
-    // A forward match ends before the line's last position.
-    const int32_t last = line->Size - len;
-    if (col <= last) {
-      int32_t a = NextColumn(line, first.A, col, last);
-      int32_t b = first.B == first.A ? kNone : NextColumn(line, first.B, col, last);
-      while (a != kNone || b != kNone) {
-        const int32_t c = (b == kNone || (a != kNone && a < b)) ? a : b;
-        if (MatchesAt(line, compared, c)) {
-          col = c;
-          return line;
-        }
-        if (c == a) {
-          a = NextColumn(line, first.A, c + 1, last);
-        } else {
-          b = NextColumn(line, first.B, c + 1, last);
-        }
-      }
+    const int32_t c = NextInLine(line, pattern, col);
+    if (c != kNone) {
+      col = c;
+      return line;
     }
-    if (line->Next == nullptr || Interrupted(line, false)) return nullptr;
+    if (RegexRanAway != nullptr) return nullptr;
+    if (line->Next == nullptr || SearchInterrupted(line, false)) return nullptr;
     line = line->Next;
     col = 1;
   }
@@ -121,30 +182,15 @@ LineRec* FindForward(LineRec* line, const std::string& pattern, int32_t& col) {
 
 LineRec* FindBackward(LineRec* line, const std::string& pattern, int32_t& col) {
   if (pattern.empty()) return nullptr;
-  const std::string compared = Compared(pattern);
-  const FirstBytes first = FirstBytesOf(compared);
-  const int32_t len = static_cast<int32_t>(pattern.size());
-  // A backward match may end on the line's last position.
-  if (col > line->Size - len + 1) col = line->Size - len + 1;
   for (;;) {
-    if (col >= 1) {
-      int32_t a = PrevColumn(line, first.A, col);
-      int32_t b = first.B == first.A ? kNone : PrevColumn(line, first.B, col);
-      while (a != kNone || b != kNone) {
-        const int32_t c = a > b ? a : b;
-        if (MatchesAt(line, compared, c)) {
-          col = c;
-          return line;
-        }
-        if (c == a) {
-          a = PrevColumn(line, first.A, c - 1);
-        } else {
-          b = PrevColumn(line, first.B, c - 1);
-        }
-      }
+    const int32_t c = PrevInLine(line, pattern, col);
+    if (c != kNone) {
+      col = c;
+      return line;
     }
-    if (line->Prev == nullptr || Interrupted(line, true)) return nullptr;
+    if (RegexRanAway != nullptr) return nullptr;
+    if (line->Prev == nullptr || SearchInterrupted(line, true)) return nullptr;
     line = line->Prev;
-    col = line->Size - len + 1;
+    col = line->Size + 1;  // lowered to where a match can start
   }
 }

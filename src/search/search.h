@@ -10,7 +10,7 @@
 
 constexpr int32_t kSearchTextField = 60;     // characters that can be typed for a text
 constexpr int32_t kSearchOptionsField = 10;  // characters that can be typed for the options
-constexpr int32_t kMaxSearchCount = 32767;   // the largest count, and a global replace's count
+constexpr int32_t kMaxSearchCount = 32767;   // the largest count, and a global replace's that asks
 constexpr uint8_t kNotFoundMessage = 38;
 
 // Remembered between commands; changed only by the dialogs.
@@ -21,6 +21,7 @@ extern std::string SearchOptions;  // option letters and a count, at most 80 cha
 // Set from SearchOptions at the start of every find or replace; read by the matchers.
 extern bool IgnoreCase;  // U: compare after UpCaseChar
 extern bool WholeWords;  // W: a match is delimited by WordSeparators or the ends of the line
+extern bool RegexSearch;  // R: SearchText is a regular expression (search/regex_match.h)
 
 extern bool SearchFailed;    // the last find step, or the whole last replace, found nothing
 extern bool LastWasReplace;  // ^L repeats a replace (true) or a find (false)
@@ -35,6 +36,7 @@ struct SearchSwitches {
   bool IgnoreCase = false;  // U
   bool WholeWords = false;  // W
   bool NoQuery = false;     // N: replace without asking
+  bool Regex = false;       // R: the text to find is a regular expression
   int32_t Count = 1;        // the first run of digits; 1 when none, 0 or above 32,767
 };
 
@@ -64,6 +66,28 @@ extern SearchProgressRec SearchProgress;  // FindForward and FindBackward count 
 // search. The keyboard is polled once per line passed.
 LineRec* FindForward(LineRec* line, const std::string& pattern, int32_t& col);
 LineRec* FindBackward(LineRec* line, const std::string& pattern, int32_t& col);
+
+// Within one line only: the column of the first match from col on (ending before the line's
+// last position), or of the last match at col or before; 0 when there is none. MatchLength then
+// holds the match's length.
+int32_t NextInLine(const LineRec* line, const std::string& pattern, int32_t col);
+int32_t PrevInLine(const LineRec* line, const std::string& pattern, int32_t col);
+extern int32_t MatchLength;  // the length of the match last found
+// The length of the match at the cursor that ReplaceAtCursor replaces: SearchText's (with R the
+// last match's).
+int32_t MatchAtCursorLength();
+// What replaces the match last found in line: ReplaceText (with R its groups put in).
+const std::string& MatchReplacement(const LineRec* line);
+
+// Between two lines of a search, with more lines ahead: counts the line for the progress, polls
+// the keyboard, and is true (message 37 reported) when Ctrl-U has stopped the search.
+bool SearchInterrupted(const LineRec* line, bool backward);
+
+// A replace through the text without asking (N): every match from the cursor on (backward: before
+// it), at most `count` of them, in one pass over the lines and as one undo step; the screen is
+// left to the caller. The cursor ends after the last replacement (backward: on its first
+// character), or on the match that would make its line too long (message 35).
+void ReplaceWithoutQuery(bool backward, int64_t count);
 
 // Puts ReplaceText in place of the SearchText-long match at the cursor; false (message 35
 // reported, the line unchanged) when the line cannot grow enough.

@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kNoRussian = 252;
 constexpr int kNoEnglish = 253;
+constexpr int kListNotAFile = 247;
+constexpr int kListTooLong = 248;
 constexpr size_t kMostVerdicts = 1 << 20;  // the cache starts again beyond this many words
 
 struct DictionaryRec {
@@ -30,6 +32,7 @@ struct SpellStateRec {
   bool HaveOther = false;
   std::unordered_map<std::string, bool> Verdicts;  // word (editor codes) -> known
   std::unordered_set<std::string> Ignored;
+  std::vector<int> Said;  // messages of the loading still to be shown, first first
 };
 
 SpellStateRec& State() {
@@ -65,6 +68,13 @@ void AddToDictionaries(const std::string& word) {
   }
 }
 
+// The message for a result of the host's word list.
+int ListMessage(int rc) {
+  if (rc == kWordListNotAFile) return kListNotAFile;
+  if (rc == kWordListTooLong) return kListTooLong;
+  return rc;
+}
+
 void Load() {
   SpellStateRec& s = State();
   s.Loaded = true;
@@ -78,8 +88,12 @@ void Load() {
     s.Dictionaries.push_back(DictionaryRec{std::move(engine), enc, russian});
     (russian ? s.HaveRussian : s.HaveOther) = true;
   }
+  if (s.Dictionaries.empty()) return;
+  if (!s.HaveRussian) s.Said.push_back(kNoRussian);
+  if (!s.HaveOther) s.Said.push_back(kNoEnglish);
   std::vector<std::string> personal;
-  if (HostReadWordList(personal) != 0) return;
+  const int rc = HostReadWordList(personal);
+  if (rc != 0) s.Said.push_back(ListMessage(rc));
   for (const std::string& line : personal) {
     std::string word;
     if (EditorFromUtf8(line, word)) AddToDictionaries(word);
@@ -127,17 +141,17 @@ void InitSpelling() {
 
 int StartSpelling() {
   SpellStateRec& s = State();
-  if (s.Loaded) return s.Dictionaries.empty() ? kNoDictionaries : 0;
-  Load();
+  if (!s.Loaded) Load();
   if (s.Dictionaries.empty()) return kNoDictionaries;
-  if (!s.HaveRussian) return kNoRussian;
-  if (!s.HaveOther) return kNoEnglish;
-  return 0;
+  if (s.Said.empty()) return 0;
+  const int m = s.Said.front();
+  s.Said.erase(s.Said.begin());
+  return m;
 }
 
 bool WordKnown(const std::string& word) {
   SpellStateRec& s = State();
-  if (!s.Loaded) StartSpelling();
+  if (!s.Loaded) Load();
   auto found = s.Verdicts.find(word);
   if (found != s.Verdicts.end()) return found->second;
   const bool known = s.Ignored.count(word) != 0 || Judge(word);
@@ -171,7 +185,7 @@ void IgnoreWord(const std::string& word) {
 }
 
 int AddPersonalWord(const std::string& word) {
-  const int rc = HostAppendWordList(EditorToUtf8(word));
+  const int rc = ListMessage(HostAppendWordList(EditorToUtf8(word)));
   if (rc != 0) {
     IgnoreWord(word);  // not kept on the host, but not asked about again in this run
     return rc;

@@ -13,10 +13,11 @@ constexpr size_t kMostSuggestions = 9;
 // without them and loads them at its first spelling command.
 void InitSpelling();
 
-// Loads the dictionaries and the personal word list the first time. Yields the message a
-// spelling command shows before it goes on (the first time only, for a language without a
-// dictionary), or every time when there is no dictionary at all (kNoDictionaries): the
-// command then does nothing else.
+// Loads the dictionaries and the personal word list the first time. Yields a message a
+// spelling command shows before it goes on, one a call until it yields 0: each said once (a
+// language without a dictionary, a word list that is no plain file or too long to read
+// whole), or every time when there is no dictionary at all (kNoDictionaries): the command then
+// does nothing else.
 int StartSpelling();
 constexpr int kNoDictionaries = 254;
 

@@ -66,6 +66,8 @@ LineRec* NewLine(int32_t n) {
   return line;
 }
 
+int32_t CapacityFor(int32_t n) { return RoundedBuffer(n) - 1; }
+
 bool GrowLine(LineRec* line, int32_t n) {
   if (line->Size >= n) return true;
   if (n > kMaxLineSize || n <= 0) return false;

@@ -39,6 +39,7 @@ inline void SetUndoMark(LineRec* line, uint16_t mark) {
 
 LineRec* NewLine(int32_t n);             // capacity >= n, all blanks; nullptr when memory is short
 bool GrowLine(LineRec* line, int32_t n);  // true when Size >= n afterwards
+int32_t CapacityFor(int32_t n);  // the Size a line made or grown for n characters gets
 void FreeLine(LineRec* line);
 bool InsertLineAfterCursor(int32_t n);  // new CurLine after the cursor line of CurrentWindow
 void UnlinkLineRefs(LineRec* line);      // moves windows, block ends and markers off the line

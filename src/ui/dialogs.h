@@ -56,6 +56,13 @@ uint8_t AskYesNo(int32_t row, const std::string& question);  // 'Y', 'N' or 27
 // layout counts as the Latin letter on the same key.
 std::string InputLine(int32_t col, int32_t row, int32_t maxLen, const std::string& defaultText,
                       bool plainKeys, bool latinLetters = false);
+// A file name or path (plain keys): up to kMaxPathLength characters in a field of `width` cells.
+// A text longer than the field scrolls with the cursor; a mark at an end of the field (17 on the
+// left, 16 on the right) says that more of it lies beyond.
+std::string InputName(int32_t col, int32_t row, int32_t width, const std::string& defaultText);
+// A path shortened to `width` characters for a field that shows it: its drive and the end that
+// fits, "..." between ("C:\...\DOCS\LETTER.TXT"); as it is when it fits.
+std::string ShortenedPath(const std::string& path, size_t width);
 bool InputNumber(int32_t& value, int32_t min, int32_t max, int32_t col, int32_t row,
                  const std::string& prompt, uint8_t* itemText);  // itemText: length byte first
 void Beep();

@@ -24,16 +24,11 @@ void WriteHint(const std::string& hint) {
 }  // namespace
 
 void ShowFileHeader() {
-  std::string text = "File:";
-  text += NoFile ? " <None>" : " " + CurrentFileName;
+  const std::string lead = "File: ";
   // The form the text is saved in, when it is not the editor's own: kept in sight however long
-  // the name is.
+  // the name is, and so is the end of the path, the file's own name.
   const std::string form = !NoFile && FileForm == TextForm::Utf8 ? " UTF-8" : "";
-  const size_t room = kHeaderWidth - form.size();
-  if (text.size() > room) {
-    text.resize(room);
-    text.replace(room - 3, 3, "...");
-  }
+  std::string text = lead + (NoFile ? "<None>" : ShortenedPath(CurrentFileName, kHeaderWidth - lead.size() - form.size()));
   text += form;
   text.resize(kHeaderWidth, ' ');
   WriteAttr = DialogAttr;

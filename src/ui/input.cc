@@ -1,4 +1,5 @@
 // The dialogs: a yes/no question, line entry and number entry.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -28,6 +29,8 @@ struct SavedCursor {
     BiosSetCursorPos(Col, Row);
   }
 };
+
+constexpr uint8_t kMoreLeft = 17, kMoreRight = 16;  // the marks of a field's hidden text
 
 std::string RightAligned(int32_t n, int32_t width) {
   char buf[16];
@@ -60,21 +63,52 @@ uint8_t AskYesNo(int32_t row, const std::string& question) {
   return key;
 }
 
-std::string InputLine(int32_t col, int32_t row, int32_t maxLen, const std::string& defaultText,
-                      bool plainKeys, bool latinLetters) {
+namespace {
+
+// The cells of a field that shows `text` from index `first`: blanks after its end, and the marks
+// of more text beyond the field's ends.
+std::string FieldCells(const std::string& text, size_t first, size_t width) {
+  std::string cells = text.substr(std::min(first, text.size()), width);
+  cells.resize(width, ' ');
+  if (first > 0) cells.front() = static_cast<char>(kMoreLeft);
+  if (first + width < text.size()) cells.back() = static_cast<char>(kMoreRight);
+  return cells;
+}
+
+// The first index a field of `width` cells shows so that the insertion point (0-based) stays in
+// view, a cell away from a mark; the field moves only as far as it must.
+size_t FieldStart(size_t first, size_t insertAt, size_t length, size_t width) {
+  if (length < width || width < 3) return 0;
+  if (insertAt < first + 1) first = insertAt > 0 ? insertAt - 1 : 0;
+  if (insertAt + 2 > first + width) first = insertAt + 2 - width;
+  return std::min(first, length + 1 - width);
+}
+
+// Line entry in a field of `width` cells: at most `typeLimit` characters typed, a result cut to
+// `resultLimit`. A text longer than the field scrolls (FieldStart), and so does one that fills it
+// when more may be typed; a shorter one is drawn as it stands.
+std::string EnterLine(int32_t col, int32_t row, int32_t width, size_t typeLimit, size_t resultLimit,
+                      const std::string& defaultText, bool plainKeys, bool latinLetters) {
   std::string text = defaultText;
   bool first = true;
   size_t pos = text.size() + 1;  // the insertion point, 1-based
+  size_t shownFrom = 0;          // the text's first character in the field
+  const size_t cells = static_cast<size_t>(std::max(width, 0));
   SavedCursor cursor;
   cursor.Take();
 
   uint8_t key;
   do {
     SetWritePos(col, row);
-    PutString(text);
-    int32_t blanks = maxLen - static_cast<int32_t>(text.size());
-    if (blanks > 0) PutString(std::string(blanks, ' '));
-    BiosSetCursorPos(col + static_cast<int32_t>(pos) - 2, row - 1);
+    if (text.size() < cells || (text.size() == cells && typeLimit <= cells)) {
+      shownFrom = 0;
+      PutString(text);
+      if (text.size() < cells) PutString(std::string(cells - text.size(), ' '));
+    } else {
+      shownFrom = FieldStart(shownFrom, pos - 1, text.size(), cells);
+      PutString(FieldCells(text, shownFrom, cells));
+    }
+    BiosSetCursorPos(col + static_cast<int32_t>(pos - shownFrom) - 2, row - 1);
 
     if (!plainKeys) {
       key = WaitTypedKey();
@@ -92,8 +126,7 @@ std::string InputLine(int32_t col, int32_t row, int32_t maxLen, const std::strin
       if (pos > 1) --pos;
     } else if (key == kRight) {
       if (pos <= text.size()) ++pos;
-    } else if (InputCharSet.test(key) &&
-               (static_cast<int32_t>(text.size()) < maxLen || first)) {
+    } else if (InputCharSet.test(key) && (text.size() < typeLimit || first)) {
       if (first) {
         text.clear();
         pos = 1;
@@ -106,8 +139,32 @@ std::string InputLine(int32_t col, int32_t row, int32_t maxLen, const std::strin
 
   cursor.Restore();
   if (key == kEsc) return kEscString;
-  if (text.size() > kMaxInputText) text.resize(kMaxInputText);
+  if (text.size() > resultLimit) text.resize(resultLimit);
   return text;
+}
+
+}  // namespace
+
+std::string InputLine(int32_t col, int32_t row, int32_t maxLen, const std::string& defaultText,
+                      bool plainKeys, bool latinLetters) {
+  return EnterLine(col, row, maxLen, static_cast<size_t>(std::max(maxLen, 0)), kMaxInputText,
+                   defaultText, plainKeys, latinLetters);
+}
+
+std::string InputName(int32_t col, int32_t row, int32_t width, const std::string& defaultText) {
+  return EnterLine(col, row, width, kMaxPathLength, kMaxPathLength, defaultText, true, false);
+}
+
+std::string ShortenedPath(const std::string& path, size_t width) {
+  if (path.size() <= width) return path;
+  const std::string head = path.size() >= 3 && path[1] == ':' && path[2] == '\\' ? path.substr(0, 3) : "";
+  const std::string dots = "...";
+  if (width <= head.size() + dots.size()) return path.substr(path.size() - width);
+  std::string tail = path.substr(path.size() - (width - head.size() - dots.size()));
+  // From the start of a name: no part of a name shown as if it were one.
+  size_t sep = tail.find('\\');
+  if (sep != std::string::npos && sep > 0) tail.erase(0, sep);
+  return head + dots + tail;
 }
 
 bool InputNumber(int32_t& value, int32_t min, int32_t max, int32_t col, int32_t row,

@@ -165,7 +165,10 @@ void OpenMenuBar() {
   MenuItemCount = 0;
 }
 
-void CloseMenuBar() {
+namespace {
+
+// The inactive bar with its hint; the cursor as it was before the bar was opened.
+void DrawInactiveMenuBar() {
   WriteAttr = MenuFrameAttr;
   SetWritePos(kFirstTitleCol, kTitleRow);
   PutString(std::string(kMenuBarRightCol - kFirstTitleCol, ' '));
@@ -175,9 +178,20 @@ void CloseMenuBar() {
     PutString(MenuBar[k].Text);
   }
   ShowMenuHint();
-  EmptyKeyQueue();
   SetCursorShape(MenuSavedCursor);
   CursorDirty = true;
+}
+
+}  // namespace
+
+void CloseMenuBar() {
+  DrawInactiveMenuBar();
+  EmptyKeyQueue();
+}
+
+void LayOutMenuBar() {
+  OpenMenuBar();
+  DrawInactiveMenuBar();
 }
 
 void OpenDropDown() {
@@ -227,4 +241,19 @@ void RedrawCurrentItem() {
   if (MenuItemCount == 0 || CurrentItem < 1 || CurrentItem > MenuItemCount) return;
   MenuItems[CurrentItem].Text = ItemSourceText(*MenuItems[CurrentItem].Row);
   DrawMenuItem(CurrentItem, true);
+}
+
+int32_t MenuTitleAt(int32_t col, int32_t row) {
+  if (row != kTitleRow) return 0;
+  for (int32_t k = 1; k <= MenuTitleCount; ++k) {
+    const int32_t first = MenuBar[k].Col;
+    if (col >= first && col < first + static_cast<int32_t>(MenuBar[k].Text.size())) return k;
+  }
+  return 0;
+}
+
+int32_t MenuItemAt(int32_t col, int32_t row) {
+  if (MenuItemCount == 0 || col < DropDownCol || col >= DropDownCol + DropDownWidth) return 0;
+  const int32_t i = row - kBarBottomRow;
+  return i >= 1 && i <= MenuItemCount ? i : 0;
 }

@@ -19,6 +19,8 @@ enum class DropDownEnd {
   Right,   // the drop-down closed; the next title's opens
   Back,    // ESC: the drop-down closed, the bar stays active
   Closes,  // a command ran after which the menu closes
+  Title,   // a click on another title: the drop-down closed, that title's opens
+  Outside,  // a click outside the drop-down and the titles: the menu closes
 };
 
 bool IsCapital(uint8_t key) { return key >= 'A' && key <= 'Z'; }
@@ -36,9 +38,40 @@ bool CarryOutItem() {
   return false;
 }
 
-DropDownEnd RunDropDown() {
+// A click while the drop-down is open: on an item the button going down highlights it and
+// coming up runs it; going down on another title opens that title's drop-down, anywhere else
+// closes the menu. Returns whether the drop-down step ends, and how.
+bool ClickInDropDown(const MenuInput& in, int32_t& clickedTitle, DropDownEnd& end) {
+  const int32_t item = MenuItemAt(in.Col, in.Row);
+  if (item != 0) {
+    DrawMenuItem(CurrentItem, false);
+    CurrentItem = item;
+    if (in.Released && CarryOutItem()) {
+      end = DropDownEnd::Closes;
+      return true;
+    }
+    DrawMenuItem(CurrentItem, true);
+    return false;
+  }
+  // The button coming up elsewhere: the end of the click that opened the drop-down.
+  if (in.Released) return false;
+  const int32_t title = MenuTitleAt(in.Col, in.Row);
+  if (title == CurrentTitle) return false;
+  CloseDropDown();
+  clickedTitle = title;
+  end = title != 0 ? DropDownEnd::Title : DropDownEnd::Outside;
+  return true;
+}
+
+DropDownEnd RunDropDown(int32_t& clickedTitle) {
   for (;;) {
-    const uint8_t key = WaitCommandKey();
+    const MenuInput in = WaitMenuInput();
+    if (in.Click) {
+      DropDownEnd end = DropDownEnd::Back;
+      if (ClickInDropDown(in, clickedTitle, end)) return end;
+      continue;
+    }
+    const uint8_t key = in.Key;
     DrawMenuItem(CurrentItem, false);
     if (key == kDown || key == kUp) {
       CurrentItem = Wrap(CurrentItem + (key == kDown ? 1 : -1), MenuItemCount);
@@ -79,20 +112,42 @@ bool SaveBeforePrinting() {
   return false;
 }
 
-void RunMenu() {
+void RunMenu(int32_t openTitle) {
   OpenMenuBar();
   ShowMenuExitHint();
   PendingMarker = 0;
   uint8_t pending = 0;  // a key handed to the next bar step instead of a key read
+  if (openTitle >= 1 && openTitle <= MenuTitleCount) {
+    DrawMenuTitle(CurrentTitle, false);
+    CurrentTitle = openTitle;
+    pending = kEnter;
+  }
   for (;;) {
     DrawMenuTitle(CurrentTitle, true);
     DropDownCol = TitleTextCol(CurrentTitle);
     const bool handed = pending != 0;
-    const uint8_t key = handed ? pending : WaitCommandKey();
+    MenuInput in;
+    if (handed) {
+      in.Key = pending;
+    } else {
+      in = WaitMenuInput();
+    }
+    const uint8_t key = in.Key;
     pending = 0;
     DrawMenuTitle(CurrentTitle, false);
     bool open = false;
-    if (key == kLeft || key == kRight) {
+    if (in.Click) {
+      // The button going down on a title opens its drop-down, anywhere else it closes the menu.
+      if (!in.Released) {
+        const int32_t title = MenuTitleAt(in.Col, in.Row);
+        if (title == 0) {
+          CloseMenuBar();
+          return;
+        }
+        CurrentTitle = title;
+        open = true;
+      }
+    } else if (key == kLeft || key == kRight) {
       CurrentTitle = Wrap(CurrentTitle + (key == kRight ? 1 : -1), MenuTitleCount);
       if (handed) pending = kEnter;  // one more step opens the new title's drop-down
     } else if (IsCapital(key)) {
@@ -114,7 +169,16 @@ void RunMenu() {
     if (!open) continue;
     OpenDropDown();
     if (MenuItemCount == 0) continue;
-    switch (RunDropDown()) {
+    int32_t clickedTitle = 0;
+    switch (RunDropDown(clickedTitle)) {
+      case DropDownEnd::Title:
+        DrawMenuTitle(CurrentTitle, false);
+        CurrentTitle = clickedTitle;
+        pending = kEnter;
+        break;
+      case DropDownEnd::Outside:
+        CloseMenuBar();
+        return;
       case DropDownEnd::Left:
         pending = kLeft;
         break;

@@ -44,12 +44,18 @@ extern uint8_t PendingMarker;     // a printing marker to type once the menu has
 void InitMenuGlobals();  // start values (called by InitGlobals)
 
 // The whole menu interaction for ESC and F10: returns when the user leaves the menu or a command
-// that closes it has run.
-void RunMenu();
+// that closes it has run. With `openTitle` (a click on that title) its drop-down opens at once.
+// In the menu a click on a title opens its drop-down, a click on an item runs it as Enter does,
+// a click anywhere else closes the menu.
+void RunMenu(int32_t openTitle = 0);
+// The title of the menu bar at screen cell (col, row), 1-based; 0 for none.
+int32_t MenuTitleAt(int32_t col, int32_t row);
 // The active bar with its frame, and the menu state reset to the title used last.
 void OpenMenuBar();
 // The inactive bar and the menu hint; keys typed ahead are dropped, the cursor comes back.
 void CloseMenuBar();
+// Start-up: the bar laid out and drawn inactive with its hint; the keys typed ahead stay queued.
+void LayOutMenuBar();
 // Restores the cells under an open drop-down and marks it closed; does nothing when none is open.
 // Commands that draw boxes of their own while a menu may be open call it first.
 void CloseDropDown();

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+// What a message and its detail may take on row 1 before " - Press ESC " (the rest is cut off).
+constexpr int32_t kMessageTextRoom = 36;
+
 extern std::string MessageFilePath;  // where "Yorla.msg" was last found
 extern uint8_t LastMessage;          // number last passed to ShowMessage (0: nothing shown)
 
@@ -12,5 +15,8 @@ bool ShowMessage(int n);      // shows message n until ESC; false (nothing shown
 // The same with a detail after the text (a name, a line number).
 bool ShowMessageWith(int n, const std::string& detail);
 std::string MessageText(int n);
+// A message that asks (Y/N), as a question box shows it: without the blank after the number, one
+// blank at its end.
+std::string MessageQuestion(int n);
 std::string FindSupportFile(const std::string& name);  // does not return when not found
 [[noreturn]] void FatalError(const std::string& text);

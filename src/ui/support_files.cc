@@ -1,7 +1,6 @@
 // Finding the program's support files, and the fatal error screen when one is missing.
 #include <string>
 
-#include "frame/main_loop.h"
 #include "platform/pc.h"
 #include "ui/messages.h"
 
@@ -10,6 +9,7 @@ namespace {
 constexpr size_t kFatalLineWidth = 80;
 constexpr int kBlankLineWidth = 79;
 const std::string kBanner = " * Yorla * ";
+const std::string kProgramDir = "C:\\YORLA\\";  // the program's own directory
 
 bool CanOpen(const std::string& path) {
   DosHandle h = kNoHandle;
@@ -26,13 +26,10 @@ std::string FatalLine(const std::string& text) {
 
 }  // namespace
 
+// Support files come from the program's own directory only: the start directory and the logged
+// directory may be anybody's, and a file planted there must not speak for the program.
 std::string FindSupportFile(const std::string& name) {
-  if (CanOpen(name)) return name;
-  std::string inLogged = LoggedDir;
-  if (inLogged.empty() || inLogged.back() != '\\') inLogged += '\\';
-  inLogged += name;
-  if (CanOpen(inLogged)) return inLogged;
-  std::string inProgramDir = "\\Yorla\\" + name;
+  std::string inProgramDir = kProgramDir + name;
   if (CanOpen(inProgramDir)) return inProgramDir;
   FatalError("Could not find the file :" + name + "   ");
 }

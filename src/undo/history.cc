@@ -31,6 +31,13 @@ struct UndoHistoryRec {
   LineRec* RunLine;
   int32_t RunCol;
   uint32_t RunTicks;
+  // The view before typed characters that changed no stored byte (blanks past a line's end):
+  // held for the step of the next character of the run, which starts from it. HeldLine is
+  // nullptr when nothing is held.
+  UndoView Held;
+  LineRec* HeldLine;
+  int32_t HeldCol;
+  uint32_t HeldTicks;
 };
 
 UndoHistoryRec History{};
@@ -80,6 +87,34 @@ bool DropOldestStep() {
     return true;
   }
   return false;
+}
+
+void DropHeldView() {
+  FreeView(History.Held);
+  History.HeldLine = nullptr;
+}
+
+// A typed step that changed nothing: its view before is held for the run's next character.
+void HoldView(UndoStep* s) {
+  DropHeldView();
+  History.Held = s->Before;
+  s->Before = UndoView{};
+  History.HeldLine = History.RunLine;
+  History.HeldCol = CurrentWindow->CursorCol;
+  History.HeldTicks = BiosTickCount();
+}
+
+// The held view when the character now typed goes on from the characters that left it (same
+// line and column, no pause); nothing is held afterwards.
+UndoView TakeHeldView(const LineRec* line, int32_t col) {
+  UndoView v{};
+  if (History.HeldLine != nullptr && History.HeldLine == line && History.HeldCol == col &&
+      BiosTickCount() - History.HeldTicks < kRunPauseTicks) {
+    v = History.Held;
+    History.Held = UndoView{};
+  }
+  DropHeldView();
+  return v;
 }
 
 void FreeAllSteps() {
@@ -235,6 +270,7 @@ void UndoGiveUp() {
     FreeView(s->After);
   }
   History.GivenUp = true;
+  DropHeldView();
   FreeAllSteps();
   History.Saved = -1;
   History.RunOpen = false;
@@ -244,6 +280,7 @@ void InitUndoHistory() { History = UndoHistoryRec{}; }
 
 void UndoBegin() {
   if (History.Depth++ > 0) return;
+  DropHeldView();
   History.GivenUp = false;
   History.Recording = nullptr;
   auto* s = static_cast<UndoStep*>(UndoAlloc(sizeof(UndoStep)));
@@ -280,6 +317,7 @@ void UndoEnd() {
     if (History.GivenUp) {
       UndoFree(s, sizeof(UndoStep));  // its regions and views went with the history
     } else {
+      if (s->Typing && s->First == nullptr) HoldView(s);  // the run goes on from its start
       FreeStep(s, 1);  // it changed nothing
     }
   }
@@ -297,16 +335,27 @@ void UndoTypedChar(LineRec* last) {
     if (r->Lines[0][r->Count[0] - 1].Line == last && ReopenRun(s)) return;
   }
   History.RunOpen = false;
+  UndoView held = TakeHeldView(line, w->CursorCol);
   UndoBegin();
+  if (History.Recording != nullptr && held.Windows != nullptr) {
+    FreeView(History.Recording->Before);
+    History.Recording->Before = held;
+  } else {
+    FreeView(held);
+  }
   if (History.Recording != nullptr) History.Recording->Typing = true;
   History.RunLine = line;
   UndoNoteLines(line, last);
 }
 
-void UndoEndRun() { History.RunOpen = false; }
+void UndoEndRun() {
+  History.RunOpen = false;
+  DropHeldView();
+}
 
 void UndoClear() {
   if (History.Depth > 0) UndoGiveUp();
+  DropHeldView();
   FreeAllSteps();
   History.Saved = 0;
   History.RunOpen = false;

@@ -244,11 +244,13 @@ UndoRegion* NoteRegion(UndoStep* step, LineRec* first, LineRec* last, bool copy)
     }
     if (p == last) break;
   }
-  // Regions that share lines or meet without a line between become one.
+  // Regions that share lines or meet without a line between become one. The open regions are
+  // the last ones noted (UndoEnd closes them all at once, a merge keeps the older of two), so
+  // only they are looked at: a step of very many regions costs no more for each new one.
   for (bool merged = true; merged;) {
     merged = false;
-    for (UndoRegion* o = step->First; o != nullptr; o = o->Next) {
-      if (o == r || !o->Open || !Touching(o, r)) continue;
+    for (UndoRegion* o = step->Last; o != nullptr && o->Open; o = o->Prev) {
+      if (o == r || !Touching(o, r)) continue;
       r = Merge(step, o, r);
       if (r == nullptr) return nullptr;
       merged = true;
@@ -259,7 +261,10 @@ UndoRegion* NoteRegion(UndoStep* step, LineRec* first, LineRec* last, bool copy)
 }
 
 bool CloseRegions(UndoStep* step) {
-  for (UndoRegion* r = step->First; r != nullptr;) {
+  UndoRegion* first = step->Last;  // the first open region: the open ones come last
+  while (first != nullptr && first->Prev != nullptr && first->Prev->Open) first = first->Prev;
+  if (first != nullptr && !first->Open) return true;
+  for (UndoRegion* r = first; r != nullptr;) {
     UndoRegion* next = r->Next;
     if (r->Open && !CloseRegion(step, r)) return false;
     r = next;

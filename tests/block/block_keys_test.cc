@@ -26,7 +26,8 @@ void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.Name; }
 
 class Marking : public BlockKeysTest, public ::testing::WithParamInterface<MarkCase> {};
 
-TEST_P(Marking, SetsTheMarksAndShowsTheBlock) {
+// Sets the marks and shows the block.
+TEST_P(Marking, Sets) {
   const MarkCase& c = GetParam();
   TypeText({"1", "2", "3", "4", "5", "6"});
   Keys(c.Script);

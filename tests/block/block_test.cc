@@ -31,7 +31,8 @@ void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.Name; }
 
 class BlockCommands : public BlockTest, public ::testing::WithParamInterface<CommandCase> {};
 
-TEST_P(BlockCommands, LeaveTheLinesMarksAndCursorAsExpected) {
+// Leave the lines marks and cursor as expected.
+TEST_P(BlockCommands, Leave) {
   const CommandCase& c = GetParam();
   SetText(c.Text);
   if (c.Begin != 0) Mark(c.Begin, c.End);
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CommandCase{"CopyOnTheBlocksLastLine", CopyBlock, kAbcde, 2, 3, 3, 4,
                     {"a", "b", "c", "b", "c", "d", "e"}, 2, 3, 3, 4, true},
-        CommandCase{"CopyInsideTheBlockKeepsTheMarksOnItsLines", CopyBlock, kAbcde, 2, 3, 2, 1,
+        CommandCase{"CopyInsideKeepsTheMarks", CopyBlock, kAbcde, 2, 3, 2, 1,
                     {"a", "b", "b", "c", "c", "d", "e"}, 2, 5, 2, 1, true},
         CommandCase{"CopyAboveTheBlock", CopyBlock, kAbcde, 4, 4, 1, 1,
                     {"a", "d", "b", "c", "d", "e"}, 5, 5, 1, 1, true},
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         // deletion: it must still end below the block.
         CommandCase{"DeleteWithTheCursorDeepInside", DeleteBlock,
                     {"a", "b", "c", "d", "e", "f", "g"}, 2, 6, 4, 3, {"a", "g"}, 0, 0, 2, 1, true},
-        CommandCase{"DeleteEndingTheTextWithTheCursorInside", DeleteBlock, kAbcde, 4, 5, 5, 3,
+        CommandCase{"DeleteAtTheEndCursorInside", DeleteBlock, kAbcde, 4, 5, 5, 3,
                     {"a", "b", "c"}, 0, 0, 3, 1, true},
         CommandCase{"DeleteAboveTheCursorKeepsItsLine", DeleteBlock, kAbcde, 2, 3, 4, 2,
                     {"a", "d", "e"}, 0, 0, 2, 2, true},
@@ -98,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                     false, 26}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(BlockTest, AMovedBlockKeepsItsShownOrHiddenStateAndTheCopiesCarryNoOldMarkers) {
+// A moved block keeps its shown or hidden state and the copies carry no old markers.
+TEST_F(BlockTest, MovedBlockKeepsShownStateCopiesNoMarkers) {
   for (bool hidden : {false, true}) {
     SetText(kAbcde);
     Mark(1, 2);
@@ -126,7 +128,8 @@ TEST_F(BlockTest, CopiesKeepCapacityAndSoftBreaksButNotTheBlockFlag) {
   EXPECT_EQ(Content(Line(4)), std::string(100, 'y'));
 }
 
-TEST_F(BlockTest, DeletingTheBlockFromItsTopRowLeavesTheCursorOnTheLineAfterIt) {
+// Deleting the block from its top row leaves the cursor on the line after it.
+TEST_F(BlockTest, DeleteFromTopRowLeavesCursorOnNextLine) {
   // ^Q B puts the begin line on the window's top row, where the cursor stands in the block.
   std::vector<std::string> lines;
   for (int i = 1; i <= 40; ++i) lines.push_back("line " + std::to_string(i));
@@ -165,7 +168,8 @@ TEST_F(BlockTest, GoingToTheEndsPlacesTheLinesAsTheWindowAllows) {
   }
 }
 
-TEST_F(BlockTest, GoingToAMarkInNoWindowsTextGivesMessage27AndMovesNothing) {
+// Going to a mark in no window's text gives message 27 and moves nothing.
+TEST_F(BlockTest, MarkInNoWindowGivesMessage27) {
   SetText({"a", "b"});
   LineRec* stray = NewLine(15);  // a line of no window's text
   stray->Prev = stray->Next = nullptr;

@@ -112,7 +112,8 @@ int64_t CopyCost(Headless& pc, int32_t size) {
   return cost;
 }
 
-TEST_P(MemoryShortage, LeavesBothTextsAsTheyWere) {
+// Leaves both texts as they were.
+TEST_P(MemoryShortage, LeavesBothTexts) {
   const ShortageCase& c = GetParam();
   constexpr int kBlockLines = 10;
   const std::string long_line(300, 'q');  // each copy is larger than the trial line of a move

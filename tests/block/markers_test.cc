@@ -112,7 +112,8 @@ TEST_F(Markers, TheLineDialogPutsTheLineOnTop) {
   }
 }
 
-TEST_F(Markers, ALineBeyond30000IsRefusedWithABeepAndEscChangesNothing) {
+// A line beyond 30000 is refused with a beep and Esc changes nothing.
+TEST_F(Markers, LineBeyond30000IsRefusedWithABeep) {
   TypeText(Numbered(30));
   MoveTo(5, 2);
   const std::string row9 = pc.RowText(9);

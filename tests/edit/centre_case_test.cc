@@ -92,7 +92,8 @@ void PrintTo(const CaseCase& c, std::ostream* os) { *os << '"' << c.Text << "\" 
 
 class Toggle : public DirectEditTest, public ::testing::WithParamInterface<CaseCase> {};
 
-TEST_P(Toggle, SwitchesOnlyLatinLettersAndLeavesTheCursor) {
+// Switches only Latin letters and leaves the cursor.
+TEST_P(Toggle, SwitchesLatinOnly) {
   const CaseCase& c = GetParam();
   SetText({c.Text});
   Cursor(1, c.Col);

@@ -21,7 +21,8 @@ struct MoveCase {
 
 class CursorMove : public EditorTest, public ::testing::WithParamInterface<MoveCase> {};
 
-TEST_P(CursorMove, EndsWhereExpected) {
+// Ends where expected.
+TEST_P(CursorMove, Ends) {
   const MoveCase& c = GetParam();
   TypeText(c.Text);
   MoveTo(c.StartLine, c.StartCol);

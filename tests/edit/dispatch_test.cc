@@ -22,7 +22,8 @@ struct FoldCase {
 
 class PrefixFolding : public EditorTest, public ::testing::WithParamInterface<FoldCase> {};
 
-TEST_P(PrefixFolding, LowerUpperAndCtrlGiveTheSameCommand) {
+// Lower upper and Ctrl give the same command.
+TEST_P(PrefixFolding, SameCommand) {
   TypeText({"abcdef"});
   MoveTo(1, 5);
   Keys(std::string("^Q") + GetParam().Script);
@@ -69,7 +70,8 @@ TEST_F(EditorTest, CtrlKWithCtrlADoesNothing) {
   EXPECT_EQ(ReadRow1(pc), before);
 }
 
-TEST_F(EditorTest, AnUntranslatedExtendedKeyAfterAPrefixOrCtrlPIsDroppedWhole) {
+// An untranslated extended key after a prefix or Ctrl-P is dropped whole.
+TEST_F(EditorTest, ExtendedKeyAfterPrefixIsDroppedWhole) {
   TypeText({"abc"});
   MoveTo(1, 4);
   for (const char* prefix : {"^Q", "^K", "^O", "^P"}) {
@@ -136,7 +138,8 @@ TEST_F(DispatchDirect, SecondKeysAreFoldedDigitsAreNot) {
   }
 }
 
-TEST_F(DispatchDirect, CodesWithoutACommandChangeNothingButMarkTheCursor) {
+// Codes without a command change nothing but mark the cursor.
+TEST_F(DispatchDirect, CodesWithoutACommandOnlyMarkTheCursor) {
   SetText({"abc", "def"});
   Cursor(2, 2);
   for (uint8_t code : {28, 29, 30, 31}) {

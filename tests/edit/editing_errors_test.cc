@@ -19,7 +19,8 @@ namespace {
 
 class EditingErrors : public DirectEditTest {};
 
-TEST_F(EditingErrors, AWordReachingBackToTheLeftMarginStaysWithMessage25) {
+// A word reaching back to the left margin stays with message 25.
+TEST_F(EditingErrors, WordBackToLeftMarginGivesMessage25) {
   SetText({""});
   CurrentWindow->LeftMargin = 5;
   CurrentWindow->RightMargin = 30;
@@ -78,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Lengths, JoinLimit,
                          ::testing::Values(JoinCase{32748, true}, JoinCase{32749, false},
                                            JoinCase{MaxCursorCol, false}));
 
-TEST_F(EditingErrors, CtrlGAndCtrlTAtColumn32751SayTheJoinedLineWouldBeTooLong) {
+// Ctrl-G and Ctrl-T at column 32751 say the joined line would be too long.
+TEST_F(EditingErrors, CtrlGAndCtrlTAtColumn32751AreTooLong) {
   for (void (*command)() : {DeleteChar, DeleteWord}) {
     SetText({"abc", "def"});
     Cursor(1, 32751);
@@ -90,7 +92,8 @@ TEST_F(EditingErrors, CtrlGAndCtrlTAtColumn32751SayTheJoinedLineWouldBeTooLong) 
   }
 }
 
-TEST_F(EditingErrors, ATabThatWouldPushTextPastTheLineLimitGivesMessage35) {
+// A tab that would push text past the line limit gives message 35.
+TEST_F(EditingErrors, TabPastTheLineLimitGivesMessage35) {
   SetText({std::string(32745, 'a') + "bcd"});
   Cursor(1, 32746);
   LastMessage = 0;

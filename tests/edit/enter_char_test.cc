@@ -45,7 +45,8 @@ TEST_F(EditorTest, TypingBehindTheLineFillsTheGapAndGrowsInSteps) {
   EXPECT_EQ(CurrentWindow->CurLine->Size, 63);
 }
 
-TEST_F(EditorTest, TypingPastTheScreenEdgeScrollsTheViewWithTheCursor) {
+// Typing past the screen edge scrolls the view with the cursor.
+TEST_F(EditorTest, TypingPastTheScreenEdgeScrollsTheView) {
   if (CurrentWindow->WordWrap) Keys("^Ow");
   Keys(std::string(100, 'a') + "b");
   EXPECT_EQ(Col(), 102);

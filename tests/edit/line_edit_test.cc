@@ -28,7 +28,8 @@ struct EditCase {
 
 class LineEdit : public EditorTest, public ::testing::WithParamInterface<EditCase> {};
 
-TEST_P(LineEdit, ChangesTheTextAsExpected) {
+// Changes the text as expected.
+TEST_P(LineEdit, Changes) {
   const EditCase& c = GetParam();
   TypeText(c.Text);
   MoveTo(c.StartLine, c.StartCol);
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"CtrlTFromInsideAWord", {"abcdef gh"}, 1, 3, "^T", {"abgh"}, 1, 3},
         EditCase{"CtrlTOnPunctuation", {"ab,,cd"}, 1, 3, "^T", {"abcd"}, 1, 3},
         EditCase{"CtrlTOnBlanks", {"ab   cd"}, 1, 3, "^T", {"abcd"}, 1, 3},
-        EditCase{"CtrlTBehindTheTextJoinsWithoutLeadingBlanks", {"ab", "   cd"}, 1, 3, "^T",
+        EditCase{"CtrlTBehindTheTextJoins", {"ab", "   cd"}, 1, 3, "^T",
                  {"abcd"}, 1, 3},
         EditCase{"CtrlTOnTheLastWord", {"ab cd"}, 1, 4, "^T", {"ab"}, 1, 4},
         EditCase{"CtrlYOnTheOnlyLine", {"abc"}, 1, 3, "^Y", {""}, 1, 1},
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                  1},
         EditCase{"ReturnInOverwriteModeAddsNoLine", {"abc", "def"}, 1, 2, "^V\r",
                  {"abc", "def"}, 2, 1},
-        EditCase{"ReturnInOverwriteModeOnTheLastLineAddsOne", {"abc"}, 1, 2, "^V\r",
+        EditCase{"OverwriteReturnOnLastLineAdds", {"abc"}, 1, 2, "^V\r",
                  {"abc", ""}, 2, 1},
         EditCase{"TabFromColumn1", {""}, 1, 1, "^I", {""}, 1, 9},
         EditCase{"TabFromColumn8", {""}, 1, 8, "^I", {""}, 1, 9},
@@ -89,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"CtrlPStoresAControlCode", {"ab"}, 1, 2, "^Pk", {"a\x0b" "b"}, 1, 3}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.Name); });
 
-TEST_F(EditorTest, ReturnUnderAnIndentedLineKeepsTheIndentWithAutoIndent) {
+// Return under an indented line keeps the indent with auto indent.
+TEST_F(EditorTest, ReturnKeepsTheIndentWithAutoIndent) {
   if (!CurrentWindow->AutoIndent) Keys("^Qi");
   Keys("    abc\rd");
   EXPECT_EQ(TextLines(), (std::vector<std::string>{"    abc", "    d"}));
@@ -137,7 +139,8 @@ TEST_F(LineEditDirect, ReturnWithAutoIndentUnderAnIndentedLine) {
   EXPECT_EQ(CurrentWindow->CursorCol, 5);
 }
 
-TEST_F(LineEditDirect, ReturnInOverwriteModeWithAutoIndentGoesToTheIndent) {
+// Return in overwrite mode with auto indent goes to the indent.
+TEST_F(LineEditDirect, ReturnInOverwriteGoesToTheIndent) {
   SetText({"   abc", "xyz"});
   CurrentWindow->AutoIndent = true;
   CurrentWindow->Overwrite = true;
@@ -172,7 +175,8 @@ TEST_F(LineEditDirect, ReturnOnTheBottomRowScrollsTheWindow) {
   EXPECT_EQ(CurrentWindow->CursorRow, 21);
 }
 
-TEST_F(LineEditDirect, CtrlTOnTheLastPositionOfAFullLineChangesNothing) {
+// Ctrl-T on the last position of a full line changes nothing.
+TEST_F(LineEditDirect, CtrlTAtTheEndOfAFullLineChangesNothing) {
   const std::string full(15, 'w');
   SetText({full, "next"});
   Cursor(1, 15);

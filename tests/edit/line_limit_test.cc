@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GrowCase{"Tab at column 1", 1, false, TabKey},
                       GrowCase{"Tab in the middle", 20000, false, TabKey}));
 
-TEST_F(DirectEditTest, ReturnCarryingAFullLineToAnIndentedMarginIsRefused) {
+// Return carrying a full line to an indented margin is refused.
+TEST_F(DirectEditTest, FullLineToAnIndentedMarginIsRefused) {
   SetText({kFull});
   Cursor(1, 1);
   CurrentWindow->LeftMargin = 2;

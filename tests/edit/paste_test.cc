@@ -14,7 +14,8 @@ namespace edit_test {
 namespace {
 
 struct PasteCase {
-  const char* Name;
+  const char* Name;  // the case's name in the test's name
+  const char* What;  // what it shows, in the failure message
   std::vector<std::string> Before;  // the text, cursor on line 1 ...
   int Col;                          // ... at this column
   bool Overwrite, WordWrap, AutoIndent, Russian;
@@ -28,32 +29,34 @@ const std::string kUrl =
     "index.html?first=1&second=2&third=three&fourth=four&fifth=five&sixth=six";
 
 const PasteCase kCases[] = {
-    {"indented lines keep their blanks with auto indent on",
+    {"AutoIndentKeepsBlanks", "indented lines keep their blanks with auto indent on",
      {""}, 1, false, true, true, false,
      "def f():\n    if x:\n        return 1\n    return 2",
      {"def f():", "    if x:", "        return 1", "    return 2"}, 4, 13},
-    {"a word longer than the line is not wrapped",
+    {"LongWordIsNotWrapped", "a word longer than the line is not wrapped",
      {""}, 1, false, true, true, false, kUrl, {kUrl}, 1, static_cast<int>(kUrl.size()) + 1},
-    {"into the middle of a line: the rest follows the last pasted line",
+    {"IntoTheMiddleOfALine", "into the middle of a line: the rest follows the last pasted line",
      {"abcdef"}, 4, false, true, true, false, "X\n  Y", {"abcX", "  Ydef"}, 2, 4},
-    {"overwrite mode still inserts", {"abc"}, 2, true, false, false, false, "ZZ", {"aZZbc"}, 1, 4},
-    {"the Russian layout leaves pasted letters alone",
+    {"OverwriteStillInserts", "overwrite mode still inserts", {"abc"}, 2, true, false, false, false, "ZZ", {"aZZbc"}, 1, 4},
+    {"RussianLayoutLeavesLetters", "the Russian layout leaves pasted letters alone",
      {""}, 1, false, false, false, true, "hello", {"hello"}, 1, 6},
-    {"Cyrillic arrives as the editor's codes",
+    {"CyrillicAsEditorCodes", "Cyrillic arrives as the editor's codes",
      {""}, 1, false, false, false, true, "\x8f\xe0\xa8\xa2\xa5\xe2", {"\x8f\xe0\xa8\xa2\xa5\xe2"},
      1, 7},
-    {"a tab is blanks to the next stop", {""}, 1, false, false, false, false, "a\tb\n\tc",
+    {"TabIsBlanksToTheStop", "a tab is blanks to the next stop", {""}, 1, false, false, false, false, "a\tb\n\tc",
      {"a       b", "        c"}, 2, 10},
-    {"behind the end of a line", {"ab"}, 5, false, false, false, false, "x\ny",
+    {"BehindTheLineEnd", "behind the end of a line", {"ab"}, 5, false, false, false, false, "x\ny",
      {"ab  x", "y"}, 2, 2},
-    {"a paste ending in a line end leaves the cursor at the start of the rest",
+    {"EndingInALineEnd", "a paste ending in a line end leaves the cursor at the start of the rest",
      {"tail"}, 1, false, true, true, false, "one\ntwo\n", {"one", "two", "tail"}, 3, 1},
 };
 
 class Pastes : public EditorTest, public ::testing::WithParamInterface<PasteCase> {};
 
-TEST_P(Pastes, ArriveAsTheyStand) {
+// Arrive as they stand.
+TEST_P(Pastes, Arrive) {
   const PasteCase& c = GetParam();
+  SCOPED_TRACE(c.What);
   TypeText(c.Before);
   std::string script;
   for (int i = 1; i < c.Col; ++i) script += "^D";
@@ -75,15 +78,10 @@ TEST_P(Pastes, ArriveAsTheyStand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Pastes, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                           std::string n;
-                           for (const char* p = info.param.Name; *p != '\0'; ++p) {
-                             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           }
-                           return n;
-                         });
+                         [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(EditorTest, ALineTooLongIsRefusedOnceAndTheLinesAfterItStillArrive) {
+// A line too long is refused once and the lines after it still arrive.
+TEST_F(EditorTest, LongPastedLineIsRefusedOnceRestArrives) {
   const std::string longLine(kMaxReadLine + 1, 'x');
   pc.Paste("first\n" + longLine + "\nthird\n" + longLine + "\nlast");
   pc.Settle();
@@ -112,7 +110,8 @@ TEST_F(EditorTest, ALongPasteScrollsTheWindowToItsEnd) {
   EXPECT_EQ(pc.CursorCol(), 8);
 }
 
-TEST_F(EditorTest, APasteAfterAPrefixKeyEndsThePrefixAndIsInsertedWhole) {
+// A paste after a prefix key ends the prefix and is inserted whole.
+TEST_F(EditorTest, PasteAfterAPrefixKeyIsInsertedWhole) {
   Keys("^K");
   pc.Paste("ab\ncd");
   pc.Settle();

@@ -99,7 +99,7 @@ void CheckBlock(const LineRec* first) {
     }
   }
   ASSERT_TRUE(sawBegin && sawEnd) << "a mark outside the text";
-  if (!BlockHidden) ASSERT_TRUE(BlockBegin != nullptr && BlockEnd != nullptr);
+  if (!BlockHidden) { ASSERT_TRUE(BlockBegin != nullptr && BlockEnd != nullptr); }
   for (int i = 1; i <= kMarkerCount; ++i) {
     const MarkerRec& m = MarkerTable[i];
     if (m.Line == nullptr) continue;
@@ -315,7 +315,8 @@ class UndoRandomKeys : public RandomKeys {
   }
 };
 
-TEST_P(UndoRandomKeys, UndoAllTheWayBackAndRedoAllTheWayForward) {
+// Undo all the way back and redo all the way forward.
+TEST_P(UndoRandomKeys, UndoAndRedoAll) {
   std::mt19937 random(GetParam().Seed);
   CurrentWindow->LeftMargin = GetParam().Left;
   CurrentWindow->RightMargin = GetParam().Right;
@@ -336,7 +337,8 @@ INSTANTIATE_TEST_SUITE_P(Seeds, UndoRandomKeys,
 // start: no line ever holds more than reading its file back takes.
 class RandomKeysNearTheLimit : public RandomKeys {};
 
-TEST_P(RandomKeysNearTheLimit, NeverMakeALineLongerThanIsReadBack) {
+// Never make a line longer than is read back.
+TEST_P(RandomKeysNearTheLimit, StayReadable) {
   std::mt19937 random(GetParam().Seed);
   CurrentWindow->LeftMargin = GetParam().Left;
   CurrentWindow->RightMargin = GetParam().Right;

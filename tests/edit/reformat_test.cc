@@ -25,7 +25,8 @@ using Lines = std::vector<std::string>;
 
 class LineSteps : public DirectEditTest {};
 
-TEST_F(LineSteps, NormaliseLineStartsTheContentInColumnOneWithSingleBlanks) {
+// Normalise line starts the content in column one with single blanks.
+TEST_F(LineSteps, NormaliseLineStartsInColumnOne) {
   struct Case {
     const char* Before;
     const char* After;
@@ -39,7 +40,8 @@ TEST_F(LineSteps, NormaliseLineStartsTheContentInColumnOneWithSingleBlanks) {
   }
 }
 
-TEST_F(LineSteps, IndentToMarginMovesTheContentWithoutGrowingTheLineNeedlessly) {
+// Indent to margin moves the content without growing the line needlessly.
+TEST_F(LineSteps, IndentToMarginDoesNotGrowTheLine) {
   CurrentWindow->LeftMargin = 5;
   SetText({"abc", "", "abcdefghijkl"});
   for (int n : {1, 2, 3}) EXPECT_TRUE(IndentToMargin(Line(n)));
@@ -191,7 +193,8 @@ class ReformatInTheProgram : public EditorTest {
   }
 };
 
-TEST_F(ReformatInTheProgram, AWordLongerThanTheMarginsStopsWithMessage25) {
+// A word longer than the margins stops with message 25.
+TEST_F(ReformatInTheProgram, LongWordStopsWithMessage25) {
   TypeText({"aaaa bbbb cccc dddd eeee", k30 + " ff", "gg", "", "next"});
   CurrentWindow->RightMargin = 20;
   Keys("^B");
@@ -215,7 +218,8 @@ TEST_F(ReformatInTheProgram, AWordLongerThanTheMarginsOnTheFirstLine) {
 
 class ReformatShortOfMemory : public ReformatInTheProgram, public ::testing::WithParamInterface<int> {};
 
-TEST_P(ReformatShortOfMemory, StopsWithMessage35AndLosesNoWord) {
+// Stops with message 35 and loses no word.
+TEST_P(ReformatShortOfMemory, LosesNoWord) {
   std::string longLine;
   for (int i = 0; i < 60; ++i) longLine += 'w' + std::to_string(i) + "xyz ";
   const Lines text = {"a", "bb ccc", "dddd", longLine, "tail words", "", "next"};
@@ -276,7 +280,8 @@ TEST_F(ReformatInTheProgram, CtrlBReflowsWhatTheScreenShows) {
   EXPECT_EQ(Col(), 13);  // behind the last character of the text
 }
 
-TEST_F(ReformatInTheProgram, TheLayoutMenuReformatsAndCentresAndLeavesNoMenuBehind) {
+// The layout menu reformats and centres and leaves no menu behind.
+TEST_F(ReformatInTheProgram, LayoutMenuReformatsAndCentres) {
   TypeText({"aaaa bbbb cccc", "dddd", "", "middle"});
   CurrentWindow->RightMargin = 10;
   // The menu bar, left of the status box.

@@ -316,7 +316,8 @@ TEST(EscpInterpreter, AttributesChangeTheInkOfACharacter) {
                        kLeftOffset + 4 * kPica, kTopOfForm + 15 * escp::kGlyphRow}));
 }
 
-TEST(EscpInterpreter, StreamsItDoesNotUnderstandAreReportedNotFollowed) {
+// Streams it does not understand are reported, not followed.
+TEST(EscpInterpreter, UnknownStreamsAreReportedNotFollowed) {
   // An unknown sequence: one warning however often it comes, the text goes on.
   escp::Document unknown = Render("\x1b\xf0\x1b\xf0H");
   EXPECT_EQ(unknown.Warnings.size(), 1u);

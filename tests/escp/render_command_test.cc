@@ -97,6 +97,38 @@ TEST(RenderCommand, PrintCommandLines) {
   }
 }
 
+TEST(RenderCommand, MaxSheetsCommandLines) {
+  const struct {
+    std::vector<std::string> Line;
+    int MaxSheets;  // -1: the line is refused
+  } cases[] = {
+      {{"--print", "a.prn"}, 0},
+      {{"--print", "--max-sheets=300", "a.prn"}, 300},
+      {{"--max-sheets", "1", "a.prn", "a.pdf"}, 1},
+      {{"--print", "--max-sheets=0", "a.prn"}, -1},
+      {{"--print", "--max-sheets=many", "a.prn"}, -1},
+      {{"--print", "--max-sheets=", "a.prn"}, -1},
+      {{"--print", "--max-sheets", "10000000", "a.prn"}, -1},
+  };
+  for (const auto& c : cases) {
+    escp::RenderRequest r = escp::ParseRenderArgs(c.Line);
+    std::string line;
+    for (const std::string& a : c.Line) line += a + " ";
+    EXPECT_EQ(!r.Error.empty(), c.MaxSheets < 0) << line << r.Error;
+    if (c.MaxSheets >= 0) {
+      EXPECT_EQ(r.MaxSheets, c.MaxSheets) << line;
+    }
+  }
+}
+
+TEST(RenderCommand, KeepLikeCommandLines) {
+  escp::RenderRequest r = escp::ParseRenderArgs({"--print", "--keep=d", "--keep-like", "f", "-"});
+  EXPECT_EQ(r.Error, "");
+  EXPECT_EQ(r.KeepLike, "f");
+  EXPECT_NE(escp::ParseRenderArgs({"--print", "--keep-like=f", "-"}).Error, "") << "no --keep";
+  EXPECT_NE(escp::ParseRenderArgs({"--print", "--keep=d", "--keep-like=", "-"}).Error, "");
+}
+
 // The number of pages pdfinfo finds, or -1 without pdfinfo.
 int PdfPages(const std::string& path) {
   FILE* p = popen(("pdfinfo '" + path + "' 2>/dev/null").c_str(), "r");
@@ -118,7 +150,7 @@ TEST(RenderCommand, WritesOnePdfPageAndOnePngPerSheet) {
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(dir.Read("out.pdf").substr(0, 5), "%PDF-");
   int pages = PdfPages(dir / "out.pdf");
-  if (pages >= 0) EXPECT_EQ(pages, 2);
+  if (pages >= 0) { EXPECT_EQ(pages, 2); }
   for (const char* name : {"pages/page-001.png", "pages/page-002.png"}) {
     ink::Png png = ink::ReadPng(dir / name);
     ASSERT_TRUE(png.Ok) << name;
@@ -164,6 +196,29 @@ TEST(RenderCommand, TheProgram) {
   dir.Write("a.prn", "A\x0c");
   EXPECT_EQ(run("--pins 24 " + (dir / "a.prn") + " " + (dir / "a.pdf")), 0);
   EXPECT_EQ(dir.Read("a.pdf").substr(0, 5), "%PDF-");
+}
+
+// A job of more sheets than --max-sheets is neither printed nor kept: exit code 3, at once.
+TEST(RenderCommand, AJobOfTooManySheetsIsNotPrinted) {
+  TempDir dir;
+  dir.Write("two.prn", "1\x0c" "2\x0c");
+  dir.Write("three.prn", "1\x0c" "2\x0c" "3\x0c");
+  auto print = [&](const std::string& job) {
+    std::string line = "CUPS_SERVER=127.0.0.1:1 '" YORLA_BUILD_DIR "/yorla-render' --print=q "
+                       "--max-sheets=2 --keep '" + dir.Path() + "' '" + (dir / job) + "' 2>'" +
+                       (dir / "err.txt") + "'";
+    int status = std::system(line.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(print("three.prn"), escp::kExitTooManySheets) << dir.Read("err.txt");
+  EXPECT_NE(dir.Read("err.txt").find("the job has 3 sheets"), std::string::npos)
+      << dir.Read("err.txt");
+  EXPECT_FALSE(dir.Exists("three.pdf"));
+  EXPECT_EQ(print("two.prn"), 1) << "refused by the server, as the limit lets it go on";
+  int pages = PdfPages(dir / "two.pdf");
+  if (pages >= 0) {
+    EXPECT_EQ(pages, 2);
+  }
 }
 
 // A server that takes the connection and never answers: the job is refused after the

@@ -71,7 +71,7 @@ TEST_P(CtrlUInTheBurst, StopsAnOpenOnlyWhenThereIsMoreToRead) {
   Pc->Ctrl('U');
   Pc->Settle();
   EXPECT_EQ(ExpectHonestOpen(file, static_cast<size_t>(c.Lines) + 1), c.Stops);
-  if (c.Stops && c.KeptLines > 0) EXPECT_EQ(CurrentText().size(), static_cast<size_t>(c.KeptLines));
+  if (c.Stops && c.KeptLines > 0) { EXPECT_EQ(CurrentText().size(), static_cast<size_t>(c.KeptLines)); }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,7 +116,8 @@ void PrintTo(const GoOnCase& c, std::ostream* os) { *os << c.Name; }
 
 class CtrlUDuringWork : public CtrlU, public ::testing::WithParamInterface<GoOnCase> {};
 
-TEST_P(CtrlUDuringWork, IsIgnoredAndAnswersNoQuestionAfter) {
+// Is ignored and answers no question after.
+TEST_P(CtrlUDuringWork, IsIgnored) {
   const GoOnCase& c = GetParam();
   const Bytes file = LinesFile(200000);
   WriteHostFile(Host("letter.txt"), file);

@@ -103,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Changes, ChangedOnDisk,
                                            ChangeCase{Change::Replaced, 'y'}, ChangeCase{Change::Replaced, 'n'},
                                            ChangeCase{Change::SameSizeNewTime, 'n'}));
 
-TEST_F(FilesTest, AFileUnchangedSinceTheReadOrTheLastSaveIsSavedWithoutAQuestion) {
+// A file unchanged since the read or the last save is saved without a question.
+TEST_F(FilesTest, UnchangedFileIsSavedWithoutAQuestion) {
   WriteHostFile(Host("letter.txt"), kFirst);
   CurrentFileName = Dos("LETTER.TXT");
   OpenFile(false);

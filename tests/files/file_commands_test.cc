@@ -264,27 +264,30 @@ TEST_F(FilesTest, ExpandPathCompletesWithTheLoggedDirectory) {
   }
 }
 
-TEST_F(FilesTest, APathBeyond66CharactersIsRefusedNotCut) {
-  std::string name = "C:\\" + std::string(59, 'A') + "\\B.TXT";  // 68 characters
+// Paths as long as Linux takes are completed whole; a longer one is refused as too long.
+TEST_F(FilesTest, APathBeyondWhatLinuxTakesIsRefusedNotCut) {
+  std::string name = "C:\\" + std::string(kMaxPathLength - 8, 'A') + "\\B.TXT";  // one too many
   WriteHostFile(Host("x"), "");
   Pc->Esc();
   ExpandPath(name);
   EXPECT_EQ(name, "");
-  EXPECT_EQ(LastMessage, 3);
-  std::string exact = "C:\\" + std::string(63, 'A');  // 66 characters stays
-  ExpandPath(exact);
-  EXPECT_EQ(exact.size(), 66u);
+  EXPECT_EQ(LastMessage, kDosNameTooLong);
+  for (size_t length : {67, 68, 300, kMaxPathLength}) {
+    std::string exact = "C:\\" + std::string(length - 3, 'A');
+    ExpandPath(exact);
+    EXPECT_EQ(exact.size(), length);
+  }
 }
 
 TEST_F(OpenDialog, ACommandLineNameBeyondTheLimitOpensNothing) {
-  std::string longName(70, 'L');
+  std::string longName(kMaxPathLength + 1, 'L');
   StartProgram([longName] {
     CurrentFileName = longName;
     OpenFile(false);
   });
-  Pc->Esc();  // message 3
+  Pc->Esc();  // Name or path too long
   EXPECT_EQ(Pc->Finish(), 0);
-  EXPECT_EQ(LastMessage, 3);
+  EXPECT_EQ(LastMessage, kDosNameTooLong);
   EXPECT_TRUE(NoFile);
   EXPECT_EQ(CurrentFileName, "");
   EXPECT_EQ(DirNames(), std::vector<std::string>{});

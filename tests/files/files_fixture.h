@@ -17,10 +17,12 @@
 #include <utility>
 #include <vector>
 
+#include "files/file_commands.h"
 #include "frame/main_loop.h"
 #include "platform/headless/headless.h"
 #include "text/line.h"
 #include "text/window.h"
+#include "ui/dialogs.h"
 
 using Bytes = std::string;  // file contents, byte for byte
 
@@ -95,6 +97,33 @@ inline void SetText(const Text& lines) {
   w->CursorCol = 1;
 }
 
+// How a run that changed its text to "edited" ends: saved (^K S), hung up while it waits for a
+// key, or crashed (the emergency file written as the crash writer writes it).
+enum class RunEnd { Save, HangUp, Crash };
+
+inline const char* NameOf(RunEnd end) {
+  return end == RunEnd::Save ? "save" : end == RunEnd::HangUp ? "hang-up" : "crash";
+}
+
+// On the program thread, after the open: the text becomes "edited" and the run ends as told;
+// the path the crash writer took goes to `crashPath`.
+inline void EditAndEnd(RunEnd end, std::string& crashPath) {
+  ClearText();
+  SetText({{"edited"}});
+  TextChanged = true;
+  if (end == RunEnd::Save) SaveFile();
+  if (end == RunEnd::HangUp) WaitKey();
+  if (end == RunEnd::Crash) {
+    KeepCrashPlaces();
+    char path[4096];
+    int h = DosCrashCreate(path, sizeof path);
+    if (h < 0) return;
+    crashPath = path;
+    DosCrashWrite(h, "edited\x1a\x1a", 8);
+    DosCrashClose(h);
+  }
+}
+
 // The program's globals as start-up leaves them before the open command: an empty editing
 // window of rows 4-25 selected.
 inline void PrepareEditor() {
@@ -114,6 +143,7 @@ class FilesDir : public ::testing::Test {
     config.StartDir = Dir;
     config.Args = Args;
     config.ProgramDir = ProgramDir;
+    config.ProgramFile = ProgramFile;
     Pc = std::make_unique<Headless>(config);
   }
   void TearDown() override {
@@ -130,6 +160,13 @@ class FilesDir : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
+  // The exit code a run that ended as told gives (the host ends a hung-up one with 1).
+  int FinishRun(RunEnd end) {
+    Pc->Settle();
+    if (end == RunEnd::HangUp) Pc->EndSession(1);
+    return Pc->Finish();
+  }
+  static int ExitCodeOf(RunEnd end) { return end == RunEnd::HangUp ? 1 : 0; }
   // Runs body as the program on its own thread, after the start-up preparation.
   void StartProgram(std::function<void()> body) {
     Pc->Start([body = std::move(body)] {
@@ -140,6 +177,7 @@ class FilesDir : public ::testing::Test {
 
   std::vector<std::string> Args;
   std::string ProgramDir;  // mounted as C:\YORLA\; "" = the build directory
+  std::string ProgramFile;  // appears as C:\YORLA\YORLA.EXE; "" = the running binary
   std::string Dir, DosDir;
   std::unique_ptr<Headless> Pc;
 };

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"a later line too long anywhere", "p\r\nq\r\n" + kFull + "r", 3}));
 
 // Into an empty text too: the file's first lines do not stay behind.
-TEST_F(Limits, ReadIntoAnEmptyTextInsertsNothingOfAFileWithALineTooLong) {
+TEST_F(Limits, ReadOfALineTooLongInsertsNothing) {
   StartWith("");
   WriteHostFile(Host("part.txt"), "p\r\nq\r\n" + kFull + "r");
   CtrlK('r');

@@ -201,7 +201,7 @@ TEST_F(MemoryLimits, ASaveAsAndAHangUpKeepTheTextAtEveryLimit) {
     kill(s.Pid, SIGHUP);
     int code = ExitCode(s.WaitExit(20000));
     EXPECT_EQ(code, kSignalled + SIGHUP) << "the hang-up did not end the program as it should";
-    if (fs::exists(Dir + "/out.txt")) EXPECT_TRUE(HoldsTheText("out.txt", "x"));
+    if (fs::exists(Dir + "/out.txt")) { EXPECT_TRUE(HoldsTheText("out.txt", "x")); }
     int kept = 0;
     for (const char* name : {"out.sav", "big.sav", "yorla.sav"}) {
       if (!fs::exists(Dir + "/" + name)) continue;

@@ -131,10 +131,9 @@ const NamedFileCase kNamedFiles[] = {
 // However the file was named, a save's backup and an ending's emergency file are named after the
 // file's own name; every other file stays byte for byte. The crash writer takes the same name.
 TEST_F(StartFile, BackupAndEmergencyFileAreNamedAfterTheRealName) {
-  enum class End { Save, HangUp, Crash };
   for (const NamedFileCase& c : kNamedFiles) {
-    for (End end : {End::Save, End::HangUp, End::Crash}) {
-      SCOPED_TRACE(std::string(c.Form) + (end == End::Save ? ", save" : end == End::HangUp ? ", hang-up" : ", crash"));
+    for (RunEnd end : {RunEnd::Save, RunEnd::HangUp, RunEnd::Crash}) {
+      SCOPED_TRACE(std::string(c.Form) + ", " + NameOf(end));
       Restart([&](const std::string& dir) {
         for (const auto& [name, bytes] : c.Files) {
           if (name.back() == '/') {
@@ -149,35 +148,16 @@ TEST_F(StartFile, BackupAndEmergencyFileAreNamedAfterTheRealName) {
       std::string crashPath;
       StartProgram([&] {
         OpenStartFile();
-        ClearText();
-        SetText({{"edited"}});
-        TextChanged = true;
-        if (end == End::Save) SaveFile();
-        if (end == End::HangUp) WaitKey();
-        if (end == End::Crash) {
-          KeepCrashPlaces();
-          char path[4096];
-          int h = DosCrashCreate(path, sizeof path);
-          if (h < 0) return;
-          crashPath = path;
-          DosCrashWrite(h, "edited\x1a\x1a", 8);
-          DosCrashClose(h);
-        }
+        EditAndEnd(end, crashPath);
       });
-      if (end == End::HangUp) {
-        Pc->Settle();
-        Pc->EndSession(1);
-        EXPECT_EQ(Pc->Finish(), 1);
-      } else {
-        EXPECT_EQ(Pc->Finish(), 0);
-      }
-      if (end == End::Save) {
+      EXPECT_EQ(FinishRun(end), ExitCodeOf(end));
+      if (end == RunEnd::Save) {
         expected[c.Backup] = c.Files.at(c.File);
         expected[c.File] = "edited\x1a\x1a";
       } else {
         expected[c.Emergency] = "edited\x1a\x1a";
       }
-      if (end == End::Crash) {
+      if (end == RunEnd::Crash) {
         EXPECT_EQ(crashPath, Host(c.Emergency));
       }
       EXPECT_EQ(FilesUnder(Dir), expected);
@@ -242,7 +222,7 @@ TEST_F(StartFile, ACommandLineNameIsThatHostFile) {
     names.erase(std::unique(names.begin(), names.end()), names.end());
     EXPECT_EQ(DirNames(), names);
     for (const std::string& other : {std::string("notes.txt"), std::string("NOTES.TXT")})
-      if (other != host) EXPECT_NE(ReadHostFile(Host(other)), "saved\x1a\x1a") << other;
+      if (other != host) { EXPECT_NE(ReadHostFile(Host(other)), "saved\x1a\x1a") << other; }
   }
 }
 
@@ -345,7 +325,7 @@ TEST_F(StartFile, TheHeaderShowsAPathWithoutDots) {
 
 // A new file named through a linked directory and ".." is made where the kernel finds that
 // name, as an existing one is opened there.
-TEST_F(StartFile, ANewFileAfterALinkedDirectoryAndDotDotIsMadeWhereTheKernelFindsIt) {
+TEST_F(StartFile, NewFileAfterLinkAndDotDotIsWhereKernelFindsIt) {
   Restart([](const std::string& dir) {
     fs::create_directories(dir + "/real/deep");
     fs::create_directory_symlink("real/deep", dir + "/link");

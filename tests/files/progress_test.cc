@@ -148,7 +148,7 @@ TEST(LongWork, BusyTextAndProgressReachTheTerminalAndLeaveNoTrace) {
   EXPECT_EQ(slow.AfterRead, plain.AfterRead);
   EXPECT_EQ(slow.AfterSave, plain.AfterSave);
   EXPECT_EQ(slow.Saved, plain.Saved);
-  EXPECT_EQ(slow.Saved, "X" + BigText());
+  EXPECT_EQ(slow.Saved, std::string("X").append(BigText()));
   // Without a slow clock nothing shows a percentage (the work is too short to show one).
   EXPECT_TRUE(Percentages(plain.DuringRead, 11, "Reading", 32, 11).empty());
 }

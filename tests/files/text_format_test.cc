@@ -79,7 +79,8 @@ TEST_F(FilesTest, EmptyFileIntoATextInsertsOneEmptyLine) {
   EXPECT_EQ(CurrentWindow->CurLine, FirstLine());
 }
 
-TEST_F(FilesTest, ReadingAtColumnTenKeepsTheCursorAndIndentsTheFirstLineOnly) {
+// Reading at column ten keeps the cursor and indents the first line only.
+TEST_F(FilesTest, ReadingAtColumnTenIndentsTheFirstLine) {
   WriteHostFile(Host("in.txt"), "x\r\ny");
   SetText({{"one"}, {"two"}});
   WindowRec* w = CurrentWindow;
@@ -105,7 +106,7 @@ TEST_F(FilesTest, ReadingNamesOnlyAnUnnamedWindow) {
 class LineLimit : public FilesTest, public ::testing::WithParamInterface<int32_t> {};
 
 // A longer line (made elsewhere) is too long, at its line number, not a lack of memory.
-TEST_P(LineLimit, ALineBeyondTheLimitStopsTheReadingNamingItsLine) {
+TEST_P(LineLimit, StopsTheReading) {
   int32_t length = GetParam();
   bool stops = length > kMaxReadLine;
   WriteHostFile(Host("long.txt"), "first\r\n" + std::string(length, 'w') + "\r\nnext");
@@ -140,7 +141,8 @@ TEST_F(FilesTest, NothingToWrite) {
   EXPECT_TRUE(DirNames().empty());
 }
 
-TEST_F(FilesTest, ReadingAMissingFileShowsItsCodeAndStillCountsAsAChange) {
+// Reading a missing file shows its code and still counts as a change.
+TEST_F(FilesTest, ReadingAMissingFileShowsItsCode) {
   Pc->Esc();
   ReadTextFile(Dos("NONE.TXT"));
   EXPECT_EQ(LastMessage, 2);

@@ -32,7 +32,7 @@ struct Execute : ::testing::Test {
 // ESC and F10 open the menu (the ESC queued after each leaves it again, and closing the menu
 // sets CursorDirty); the other extended keys left as pairs are taken whole and reach neither the
 // command dispatcher (which would set CursorDirty) nor character entry.
-TEST_F(Execute, MenuKeysOpenTheMenuAndUntranslatedExtendedKeysAreTakenWhole) {
+TEST_F(Execute, MenuKeysOpenTheMenuExtendedKeysWhole) {
   const struct {
     const char* What;
     bool Extended;

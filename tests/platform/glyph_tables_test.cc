@@ -18,7 +18,8 @@ bool Blank(const uint8_t* g, int h) {
   return true;
 }
 
-TEST(RomGlyphs, EightByEightShapesAreDistinctSoTheGraphicsReadBackIsUnambiguous) {
+// The 8 x 8 shapes are distinct, so the graphics read back is unambiguous.
+TEST(RomGlyphs, EightByEightShapesAreDistinct) {
   std::set<std::string> seen;
   for (int c = 0; c < 128; ++c) {
     const uint8_t* g = RomFont8x8 + c * 8;

@@ -55,7 +55,8 @@ const Case kCases[] = {
     {"absolute, crash", true, "chapter two.txt", Ending::Crash, {{"chapter two.sav", "Xtwo\x1a\x1a"}}},
 };
 
-TEST(EndingNames, CopiesOfAFileNamedByItsAliasAreNamedAfterItsOwnName) {
+// Copies of a file named by its alias are named after its own name.
+TEST(EndingNames, CopiesOfAnAliasAreNamedAfterTheFile) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.Name);
     TempDir dir;

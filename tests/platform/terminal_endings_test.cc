@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 
 constexpr char kLeaveAlternateScreen[] = "\x1b[?1049l";
 constexpr char kPasteModeOff[] = "\x1b[?2004l";
+constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 
 std::string MakeDir() {
   std::string pattern = (fs::temp_directory_path() / "ytXXXXXX").string();
@@ -90,7 +91,8 @@ std::string RunName(const ::testing::TestParamInfo<SignalRun>& info) {
 
 class EndingSignal : public ::testing::TestWithParam<SignalRun> {};
 
-TEST_P(EndingSignal, KeepsTheTextAndRestoresTheTerminal) {
+// Keeps the text and restores the terminal.
+TEST_P(EndingSignal, KeepsTheText) {
   TempDir dir;
   std::vector<std::string> prefix;
   if (std::string why = RunAs(std::get<1>(GetParam()), dir.Path(), prefix); !why.empty()) {
@@ -110,6 +112,7 @@ TEST_P(EndingSignal, KeepsTheTextAndRestoresTheTerminal) {
   std::string after = s.Output.substr(mark);
   EXPECT_NE(after.find(kLeaveAlternateScreen), std::string::npos);
   EXPECT_NE(after.find(kPasteModeOff), std::string::npos);
+  EXPECT_NE(after.find(kMouseOff), std::string::npos) << "mouse reports left on";
   EXPECT_NE(after.find("written to " + dir.Path() + "/letter.sav"), std::string::npos) << after;
   EXPECT_TRUE(s.ModesRestored());
 }
@@ -125,7 +128,8 @@ const SignalCase kCrashSignals[] = {
 
 class CrashSignal : public ::testing::TestWithParam<SignalRun> {};
 
-TEST_P(CrashSignal, WritesTheTextRestoresTheTerminalAndEndsAsTheSignalWould) {
+// Writes the text restores the terminal and ends as the signal would.
+TEST_P(CrashSignal, WritesTheText) {
   TempDir dir;
   std::vector<std::string> prefix;
   if (std::string why = RunAs(std::get<1>(GetParam()), dir.Path(), prefix); !why.empty()) {
@@ -146,6 +150,7 @@ TEST_P(CrashSignal, WritesTheTextRestoresTheTerminalAndEndsAsTheSignalWould) {
   EXPECT_EQ(ReadHostFile(dir.Path() + "/letter.sa1"), kChangedText);
   std::string after = s.Output.substr(mark);
   EXPECT_NE(after.find(kLeaveAlternateScreen), std::string::npos);
+  EXPECT_NE(after.find(kMouseOff), std::string::npos) << "mouse reports left on";
   EXPECT_NE(after.find("were written to " + dir.Path() + "/letter.sa1"), std::string::npos)
       << after;
   EXPECT_TRUE(s.ModesRestored());
@@ -285,7 +290,8 @@ void FaultingCrashHandler(char* message, int size) {
   std::snprintf(message, static_cast<size_t>(size), "Yorla: never reached");
 }
 
-TEST(CrashGuard, ASecondFaultInTheCrashHandlerStillRestoresTheTerminal) {
+// A second fault in the crash handler still restores the terminal.
+TEST(CrashGuard, SecondFaultStillRestoresTheTerminal) {
   int master = -1, slave = -1;
   struct winsize ws = {25, 80, 0, 0};
   ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);

@@ -396,7 +396,7 @@ TEST(TerminalWriter, AnySequenceOfFramesEndsShownExactly) {
       shifts += out.find("\x1b[@") != std::string::npos || out.find("\x1b[P") != std::string::npos;
       scrolls += out.find("r\x1b[") != std::string::npos;
       t.Run(out);
-      if (config.Lean) EXPECT_FALSE(HasColumnMove(out)) << "step " << step;
+      if (config.Lean) { EXPECT_FALSE(HasColumnMove(out)) << "step " << step; }
       ExpectShows(t, f,
                   "width " + std::to_string(width) + " rows " + std::to_string(config.Rows) +
                       (config.Lean ? " lean" : "") + " step " + std::to_string(step),
@@ -459,8 +459,10 @@ TEST(TerminalWriter, CapabilitiesTheTerminalLacksAreNotUsed) {
     EXPECT_NE(out[end], '@') << "insert";
     EXPECT_NE(out[end], 'P') << "delete";
     EXPECT_NE(out[end], 'G') << "column move";
-    if (out[end] == 'm') EXPECT_TRUE(seq == "\x1b[0m" || seq == "\x1b[0;1m" || seq == "\x1b[0;7m" ||
-                                     seq == "\x1b[0;1;7m") << "colour " << seq.substr(1);
+    if (out[end] == 'm') {
+      EXPECT_TRUE(seq == "\x1b[0m" || seq == "\x1b[0;1m" || seq == "\x1b[0;7m" || seq == "\x1b[0;1;7m")
+          << "colour " << seq.substr(1);
+    }
   }
   EXPECT_EQ(MonoSgrFor(-1, 0x07), "\x1b[0m");
   EXPECT_EQ(MonoSgrFor(0x07, 0x70), "\x1b[0;7m");

@@ -38,6 +38,10 @@ inline std::string Record24(uint8_t code, const std::vector<GlyphBytes>& bytes) 
 class PrintTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The program's directory: the built support files, where a test may put fonts of its own.
+    for (const char* f : {"Yorla.msg", "Yorla.fnk", "Yorla.p9", "Yorla.p24"}) {
+      prog_.Write(f, ReadHostFile(std::string(YORLA_BUILD_DIR) + "/" + f));
+    }
     pc_.Install();
     PrepareUi();
     InitPrinting();
@@ -77,5 +81,6 @@ class PrintTest : public ::testing::Test {
   }
 
   TempDir dir_;
-  Headless pc_{{.StartDir = dir_.Path()}};
+  TempDir prog_;
+  Headless pc_{{.StartDir = dir_.Path(), .ProgramDir = prog_.Path()}};
 };

@@ -69,7 +69,8 @@ class PrintProgramTest : public ::testing::Test {
   std::unique_ptr<Headless> pc_;
 };
 
-TEST_F(PrintProgramTest, DownloadQuestionTakesItsDefaultOnEnterAndIgnoresEsc) {
+// Download question takes its default on Enter and ignores Esc.
+TEST_F(PrintProgramTest, DownloadQuestionDefaultsOnEnter) {
   Start();
   DownloadFonts = true;  // as the Options item sets it
   RequestPrint();
@@ -105,7 +106,7 @@ TEST_F(PrintProgramTest, DownloadQuestionTakesItsDefaultOnEnterAndIgnoresEsc) {
 
 // The printer is busy when the job starts: the editor goes on, typing lands, nothing is sent;
 // once the printer is ready the job runs to its end.
-TEST_F(PrintProgramTest, BusyPrinterLetsEditingGoOnAndTheJobFollowsWhenReady) {
+TEST_F(PrintProgramTest, BusyPrinterLetsEditingGoOn) {
   Start();
   dir_.Write("job.txt", "ABC\r\nDEF\x1a\x1a");
   pc_->SetPrinterStatus(kBusy);
@@ -128,7 +129,7 @@ TEST_F(PrintProgramTest, BusyPrinterLetsEditingGoOnAndTheJobFollowsWhenReady) {
 }
 
 // As delivered (download off, 9 pins) Russian letters go as bit images of the built font.
-TEST_F(PrintProgramTest, DeliveredSettingsPrintRussianAsNinePinBitImages) {
+TEST_F(PrintProgramTest, RussianPrintsAsNinePinBitImages) {
   Start();
   EXPECT_FALSE(DownloadFonts);
   EXPECT_FALSE(Pins24);
@@ -178,7 +179,8 @@ TEST_F(PrintProgramTest, AbortQuestionStopsTheJobOnlyOnY) {
   EXPECT_EQ(pc_->Finish(), kStillRunning);
 }
 
-TEST_F(PrintProgramTest, QuitWhilePrintingAsksAndGoesOnWithAnEmptyTextOnN) {
+// Quit while printing asks and goes on with an empty text on n.
+TEST_F(PrintProgramTest, QuitWhilePrintingAsks) {
   Start();
   dir_.Write("job.txt", "ABC\x1a\x1a");
   pc_->SetPrinterStatus(kBusy);
@@ -231,6 +233,23 @@ TEST_F(PrintProgramTest, OutOfPaperShows208AndStopsTheJob) {
   EXPECT_EQ(pc_->Finish(), kStillRunning);
 }
 
+// A device that takes no byte (its writes fail): the printer fault, shown once, and the job
+// stops there instead of counting as printed.
+TEST_F(PrintProgramTest, DeviceWhoseWritesFailShows208Once) {
+  Start({.PrinterPath = "/dev/full"});
+  dir_.Write("job.txt", "ABC\r\nDEF\r\nGHI\x1a\x1a");
+  PrintFile("job.txt", false);
+  EXPECT_EQ(pc_->RowText(1).substr(1, 33), "Printer not ready or out of paper");
+  pc_->Esc();
+  pc_->Settle();
+  EXPECT_NE(pc_->RowText(1).substr(1, 33), "Printer not ready or out of paper") << "shown once";
+  CloseMenu();
+  EXPECT_FALSE(Printing);
+  EXPECT_TRUE(PrinterFault);
+  EXPECT_EQ(Sent(), "A") << "nothing after the byte that failed";
+  EXPECT_EQ(pc_->Finish(), kStillRunning);
+}
+
 TEST_F(PrintProgramTest, FileThatCannotBeOpenedShows214) {
   Start();
   PrintFile("nofile.txt", false);
@@ -244,7 +263,7 @@ TEST_F(PrintProgramTest, FileThatCannotBeOpenedShows214) {
 
 // The program's directory without the 9-pin font: File: Print saves the changed text first,
 // then the print command ends the program with the fatal screen.
-TEST_F(PrintProgramTest, MissingPrinterFontIsFatalAfterTheTextWasSaved) {
+TEST_F(PrintProgramTest, MissingPrinterFontIsFatalAfterSave) {
   TempDir program;
   for (const auto& e : std::filesystem::directory_iterator(YORLA_BUILD_DIR)) {
     const std::string name = e.path().filename().string();
@@ -266,7 +285,7 @@ TEST_F(PrintProgramTest, MissingPrinterFontIsFatalAfterTheTextWasSaved) {
 }
 
 // A fatal end while the text holds unsaved changes keeps them in the emergency file.
-TEST_F(PrintProgramTest, MissingPrinterFontKeepsUnsavedChangesInTheEmergencyFile) {
+TEST_F(PrintProgramTest, MissingPrinterFontKeepsChanges) {
   TempDir program;
   for (const auto& e : std::filesystem::directory_iterator(YORLA_BUILD_DIR)) {
     const std::string name = e.path().filename().string();

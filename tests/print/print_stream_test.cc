@@ -89,7 +89,7 @@ TEST_F(PrintTest, NinePinBitImageRunOfFiveCharacters) {
     for (int i = 0; i < kGlyphBytes9; ++i) columns.push_back(static_cast<uint8_t>(code + i));
     font += Record9(code, columns);
   }
-  dir_.Write("Yorla.p9", font);
+  prog_.Write("Yorla.p9", font);
   DownloadFonts = false;
   LoadPrinterFont();
   auto glyph = [](uint8_t code) {
@@ -111,7 +111,7 @@ TEST_F(PrintTest, NinePinBitImageRunOfFiveCharacters) {
 
 // Download printer off, 24 pins: runs of GlyphColumns24 columns of 3 bytes a character.
 TEST_F(PrintTest, TwentyFourPinBitImageRun) {
-  dir_.Write("Yorla.p24", Record24(0xE0, {{1, 0x11}, {6, 0x66}}) + Record24(0xE1, {{4, 0x44}}));
+  prog_.Write("Yorla.p24", Record24(0xE0, {{1, 0x11}, {6, 0x66}}) + Record24(0xE1, {{4, 0x44}}));
   DownloadFonts = false;
   Pins24 = true;
   LoadPrinterFont();

@@ -10,7 +10,7 @@ namespace {
 using namespace std::string_literals;
 
 TEST_F(PrintTest, NinePinDownloadSendsEveryRecordInFileOrder) {
-  dir_.Write("Yorla.p9", Record9(0xE1, {1, 2, 3}) + Record9(0x80, {0x7F}));
+  prog_.Write("Yorla.p9", Record9(0xE1, {1, 2, 3}) + Record9(0x80, {0x7F}));
   SendFontsToPrinter();
   std::string expected = "\x1b\x36"s + "\x1b%\0\0\0"s +
                          "\x1b&\0\xe1\xe1\x8b"s + "\x01\x02\x03" + std::string(8, '\0') +
@@ -40,7 +40,7 @@ TEST_F(PrintTest, TwentyFourPinDownloadWidths) {
                 record.substr(1, 3 * c.Width);
     ++code;
   }
-  dir_.Write("Yorla.p24", font);
+  prog_.Write("Yorla.p24", font);
   Pins24 = true;
   SendFontsToPrinter();
   EXPECT_EQ(Sent(), expected + "\x1b%\x01");
@@ -48,13 +48,13 @@ TEST_F(PrintTest, TwentyFourPinDownloadWidths) {
 
 TEST_F(PrintTest, GlyphColumns24IsTheLastUsedPositionDividedBy3) {
   Pins24 = true;
-  dir_.Write("Yorla.p24", Record24(0x80, {{100, 1}}) + Record24(0x81, {{40, 1}}));
+  prog_.Write("Yorla.p24", Record24(0x80, {{100, 1}}) + Record24(0x81, {{40, 1}}));
   LoadPrinterFont();
   EXPECT_EQ(GlyphColumns24, 33);
   EXPECT_TRUE(PrinterGlyphs24[0x81].Present);
   // Read again at the next print: a record later in the file replaces an earlier one, and a
   // code the file lost has no glyph.
-  dir_.Write("Yorla.p24", Record24(0x82, {{9, 1}}) + Record24(0x82, {{3, 7}}));
+  prog_.Write("Yorla.p24", Record24(0x82, {{9, 1}}) + Record24(0x82, {{3, 7}}));
   LoadPrinterFont();
   EXPECT_EQ(GlyphColumns24, 3);
   EXPECT_FALSE(PrinterGlyphs24[0x80].Present);
@@ -63,7 +63,7 @@ TEST_F(PrintTest, GlyphColumns24IsTheLastUsedPositionDividedBy3) {
 }
 
 TEST_F(PrintTest, PrinterFaultDuringTheDownloadSendsNothingMore) {
-  dir_.Write("Yorla.p9", Record9(0x80, {1}) + Record9(0x81, {2}));
+  prog_.Write("Yorla.p9", Record9(0x80, {1}) + Record9(0x81, {2}));
   pc_.SetPrinterStatus(0xB0);  // not busy, out of paper
   pc_.Esc();                   // for message 208
   SendFontsToPrinter();

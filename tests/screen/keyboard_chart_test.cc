@@ -113,7 +113,8 @@ struct ChartDirect : EditScreen {
   }
 };
 
-TEST_F(ChartDirect, TurningOnMovesTheCursorUpWithTheRowsAndTheTextStays) {
+// Turning on moves the cursor up with the rows and the text stays.
+TEST_F(ChartDirect, TurningOnMovesTheCursorUpWithTheRows) {
   std::vector<std::string> lines;
   for (int i = 1; i <= 30; ++i) lines.push_back("line " + std::to_string(i));
   auto v = SetText(lines, 21, 21);  // cursor on line 21, on row 25

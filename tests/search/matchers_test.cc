@@ -23,7 +23,8 @@ void PrintTo(const OptionsCase& c, std::ostream* os) { *os << '"' << c.Options <
 
 class Options : public ::testing::TestWithParam<OptionsCase> {};
 
-TEST_P(Options, AreReadLetterByLetterWithTheFirstRunOfDigitsAsTheCount) {
+// Are read letter by letter with the first run of digits as the count.
+TEST_P(Options, AreRead) {
   const SearchSwitches got = ReadSearchOptions(GetParam().Options);
   const SearchSwitches& want = GetParam().Want;
   EXPECT_EQ(got.Global, want.Global);
@@ -71,7 +72,8 @@ void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.Name; }
 
 class Matcher : public DirectEditTest, public ::testing::WithParamInterface<MatchCase> {};
 
-TEST_P(Matcher, FindsTheNextMatchInPlace) {
+// Finds the next match in place.
+TEST_P(Matcher, Finds) {
   const MatchCase& c = GetParam();
   SetText(c.Lines);
   const std::string sw = c.Switches;

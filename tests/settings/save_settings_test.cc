@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "edit/line_edit.h"
+#include "frame/keyboard.h"
 #include "frame/main_loop.h"
 #include "platform/headless/headless.h"
 #include "print/printer_fonts.h"
@@ -82,7 +83,8 @@ class ProgramCopy : public ::testing::Test {
   std::string original_;
 };
 
-TEST_F(ProgramCopy, SavedValuesStandBehindTheMarkersAndNothingElseChanges) {
+// Saved values stand behind the markers and nothing else changes.
+TEST_F(ProgramCopy, SavedValuesStandBehindTheMarkers) {
   Headless pc(Config());
   Run(pc, [] {
     SetRightMarginSetting(60);
@@ -105,7 +107,7 @@ TEST_F(ProgramCopy, SavedValuesStandBehindTheMarkersAndNothingElseChanges) {
   for (size_t i = 0; i < saved.size(); ++i) {
     bool inRegion = (static_cast<int64_t>(i) >= r1 && static_cast<int64_t>(i) < r1 + kRegion1Size) ||
                     (static_cast<int64_t>(i) >= r2 && static_cast<int64_t>(i) < r2 + kRegion2Size);
-    if (!inRegion) ASSERT_EQ(saved[i], original_[i]) << i;
+    if (!inRegion) { ASSERT_EQ(saved[i], original_[i]) << i; }
   }
   // Still a program: its run bit is kept.
   struct stat st;
@@ -122,6 +124,80 @@ TEST_F(ProgramCopy, SavedValuesStandBehindTheMarkersAndNothingElseChanges) {
   });
   EXPECT_EQ(again.Finish(), 0);
   EXPECT_EQ(Program(), saved);
+}
+
+// A program file of the same name in the start directory (someone else's, often) is never
+// taken for the program's own: the settings go into the real one, the planted one stays.
+TEST_F(ProgramCopy, AProgramFileInTheStartDirIsNeverWritten) {
+  start_.Write("yorla.exe", original_);
+  Headless pc(Config());
+  Run(pc, [] {
+    SetRightMarginSetting(60);
+    SaveSettings();
+  });
+  EXPECT_EQ(pc.Finish(), 0);
+  EXPECT_EQ(start_.Read("yorla.exe"), original_);
+  const std::string saved = Program();
+  ASSERT_EQ(saved.size(), original_.size());
+  EXPECT_EQ(static_cast<uint8_t>(saved[RegionAt(saved, Marker(2)) + 5]), 60);
+}
+
+// The Options item asks first: a stray ESC (from a junk sequence) followed by O and S must not
+// rewrite the program file for everyone using it. N or ESC leave it; Y saves, in either layout.
+TEST_F(ProgramCopy, SaveSettingsFromTheMenuAsksFirst) {
+  start_.Write("letter.txt", "text\r\n");
+  HeadlessConfig config = Config();
+  config.Args = {"letter.txt"};
+  Headless pc(config);
+  pc.Start();
+  pc.Type(" ");  // the title box
+  pc.Settle();
+  auto asked = [&pc] {
+    for (int row = 1; row <= 25; ++row) {
+      if (pc.RowText(row).find("Save settings (Y/N)?") != std::string::npos) return true;
+    }
+    return false;
+  };
+  auto menuSave = [&pc] {
+    pc.Esc();
+    pc.Type("o");
+    pc.Type("s");
+    pc.Settle();
+  };
+  // Insert mode off from the menu, which stays open: a setting to save.
+  pc.Esc();
+  pc.Type("o");
+  pc.Type("i");
+  pc.Esc();
+  pc.Esc();
+  pc.Settle();
+  menuSave();
+  EXPECT_TRUE(asked());
+  pc.Type("x");  // no answer: still asked
+  pc.Settle();
+  EXPECT_TRUE(asked());
+  pc.Type("n");
+  pc.Settle();
+  EXPECT_FALSE(asked());
+  EXPECT_TRUE(Program() == original_) << "the program file was written";
+  menuSave();
+  pc.Esc();
+  pc.Settle();
+  EXPECT_FALSE(asked());
+  EXPECT_TRUE(Program() == original_) << "the program file was written";
+  // The Russian layout (F12): the key of Y gives the answer all the same.
+  pc.SetFlags(kFlagScrollLock);
+  menuSave();
+  EXPECT_TRUE(asked());
+  pc.Type("y");
+  pc.Settle();
+  EXPECT_FALSE(asked());
+  EXPECT_EQ(LastMessage, 0);
+  const std::string saved = Program();
+  ASSERT_EQ(saved.size(), original_.size());
+  EXPECT_TRUE(saved != original_) << "nothing saved";
+  EXPECT_NE(saved.find("Insert            OFF"), std::string::npos);
+  EXPECT_EQ(pc.Finish(), kStillRunning);
 }
 
 // The spelling marks switch lies behind the third marker; a program file without that marker (as
@@ -151,7 +227,7 @@ TEST_F(ProgramCopy, TheThirdRegionOnlyWhereItsMarkerIs) {
       const auto at = static_cast<int64_t>(i);
       const bool inRegion = (at >= r1 && at < r1 + kRegion1Size) ||
                             (at >= r2 && at < r2 + kRegion2Size) || (withThird && at == r3);
-      if (!inRegion) ASSERT_EQ(saved[i], base[i]) << i;
+      if (!inRegion) { ASSERT_EQ(saved[i], base[i]) << i; }
     }
   }
 }
@@ -254,7 +330,8 @@ class OptionDialogs : public ::testing::Test {
   Headless pc;
 };
 
-TEST_F(OptionDialogs, LeftMarginZeroIsKeptInTheSettingButRefusedByTheSetter) {
+// Left margin zero is kept in the setting but refused by the setter.
+TEST_F(OptionDialogs, LeftMarginZeroIsKeptButRefused) {
   Keys('O', 'l');
   EXPECT_NE(pc.RowText(10).find("New left margin: "), std::string::npos);
   Number("0");

@@ -218,7 +218,8 @@ TEST_F(OptionsTest, TabSizeSetterRefusesSilently) {
   EXPECT_EQ(pc_.Beeps(), 0);
 }
 
-TEST_F(OptionsTest, SavedSettingsAsDeliveredGiveInsertWrapIndentAndMargins) {
+// Saved settings as delivered give insert wrap indent and margins.
+TEST_F(OptionsTest, DeliveredSettingsGiveTheDefaults) {
   ASSERT_TRUE(CurrentWindow->Overwrite);  // the insert byte as NewWindow copied it
   TabSize = 4;
   ApplySavedSettings();

@@ -80,8 +80,8 @@ TEST_F(SpellCommands, EachAnswerOfTheBox) {
       pc.Settle();
     }
     EXPECT_FALSE(ScreenHas("Unknown word"));
-    if (c.SecondBox) EXPECT_EQ(Col(), 13);
-    if (!c.SecondBox) EXPECT_EQ(Col(), c.Answer == "\x1b" ? 1 : Col());
+    if (c.SecondBox) { EXPECT_EQ(Col(), 13); }
+    if (!c.SecondBox) { EXPECT_EQ(Col(), c.Answer == "\x1b" ? 1 : Col()); }
     EXPECT_EQ(files.WordList(), c.List);
   }
 }

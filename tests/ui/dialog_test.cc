@@ -22,7 +22,8 @@ class DialogTest : public ::testing::Test {
   Headless pc_{{.StartDir = dir_.Path()}};
 };
 
-TEST_F(DialogTest, PutStringRunsOnIntoTheNextRowAndStopsAtTheScreenEnd) {
+// PutString runs on into the next row and stops at the screen end.
+TEST_F(DialogTest, PutStringRunsOnAndStopsAtTheEnd) {
   WriteAttr = DialogAttr;
   SetWritePos(79, 1);
   PutString("abc");
@@ -140,6 +141,69 @@ TEST_F(DialogTest, InputLineEditing) {
   }
 }
 
+// A name field of 10 cells at column 5: a longer name scrolls with the cursor, marks (17, 16) at
+// the ends beyond which more of it lies; the name is kept whole, up to what Linux takes.
+TEST_F(DialogTest, InputNameScrollsALongNameInItsField) {
+  const std::string path = "C:\\DIR\\LONGER.TXT";  // 17 characters
+  const std::string full(kMaxPathLength, 'A');
+  const std::vector<uint8_t> sixteenLeft(16, kLeftKey);
+  struct Case {
+    const char* Name;
+    std::string Default;
+    std::vector<uint8_t> Keys;
+    std::string Result, Shown;  // the field as it was when Enter came
+  } cases[] = {
+      {"the end of a long default in view", path, {13}, path, "\x11" "NGER.TXT "},
+      {"back at its start", path, [&] { auto k = sixteenLeft; k.push_back(13); return k; }(), path,
+       "C:\\DIR\\LO" "\x10"},
+      {"typed beyond the field", "", {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 13},
+       "ABCDEFGHIJKL", "\x11" "EFGHIJKL "},
+      {"short: as InputLine draws it", "", {'a', 'b', 13}, "AB", "AB        "},
+      {"fills the field: the cursor stays in it", "", {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 13},
+       "ABCDEFGHIJ", "\x11" "CDEFGHIJ "},
+      {"full at what Linux takes", full, {kLeftKey, 'x', 13}, full, "\x11" "AAAAAAAA "},
+      {"room made by a deletion", full, {kLeftKey, 8, 'x', 13}, full.substr(0, kMaxPathLength - 2) + "XA",
+       "\x11" "AAAAAAXA "},
+  };
+  InputCharSet = FileNameChars();
+  WriteAttr = DialogAttr;
+  for (const Case& c : cases) {
+    for (uint8_t k : c.Keys) {
+      if (k & 0x80) {
+        pc_.Extended(k & 0x7F);
+      } else {
+        pc_.Type(std::string(1, static_cast<char>(k)));
+      }
+    }
+    std::string result = InputName(5, 10, 10, c.Default);
+    EXPECT_EQ(result, c.Result) << c.Name;
+    EXPECT_EQ(pc_.RowText(10).substr(4, 10), c.Shown) << c.Name;
+  }
+}
+
+// Paths shortened for a field: the drive, "...", and the end from the start of a name.
+TEST(ShortenedPath, KeepsTheDriveAndTheEnd) {
+  const struct {
+    std::string Path;
+    size_t Width;
+    std::string Shown;
+  } cases[] = {
+      {"C:\\DOCS\\LETTER.TXT", 20, "C:\\DOCS\\LETTER.TXT"},
+      {"C:\\DOCS\\LETTER.TXT", 18, "C:\\DOCS\\LETTER.TXT"},
+      {"C:\\DOCS\\LETTER.TXT", 17, "C:\\...\\LETTER.TXT"},
+      {"C:\\LONGNAME\\DOCS\\LETTER.TXT", 22, "C:\\...\\DOCS\\LETTER.TXT"},
+      {"C:\\LONGNAME\\DOCS\\LETTER.TXT", 21, "C:\\...\\LETTER.TXT"},
+      {"C:\\DOCS\\LETTER.TXT", 10, "C:\\....TXT"},
+      {"C:\\DOCS\\LETTER.TXT", 5, "R.TXT"},
+      {"DOCS\\LETTER.TXT", 12, "...ETTER.TXT"},
+  };
+  for (const auto& c : cases) {
+    std::string shown = ShortenedPath(c.Path, c.Width);
+    EXPECT_EQ(shown, c.Shown) << c.Path << " in " << c.Width;
+    EXPECT_LE(shown.size(), c.Width);
+  }
+}
+
 TEST_F(DialogTest, InputLinePutsTheCursorBack) {
   BiosSetCursorPos(7, 3);
   BiosSetCursorShape(0x0B0C);
@@ -184,7 +248,8 @@ TEST(DialogProgramTest, InputLineShowsItsFieldWhileWaiting) {
   EXPECT_EQ(pc.CursorShape(), kCursorHidden);
 }
 
-TEST(DialogProgramTest, InputNumberRefuses300WithABeepThenAccepts30) {
+// InputNumber refuses 300 with a beep then accepts 30.
+TEST(DialogProgramTest, InputNumberRefuses300Accepts30) {
   TempDir dir;
   Headless pc({.StartDir = dir.Path()});
   int32_t value = 1;
@@ -293,15 +358,23 @@ TEST_F(DialogTest, FileHeaderCoversColumns1To50) {
   EXPECT_EQ(pc_.Attr(50, 1), DialogAttr);
 
   NoFile = false;
-  const std::string name60 = "C:\\" + std::string(52, 'D') + "\\A.TX";
-  ASSERT_EQ(name60.size(), 60u);
-  CurrentFileName = name60;
-  ShowFileHeader();
-  EXPECT_EQ(pc_.RowText(1).substr(0, 51), ("File: " + name60).substr(0, 47) + "...B");
-
-  CurrentFileName = std::string(44, 'N');  // exactly 50: no dots
-  ShowFileHeader();
-  EXPECT_EQ(pc_.RowText(1).substr(0, 50), "File: " + std::string(44, 'N'));
+  // A longer path keeps its drive and its end, the file's own name.
+  const std::string dirs = "C:\\" + std::string(8, 'D') + "\\" + std::string(8, 'E') + "\\";
+  const struct {
+    std::string Name, Shown;
+  } cases[] = {
+      {std::string(44, 'N'), std::string(44, 'N')},  // exactly 50: as it is
+      {"C:\\" + std::string(52, 'D') + "\\A.TX", "C:\\...\\A.TX"},
+      {dirs + std::string(30, 'F') + "\\A.TXT", "C:\\...\\" + std::string(30, 'F') + "\\A.TXT"},
+      {dirs + "F\\" + std::string(40, 'A'), "C:\\..." + std::string(38, 'A')},
+      {std::string(45, 'N'), "..." + std::string(41, 'N')},
+  };
+  for (const auto& c : cases) {
+    CurrentFileName = c.Name;
+    ShowFileHeader();
+    EXPECT_EQ(pc_.RowText(1).substr(0, 51), ("File: " + c.Shown + std::string(44 - c.Shown.size(), ' ')) + "B")
+        << c.Name;
+  }
   CurrentFileName.clear();
   NoFile = true;
 }
@@ -327,7 +400,7 @@ TEST_F(DialogTest, CharacterSets) {
   EXPECT_EQ(TextChars().count(), 144u + 18 + 2);
   EXPECT_TRUE(TextChars()[253]);
   EXPECT_FALSE(TextChars()[176]);
-  EXPECT_EQ(OptionChars().count(), 15u);
+  EXPECT_EQ(OptionChars().count(), 16u);
   EXPECT_TRUE(OptionChars()['U']);
   EXPECT_FALSE(OptionChars()['u']);
 }

@@ -100,7 +100,8 @@ class Menus : public ::testing::Test {
   std::unique_ptr<Headless> pc;
 };
 
-TEST_F(Menus, FirstUseHighlightsFileAndEnterOpensItWithOpenHighlighted) {
+// First use highlights File and Enter opens it with open highlighted.
+TEST_F(Menus, FirstUseHighlightsFileEnterOpensIt) {
   EXPECT_EQ(pc->Attr(3, 3), kFrame);  // inactive bar: no bright letters
   Esc();
   EXPECT_EQ(Cells(3, 2, 49), " File    Block   Search  Options  Layout  Go to ");
@@ -152,13 +153,14 @@ TEST_F(Menus, DropDownsSpanTheirColumnsAndPutBackTheCellsUnderThem) {
     EXPECT_TRUE(ItemShows(1, c.Left + 1, c.First, true)) << ScreenDump(*pc);
     // Nothing drawn beside the drop-down or below it.
     EXPECT_EQ(Screen(bottom + 1, 25), under.substr((bottom + 1 - 4) * 160));
-    if (c.Right < 80) EXPECT_EQ(pc->Char(c.Right + 1, 5), static_cast<uint8_t>(kLetter[c.Right]));
+    if (c.Right < 80) { EXPECT_EQ(pc->Char(c.Right + 1, 5), static_cast<uint8_t>(kLetter[c.Right])); }
     Esc();
     EXPECT_EQ(Screen(4, 25), under) << ScreenDump(*pc);
   }
 }
 
-TEST_F(Menus, ArrowsWrapAroundAndLeftOrRightOpenTheNeighboursDropDown) {
+// Arrows wrap around and left or right open the neighbours drop down.
+TEST_F(Menus, ArrowsWrapAndOpenTheNeighbours) {
   Esc();
   Key(kScanLeft);  // before the first title comes the last
   EXPECT_EQ(pc->Attr(44, 3), kHighBright);  // "  Go to ": G
@@ -195,7 +197,9 @@ TEST_F(Menus, SelectionLetters) {
   Esc();
 
   Keys("o");
-  Keys("s");  // in Options, S is Save settings, carried out at once, into the program file
+  Keys("s");  // in Options, S is Save settings: asked first, then into the program file
+  EXPECT_NE(ScreenDump(*pc).find("Save settings (Y/N)?"), std::string::npos) << ScreenDump(*pc);
+  Keys("y");
   EXPECT_EQ(Hint(), "ESC for pulldown menu");  // Save settings closes the menu
   const std::string program = dir.Read("program/yorla.exe");
   EXPECT_EQ(program.size(), 65536u + 10 + 222 + 10 + 13);

@@ -44,11 +44,12 @@ class ShowMessageTest : public ::testing::Test {
     });
   }
   TempDir dir_;
-  Headless pc_{{.StartDir = dir_.Path()}};
+  Headless pc_{{.StartDir = dir_.Path(), .ProgramDir = dir_.Path()}};
   bool shown_ = false;
 };
 
-TEST_F(ShowMessageTest, StandsOnRow1WithBeepUntilEscAloneThenRow1ComesBack) {
+// Stands on row 1 with beep until Esc alone then row 1 comes back.
+TEST_F(ShowMessageTest, StandsOnRow1UntilEsc) {
   StartShowing(37);
   ASSERT_FALSE(pc_.Ended());
   EXPECT_EQ(pc_.RowText(1), Padded(" Interrupted by Ctrl-U - Press ESC ", 49) + std::string(31, 'r'));
@@ -110,7 +111,7 @@ class MessageDirectTest : public ::testing::Test {
     PrepareUi();
   }
   TempDir dir_;
-  Headless pc_{{.StartDir = dir_.Path()}};
+  Headless pc_{{.StartDir = dir_.Path(), .ProgramDir = dir_.Path()}};
 };
 
 TEST_F(MessageDirectTest, ZeroShowsNothing) {
@@ -123,7 +124,8 @@ TEST_F(MessageDirectTest, ZeroShowsNothing) {
   EXPECT_EQ(pc_.Beeps(), 0);
 }
 
-TEST_F(MessageDirectTest, ReportErrorDropsCodesTypedAheadShowMessageKeepsThem) {
+// ReportError drops codes typed ahead; ShowMessage keeps them.
+TEST_F(MessageDirectTest, ReportErrorDropsTypeAhead) {
   QueueCode('a');
   QueueCode('b');
   pc_.Esc();
@@ -177,7 +179,7 @@ TEST_F(MessageDirectTest, TextFromTheFile) {
     dir_.Write("Yorla.msg", c.File);
     EXPECT_EQ(MessageText(c.Number), c.Text) << c.Name;
   }
-  EXPECT_EQ(MessageFilePath, "Yorla.msg");
+  EXPECT_EQ(MessageFilePath, "C:\\YORLA\\Yorla.msg");
 }
 
 TEST_F(MessageDirectTest, HugeFilesAreReadWithoutHarm) {
@@ -220,7 +222,7 @@ TEST(MessageFileTest, ShippedFileCoversEveryNumber) {
   const int numbers[] = {
       // the program's own messages
       6, 21, 22, 25, 26, 27, 28, 29, 30, 31, 35, 37, 38, 39, 40, 41, 201, 202, 203, 204, 206, 207,
-      208, 211, 213, 214, 222,
+      208, 211, 213, 214, 222, 238, 239, 247, 248,
       // DOS errors and file-service codes the platform reports
       1, 2, 3, 4, 5, 8, 12, 15, 16, 17, 18, 100, 101, 102, 103, 104, 105, 106, 150, 151, 152,
       153, 154, 155, 156, 157, 158, 159, 160, 161, 162};
@@ -230,7 +232,7 @@ TEST(MessageFileTest, ShippedFileCoversEveryNumber) {
     EXPECT_LE(text.size(), 36u) << n << text;
     EXPECT_EQ(text[0], ' ') << n;
   }
-  EXPECT_EQ(MessageFilePath, "\\Yorla\\Yorla.msg");
+  EXPECT_EQ(MessageFilePath, "C:\\YORLA\\Yorla.msg");
   const std::string bytes = ReadHostFile(YORLA_BUILD_DIR "/Yorla.msg");
   ASSERT_FALSE(bytes.empty());
   for (size_t i = 0; i < bytes.size(); ++i) {

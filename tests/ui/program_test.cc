@@ -19,7 +19,8 @@ void StartEditor(Headless& pc) {
   ASSERT_FALSE(pc.Ended());
 }
 
-TEST(UiProgramTest, CtrlUShowsMessage37OnRow1OnlyWhenItStopsSomething) {
+// Ctrl-U shows message 37 on row 1 only when it stops something.
+TEST(UiProgramTest, CtrlUShowsMessage37WhenItStops) {
   TempDir dir;
   dir.Write("letter.txt", "Hello\r\n");
   Headless pc({.Args = {"letter.txt"}, .StartDir = dir.Path()});
@@ -55,7 +56,8 @@ TEST(UiProgramTest, CtrlUShowsMessage37OnRow1OnlyWhenItStopsSomething) {
   EXPECT_EQ(pc.Finish(), kStillRunning);
 }
 
-TEST(UiProgramTest, EditingWindowStartsWithTheSavedSwitchesAndCtrlVTwiceComesBack) {
+// Editing window starts with the saved switches and Ctrl-V twice comes back.
+TEST(UiProgramTest, WindowStartsWithSavedSwitches) {
   TempDir dir;
   dir.Write("letter.txt", "Hello\r\n");
   Headless pc({.Args = {"letter.txt"}, .StartDir = dir.Path()});
@@ -95,7 +97,8 @@ TEST(UiProgramTest, GraphicsCursorFollowsTheEditingWindow) {
   EXPECT_EQ(pc.Finish(), kStillRunning);
 }
 
-TEST(UiProgramTest, MessageFileNowhereEndsTheProgramWithTheFatalScreen) {
+// No message file anywhere ends the program with the fatal screen.
+TEST(UiProgramTest, NoMessageFileIsTheFatalScreen) {
   // The program's own directory with its other support files but without the message file.
   TempDir program;
   for (const auto& e : std::filesystem::directory_iterator(YORLA_BUILD_DIR)) {

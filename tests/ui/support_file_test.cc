@@ -1,5 +1,5 @@
-// The support-file search: the bare name, then the logged directory, then \Yorla\ (the
-// program's own directory); the fatal error screen when the file is nowhere.
+// The support-file search: C:\YORLA\ (the program's own directory) only; the fatal error
+// screen when the file is not there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,29 +36,29 @@ class SupportFileTest : public ::testing::Test {
   Headless pc_{{.StartDir = start_.Path(), .ProgramDir = program_.Path()}};
 };
 
-TEST_F(SupportFileTest, BareNameInTheCurrentDirectoryComesFirst) {
-  start_.Write("Yorla.msg", "");
-  start_.Write("LOGGED/Yorla.msg", "");
-  program_.Write("Yorla.msg", "");
-  LoggedDir += "\\LOGGED";
-  EXPECT_EQ(FindSupportFile("Yorla.msg"), "Yorla.msg");
-}
-
-TEST_F(SupportFileTest, ThenTheLoggedDirectory) {
-  start_.Write("LOGGED/Yorla.msg", "");
-  program_.Write("Yorla.msg", "");
-  const std::string logged = LoggedDir + "\\LOGGED";
-  LoggedDir = logged;
-  EXPECT_EQ(FindSupportFile("Yorla.msg"), logged + "\\Yorla.msg");
-  LoggedDir = logged + "\\";  // a directory that ends in a backslash gets no second one
-  EXPECT_EQ(FindSupportFile("Yorla.msg"), logged + "\\Yorla.msg");
-}
-
-TEST_F(SupportFileTest, ThenTheProgramDirectory) {
+// A file of the same name in the start directory or the logged directory (someone else's,
+// often: an unpacked archive, a shared project) is never taken for the program's own.
+TEST_F(SupportFileTest, OnlyTheProgramDirectoryIsSearched) {
+  start_.Write("Yorla.msg", "005 Planted in the start directory\r\n");
+  start_.Write("LOGGED/Yorla.msg", "005 Planted in the logged directory\r\n");
   program_.Write("Yorla.msg", "005 Access denied\r\n");
-  LoggedDir += "\\LOGGED";
-  EXPECT_EQ(FindSupportFile("Yorla.msg"), "\\Yorla\\Yorla.msg");
-  EXPECT_EQ(MessageText(5), " Access denied");
+  for (const std::string& logged : {LoggedDir, LoggedDir + "\\LOGGED"}) {
+    LoggedDir = logged;
+    EXPECT_EQ(FindSupportFile("Yorla.msg"), "C:\\YORLA\\Yorla.msg") << logged;
+    EXPECT_EQ(MessageText(5), " Access denied") << logged;
+  }
+  // The current directory moved into LOGGED as well.
+  ASSERT_EQ(DosChDir(LoggedDir), 0);
+  EXPECT_EQ(FindSupportFile("Yorla.msg"), "C:\\YORLA\\Yorla.msg");
+}
+
+TEST_F(SupportFileTest, AFileOnlyInTheStartDirectoryIsNotFound) {
+  start_.Write("Yorla.msg", "005 Planted\r\n");
+  start_.Write("Yorla.fnk", "planted");
+  for (const char* name : {"Yorla.msg", "Yorla.fnk"}) {
+    int code = pc_.CallDirect([name] { FindSupportFile(name); });
+    EXPECT_EQ(code, 1) << name;
+  }
 }
 
 TEST_F(SupportFileTest, NowhereEndsTheProgramWithTheFatalScreen) {
@@ -75,7 +75,7 @@ TEST_F(SupportFileTest, MessageFileMissingWhenAMessageIsShownIsFatal) {
 }
 
 // A program started in a directory of its own finds the message file beside the binary.
-TEST(SupportFileProgramTest, MessageFileBesideTheProgramServesAnyDirectory) {
+TEST(SupportFileProgramTest, MessageFileBesideTheProgram) {
   TempDir start;
   TempDir program;
   program.Write("Yorla.msg", "037 Stopped\r\n");

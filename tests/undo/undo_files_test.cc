@@ -37,7 +37,8 @@ class UndoFiles : public FilesDir {
   static std::string Padded(const std::string& s) { return s + std::string(20 - s.size(), ' '); }
 };
 
-TEST_F(UndoFiles, UndoGoesBackAcrossASaveAndTextChangedFollowsTheText) {
+// Undo goes back across a save and text changed follows the text.
+TEST_F(UndoFiles, UndoGoesBackAcrossASave) {
   const Bytes saved = "xDear Ann,\r\n\x1a\x1a";
   Keys("x^Ks");
   ASSERT_EQ(ReadHostFile(Host("letter.txt")), saved);

@@ -141,7 +141,8 @@ TEST_F(UndoKeys, AWordWrappedParagraphComesOffAsItWasTyped) {
   EXPECT_TRUE(TextChanged);
 }
 
-TEST_F(UndoKeys, ReplacementsAreStepsAReplaceAllWithoutQuestionsIsOne) {
+// Replacements are steps; a replace-all without questions is one.
+TEST_F(UndoKeys, ReplaceAllWithoutQuestionsIsOneStep) {
   TypeText({"cat cat", "a cat"});
   Keys("^Qa");
   Keys("cat\rdog\rg\r");
@@ -203,7 +204,8 @@ TEST_F(UndoKeys, TheOldestStepsGiveWayWhenTheHeapIsNearlyFull) {
   pc.SetHeapCapacity(0);
 }
 
-TEST_F(UndoKeys, AStepTooBigForTheMemoryLeftClearsTheHistoryAndTheChangeStillHappens) {
+// A step too big for the memory left clears the history and the change still happens.
+TEST_F(UndoKeys, TooBigStepClearsTheHistory) {
   std::vector<std::string> lines(300, "ab cd");
   TypeText(lines);
   UndoClear();
@@ -227,7 +229,7 @@ class UndoDirect : public DirectEditTest {};
 
 TEST_F(UndoDirect, AReformatOfAThousandLinesComesBackWhole) {
   std::vector<std::string> lines;
-  for (int i = 0; i < 1000; ++i) lines.push_back("w" + std::to_string(i) + " x");
+  for (int i = 0; i < 1000; ++i) lines.push_back(std::string("w").append(std::to_string(i)).append(" x"));
   lines.push_back("");
   lines.push_back("after");
   SetText(lines);
@@ -247,6 +249,71 @@ TEST_F(UndoDirect, AReformatOfAThousandLinesComesBackWhole) {
   EXPECT_EQ(ShotNow(), after);
   EXPECT_TRUE(TextChanged);
 }
+
+}  // namespace
+}  // namespace edit_test
+
+namespace edit_test {
+namespace {
+
+// A typed run taken back: the text and the cursor exactly as they stood before it, also when
+// its first characters were blanks past the line's end (they change no stored byte) and when
+// word wrap carried a word on. A wrapped run comes off a line at a time: each undo lands on a
+// state the typing went through, cursor and all, where the character before it had changed the
+// text (a state after a blank that changed nothing is no step's start), and the last on the one
+// before the run.
+struct CursorCase {
+  const char* Name;
+  std::string Before;  // keys that make the text and put the cursor where the run starts
+  bool Wrap;           // word wrap at right margin 10
+  std::string Typed;
+};
+
+void PrintTo(const CursorCase& c, std::ostream* os) { *os << c.Name; }
+
+class UndoCursor : public UndoKeys, public ::testing::WithParamInterface<CursorCase> {};
+
+TEST_P(UndoCursor, ComesBackWhereTheRunStarted) {
+  const CursorCase& c = GetParam();
+  Keys(c.Before);
+  pc.Pause(1000);  // the text made first is a run of its own
+  CurrentWindow->WordWrap = c.Wrap;
+  CurrentWindow->RightMargin = 10;
+  std::vector<Shot> typed{ShotNow()};  // the state after every character
+  for (char ch : c.Typed) {
+    Keys(std::string(1, ch));
+    typed.push_back(ShotNow());
+  }
+  size_t at = typed.size() - 1;
+  for (int steps = 1; at > 0; ++steps) {
+    Keys("^_");
+    size_t found = at;
+    while (found > 0 && !(typed[found - 1] == ShotNow())) --found;
+    ASSERT_GT(found, 0u) << "undo " << steps << " left a state the typing never had: "
+                         << ::testing::PrintToString(ShotNow());
+    const bool changed = found == 1 || typed[found - 2].Text != typed[found - 1].Text ||
+                         typed[found - 2].Soft != typed[found - 1].Soft;
+    ASSERT_TRUE(changed) << "undo " << steps << " left the cursor after a blank that changed nothing: "
+                         << ::testing::PrintToString(ShotNow());
+    at = found - 1;
+  }
+  EXPECT_EQ(ShotNow(), typed.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UndoCursor,
+    ::testing::Values(CursorCase{"ABlankPastTheEnd", "start", false, " abc"},
+                      CursorCase{"BlanksPastTheEnd", "start", false, "   abc"},
+                      CursorCase{"BlanksOnAnEmptyLine", "", false, "  abc"},
+                      CursorCase{"BlanksBeyondTheEnd", "start^D^D^D", false, "  abc"},
+                      CursorCase{"ABlankInsideTheLine", "start^S^S", false, " abc"},
+                      CursorCase{"LettersAtTheEnd", "start", false, "abc"},
+                      CursorCase{"ABlankPastTheEndThenAWrap", "start", true, " abcdefgh"},
+                      CursorCase{"AWrapAtTheMargin", "start", true, "ing abc de"},
+                      CursorCase{"ABlankAtTheMargin", "startingx", true, " abc"},
+                      CursorCase{"BlanksPastTheMargin", "startingxy", true, "  abc"},
+                      CursorCase{"AWordCarriedOn", "start word", true, "ing"},
+                      CursorCase{"ABlankAfterTheCarriedWord", "start wordin", true, "g abc"}));
 
 }  // namespace
 }  // namespace edit_test

@@ -156,7 +156,7 @@ struct Headless::Impl final : Host {
     while (!Script.empty()) {
       ScriptEntry e = Script.front();
       if (e.FlagsOnly) {
-        if (!Pc.Keys.empty()) break;
+        if (PcKeyInBuffer()) break;
         PcSetShiftFlags(e.Key.Flags);
       } else {
         PcPushKey(e.Key);
@@ -174,7 +174,7 @@ struct Headless::Impl final : Host {
     if (!wait) SendScreen();
     // A terminal brings the screen up to date before every wait: its 50 ms start again here.
     if (wait) LastSentMs = VirtualMs;
-    if (!wait || moved || !Pc.Keys.empty() || PcEndingRequested()) return;
+    if (!wait || moved || PcKeyInBuffer() || PcEndingRequested()) return;
     if (Mode != RunMode::Running) {
       throw std::runtime_error("the program waits for a key, but no key is queued");
     }
@@ -189,18 +189,23 @@ struct Headless::Impl final : Host {
   // A wait with a limit is rest as well: the program waits for a busy printer, and nothing
   // changes until a key comes or the test changes the printer's status (SetPrinterStatus).
   // Virtual time does not pass, so a printer that stays busy keeps the program resting.
-  void PumpFor(int) override {
+  void PumpFor(int ms) override {
     std::unique_lock lk(M);
     if (StopRequested) throw HeadlessStop{};
     bool moved = MoveScript();
-    if (moved || !Pc.Keys.empty() || PcEndingRequested()) return;
+    if (moved || PcKeyInBuffer() || PcEndingRequested()) return;
     if (Mode != RunMode::Running) {
       throw std::runtime_error("the program waits for the printer, but no key is queued");
     }
     Waiting = true;
     TimedWait = true;
     Cv.notify_all();
-    Cv.wait(lk, [&] { return !Script.empty() || StopRequested || EndingPosted || Woken; });
+    auto wake = [&] { return !Script.empty() || StopRequested || EndingPosted || Woken; };
+    if (PcPrinterJobRunning()) {
+      Cv.wait_for(lk, std::chrono::milliseconds(ms), wake);  // a job may end meanwhile
+    } else {
+      Cv.wait(lk, wake);
+    }
     Waiting = false;
     TimedWait = false;
     Woken = false;
@@ -270,6 +275,7 @@ Headless::Headless(HeadlessConfig config) : impl_(std::make_unique<Impl>()) {
   PcSetHost(nullptr);
   const HeadlessConfig& c = impl_->Config;
   PcReset(MachineFor(c));
+  PcSetMousePresent(true);  // tests feed mouse events as a mouse driver gives them
   CommandLine options = SplitCommandLine(c.Args);
   std::string start = c.StartDir.empty() ? CurrentDir() : Absolute(c.StartDir);
   std::string binary = RunningBinary();
@@ -385,6 +391,34 @@ void Headless::Ctrl(char letter) {
   impl_->QueueKey(static_cast<uint8_t>(upper - 'A' + 1), UsKeyFor(upper + 32).Scan, kFlagCtrl);
 }
 
+void Headless::Mouse(const MouseEvent& event) {
+  PcKey k{0, 0, impl_->Flags};
+  k.IsMouse = true;
+  k.Mouse = event;
+  impl_->Queue({false, k});
+}
+
+void Headless::Click(int col, int row) {
+  Mouse({MouseKind::Press, kMouseLeft, kMouseLeft, col - 1, row - 1, 0});
+  Mouse({MouseKind::Release, kMouseLeft, 0, col - 1, row - 1, 0});
+}
+
+void Headless::Drag(int col, int fromRow, int toRow) {
+  Mouse({MouseKind::Press, kMouseLeft, kMouseLeft, col - 1, fromRow - 1, 0});
+  int step = toRow > fromRow ? 1 : -1;
+  for (int r = fromRow + step; r != toRow + step; r += step) {
+    Mouse({MouseKind::Drag, 0, kMouseLeft, col - 1, r - 1, 0});
+  }
+  Mouse({MouseKind::Release, kMouseLeft, 0, col - 1, toRow - 1, 0});
+}
+
+void Headless::Wheel(int notches, int col, int row) {
+  MouseKind kind = notches > 0 ? MouseKind::WheelDown : MouseKind::WheelUp;
+  for (int i = 0; i < (notches > 0 ? notches : -notches); ++i) {
+    Mouse({kind, 0, 0, col - 1, row - 1, 0});
+  }
+}
+
 void Headless::Extended(uint8_t scan) { impl_->QueueKey(0, scan, 0); }
 void Headless::Esc() { impl_->QueueKey(27, kScanEsc, 0); }
 void Headless::Enter() { impl_->QueueKey(13, kScanEnter, 0); }
@@ -406,6 +440,19 @@ void Headless::Settle() {
     return;
   }
   impl_->SettleLocked(lk);
+}
+
+bool Headless::SettlePrinterJobs(int seconds) {
+  auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  for (;;) {
+    Settle();
+    {
+      std::lock_guard lk(impl_->M);
+      if (impl_->EndedFlag || !BiosPrinterJobsPending()) return true;
+    }
+    if (std::chrono::steady_clock::now() >= limit) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 bool Headless::Ended() const {

@@ -94,6 +94,12 @@ class Headless {
   // codes, '\n' as a line end (13).
   void Paste(const std::string& bytes);
   void Extended(uint8_t scan);          // character 0 and the scan code
+  // Mouse events among the keys, as a mouse driver gives them; columns and rows 1-based as the
+  // editor counts them (MouseEvent itself counts from 0).
+  void Mouse(const MouseEvent& event);
+  void Click(int col, int row);              // the left button pressed and released there
+  void Drag(int col, int fromRow, int toRow);  // pressed on fromRow, moved row by row, released
+  void Wheel(int notches, int col, int row);  // > 0 towards the user (down the text), < 0 away
   void Esc();
   void Enter();
   // Shift flags for the keys queued from now on; the flags byte itself takes them once the keys
@@ -143,6 +149,11 @@ class Headless {
   // The status the printer shows; -1 = the real one. A program resting while it waits for a
   // busy printer wakes to look again (Settle then waits for it to rest anew).
   void SetPrinterStatus(int status);
+  // Settles until no print job handed on in the background runs or waits to be looked at (its
+  // outcome shown, or its question asked), at most `seconds` of real time; false when the jobs
+  // were still pending then. While a job runs, a program waiting for keys looks again every few
+  // tens of milliseconds of real time.
+  bool SettlePrinterJobs(int seconds = 60);
   FileFaults& Faults();
   void SetHeapCapacity(int64_t bytes);
   int64_t HeapCapacity() const;

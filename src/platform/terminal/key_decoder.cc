@@ -372,6 +372,57 @@ void PushKittyKey(KeyDecoder& d, int code, int shifted, int base, int modParam, 
   PushText(d, c, extra, true, keys);
 }
 
+// Mouse reports: the bits of the button code.
+constexpr int kMouseButtonBits = 0x03;  // 0 left, 1 middle, 2 right, 3 none (a release in X10)
+constexpr int kMouseShiftBit = 0x04, kMouseMetaBit = 0x08, kMouseCtrlBit = 0x10;
+constexpr int kMouseMotionBit = 0x20;
+constexpr int kMouseWheelBit = 0x40;   // with 0 up, 1 down (2 and 3: sideways)
+constexpr int kMouseExtraBit = 0x80;   // buttons 8-11
+constexpr int kX10Offset = 32;         // X10 reports add 32 to each byte
+constexpr uint8_t kMouseBit[] = {kMouseLeft, kMouseMiddle, kMouseRight};
+
+// One mouse report: button code b, 1-based cell (x, y), released (SGR "m"). False when it
+// makes no event (a sideways wheel, a move with no button, extra buttons, a cell 0).
+bool PushMouse(KeyDecoder& d, int b, int x, int y, bool released, std::vector<PcKey>& keys) {
+  if (b < 0 || x < 1 || y < 1 || (b & kMouseExtraBit) != 0) return false;
+  MouseEvent e;
+  e.Col = x - 1;
+  e.Row = y - 1;
+  if ((b & kMouseShiftBit) != 0) e.Flags |= kFlagLeftShift;
+  if ((b & kMouseCtrlBit) != 0) e.Flags |= kFlagCtrl;
+  if ((b & kMouseMetaBit) != 0) e.Flags |= kMouseAlt;
+  const int button = b & kMouseButtonBits;
+  if ((b & kMouseWheelBit) != 0) {
+    if (released || button > 1) return false;
+    e.Kind = button == 0 ? MouseKind::WheelUp : MouseKind::WheelDown;
+  } else if ((b & kMouseMotionBit) != 0) {
+    if (released || button == 3 || d.MouseButtons == 0) return false;
+    e.Kind = MouseKind::Drag;
+  } else if (released || button == 3) {
+    // X10 says only that a button came up: the one held (the left first).
+    uint8_t bit = button < 3 ? kMouseBit[button] : 0;
+    if (bit == 0) {
+      for (uint8_t held : kMouseBit) {
+        if ((d.MouseButtons & held) != 0 && bit == 0) bit = held;
+      }
+    }
+    if (bit == 0) return false;
+    d.MouseButtons = static_cast<uint8_t>(d.MouseButtons & ~bit);
+    e.Kind = MouseKind::Release;
+    e.Button = bit;
+  } else {
+    d.MouseButtons |= kMouseBit[button];
+    e.Kind = MouseKind::Press;
+    e.Button = kMouseBit[button];
+  }
+  e.Buttons = d.MouseButtons;
+  PcKey k{0, 0, d.Locks};
+  k.IsMouse = true;
+  k.Mouse = e;
+  keys.push_back(k);
+  return true;
+}
+
 constexpr int kPasteStart = 200;  // ESC [200~
 constexpr std::string_view kPasteEnd = "\x1b[201~";
 
@@ -389,7 +440,13 @@ void PushCsi(KeyDecoder& d, const Sequence& s, std::vector<PcKey>& keys) {
     d.AttributesAnswered = true;
     return;
   }
-  if (s.Prefix != 0 || s.Intermediate != 0) return;  // answers, mouse reports and the like
+  if (s.Prefix == '<' && (s.Final == 'M' || s.Final == 'm')) {
+    if (s.Count == 3 && s.Intermediate == 0) {
+      PushMouse(d, s.Param(0), s.Param(1), s.Param(2), s.Final == 'm', keys);
+    }
+    return;
+  }
+  if (s.Prefix != 0 || s.Intermediate != 0) return;  // answers and the like
   switch (s.Final) {
     case 'u':
       PushKittyKey(d, s.Param(0, 0), s.Param(0, 1), s.Param(0, 2), s.Param(1, 0, 1),
@@ -490,12 +547,23 @@ bool DecodeEscape(KeyDecoder& d, std::string_view buf, size_t pos, bool alt, siz
     length = 1;
     return true;
   }
+  if (kind == '[' && pos + 2 < buf.size() && buf[pos + 2] == 'M') {  // an X10 mouse report
+    if (pos + 5 >= buf.size()) return false;
+    auto at = [&](size_t k) { return static_cast<unsigned char>(buf[pos + k]) - kX10Offset; };
+    PushMouse(d, at(3), at(4), at(5), false, keys);
+    length = 6;
+    return true;
+  }
   Sequence seq;
   size_t body = 0;
   Scan r = ReadSequence(buf, pos + 2, seq, body);
   if (r == Scan::NeedMore) return false;
   length = 2 + body;
-  if (r == Scan::Broken) return true;
+  if (r == Scan::Broken) {
+    // A mouse report far too long: what remains of it (its digits and its final byte) goes too.
+    if (seq.Prefix == '<') d.SkippingReport = true;
+    return true;
+  }
   size_t before = keys.size();
   if (kind == '[') {
     PushCsi(d, seq, keys);
@@ -634,6 +702,17 @@ size_t DecodeFrom(KeyDecoder& d, std::string_view buf, std::vector<PcKey>& keys)
       continue;
     }
     unsigned char b = static_cast<unsigned char>(buf[i]);
+    if (d.SkippingReport) {
+      if (b >= 0x30 && b <= 0x3F) {
+        ++i;
+        continue;
+      }
+      d.SkippingReport = false;
+      if (b == 'M' || b == 'm') {
+        ++i;
+        continue;
+      }
+    }
     if (b == kEsc) {
       size_t length = 0;
       bool alt = false;
@@ -674,6 +753,17 @@ size_t DecodeFrom(KeyDecoder& d, std::string_view buf, std::vector<PcKey>& keys)
   return i;
 }
 
+// The length of the start of a mouse report at the beginning of `p` whose rest never came
+// ("ESC [ <" and its parameters, "ESC [ M" and up to two bytes); 0 when p starts none.
+size_t CutMouseReport(std::string_view p) {
+  if (p.size() < 3 || p[0] != static_cast<char>(kEsc) || p[1] != '[') return 0;
+  if (p[2] == 'M') return p.size() < 6 ? p.size() : 0;
+  if (p[2] != '<') return 0;
+  size_t n = 3;
+  while (n < p.size() && p[n] >= 0x30 && p[n] <= 0x3F) ++n;
+  return n;
+}
+
 }  // namespace
 
 int CharsetCodeFor(const char32_t* charset, char32_t ch) {
@@ -703,10 +793,12 @@ void DecodeTimeout(KeyDecoder& d, std::vector<PcKey>& keys) {
     return;
   }
   while (!d.Pending.empty()) {
-    if (d.Pending[0] == static_cast<char>(kEsc)) {
-      Push(keys, 27, kScanEsc, d.Locks);
+    if (size_t cut = CutMouseReport(d.Pending); cut > 0) {
+      d.Pending.erase(0, cut);  // a mouse report cut short is dropped whole
+    } else {
+      if (d.Pending[0] == static_cast<char>(kEsc)) Push(keys, 27, kScanEsc, d.Locks);
+      d.Pending.erase(0, 1);  // an ESC taken as the key, or a broken character's lead dropped
     }
-    d.Pending.erase(0, 1);  // an ESC taken as the key, or a broken UTF-8 lead dropped
     size_t used = DecodeFrom(d, d.Pending, keys);
     d.Pending.erase(0, used);
   }

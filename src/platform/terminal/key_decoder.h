@@ -10,6 +10,12 @@
 // for them runs out; a lone ESC after that wait is the Esc key, and ESC with a letter or digit
 // before it ends is that key with Alt (character 0 and the Alt scan code, as a PC gives it).
 //
+// Mouse reports (SGR "CSI < b ; x ; y M" and "... m", and the older "CSI M b x y" of terminals
+// without SGR reports) become mouse events among the keys, in the terminal's cells counted
+// from 0 (the host moves them onto the screen): the left, middle and right button going down
+// and up, a drag with a button held, a notch of the wheel, with Shift, Alt and Ctrl. A report
+// that makes no sense is dropped, and so is one cut short: none is ever typed.
+//
 // Bracketed paste: the text between ESC [200~ and ESC [201~ is not typing. It becomes keys
 // marked as pasted, handed over once the paste is whole (or when it stalls for kPasteWaitMs):
 // its characters in the editor's bytes, 13 for each line end (CR, LF or CR LF), 9 for a tab;
@@ -44,6 +50,8 @@ struct KeyDecoder {
   bool InPaste = false;                // between the paste markers
   std::string Pasted;                  // the paste so far, in the editor's bytes
   bool PasteAfterCr = false;           // the last pasted byte was CR: an LF after it is the same end
+  uint8_t MouseButtons = 0;            // the mouse buttons the reports say are held
+  bool SkippingReport = false;         // the rest of a mouse report too long to be one is dropped
 };
 
 // Decodes Pending followed by bytes: every complete key is appended to keys (F12 and the Scroll

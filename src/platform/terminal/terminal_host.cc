@@ -6,9 +6,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/charset.h"
 #include "platform/pc_state.h"
@@ -31,6 +33,19 @@ int64_t NowUs() {
 int64_t NowMs() { return NowUs() / 1000; }
 
 }  // namespace
+
+bool MouseWantedFrom(const char* value) { return value == nullptr || std::strcmp(value, "0") != 0; }
+
+bool MouseOnScreen(MouseEvent& e, int viewTop) {
+  e.Row += viewTop;
+  const bool inside = e.Col >= 0 && e.Col < kScreenCols && e.Row >= 0 && e.Row < kScreenRows;
+  if (inside) return true;
+  // A drag or a release beside the screen still belongs to the press: at the nearest cell.
+  if (e.Kind != MouseKind::Drag && e.Kind != MouseKind::Release) return false;
+  e.Col = std::clamp(e.Col, 0, kScreenCols - 1);
+  e.Row = std::clamp(e.Row, 0, kScreenRows - 1);
+  return true;
+}
 
 std::string ConsoleText(const std::string& line, const TerminalEncoding* encoding) {
   std::string out;
@@ -65,10 +80,13 @@ bool TerminalHost::Open(std::string& error) {
   writer_.UseScrolling = caps.ScrollRegion;
   writer_.UseColumnMove = caps.ColumnMove;
   TtySetAltScreen(caps.AltScreen);
+  mouse_ = MouseWantedFrom(std::getenv("YORLA_MOUSE"));
+  TtySetMouse(mouse_);
   return true;
 }
 
 void TerminalHost::TakeOver() {
+  PcSetMousePresent(mouse_);
   TtyTakeOver(true);
   InvalidateWriter(writer_);
   CheckSize();
@@ -106,9 +124,17 @@ void TerminalHost::Flush() {
 
 void TerminalHost::PushKeys(bool& event) {
   if (decoder_.KittyAnswered) TtyPushKitty();
-  // Nothing is typed into a screen nobody can see: the keys wait for the screen to come back.
-  if (tooSmall_) return;
-  for (const PcKey& k : keys_) PcPushKey(k);
+  // Nothing is typed into a screen nobody can see: the keys wait for the screen to come back;
+  // a click on the notice is no click on the screen.
+  if (tooSmall_) {
+    std::erase_if(keys_, [](const PcKey& k) { return k.IsMouse; });
+    return;
+  }
+  const int top = writer_.Rows < kScreenRows ? view_.Top : 0;
+  for (PcKey& k : keys_) {
+    if (k.IsMouse && !MouseOnScreen(k.Mouse, top)) continue;
+    PcPushKey(k);
+  }
   if (!keys_.empty()) event = true;
   keys_.clear();
   // The locks the terminal stands in for (F12 for Scroll Lock) are live, as on a PC: once the

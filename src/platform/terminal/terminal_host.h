@@ -38,6 +38,15 @@ constexpr int64_t kInputCheckIntervalUs = 1000;
 // has one (`encoding`), else in UTF-8.
 std::string ConsoleText(const std::string& line, const TerminalEncoding* encoding = nullptr);
 
+// Whether the terminal is asked for mouse reports: YORLA_MOUSE=0 leaves the mouse to the
+// terminal (its own selection, its scrolling); anything else, or nothing, asks.
+bool MouseWantedFrom(const char* value);
+
+// A mouse event in the terminal's cells onto the screen, whose row `viewTop` is the terminal's
+// first (1 while a 24-row terminal shows rows 2-25). False for a press or a notch of the wheel
+// beside the screen (on a larger terminal); a drag or release there goes to the nearest cell.
+bool MouseOnScreen(MouseEvent& e, int viewTop);
+
 class TerminalHost final : public Host {
  public:
   // Opens the terminal, reads what it can do (terminfo, once) and installs the signal handlers;
@@ -76,6 +85,7 @@ class TerminalHost final : public Host {
   bool tooSmall_ = false;            // below 80 x 24: the notice shows, keys wait in keys_
   bool noticeShown_ = false;
   bool terminalGone_ = false;        // the terminal hung up: nothing more to read or show
+  bool mouse_ = true;                // the terminal is asked for mouse reports (YORLA_MOUSE)
   int waitsWithoutTerminal_ = 0;
   int64_t lastFlushMs_ = 0;
   int64_t lastCheckUs_ = 0;

@@ -31,6 +31,10 @@ constexpr char kKittyPush[] = "\x1b[>29u";
 constexpr char kKittyPop[] = "\x1b[<u";
 constexpr char kLeave[] = "\x1b[?2004l\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?7h\x1b[?1049l";
 constexpr char kLeaveInPlace[] = "\x1b[?2004l\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?7h";
+// Mouse reports: buttons (1000) and drags with a button held (1002), in SGR form (1006); off
+// again in the opposite order, before anything else on the way out.
+constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 
 // The longest a write on the way out waits for a terminal that takes nothing.
 constexpr int kRestoreWaitMs = 250;
@@ -45,6 +49,8 @@ struct termios savedModes;
 volatile sig_atomic_t takenOver = 0;
 volatile sig_atomic_t kittyPushed = 0;
 bool altScreen = true;  // the terminal has an alternate screen (set before the take-over)
+bool mouseWanted = false;  // mouse reports are asked for at the take-over (set before it)
+volatile sig_atomic_t mouseOn = 0;  // the terminal was asked for mouse reports
 bool endingSignals[kMaxSignal + 1] = {};  // signal n ends the session as SIGTERM does
 
 // Every signal whose default would end the program ends the session instead: the terminal is
@@ -157,6 +163,8 @@ bool WriteFrame(const char* p, size_t n) {
 // Async-signal-safe: bounded writes and tcsetattr only.
 void RestoreNow() {
   if (!takenOver) return;
+  if (mouseOn) WriteWithin(ttyFd, kMouseOff, sizeof kMouseOff - 1, kRestoreWaitMs);
+  mouseOn = 0;
   if (kittyPushed) WriteWithin(ttyFd, kKittyPop, sizeof kKittyPop - 1, kRestoreWaitMs);
   if (altScreen) {
     WriteWithin(ttyFd, kLeave, sizeof kLeave - 1, kRestoreWaitMs);
@@ -289,6 +297,10 @@ void TtyTakeOver(bool query) {
   } else {
     WriteFrame(kEnterInPlace, sizeof kEnterInPlace - 1);
   }
+  if (mouseWanted) {
+    mouseOn = 1;
+    WriteFrame(kMouseOn, sizeof kMouseOn - 1);
+  }
   if (query) WriteFrame(kKittyQuery, sizeof kKittyQuery - 1);
 }
 
@@ -301,6 +313,8 @@ void TtyPushKitty() {
 bool TtyTakenOver() { return takenOver != 0; }
 
 void TtySetAltScreen(bool on) { altScreen = on; }
+
+void TtySetMouse(bool on) { mouseWanted = on; }
 
 void TtyRestore() { RestoreNow(); }
 

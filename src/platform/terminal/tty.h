@@ -25,7 +25,8 @@ int TtyTakeSignal();  // the next noted signal, 0 when none is waiting
 unsigned char TtyEraseChar();  // VERASE as the terminal had it
 
 // Raw mode (no echo, no line editing, no signal or flow-control characters, no output
-// processing), the alternate screen where the terminal has one, autowrap off, bracketed paste.
+// processing), the alternate screen where the terminal has one, autowrap off, bracketed paste,
+// mouse reports where asked for (TtySetMouse).
 // `query` also asks for the kitty keyboard protocol (answered, if at all, in the input).
 void TtyTakeOver(bool query);
 // The kitty keyboard flags pushed now (on the alternate screen) and popped on every way out.
@@ -33,7 +34,11 @@ void TtyPushKitty();
 bool TtyTakenOver();
 // Whether the take-over uses the alternate screen (terminfo's smcup); set before TtyTakeOver.
 void TtySetAltScreen(bool on);
-// Back to the modes and the screen found at start (kitty flags popped, cursor shown).
+// Whether the take-over asks for mouse reports (buttons, drags, SGR form); set before
+// TtyTakeOver. Every way out turns them off again.
+void TtySetMouse(bool on);
+// Back to the modes and the screen found at start (mouse reports off, kitty flags popped,
+// cursor shown).
 void TtyRestore();
 // Writes to the terminal, waiting for room as long as the session is not ending; false when not
 // everything went out.

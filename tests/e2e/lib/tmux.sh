@@ -4,7 +4,7 @@
 #   e2e_init "$1"                 # the yorla binary; makes $E2E_DIR, a fresh tmux server
 #   e2e_shell                     # a shell in the pane, in $E2E_DIR, prompt "e2e$ "
 #   e2e_run letter.txt            # runs yorla from that shell (its exit code is printed later)
-#   e2e_wait_for "Yorla"          # waits (10 s) until the screen shows the text
+#   e2e_wait_for "Yorla"          # waits (10 s) until the screen shows the text (wrapped lines joined)
 #   e2e_keys Enter                # tmux key names (Escape, C-k, F12, Down, ...)
 #   e2e_type "Hello"              # literal text
 #   e2e_screen                    # prints the screen
@@ -80,11 +80,22 @@ e2e_screen() {
   return 1
 }
 
+# The visible screen with the lines the terminal wrapped joined again: a line the shell printed
+# is one line however long the names in it are (a temporary directory's, say).
+e2e_joined_screen() {
+  local i
+  for i in 1 2 3 4 5; do
+    if tmux -L "$E2E_SOCKET" capture-pane -p -J -t e2e 2>/dev/null; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
 # Waits until the screen holds the text (fixed string), at most $2 seconds.
 e2e_wait_for() {
   local text="$1" limit="${2:-$E2E_TIMEOUT}" start=$SECONDS
   while [ $((SECONDS - start)) -lt "$limit" ]; do
-    if e2e_screen | grep -qF -- "$text"; then return 0; fi
+    if e2e_joined_screen | grep -qF -- "$text"; then return 0; fi
     sleep 0.1
   done
   e2e_fail "the screen never showed '$text'"
@@ -94,7 +105,7 @@ e2e_wait_for() {
 e2e_wait_gone() {
   local text="$1" limit="${2:-$E2E_TIMEOUT}" start=$SECONDS
   while [ $((SECONDS - start)) -lt "$limit" ]; do
-    if ! e2e_screen | grep -qF -- "$text"; then return 0; fi
+    if ! e2e_joined_screen | grep -qF -- "$text"; then return 0; fi
     sleep 0.1
   done
   e2e_fail "the screen still shows '$text'"
