@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
     DosSetStartLine(cl.StartLine);
     DosSetNewFilesUtf8(cl.NewFilesUtf8);
     PcSetPrinterPath(PrinterTarget(cl.PrinterPath, startDir), startDir);
+    PcSetPrinterPaper(cl.Paper);
     PcSetHost(&host);
     host.TakeOver();
   } catch (const std::bad_alloc&) {
