@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // ---------------------------------------------------------------------------------------------
 // Keyboard (BIOS interrupt 16h)
@@ -143,6 +144,17 @@ PrinterJobOutcome BiosPrinterJobOutcome();  // looks without waiting; each outco
 void BiosPrinterGoOn(bool printAll);
 // A job handed on runs, waits to run, or has an outcome not yet taken.
 bool BiosPrinterJobsPending();
+// While `into` is set, every byte sent to the printer port goes there alone (the printer shows
+// ready, and a job's end does nothing): a stream made to be looked at, not printed. nullptr
+// ends it.
+void BiosPrinterDivert(std::vector<uint8_t>* into);
+
+// The preview of printed pages: `stream` (a printer's bytes, as a `pins`-pin printer would
+// print them) shown page by page on the terminal by the render program, which the user leaves
+// with ESC; the screen is drawn again afterwards. `title` names the text. 0 when it was shown,
+// kPreviewNoProgram without the program, another value when it could not be shown.
+constexpr int kPreviewNoProgram = -2;
+int HostShowPreview(const std::vector<uint8_t>& stream, int pins, const std::string& title);
 
 // ---------------------------------------------------------------------------------------------
 // PC speaker
