@@ -29,6 +29,7 @@ constexpr int kCellsDpi = 90;       // the sheet as drawn before it is brought d
 constexpr int kShapeDots = 8;       // dots across and down a cell of the picture chafa is given
 constexpr int kInkLevel = 200;      // a pixel darker than this (0-255) is ink
 constexpr int kDefaultCellWidth = 10, kDefaultCellHeight = 20;
+constexpr const char kAroundTheSheet[] = "\x1b[48;5;244m";  // a grey background
 
 int64_t NowMs() {
   timespec ts;
@@ -78,6 +79,15 @@ escp::TerminalAnswers AskTerminal(int fd) {
     if (escp::ReadTerminalAnswers(reply, answers)) break;
   }
   escp::ReadTerminalAnswers(reply, answers);
+  if (answers.CellWidth == 0) {
+    // The kernel's idea of the window's pixels, where the terminal gave it one.
+    winsize ws{};
+    if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0 && ws.ws_xpixel > 0 &&
+        ws.ws_ypixel > 0) {
+      answers.CellWidth = ws.ws_xpixel / ws.ws_col;
+      answers.CellHeight = ws.ws_ypixel / ws.ws_row;
+    }
+  }
   return answers;
 }
 
@@ -145,8 +155,14 @@ std::string DrawPage(const escp::Page& page, const uint8_t* font8x16,
   if (pixels == nullptr) return "";
   int w = cairo_image_surface_get_width(pixels), h = cairo_image_surface_get_height(pixels);
   gint cols = kScreenCols, rows = kPageRows;
-  chafa_calc_canvas_geometry(w, h, &cols, &rows, static_cast<gfloat>(cellW) / cellH, FALSE,
-                             FALSE);
+  if (cells) {
+    chafa_calc_canvas_geometry(w, h, &cols, &rows, static_cast<gfloat>(cellW) / cellH, FALSE,
+                               FALSE);
+  } else {
+    // The picture was drawn to fit the page area: the cells it covers.
+    cols = std::min(kScreenCols, std::max(1, (w + cellW - 1) / cellW));
+    rows = std::min(kPageRows, std::max(1, (h + cellH - 1) / cellH));
+  }
   ChafaSymbolMap* symbols = chafa_symbol_map_new();
   chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(
                                             CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_BLOCK |
@@ -246,7 +262,10 @@ int RunPreview(const escp::RenderRequest& request, const uint8_t* font8x16,
   std::string pending;
   for (;;) {
     if (redraw) {
-      std::string screen = "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
+      std::string screen = "\x1b[?25l\x1b[0m";
+      // Around a sheet drawn as a picture the screen is grey, so that its edges show.
+      if (term.Graphics != escp::PreviewGraphics::Cells) screen += kAroundTheSheet;
+      screen += "\x1b[H\x1b[2J";
       if (term.Graphics == escp::PreviewGraphics::Kitty) screen += "\x1b_Ga=d\x1b\\";
       screen += DrawPage(doc.Pages[page], font8x16, term);
       screen += StatusRow(page, doc.Pages.size(), title);
