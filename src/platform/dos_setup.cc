@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "platform/dos_paths.h"
 #include "platform/dos_state.h"
@@ -122,11 +123,39 @@ void DosConfigure(const std::string& startDir, const std::string& programDir,
   for (const std::string& arg : args) Dos.Params.push_back(ParamInDosForm(arg, start));
 }
 
+void DosRestart() {
+  DosCloseAll();
+  DosMachine next;
+  next.Cwd = Dos.StartDir;
+  next.CwdValid = Dos.CwdValid;
+  next.StartDir = std::move(Dos.StartDir);
+  next.ProgramDir = std::move(Dos.ProgramDir);
+  next.ProgramFile = std::move(Dos.ProgramFile);
+  next.ProgramId = Dos.ProgramId;
+  next.SelfId = Dos.SelfId;
+  next.Params = std::move(Dos.Params);
+  next.NewFilesOwn = Dos.NewFilesOwn;
+  next.Encoding = Dos.Encoding;
+  next.StartLine = Dos.StartLine;
+  const std::string start = next.StartDir.empty() ? "/" : next.StartDir.back().Host;
+  for (auto& [hostDir, aliases] : Dos.Aliases) {
+    const std::string above = hostDir == "/" ? "/" : hostDir + "/";
+    if (start.compare(0, above.size(), above) == 0 && start != hostDir) {
+      next.Aliases.emplace(hostDir, std::move(aliases));
+    }
+  }
+  Dos = std::move(next);
+}
+
 FileFaults& DosFaults() { return Dos.Faults; }
 
-void DosSetNewFilesUtf8(bool utf8) { Dos.NewFilesUtf8 = utf8; }
+void DosSetNewFilesOwnForm(bool own) { Dos.NewFilesOwn = own; }
 
-bool DosNewFilesUtf8() { return Dos.NewFilesUtf8; }
+bool DosNewFilesOwnForm() { return Dos.NewFilesOwn; }
+
+void DosSetFileEncoding(const std::string& name) { Dos.Encoding = name; }
+
+const std::string& DosFileEncoding() { return Dos.Encoding; }
 
 void DosSetStartLine(int32_t line) { Dos.StartLine = line; }
 
