@@ -39,7 +39,7 @@ std::string Show(const std::vector<PcKey>& keys) {
       if (b & kMouseRight) t += 'R';
       return t.empty() ? std::string("-") : t;
     };
-    s += " " + buttons(e.Button) + "/" + buttons(e.Buttons);
+    s.append(" ").append(buttons(e.Button)).append("/").append(buttons(e.Buttons));
     s += " " + std::to_string(e.Col) + "," + std::to_string(e.Row);
     if (e.Flags & kFlagLeftShift) s += " shift";
     if (e.Flags & kFlagCtrl) s += " ctrl";
