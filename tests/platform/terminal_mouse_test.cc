@@ -40,7 +40,7 @@ std::string Show(const std::vector<PcKey>& keys) {
       return t.empty() ? std::string("-") : t;
     };
     s.append(" ").append(buttons(e.Button)).append("/").append(buttons(e.Buttons));
-    s += " " + std::to_string(e.Col) + "," + std::to_string(e.Row);
+    s.append(" ").append(std::to_string(e.Col)).append(",").append(std::to_string(e.Row));
     if (e.Flags & kFlagLeftShift) s += " shift";
     if (e.Flags & kFlagCtrl) s += " ctrl";
     if (e.Flags & kMouseAlt) s += " alt";
