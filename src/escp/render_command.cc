@@ -80,6 +80,16 @@ RenderRequest ParseRenderArgs(const std::vector<std::string>& args) {
       } else {
         r.TimeoutSeconds = static_cast<int>(seconds);
       }
+    } else if (OptionValue(args, i, "--max-sheets", value, r.Error)) {
+      char* end = nullptr;
+      long sheets = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || sheets < 1 || sheets > 1000000) {
+        if (r.Error.empty()) {
+          r.Error = "--max-sheets takes a number from 1 to 1000000, not \"" + value + "\"";
+        }
+      } else {
+        r.MaxSheets = static_cast<int>(sheets);
+      }
     } else if (OptionValue(args, i, "--keep", value, r.Error)) {
       r.KeepDir = value;
       if (r.KeepDir.empty() && r.Error.empty()) r.Error = "--keep needs a directory";
@@ -115,6 +125,7 @@ std::vector<std::string> RenderUsage() {
   return {
       "Usage: yorla-render [--pins 9|24] [--paper a4|letter] [--png DIR] IN.prn OUT.pdf",
       "       yorla-render --print[=QUEUE] [--title TEXT] [--keep DIR] [--timeout SEC]",
+      "                    [--max-sheets N]",
       "                    [--pins 9|24] [--paper a4|letter] IN.prn",
       "Prints a captured ESC/P printer stream (such as Yorla's lpt1.prn) as PDF pages:",
       "one page per sheet the printer would have ejected (a form feed or a full page).",
@@ -133,6 +144,8 @@ std::vector<std::string> RenderUsage() {
       "                       the title; never over an existing file)",
       "  --timeout SEC        how long to wait for CUPS to answer (default 30); a",
       "                       server that does not answer in time refuses the job",
+      "  --max-sheets N       a job of more than N sheets is neither printed nor",
+      "                       written: exit code 3",
       "  --help               show this text and end",
   };
 }

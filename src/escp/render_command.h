@@ -10,6 +10,8 @@
 namespace escp {
 
 constexpr int kPrintAnswerSeconds = 30;  // how long printing waits for each exchange with CUPS
+// The exit code of a job that has more sheets than --max-sheets: nothing was printed or written.
+constexpr int kExitTooManySheets = 3;
 
 struct RenderRequest {
   int Pins = 0;  // 9 or 24; 0 = guessed from the stream (GuessPins)
@@ -23,6 +25,7 @@ struct RenderRequest {
   std::string Title;   // the document's title ("" = the input file's name)
   std::string KeepDir; // where a job the queue refuses is kept as a PDF ("" = not kept)
   int TimeoutSeconds = kPrintAnswerSeconds;  // for each exchange with the CUPS server
+  int MaxSheets = 0;   // a job of more sheets is neither printed nor written; 0 = no limit
   bool Help = false;
   std::string Error;   // what is wrong with the command line
 };

@@ -16,6 +16,7 @@ int32_t KeyQueueTail = 0;
 bool AbortFlag = false;
 bool AbortGuard = false;
 uint8_t LayoutTable[kLayoutTableSize];
+uint32_t LastKeyTicks = 0;
 
 namespace {
 
@@ -187,6 +188,7 @@ bool TakeWaitingKey(bool waiting) {
   // A key stays in the BIOS buffer until the queue can take every code it may make, so a
   // burst of keys (a paste) is never cut off by a full queue.
   if (QueueRoom() < kMaxCodesPerKey) return !KeyQueueEmpty();
+  LastKeyTicks = BiosTickCount();
   if (BiosPasteWaiting()) {
     waitingPastes.push_back(BiosTakePaste());
     KeyQueue[KeyQueueHead] = kPasteCode;

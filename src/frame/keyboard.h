@@ -15,6 +15,7 @@ extern int32_t KeyQueueTail;             // the next code to take
 extern bool AbortFlag;                   // set by Ctrl-U, for what runs to stop
 extern bool AbortGuard;                  // true while the Ctrl-U message is shown
 extern uint8_t LayoutTable[kLayoutTableSize];  // Russian layout, from the font file
+extern uint32_t LastKeyTicks;            // the timer ticks when a key was last taken into KeyQueue
 
 // A paste: one code in KeyQueue for the whole pasted text, which waits beside the queue until
 // the code is taken (TakeCode), then TakenPaste hands it over. A key that would make this code

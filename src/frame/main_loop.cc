@@ -16,6 +16,7 @@
 #include "frame/keyboard.h"
 #include "frame/title_box.h"
 #include "platform/pc.h"
+#include "print/print_outcome.h"
 #include "print/printing.h"
 #include "screen/adapter.h"
 #include "screen/keyboard_chart.h"
@@ -228,6 +229,7 @@ void MainLoop() {
         ExecuteOne();
       } else if (IdlePass() && KeyQueueEmpty()) {
         KeepCrashPlaces();
+        TakePrintOutcome();  // a job printed in the background may have something to say
         WaitForKeyOrPrinter();  // nothing left to do until a key arrives, but print steps
       }
     } catch (const std::bad_alloc&) {

@@ -128,9 +128,25 @@ uint32_t BiosTickCount();
 uint8_t BiosPrinterSend(uint8_t byte);  // 00h: yields the status after the byte
 uint8_t BiosPrinterStatus();            // 02h
 // The end of a print job (the end of the file, or an abort). A file or a device takes no notice
-// (ready, whatever it shows); a CUPS queue prints the job's bytes, as a `pins`-pin printer
-// would, as one PDF titled `title` (ready), or yields the I/O error bit when it could not.
-uint8_t BiosPrinterEndJob(const std::string& title, int pins);
+// (ready, whatever it shows). A CUPS queue's job (the bytes, as a `pins`-pin printer would print
+// them, as one PDF titled `title`) is handed on at once and converted and submitted in the
+// background (ready), or yields the I/O error bit when it cannot be handed on. A job of more
+// than `askOverSheets` sheets (0 = any number) stops before it is printed and asks
+// (PrinterJobOutcome::ManySheets).
+uint8_t BiosPrinterEndJob(const std::string& title, int pins, int askOverSheets = 0);
+
+// What became of the jobs handed on in the background, one job at a time, in order.
+enum class PrinterJobOutcome : uint8_t {
+  None,        // nothing new: no job has ended since the last call (or one waits for an answer)
+  Printed,     // the next job was printed
+  Failed,      // ... could not be printed (the printer fault)
+  ManySheets,  // ... has more sheets than it may have unasked: BiosPrinterGoOn answers
+};
+PrinterJobOutcome BiosPrinterJobOutcome();  // looks without waiting; each outcome comes once
+// The answer for the job that asked: print all its sheets, or drop it.
+void BiosPrinterGoOn(bool printAll);
+// A job handed on runs, waits to run, or has an outcome not yet taken.
+bool BiosPrinterJobsPending();
 
 // ---------------------------------------------------------------------------------------------
 // PC speaker

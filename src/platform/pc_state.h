@@ -13,6 +13,7 @@
 
 #include "platform/host.h"
 #include "platform/pc.h"
+#include "platform/render_program.h"
 
 // Mode 6: 640 x 200 pixels, one bit a pixel, the most significant bit leftmost; 80 bytes a
 // pixel line, lines top to bottom (the interleaving of the real adapter's memory is not kept).
@@ -22,6 +23,15 @@ constexpr int kFramebufferBytes = kGraphicsBytesPerLine * kGraphicsLines;  // 16
 
 constexpr uint8_t kPrinterReady = 0x90;  // not busy, selected
 constexpr uint8_t kPrinterIoError = 0x88;  // not busy, I/O error: the target could not be used
+
+// A finished job handed to the render program (a CUPS queue's), converted and submitted in the
+// background.
+struct PcPrintJob {
+  std::vector<std::string> Args;  // the program's arguments
+  RenderRunRec Run;               // the job's bytes and the program while it runs
+  bool Started = false;           // the program has been started on it
+  bool Asking = false;            // it stopped for its sheets: BiosPrinterGoOn decides
+};
 
 // What kind of display adapter and BIOS the machine has, and how it starts.
 struct PcMachine {
@@ -74,6 +84,8 @@ struct PcState {
   std::string PrinterCupsQueue;       // its name; "" = the default queue
   std::vector<uint8_t> PrinterJob;    // the bytes of the job being collected for it
   std::string PrinterKeepDir;         // where a job CUPS refused is kept as a PDF
+  // The jobs handed to the render program, in order: the first one runs (or asks).
+  std::deque<PcPrintJob> PrinterJobs;
 
   // Speaker.
   int ToneHz;         // 0 while silent
@@ -109,6 +121,10 @@ const uint8_t* PcGraphicsGlyph(uint8_t ch);
 // at its end (BiosPrinterEndJob); a job CUPS refuses is kept as a PDF in `keepDir`.
 void PcSetPrinterPath(const std::string& path, const std::string& keepDir = "");
 void PcFlushPrinter();  // closes the target (a later byte opens it again)
+// A job handed on in the background is being converted or submitted now (a host waiting for
+// input looks again after a short time, to let the program see it end).
+bool PcPrinterJobRunning();
+void PcDropPrinterJobs();  // stops and forgets every job handed on (a machine reset)
 
 // The session is ending (SIGHUP, SIGTERM). PcRequestEnding is safe inside a signal handler: it
 // only notes the request. The next keyboard call of the program (or PcCheckEnding, which a host

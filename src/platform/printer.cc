@@ -15,7 +15,6 @@
 #include "platform/charset.h"
 #include "platform/pc_state.h"
 #include "platform/platform_options.h"
-#include "platform/render_program.h"
 
 namespace {
 
@@ -63,17 +62,19 @@ bool OpenTarget() {
   return !Pc.PrinterFailed;
 }
 
-// The BIOS status byte of the target as it is now: busy while the spool holds bytes. A file is
-// ready unless its last open or write failed (each byte tries again).
+// The BIOS status byte of the target as it is now: busy while the spool holds bytes. A file or
+// a device is ready unless its last open or write failed (each byte tries again; asking the
+// status does not, so a device whose writes fail is not opened again and called ready).
 uint8_t TargetStatus() {
   if (Pc.PrinterPath.empty() || Pc.PrinterCups) return kPrinterReady;  // a CUPS job collects
   WriteSpool();
   if (!Pc.PrinterSpool.empty()) return static_cast<uint8_t>(kPrinterReady & ~kNotBusy);
   if (Pc.PrinterFd < 0) {
-    // Not open yet (or given up after a failure): a device is opened to be asked.
+    if (Pc.PrinterFailed) return kPrinterIoError;
+    // Not open yet: a device is opened to be asked.
     struct stat st;
     bool device = stat(Pc.PrinterPath.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
-    if (!device) return Pc.PrinterFailed ? kPrinterIoError : kPrinterReady;
+    if (!device) return kPrinterReady;
     if (!OpenTarget()) return kPrinterIoError;
   }
   if (!Pc.PrinterIsDevice) return Pc.PrinterFailed ? kPrinterIoError : kPrinterReady;
@@ -96,6 +97,7 @@ void PcResetPrinter() {
   Pc.PrinterCupsQueue.clear();
   Pc.PrinterJob.clear();
   Pc.PrinterKeepDir.clear();
+  PcDropPrinterJobs();
 }
 
 std::string PrinterTarget(const std::string& printerOption, const std::string& startDir) {
@@ -146,38 +148,4 @@ uint8_t BiosPrinterSend(uint8_t byte) {
     WriteSpool();
   }
   return BiosPrinterStatus();
-}
-
-namespace {
-
-// The title in UTF-8: the editor's own bytes through its character set.
-std::string Utf8Title(const std::string& title) {
-  std::string out;
-  for (unsigned char c : title) {
-    char32_t u = kCharsetUnicode[c];
-    if (u < 0x80) {
-      out += static_cast<char>(u);
-    } else if (u < 0x800) {
-      out += static_cast<char>(0xC0 | (u >> 6));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (u >> 12));
-      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
-uint8_t BiosPrinterEndJob(const std::string& title, int pins) {
-  if (!Pc.PrinterCups) return kPrinterReady;  // a file or a device: nothing to do
-  std::vector<uint8_t> job;
-  job.swap(Pc.PrinterJob);
-  if (job.empty()) return kPrinterReady;  // nothing was sent: no sheet to print
-  return PrintJobThroughCups(RenderProgramPath(), job, Pc.PrinterCupsQueue, Utf8Title(title), pins,
-                             Pc.PrinterKeepDir)
-             ? kPrinterReady
-             : kPrinterIoError;
 }

@@ -1,4 +1,4 @@
-// Running yorla-render for a CUPS job.
+// Running yorla-render in the background for a print job.
 #include "platform/render_program.h"
 
 #include <fcntl.h>
@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,40 +19,42 @@ extern char** environ;
 namespace {
 
 constexpr const char kRenderProgramName[] = "yorla-render";
-// The program gives up on a silent server by itself (a few tens of seconds at most); past this
-// it is stopped, whatever holds it, and the job counts as not printed.
-constexpr int kPrintLimitMs = 180 * 1000;
 
 bool Runnable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
 
-// Writes all of `job` to `fd`; false when the file in memory cannot hold it.
-bool WriteAll(int fd, const std::vector<uint8_t>& job) {
+int64_t MonotonicMs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// Writes all of `bytes` to `fd`; false when the file in memory cannot hold them.
+bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
   size_t done = 0;
-  while (done < job.size()) {
-    ssize_t n = write(fd, job.data() + done, job.size() - done);
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
-  return lseek(fd, 0, SEEK_SET) == 0;
+  return true;
 }
 
-// Waits for the child to end, at most kPrintLimitMs; true with its status when it ended.
-bool WaitForChild(pid_t pid, int& status) {
-  int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-  if (fd >= 0) {
-    pollfd p{fd, POLLIN, 0};
-    int ready;
-    do {
-      ready = poll(&p, 1, kPrintLimitMs);
-    } while (ready < 0 && errno == EINTR);  // a signal noted for the editor: wait on
-    close(fd);
-    if (ready == 0) kill(pid, SIGKILL);
-  }
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return false;
-  }
-  return !(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+// Reaps the run's process when it has ended; true with its status then.
+bool Reaped(RenderRunRec& run, int& status) {
+  pid_t got;
+  do {
+    got = waitpid(run.Pid, &status, WNOHANG);
+  } while (got < 0 && errno == EINTR);
+  if (got == 0) return false;
+  if (got < 0) status = -1;  // not ours any more: nothing to learn from it
+  return true;
+}
+
+void ClosePid(RenderRunRec& run) {
+  if (run.PidFd >= 0) close(run.PidFd);
+  run.PidFd = -1;
+  run.Pid = -1;
 }
 
 }  // namespace
@@ -70,38 +73,38 @@ std::string RenderProgramPath() {
   return "";
 }
 
-bool PrintJobThroughCups(const std::string& program, const std::vector<uint8_t>& job,
-                         const std::string& queue, const std::string& title, int pins,
-                         const std::string& keepDir) {
-  if (program.empty()) return false;
-  int in = memfd_create("yorla-print-job", MFD_CLOEXEC);
-  if (in < 0) return false;
-  if (!WriteAll(in, job)) {
-    close(in);
-    return false;
+int RenderJobStream(const std::vector<uint8_t>& bytes) {
+  int fd = memfd_create("yorla-print-job", MFD_CLOEXEC);
+  if (fd < 0) return -1;
+  if (!WriteAll(fd, bytes) || lseek(fd, 0, SEEK_SET) != 0) {
+    close(fd);
+    return -1;
   }
-  std::vector<std::string> args = {program, "--print=" + queue, "--title=" + title,
-                                   "--pins=" + std::to_string(pins)};
-  if (!keepDir.empty()) args.push_back("--keep=" + keepDir);
-  args.push_back("--");
-  args.push_back("-");
+  return fd;
+}
+
+bool StartRenderRun(const std::string& program, const std::vector<std::string>& args,
+                    RenderRunRec& run) {
+  if (program.empty() || run.Stream < 0 || lseek(run.Stream, 0, SEEK_SET) != 0) return false;
+  std::vector<std::string> all = {program};
+  all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
+  for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
 
   posix_spawn_file_actions_t files;
   posix_spawnattr_t attr;
   posix_spawn_file_actions_init(&files);
   posix_spawnattr_init(&attr);
-  posix_spawn_file_actions_adddup2(&files, in, STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&files, run.Stream, STDIN_FILENO);
   posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   // Its own session: no controlling terminal, none of the terminal's signals; every signal as
   // a new program has it (the editor's own handlers and mask stay with the editor).
-  sigset_t all, none;
-  sigfillset(&all);
+  sigset_t all_signals, none;
+  sigfillset(&all_signals);
   sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attr, &all);
+  posix_spawnattr_setsigdefault(&attr, &all_signals);
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF |
                                       POSIX_SPAWN_SETSIGMASK);
@@ -109,8 +112,50 @@ bool PrintJobThroughCups(const std::string& program, const std::vector<uint8_t>&
   int rc = posix_spawn(&pid, program.c_str(), &files, &attr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&files);
   posix_spawnattr_destroy(&attr);
-  close(in);
   if (rc != 0) return false;
+  run.Pid = pid;
+  run.PidFd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  run.StartedMs = MonotonicMs();
+  return true;
+}
+
+bool RenderRunEnded(RenderRunRec& run, int& exitCode) {
+  exitCode = -1;
+  if (run.Pid < 0) return true;
+  if (run.PidFd >= 0) {
+    // The descriptor is readable once the process has ended: no system call on the process
+    // itself while it runs.
+    pollfd p{run.PidFd, POLLIN, 0};
+    int ready = poll(&p, 1, 0);
+    if (ready == 0 && (run.LimitMs == 0 || MonotonicMs() - run.StartedMs < run.LimitMs)) {
+      return false;
+    }
+    if (ready == 0) kill(run.Pid, SIGKILL);  // past its limit: whatever holds it, it stops
+  } else if (run.LimitMs != 0 && MonotonicMs() - run.StartedMs >= run.LimitMs) {
+    kill(run.Pid, SIGKILL);
+  }
   int status = 0;
-  return WaitForChild(pid, status) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (!Reaped(run, status)) {
+    if (run.PidFd >= 0) {
+      // Killed just now: it is gone in a moment.
+      pollfd p{run.PidFd, POLLIN, 0};
+      poll(&p, 1, 1000);
+    }
+    if (!Reaped(run, status)) return false;
+  }
+  ClosePid(run);
+  if (status >= 0 && WIFEXITED(status)) exitCode = WEXITSTATUS(status);
+  return true;
+}
+
+void DropRenderRun(RenderRunRec& run) {
+  if (run.Pid >= 0) {
+    kill(run.Pid, SIGKILL);
+    int status = 0;
+    while (waitpid(run.Pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    ClosePid(run);
+  }
+  if (run.Stream >= 0) close(run.Stream);
+  run.Stream = -1;
 }

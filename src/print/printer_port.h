@@ -17,6 +17,9 @@ constexpr uint8_t kPrintReadMessage = 211;
 constexpr uint8_t kPrintOpenMessage = 214;
 // How long one wait for a busy printer sleeps before it looks again; a key ends it at once.
 constexpr int kPrinterWaitMs = 20;
+// How often the editor, waiting for a key, looks whether a job converted in the background has
+// ended.
+constexpr int kPrinterJobLookMs = 50;
 
 bool PrinterBusy();
 // Sends the bytes one by one, each status checked; nothing once PrinterFault is set. After the

@@ -7,6 +7,7 @@
 #include "files/text_form.h"
 #include "platform/pc.h"
 #include "print/printer_codes.h"
+#include "print/print_outcome.h"
 #include "print/printer_fonts.h"
 #include "print/printer_port.h"
 #include "ui/messages.h"
@@ -200,16 +201,19 @@ void StopPrinting() {
   int rc = DosClose(PrintFile);
   PrintFile = kNoHandle;
   if (rc != 0) ShowMessage(kCloseMessage);
-  // The job's end for the printer port: a CUPS queue prints the job's bytes now. A job it
-  // cannot print is a printer fault, unless a fault ended the job already.
-  uint8_t status = BiosPrinterEndJob(PrintFileName, Pins24 ? 24 : 9);
+  // The job's end for the printer port: a CUPS queue's job is handed on, to be converted and
+  // submitted in the background. A job that cannot be handed on is a printer fault, unless a
+  // fault ended the job already.
+  uint8_t status = BiosPrinterEndJob(PrintFileName, Pins24 ? 24 : 9, kSheetsAskedOver);
   if (!PrinterFault) PrinterCheck(status);
 }
 
 void WaitForKeyOrPrinter() {
-  if (!Printing) {
-    HostWaitEvent();
-  } else if (PrinterBusy()) {
+  if (Printing && PrinterBusy()) {
     HostWaitEventFor(kPrinterWaitMs);
+  } else if (!Printing && BiosPrinterJobsPending()) {
+    HostWaitEventFor(kPrinterJobLookMs);  // a job converted in the background may end
+  } else if (!Printing) {
+    HostWaitEvent();
   }
 }

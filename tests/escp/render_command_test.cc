@@ -97,6 +97,28 @@ TEST(RenderCommand, PrintCommandLines) {
   }
 }
 
+TEST(RenderCommand, MaxSheetsCommandLines) {
+  const struct {
+    std::vector<std::string> Line;
+    int MaxSheets;  // -1: the line is refused
+  } cases[] = {
+      {{"--print", "a.prn"}, 0},
+      {{"--print", "--max-sheets=300", "a.prn"}, 300},
+      {{"--max-sheets", "1", "a.prn", "a.pdf"}, 1},
+      {{"--print", "--max-sheets=0", "a.prn"}, -1},
+      {{"--print", "--max-sheets=many", "a.prn"}, -1},
+      {{"--print", "--max-sheets=", "a.prn"}, -1},
+      {{"--print", "--max-sheets", "10000000", "a.prn"}, -1},
+  };
+  for (const auto& c : cases) {
+    escp::RenderRequest r = escp::ParseRenderArgs(c.Line);
+    std::string line;
+    for (const std::string& a : c.Line) line += a + " ";
+    EXPECT_EQ(!r.Error.empty(), c.MaxSheets < 0) << line << r.Error;
+    if (c.MaxSheets >= 0) EXPECT_EQ(r.MaxSheets, c.MaxSheets) << line;
+  }
+}
+
 // The number of pages pdfinfo finds, or -1 without pdfinfo.
 int PdfPages(const std::string& path) {
   FILE* p = popen(("pdfinfo '" + path + "' 2>/dev/null").c_str(), "r");
@@ -164,6 +186,26 @@ TEST(RenderCommand, TheProgram) {
   dir.Write("a.prn", "A\x0c");
   EXPECT_EQ(run("--pins 24 " + (dir / "a.prn") + " " + (dir / "a.pdf")), 0);
   EXPECT_EQ(dir.Read("a.pdf").substr(0, 5), "%PDF-");
+}
+
+// A job of more sheets than --max-sheets is neither printed nor kept: exit code 3, at once.
+TEST(RenderCommand, AJobOfTooManySheetsIsNotPrinted) {
+  TempDir dir;
+  dir.Write("two.prn", "1\x0c" "2\x0c");
+  dir.Write("three.prn", "1\x0c" "2\x0c" "3\x0c");
+  auto print = [&](const std::string& job) {
+    std::string line = "CUPS_SERVER=127.0.0.1:1 '" YORLA_BUILD_DIR "/yorla-render' --print=q "
+                       "--max-sheets=2 --keep '" + dir.Path() + "' '" + (dir / job) + "' 2>'" +
+                       (dir / "err.txt") + "'";
+    int status = std::system(line.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(print("three.prn"), escp::kExitTooManySheets) << dir.Read("err.txt");
+  EXPECT_NE(dir.Read("err.txt").find("the job has 3 sheets"), std::string::npos)
+      << dir.Read("err.txt");
+  EXPECT_FALSE(dir.Exists("three.pdf"));
+  EXPECT_EQ(print("two.prn"), 1) << "refused by the server, as the limit lets it go on";
+  EXPECT_EQ(PdfPages(dir / "two.pdf") != -1 ? PdfPages(dir / "two.pdf") : 2, 2);
 }
 
 // A server that takes the connection and never answers: the job is refused after the

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/headless/headless.h"
 #include "platform/pc.h"
@@ -47,6 +48,16 @@ int PdfPages(const std::string& path) {
   return pages == "?" ? -1 : std::atoi(pages.c_str());
 }
 
+// The outcome of the job handed on last, once it has ended (a minute at most).
+PrinterJobOutcome Outcome() {
+  for (int waited = 0; waited < 60000; waited += 10) {
+    PrinterJobOutcome outcome = BiosPrinterJobOutcome();
+    if (outcome != PrinterJobOutcome::None) return outcome;
+    usleep(10000);
+  }
+  return PrinterJobOutcome::None;
+}
+
 const std::string kTwoPages = "\x1b@First page\r\n\x0cSecond page\r\n\x0c"s;
 
 TEST(CupsPrinter, TheTargetIsAQueueNotAFile) {
@@ -64,8 +75,10 @@ TEST(CupsPrinter, ARefusedJobIsKeptAsAPdfInTheStartDirectory) {
   EXPECT_EQ(BiosPrinterEndJob("C:\\DOCS\\LETTER.TXT", 9), kReady) << "an empty job prints nothing";
   EXPECT_FALSE(dir.Exists("letter.pdf"));
   Send(kTwoPages);
-  uint8_t status = BiosPrinterEndJob("C:\\DOCS\\LETTER.TXT", 9);
-  EXPECT_NE(status & 0x08, 0) << "the editor's printer fault";
+  EXPECT_EQ(BiosPrinterEndJob("C:\\DOCS\\LETTER.TXT", 9), kReady) << "handed on";
+  EXPECT_TRUE(BiosPrinterJobsPending());
+  EXPECT_EQ(Outcome(), PrinterJobOutcome::Failed) << "the editor's printer fault";
+  EXPECT_FALSE(BiosPrinterJobsPending());
   EXPECT_EQ(dir.Read("letter.pdf").substr(0, 5), "%PDF-");
   int pages = PdfPages(dir / "letter.pdf");
   if (pages >= 0) { EXPECT_EQ(pages, 2); }
@@ -74,7 +87,8 @@ TEST(CupsPrinter, ARefusedJobIsKeptAsAPdfInTheStartDirectory) {
   // The next job starts empty, and a second refusal does not write over the first PDF.
   EXPECT_EQ(BiosPrinterStatus(), kReady);
   Send("One page\x0c");
-  EXPECT_NE(BiosPrinterEndJob("C:\\DOCS\\LETTER.TXT", 24) & 0x08, 0);
+  EXPECT_EQ(BiosPrinterEndJob("C:\\DOCS\\LETTER.TXT", 24), kReady);
+  EXPECT_EQ(Outcome(), PrinterJobOutcome::Failed);
   pages = PdfPages(dir / "letter-1.pdf");
   if (pages >= 0) { EXPECT_EQ(pages, 1); }
   if (pages >= 0) { EXPECT_EQ(PdfPages(dir / "letter.pdf"), 2); }
@@ -100,21 +114,49 @@ TEST(CupsPrinter, TheEditorLoadsNeitherCairoNorCups) {
 // Without a program to hand it to, a job is a printer fault, never reported as printed.
 TEST(CupsPrinter, AJobWithNoProgramToPrintItIsAFault) {
   TempDir dir;
-  EXPECT_FALSE(PrintJobThroughCups("", {'A', '\x0c'}, "", "A.TXT", 9, dir.Path()));
-  EXPECT_FALSE(PrintJobThroughCups(dir / "none", {'A', '\x0c'}, "", "A.TXT", 9, dir.Path()));
+  auto run = [&](const std::string& program, const std::vector<std::string>& args,
+                 const std::vector<uint8_t>& job) {
+    RenderRunRec r;
+    r.Stream = RenderJobStream(job);
+    EXPECT_GE(r.Stream, 0);
+    if (!StartRenderRun(program, args, r)) {
+      DropRenderRun(r);
+      return -2;  // not started
+    }
+    int code = -1;
+    for (int waited = 0; !RenderRunEnded(r, code) && waited < 10000; waited += 10) usleep(10000);
+    DropRenderRun(r);
+    return code;
+  };
+  EXPECT_EQ(run("", {}, {'A', '\x0c'}), -2);
+  EXPECT_EQ(run(dir / "none", {}, {'A', '\x0c'}), -2);
   dir.Write("fails", "#!/bin/sh\nexit 3\n");
   chmod((dir / "fails").c_str(), 0755);
-  EXPECT_FALSE(PrintJobThroughCups(dir / "fails", {'A', '\x0c'}, "", "A.TXT", 9, dir.Path()));
-  // What the program is given: the job on its standard input, the queue, title, pins and the
-  // directory for a refused job, each an argument of its own (no shell between).
+  EXPECT_EQ(run(dir / "fails", {}, {'A', '\x0c'}), 3);
+  dir.Write("killed", "#!/bin/sh\nkill -9 $$\n");
+  chmod((dir / "killed").c_str(), 0755);
+  EXPECT_EQ(run(dir / "killed", {}, {'A'}), -1);
+  // What the program is given: the job on its standard input and each argument as it is (no
+  // shell between).
   dir.Write("takes", "#!/bin/sh\nprintf '%s\\n' \"$@\" >\"$0.args\"; cat >\"$0.job\"\n");
   chmod((dir / "takes").c_str(), 0755);
-  EXPECT_TRUE(PrintJobThroughCups(dir / "takes", {'A', 0, '\x0c'}, "la ser", "C:\\$(X).TXT", 24,
-                                  dir / "keep"));
-  EXPECT_EQ(dir.Read("takes.args"),
-            "--print=la ser\n--title=C:\\$(X).TXT\n--pins=24\n--keep=" + (dir / "keep") +
-                "\n--\n-\n");
+  EXPECT_EQ(run(dir / "takes", {"--print=la ser", "--title=C:\\$(X).TXT"}, {'A', 0, '\x0c'}), 0);
+  EXPECT_EQ(dir.Read("takes.args"), "--print=la ser\n--title=C:\\$(X).TXT\n");
   EXPECT_EQ(dir.Read("takes.job"), "A\0\x0c"s);
+}
+
+// The program a CUPS job is handed to is given the queue, the title, the pins, the directory
+// for a refused job and the sheets it may have unasked, each an argument of its own.
+TEST(CupsPrinter, TheProgramIsToldTheJobsParticulars) {
+  TempDir dir;
+  Headless pc({.Args = {"--printer=cups:la ser"}, .StartDir = dir.Path()});
+  Send("A\x0c");
+  ASSERT_EQ(BiosPrinterEndJob("C:\\$(X).TXT", 24, 300), kReady);
+  ASSERT_EQ(Pc.PrinterJobs.size(), 1u);
+  EXPECT_EQ(Pc.PrinterJobs.front().Args,
+            (std::vector<std::string>{"--print=la ser", "--title=C:\\$(X).TXT", "--pins=24",
+                                      "--keep=" + dir.Path(), "--max-sheets=300", "--", "-"}));
+  Outcome();
 }
 
 TEST(CupsPrinter, AFileTargetTakesNoNoticeOfTheJobsEnd) {
@@ -136,6 +178,7 @@ TEST(CupsPrinter, AJobReachesARealQueueAsOnePdf) {
   Headless pc({.Args = {"--printer=cups:q"}, .StartDir = dir.Path()});
   Send(kTwoPages);
   ASSERT_EQ(BiosPrinterEndJob("C:\\DOCS\\REPORT.TXT", 9), kReady) << cups.ErrorLog();
+  ASSERT_EQ(Outcome(), PrinterJobOutcome::Printed) << cups.ErrorLog();
   std::string job = cups.WaitForJob(30);
   ASSERT_FALSE(job.empty()) << "no job reached the queue's device:\n" << cups.ErrorLog();
   EXPECT_EQ(ReadHostFile(job).substr(0, 5), "%PDF-");
@@ -147,6 +190,7 @@ TEST(CupsPrinter, AJobReachesARealQueueAsOnePdf) {
   PcSetPrinterPath("cups:letter", dir.Path());
   Send("Letter\x0c");
   EXPECT_EQ(BiosPrinterEndJob("C:\\DOCS\\REPORT.TXT", 9), kReady);
+  EXPECT_EQ(Outcome(), PrinterJobOutcome::Printed) << cups.ErrorLog();
   job = cups.WaitForJob(30);
   ASSERT_FALSE(job.empty()) << cups.ErrorLog();
   EXPECT_EQ(PdfInfo(job, "Page size").substr(0, 11), "612 x 792 p") << "US letter";

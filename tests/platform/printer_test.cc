@@ -48,6 +48,19 @@ TEST(Printer, DeviceWithoutPrinterStatusCountsAsReady) {
   EXPECT_EQ(BiosPrinterSend('x'), kReady);
 }
 
+// A device whose writes fail (/dev/full) shows the I/O error from the byte that met it, and
+// asking its status does not open it again and call it ready.
+TEST(Printer, DeviceWhoseWritesFailShowsAnIoError) {
+  Headless pc({.PrinterPath = "/dev/full"});
+  EXPECT_EQ(BiosPrinterStatus(), kReady) << "nothing was written yet";
+  uint8_t status = BiosPrinterSend('x');
+  EXPECT_NE(status & 0x08, 0) << "I/O error";
+  EXPECT_NE(status & 0x80, 0) << "and not busy";
+  EXPECT_EQ(BiosPrinterStatus(), status) << "the failure stays until the next byte";
+  EXPECT_EQ(BiosPrinterStatus(), status);
+  EXPECT_NE(BiosPrinterSend('y') & 0x08, 0) << "the next byte fails as well";
+}
+
 TEST(Printer, DefaultTargetIsLpt1InTheStartDirectory) {
   TempDir dir;
   Headless pc({.StartDir = dir.Path()});

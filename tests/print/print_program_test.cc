@@ -233,6 +233,23 @@ TEST_F(PrintProgramTest, OutOfPaperShows208AndStopsTheJob) {
   EXPECT_EQ(pc_->Finish(), kStillRunning);
 }
 
+// A device that takes no byte (its writes fail): the printer fault, shown once, and the job
+// stops there instead of counting as printed.
+TEST_F(PrintProgramTest, DeviceWhoseWritesFailShows208Once) {
+  Start({.PrinterPath = "/dev/full"});
+  dir_.Write("job.txt", "ABC\r\nDEF\r\nGHI\x1a\x1a");
+  PrintFile("job.txt", false);
+  EXPECT_EQ(pc_->RowText(1).substr(1, 33), "Printer not ready or out of paper");
+  pc_->Esc();
+  pc_->Settle();
+  EXPECT_NE(pc_->RowText(1).substr(1, 33), "Printer not ready or out of paper") << "shown once";
+  CloseMenu();
+  EXPECT_FALSE(Printing);
+  EXPECT_TRUE(PrinterFault);
+  EXPECT_EQ(Sent(), "A") << "nothing after the byte that failed";
+  EXPECT_EQ(pc_->Finish(), kStillRunning);
+}
+
 TEST_F(PrintProgramTest, FileThatCannotBeOpenedShows214) {
   Start();
   PrintFile("nofile.txt", false);

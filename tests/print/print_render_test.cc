@@ -152,7 +152,9 @@ TEST(PrintThroughCups, ATextFromTheEditorArrivesAsOnePdf) {
   PrintTheText(pc);
   pc.Esc();
   pc.Esc();
-  pc.Settle();
+  pc.Pause(1100);  // the outcome comes once nobody types
+  ASSERT_TRUE(pc.SettlePrinterJobs());
+  EXPECT_EQ(pc.RowText(1).find("Printer not ready"), std::string::npos) << pc.RowText(1);
   std::string job = cups.WaitForJob(30);
   ASSERT_FALSE(job.empty()) << "no job reached the queue:\n" << cups.ErrorLog();
   EXPECT_EQ(ReadHostFile(job).substr(0, 5), "%PDF-");
@@ -170,8 +172,8 @@ TEST(PrintThroughCups, ATextFromTheEditorArrivesAsOnePdf) {
   cupsSetServer(nullptr);
 }
 
-// CUPS refuses the job (nothing listens where it is looked for): the printer fault shows, and
-// the PDF is kept in the start directory.
+// CUPS refuses the job (nothing listens where it is looked for): the printer fault shows once
+// the menu is left, and the PDF is kept in the start directory.
 TEST(PrintThroughCups, RefusedJobShowsFaultAndKeepsThePdf) {
   setenv("CUPS_SERVER", "127.0.0.1:1", 1);
   cupsSetServer(nullptr);
@@ -179,11 +181,114 @@ TEST(PrintThroughCups, RefusedJobShowsFaultAndKeepsThePdf) {
   dir.Write("letter.txt", kText);
   Headless pc({.Args = {"--printer=cups:nowhere", "letter.txt"}, .StartDir = dir.Path()});
   PrintTheText(pc);
+  pc.Esc();
+  pc.Esc();
+  pc.Pause(1100);  // the outcome comes once nobody types
+  ASSERT_TRUE(pc.SettlePrinterJobs());
   EXPECT_NE(pc.RowText(1).find("Printer not ready or out of paper - Press ESC"), std::string::npos)
       << pc.RowText(1);
   EXPECT_TRUE(PrinterFault);
   EXPECT_FALSE(Printing);
   EXPECT_EQ(dir.Read("letter.pdf").substr(0, 5), "%PDF-");
+  EXPECT_EQ(pc.Finish(), kStillRunning);
+  unsetenv("CUPS_SERVER");
+  cupsSetServer(nullptr);
+}
+
+// The number of pages pdfinfo finds, or -1 without pdfinfo (or without the file).
+int PdfPages(const std::string& path) {
+  FILE* p = popen(("pdfinfo '" + path + "' 2>/dev/null").c_str(), "r");
+  if (p == nullptr) return -1;
+  char line[256];
+  int pages = -1;
+  while (std::fgets(line, sizeof line, p)) std::sscanf(line, "Pages: %d", &pages);
+  pclose(p);
+  return pages;
+}
+
+bool ScreenShows(const Headless& pc, const std::string& text) {
+  for (int row = 1; row <= 25; ++row) {
+    if (pc.RowText(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// File: Print of `name` (a file in the start directory), the menu left after it.
+void PrintFile(Headless& pc, const std::string& name) {
+  pc.Esc();
+  pc.Settle();
+  pc.Type("fp");
+  pc.Settle();
+  ASSERT_EQ(pc.RowText(11).substr(6, 25), "Enter filename to print: ") << pc.RowText(11);
+  pc.Type(name);
+  pc.Enter();
+  pc.Esc();
+  pc.Esc();
+  pc.Settle();
+}
+
+// A job of more than 300 sheets (a binary file printed by mistake) asks before it is converted
+// whole, once the keyboard has been quiet for a moment: N drops it (nothing printed or kept, no
+// fault), Y prints all of it. A job of 300 sheets prints unasked.
+TEST(PrintThroughCups, AJobOfManySheetsAsksBeforeItGoesOn) {
+  setenv("CUPS_SERVER", "127.0.0.1:1", 1);  // CUPS refuses: every PDF printed is kept
+  cupsSetServer(nullptr);
+  TempDir dir;
+  dir.Write("letter.txt", "Hello\r\n");
+  // A line and the new page marker a sheet; the end marks eject the last one.
+  std::string sheet = "x\x17";
+  dir.Write("many.txt", [&] {
+    std::string t;
+    for (int i = 0; i < 300; ++i) t += sheet;
+    return t + "\x1a\x1a";
+  }());
+  dir.Write("some.txt", [&] {
+    std::string t;
+    for (int i = 0; i < 299; ++i) t += sheet;
+    return t + "\x1a\x1a";
+  }());
+  const std::string question = "The job has more than 300 sheets. Print them all (Y/N)?";
+  const std::string fault = "Printer not ready or out of paper";
+  Headless pc({.Args = {"--printer=cups:nowhere", "letter.txt"}, .StartDir = dir.Path()});
+  pc.Start();
+  pc.Type(" ");  // the title box
+  pc.Settle();
+  DownloadFonts = false;
+
+  PrintFile(pc, "many.txt");
+  EXPECT_FALSE(Printing);
+  pc.Pause(1100);  // nobody types
+  ASSERT_TRUE(pc.SettlePrinterJobs());
+  ASSERT_TRUE(ScreenShows(pc, question));
+  pc.Type("n");
+  ASSERT_TRUE(pc.SettlePrinterJobs());
+  pc.Pause(1100);
+  ASSERT_TRUE(pc.SettlePrinterJobs());
+  EXPECT_FALSE(ScreenShows(pc, question));
+  EXPECT_FALSE(ScreenShows(pc, fault)) << "a job dropped is no fault";
+  EXPECT_FALSE(dir.Exists("many.pdf")) << "nor kept";
+
+  PrintFile(pc, "many.txt");
+  pc.Pause(1100);
+  ASSERT_TRUE(pc.SettlePrinterJobs());
+  ASSERT_TRUE(ScreenShows(pc, question));
+  pc.Type("y");
+  pc.Settle();
+  pc.Pause(1100);
+  ASSERT_TRUE(pc.SettlePrinterJobs());
+  EXPECT_TRUE(ScreenShows(pc, fault)) << "refused by the server";
+  int pages = PdfPages(dir / "many.pdf");
+  if (pages >= 0) EXPECT_EQ(pages, 301);
+  pc.Esc();
+  pc.Settle();
+
+  PrintFile(pc, "some.txt");
+  pc.Pause(1100);
+  ASSERT_TRUE(pc.SettlePrinterJobs());
+  EXPECT_FALSE(ScreenShows(pc, question));
+  EXPECT_TRUE(ScreenShows(pc, fault));
+  pages = PdfPages(dir / "some.pdf");
+  if (pages >= 0) EXPECT_EQ(pages, 300);
   EXPECT_EQ(pc.Finish(), kStillRunning);
   unsetenv("CUPS_SERVER");
   cupsSetServer(nullptr);

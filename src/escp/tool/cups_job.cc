@@ -160,6 +160,11 @@ int RunPrint(const escp::RenderRequest& request, const uint8_t* font8x16,
   escp::Options opt = escp::RenderOptions(asked, bytes, font8x16);
   escp::Document doc = escp::Interpret(bytes, opt);
   for (const std::string& w : doc.Warnings) messages.push_back("warning: " + w);
+  if (request.MaxSheets > 0 && doc.Pages.size() > static_cast<size_t>(request.MaxSheets)) {
+    messages.push_back("the job has " + std::to_string(doc.Pages.size()) +
+                       " sheets, more than --max-sheets " + std::to_string(request.MaxSheets));
+    return escp::kExitTooManySheets;
+  }
   std::string title = escp::RenderTitle(asked);
   std::vector<uint8_t> pdf;
   if (!escp::WritePdf(doc, opt.PaperSize, pdf, error, title)) {

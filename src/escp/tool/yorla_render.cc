@@ -5,7 +5,10 @@
 
 #include "escp/render_command.h"
 #include "escp/tool/cups_job.h"
+#include "platform/render_program.h"
 #include "platform/rom_glyphs.h"
+
+static_assert(escp::kExitTooManySheets == kRenderTooManySheets, "the editor reads this code");
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

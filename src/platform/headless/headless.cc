@@ -189,7 +189,7 @@ struct Headless::Impl final : Host {
   // A wait with a limit is rest as well: the program waits for a busy printer, and nothing
   // changes until a key comes or the test changes the printer's status (SetPrinterStatus).
   // Virtual time does not pass, so a printer that stays busy keeps the program resting.
-  void PumpFor(int) override {
+  void PumpFor(int ms) override {
     std::unique_lock lk(M);
     if (StopRequested) throw HeadlessStop{};
     bool moved = MoveScript();
@@ -200,7 +200,12 @@ struct Headless::Impl final : Host {
     Waiting = true;
     TimedWait = true;
     Cv.notify_all();
-    Cv.wait(lk, [&] { return !Script.empty() || StopRequested || EndingPosted || Woken; });
+    auto wake = [&] { return !Script.empty() || StopRequested || EndingPosted || Woken; };
+    if (PcPrinterJobRunning()) {
+      Cv.wait_for(lk, std::chrono::milliseconds(ms), wake);  // a job may end meanwhile
+    } else {
+      Cv.wait(lk, wake);
+    }
     Waiting = false;
     TimedWait = false;
     Woken = false;
@@ -435,6 +440,19 @@ void Headless::Settle() {
     return;
   }
   impl_->SettleLocked(lk);
+}
+
+bool Headless::SettlePrinterJobs(int seconds) {
+  auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  for (;;) {
+    Settle();
+    {
+      std::lock_guard lk(impl_->M);
+      if (impl_->EndedFlag || !BiosPrinterJobsPending()) return true;
+    }
+    if (std::chrono::steady_clock::now() >= limit) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 bool Headless::Ended() const {

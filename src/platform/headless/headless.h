@@ -149,6 +149,11 @@ class Headless {
   // The status the printer shows; -1 = the real one. A program resting while it waits for a
   // busy printer wakes to look again (Settle then waits for it to rest anew).
   void SetPrinterStatus(int status);
+  // Settles until no print job handed on in the background runs or waits to be looked at (its
+  // outcome shown, or its question asked), at most `seconds` of real time; false when the jobs
+  // were still pending then. While a job runs, a program waiting for keys looks again every few
+  // tens of milliseconds of real time.
+  bool SettlePrinterJobs(int seconds = 60);
   FileFaults& Faults();
   void SetHeapCapacity(int64_t bytes);
   int64_t HeapCapacity() const;

@@ -1,0 +1,121 @@
+// The jobs of a printer target that needs a conversion: each finished job is handed to the
+// render program and runs in the background, one at a time and in order, while the editor goes
+// on taking keys; the editor learns each job's outcome when it looks (BiosPrinterJobOutcome).
+#include <string>
+#include <vector>
+
+#include "platform/charset.h"
+#include "platform/pc_state.h"
+#include "platform/render_program.h"
+
+namespace {
+
+// The program gives up on a silent server by itself (a few tens of seconds for each exchange);
+// past this a run is stopped, whatever holds it, and the job counts as not printed. A job the
+// user has asked to print whole, however many sheets it has, may take as long as it takes.
+constexpr int kPrintLimitMs = 180 * 1000;
+constexpr const char kMaxSheetsOption[] = "--max-sheets=";
+
+// The title in UTF-8: the editor's own bytes through its character set.
+std::string Utf8Title(const std::string& title) {
+  std::string out;
+  for (unsigned char c : title) {
+    char32_t u = kCharsetUnicode[c];
+    if (u < 0x80) {
+      out += static_cast<char>(u);
+    } else if (u < 0x800) {
+      out += static_cast<char>(0xC0 | (u >> 6));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (u >> 12));
+      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
+  return out;
+}
+
+void DropFirstJob() {
+  DropRenderRun(Pc.PrinterJobs.front().Run);
+  Pc.PrinterJobs.pop_front();
+}
+
+// Starts the first job when none runs; a job that cannot be started is dropped as not printed.
+// False when the first job could not be started (the caller reports it).
+bool StartFirstJob() {
+  if (Pc.PrinterJobs.empty()) return true;
+  PcPrintJob& job = Pc.PrinterJobs.front();
+  if (job.Started) return true;
+  job.Started = StartRenderRun(RenderProgramPath(), job.Args, job.Run);
+  return job.Started;
+}
+
+}  // namespace
+
+uint8_t BiosPrinterEndJob(const std::string& title, int pins, int askOverSheets) {
+  if (!Pc.PrinterCups) return kPrinterReady;  // a file or a device: nothing to do
+  std::vector<uint8_t> bytes;
+  bytes.swap(Pc.PrinterJob);
+  if (bytes.empty()) return kPrinterReady;  // nothing was sent: no sheet to print
+  PcPrintJob job;
+  job.Args = {"--print=" + Pc.PrinterCupsQueue, "--title=" + Utf8Title(title),
+              "--pins=" + std::to_string(pins)};
+  if (!Pc.PrinterKeepDir.empty()) job.Args.push_back("--keep=" + Pc.PrinterKeepDir);
+  if (askOverSheets > 0) job.Args.push_back(kMaxSheetsOption + std::to_string(askOverSheets));
+  job.Args.push_back("--");
+  job.Args.push_back("-");
+  job.Run.LimitMs = kPrintLimitMs;
+  if (RenderProgramPath().empty()) return kPrinterIoError;
+  job.Run.Stream = RenderJobStream(bytes);
+  if (job.Run.Stream < 0) return kPrinterIoError;
+  Pc.PrinterJobs.push_back(std::move(job));
+  if (Pc.PrinterJobs.size() == 1 && !StartFirstJob()) {
+    DropFirstJob();
+    return kPrinterIoError;
+  }
+  return kPrinterReady;
+}
+
+PrinterJobOutcome BiosPrinterJobOutcome() {
+  if (Pc.PrinterJobs.empty() || Pc.PrinterJobs.front().Asking) return PrinterJobOutcome::None;
+  PcPrintJob& job = Pc.PrinterJobs.front();
+  PrinterJobOutcome outcome = PrinterJobOutcome::Failed;
+  int code = -1;
+  if (job.Started && !RenderRunEnded(job.Run, code)) return PrinterJobOutcome::None;
+  if (job.Started && code == kRenderTooManySheets) {
+    job.Asking = true;
+    return PrinterJobOutcome::ManySheets;
+  }
+  if (job.Started && code == 0) outcome = PrinterJobOutcome::Printed;
+  DropFirstJob();
+  StartFirstJob();  // the next job; one that cannot start is the next outcome, a failure
+  return outcome;
+}
+
+void BiosPrinterGoOn(bool printAll) {
+  if (Pc.PrinterJobs.empty() || !Pc.PrinterJobs.front().Asking) return;
+  PcPrintJob& job = Pc.PrinterJobs.front();
+  if (!printAll) {
+    DropFirstJob();
+  } else {
+    std::vector<std::string> args;
+    for (const std::string& a : job.Args) {
+      if (a.rfind(kMaxSheetsOption, 0) != 0) args.push_back(a);
+    }
+    job.Args = args;
+    job.Asking = false;
+    job.Started = false;
+    job.Run.LimitMs = 0;
+  }
+  StartFirstJob();  // a failure to start comes as the job's outcome
+}
+
+bool BiosPrinterJobsPending() {
+  return !Pc.PrinterJobs.empty() && !Pc.PrinterJobs.front().Asking;
+}
+
+bool PcPrinterJobRunning() { return !Pc.PrinterJobs.empty() && Pc.PrinterJobs.front().Started; }
+
+void PcDropPrinterJobs() {
+  while (!Pc.PrinterJobs.empty()) DropFirstJob();
+}
