@@ -90,6 +90,9 @@ RenderRequest ParseRenderArgs(const std::vector<std::string>& args) {
       } else {
         r.MaxSheets = static_cast<int>(sheets);
       }
+    } else if (OptionValue(args, i, "--keep-like", value, r.Error)) {
+      r.KeepLike = value;
+      if (r.KeepLike.empty() && r.Error.empty()) r.Error = "--keep-like needs a file";
     } else if (OptionValue(args, i, "--keep", value, r.Error)) {
       r.KeepDir = value;
       if (r.KeepDir.empty() && r.Error.empty()) r.Error = "--keep needs a directory";
@@ -100,7 +103,9 @@ RenderRequest ParseRenderArgs(const std::vector<std::string>& args) {
       r.Error = "unknown option " + a;
     }
   }
-  if (r.Error.empty() && !r.Help && r.Print) {
+  if (r.Error.empty() && !r.Help && !r.KeepLike.empty() && r.KeepDir.empty()) {
+    r.Error = "--keep-like goes with --keep";
+  } else if (r.Error.empty() && !r.Help && r.Print) {
     if (!r.PngDir.empty()) {
       r.Error = "--png does not go with --print";
     } else if (files.size() != 1) {
@@ -125,7 +130,7 @@ std::vector<std::string> RenderUsage() {
   return {
       "Usage: yorla-render [--pins 9|24] [--paper a4|letter] [--png DIR] IN.prn OUT.pdf",
       "       yorla-render --print[=QUEUE] [--title TEXT] [--keep DIR] [--timeout SEC]",
-      "                    [--max-sheets N]",
+      "                    [--keep-like FILE] [--max-sheets N]",
       "                    [--pins 9|24] [--paper a4|letter] IN.prn",
       "Prints a captured ESC/P printer stream (such as Yorla's lpt1.prn) as PDF pages:",
       "one page per sheet the printer would have ejected (a form feed or a full page).",
@@ -142,6 +147,7 @@ std::vector<std::string> RenderUsage() {
       "  --title TEXT         the job's and the PDF's title (default: IN.prn's name)",
       "  --keep DIR           keep a job the queue refuses as DIR/NAME.pdf (NAME from",
       "                       the title; never over an existing file)",
+      "  --keep-like FILE     ... with the access (mode, group) of FILE",
       "  --timeout SEC        how long to wait for CUPS to answer (default 30); a",
       "                       server that does not answer in time refuses the job",
       "  --max-sheets N       a job of more than N sheets is neither printed nor",

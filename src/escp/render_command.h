@@ -24,6 +24,7 @@ struct RenderRequest {
   std::string Queue;   // the queue printed on ("" = the default queue)
   std::string Title;   // the document's title ("" = the input file's name)
   std::string KeepDir; // where a job the queue refuses is kept as a PDF ("" = not kept)
+  std::string KeepLike;  // the file whose access the kept PDF gets ("" = a new file's)
   int TimeoutSeconds = kPrintAnswerSeconds;  // for each exchange with the CUPS server
   int MaxSheets = 0;   // a job of more sheets is neither printed nor written; 0 = no limit
   bool Help = false;

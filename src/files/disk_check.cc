@@ -17,14 +17,6 @@ constexpr int32_t kQuestionRow = 10;
 // A literal, not a std::string: nothing is allocated before the program runs.
 constexpr char kFileExists[] = "File exists. Continue (Y/N)?   ";
 
-// A message's text as a question: without the blank after the number, one blank at its end.
-std::string Question(int n) {
-  std::string text = MessageText(n);
-  size_t start = text.find_first_not_of(' ');
-  text = start == std::string::npos ? std::string() : text.substr(start);
-  return text + " ";
-}
-
 }  // namespace
 
 void RememberDiskFile(const std::string& name) {
@@ -37,7 +29,7 @@ bool MayWriteOver(const std::string& name) {
   DosFileStamp now;
   if (DosGetStamp(name, now) != 0 || !now.Exists) return true;  // nothing there to lose
   if (DiskStamp.Exists && now == DiskStamp) return true;
-  std::string question = DiskStamp.Exists ? Question(kMsgChangedOnDisk) : kFileExists;
+  std::string question = DiskStamp.Exists ? MessageQuestion(kMsgChangedOnDisk) : kFileExists;
   if (AskYesNo(kQuestionRow, question) != 'Y') return false;
   // The version on disk is written over knowingly: it is kept as the backup first.
   FileOnDisk = true;

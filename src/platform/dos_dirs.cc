@@ -205,8 +205,9 @@ int Replace(const std::string& from, const std::string& target, bool followLink)
   DosTarget b;
   int rc = ResolveDosPath(target, DosWant::NewFile, b);
   if (rc != 0) return rc;
-  if (b.IsDir || b.IsMount) return kDosAccessDenied;
+  if (b.IsDir || b.IsMount || b.IsProgramFile) return kDosAccessDenied;
   std::string real = followLink ? FollowLinks(b.Host) : b.Host;
+  if (IsProgramHost(real)) return kDosAccessDenied;
   struct stat st;
   bool exists = (followLink ? stat(real.c_str(), &st) : lstat(real.c_str(), &st)) == 0;
   bool link = exists && S_ISLNK(st.st_mode);

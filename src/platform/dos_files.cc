@@ -49,11 +49,7 @@ DosHandle AddFile(std::unique_ptr<DosOpenFile> f) {
   return kFirstDosHandle + static_cast<int>(Dos.Files.size()) - 1;
 }
 
-bool IsProgram(const DosTarget& t) {
-  if (t.IsProgramFile) return true;
-  FileId id = IdOfHostFile(t.Host);
-  return SameFile(id, Dos.ProgramId) || SameFile(id, Dos.SelfId);
-}
+bool IsProgram(const DosTarget& t) { return t.IsProgramFile || IsProgramHost(t.Host); }
 
 // A file that goes to disk at its close has its bytes sent on their way while it is written,
 // so the wait at the close is short.
@@ -216,6 +212,9 @@ int DosCreateBeside(const std::string& target, DosHandle& h, std::string& tempPa
   if (t.IsDir) return kDosAccessDenied;
   if (!HandleFree()) return kDosTooManyFiles;
   std::string real = followLink ? FollowLinks(t.Host) : t.Host;
+  // Nothing made to take a file's place may take the program's (a copy or a save onto
+  // C:\YORLA\YORLA.EXE, or onto the program under its own path), as Rename and Erase refuse it.
+  if (t.IsProgramFile || IsProgramHost(real)) return kDosAccessDenied;
   struct stat st;
   const struct stat* access = nullptr;
   if ((followLink ? stat(real.c_str(), &st) : lstat(real.c_str(), &st)) == 0 && !S_ISLNK(st.st_mode)) {
@@ -387,8 +386,11 @@ int DosClose(DosHandle h) {
   }
   if (file->Copying) {
     if (rc == 0) {
+      const bool program = IsProgramHost(file->RealHost);
       int err = PlaceBeside(file->Copy, file->RealHost, true);
       if (err != 0) rc = DosErrorFromErrno(err, DosOp::Write);
+      // The rewritten program is a new file: it is known as the program from now on.
+      if (err == 0 && program) Dos.ProgramId = IdOfHostFile(file->RealHost);
     }
     DropBeside(file->Copy);  // closes the descriptor; removes the copy's name if it was not placed
     return rc;

@@ -94,6 +94,11 @@ bool SameFile(const FileId& a, const FileId& b) {
   return a.Known && b.Known && a.Dev == b.Dev && a.Ino == b.Ino;
 }
 
+bool IsProgramHost(const std::string& host) {
+  const FileId id = IdOfHostFile(host);
+  return SameFile(id, Dos.ProgramId) || SameFile(id, Dos.SelfId);
+}
+
 void DosConfigure(const std::string& startDir, const std::string& programDir,
                   const std::string& programFile, const std::vector<std::string>& args) {
   DosCloseAll();

@@ -106,6 +106,8 @@ constexpr int kMaxDosFiles = 250;
 
 FileId IdOfHostFile(const std::string& host);  // Known false when it cannot be stat'ed
 bool SameFile(const FileId& a, const FileId& b);
+// The host path (links followed) is the program file or this process's executable.
+bool IsProgramHost(const std::string& host);
 
 // Closes every file a run left open, as DOS does when a program ends (also at the process's
 // exit); replacement files the program never closed are removed.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/charset.h"
+#include "platform/dos_paths.h"
 #include "platform/pc_state.h"
 #include "platform/render_program.h"
 
@@ -60,7 +61,14 @@ uint8_t BiosPrinterEndJob(const std::string& title, int pins, int askOverSheets)
   PcPrintJob job;
   job.Args = {"--print=" + Pc.PrinterCupsQueue, "--title=" + Utf8Title(title),
               "--pins=" + std::to_string(pins)};
-  if (!Pc.PrinterKeepDir.empty()) job.Args.push_back("--keep=" + Pc.PrinterKeepDir);
+  if (!Pc.PrinterKeepDir.empty()) {
+    job.Args.push_back("--keep=" + Pc.PrinterKeepDir);
+    // A refused job's PDF is as private as the file printed.
+    DosTarget printed;
+    if (ResolveDosPath(title, DosWant::File, printed) == 0 && printed.Exists && !printed.IsDir) {
+      job.Args.push_back("--keep-like=" + printed.Host);
+    }
+  }
   if (askOverSheets > 0) job.Args.push_back(kMaxSheetsOption + std::to_string(askOverSheets));
   job.Args.push_back("--");
   job.Args.push_back("-");

@@ -3,6 +3,7 @@
 #include "settings/save_settings.h"
 
 #include "settings/settings_block.h"
+#include "ui/dialogs.h"
 #include "ui/messages.h"
 
 namespace {
@@ -11,6 +12,8 @@ const std::string kProgramFileName = "yorla.exe";
 constexpr int kMsgCannotOpen = 206;
 constexpr int kMsgNotFound = 207;
 constexpr int kMsgDiskFull = 39;
+constexpr int kMsgSaveSettings = 239;  // Save settings (Y/N)?
+constexpr int32_t kQuestionRow = 10;
 constexpr int kMarkerLength = 9;
 constexpr int kTickHz = 200;
 constexpr int kTickMs = 5;
@@ -108,4 +111,8 @@ void SaveSettings() {
   p = ScanForMarker(file, p + kRegion2Size, SettingsBlock.Marker3);
   if (p >= 0 && !WriteRegion(file, p, SettingsBlock.Region3, kRegion3Size)) return;
   CloseShowing(file);
+}
+
+void SaveSettingsCommand() {
+  if (AskYesNo(kQuestionRow, MessageQuestion(kMsgSaveSettings)) == 'Y') SaveSettings();
 }

@@ -14,6 +14,9 @@ constexpr int64_t kSettingsSearchStart = 0;
 // over the places behind their markers in the program file. Reports its own errors; the
 // settings in memory stay as they are.
 void SaveSettings();
+// The menu item: asks "Save settings (Y/N)?" first (a stray ESC, O, S must not rewrite the
+// program for everyone using it); Y, in either layout, saves.
+void SaveSettingsCommand();
 
 // Looks in the open file from `start` for the nine characters of `marker` (length byte first)
 // and yields the position just behind them, or -1 after showing message 207 and closing the

@@ -66,7 +66,7 @@ constexpr MenuItemRow kOptionsItems[] = {
     {nullptr, kKeyboardDisplayItem, ToggleKeyboardDisplayOption, kCloses},
     {nullptr, kDownloadItem, ToggleDownload, kStays},
     {nullptr, kPinsItem, TogglePins, kStays},
-    {nullptr, kSaveSettingsItem, SaveSettings, kCloses},
+    {nullptr, kSaveSettingsItem, SaveSettingsCommand, kCloses},
 };
 
 // The marker items end in the marker character itself; the marker is typed into the text once

@@ -93,3 +93,10 @@ std::string MessageText(int n) {
   }
   return " Error Message (" + std::to_string(n) + ")  - not found";
 }
+
+std::string MessageQuestion(int n) {
+  std::string text = MessageText(n);
+  const size_t start = text.find_first_not_of(' ');
+  text = start == std::string::npos ? std::string() : text.substr(start);
+  return text + " ";
+}

@@ -12,5 +12,8 @@ bool ShowMessage(int n);      // shows message n until ESC; false (nothing shown
 // The same with a detail after the text (a name, a line number).
 bool ShowMessageWith(int n, const std::string& detail);
 std::string MessageText(int n);
+// A message that asks (Y/N), as a question box shows it: without the blank after the number, one
+// blank at its end.
+std::string MessageQuestion(int n);
 std::string FindSupportFile(const std::string& name);  // does not return when not found
 [[noreturn]] void FatalError(const std::string& text);

@@ -1,6 +1,6 @@
 # Options saved into the program file, as a new user would: in a copy of the built program
 # directory, the right margin set to 60 and word wrap turned off from the Options menu, Save
-# settings, the copy started again: the Options menu shows both, typing past column 60 does not
+# settings (asked, and answered Y), the copy started again: the Options menu shows both, typing past column 60 does not
 # wrap, and the rewritten program still starts and keeps its run bit.
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
@@ -34,8 +34,10 @@ e2e_keys Enter
 e2e_wait_for "Right margin:      60"
 e2e_type w
 e2e_wait_for "Word wrap         OFF"
-start=$SECONDS
 e2e_type s
+e2e_wait_for "Save settings (Y/N)?"  # asked first
+start=$SECONDS
+e2e_type y
 e2e_wait_gone "Save settings"  # Save settings closes the menu
 echo "Save settings took about $((SECONDS - start)) s"
 e2e_keys C-k x

@@ -115,8 +115,18 @@ TEST(RenderCommand, MaxSheetsCommandLines) {
     std::string line;
     for (const std::string& a : c.Line) line += a + " ";
     EXPECT_EQ(!r.Error.empty(), c.MaxSheets < 0) << line << r.Error;
-    if (c.MaxSheets >= 0) EXPECT_EQ(r.MaxSheets, c.MaxSheets) << line;
+    if (c.MaxSheets >= 0) {
+      EXPECT_EQ(r.MaxSheets, c.MaxSheets) << line;
+    }
   }
+}
+
+TEST(RenderCommand, KeepLikeCommandLines) {
+  escp::RenderRequest r = escp::ParseRenderArgs({"--print", "--keep=d", "--keep-like", "f", "-"});
+  EXPECT_EQ(r.Error, "");
+  EXPECT_EQ(r.KeepLike, "f");
+  EXPECT_NE(escp::ParseRenderArgs({"--print", "--keep-like=f", "-"}).Error, "") << "no --keep";
+  EXPECT_NE(escp::ParseRenderArgs({"--print", "--keep=d", "--keep-like=", "-"}).Error, "");
 }
 
 // The number of pages pdfinfo finds, or -1 without pdfinfo.
@@ -205,7 +215,10 @@ TEST(RenderCommand, AJobOfTooManySheetsIsNotPrinted) {
       << dir.Read("err.txt");
   EXPECT_FALSE(dir.Exists("three.pdf"));
   EXPECT_EQ(print("two.prn"), 1) << "refused by the server, as the limit lets it go on";
-  EXPECT_EQ(PdfPages(dir / "two.pdf") != -1 ? PdfPages(dir / "two.pdf") : 2, 2);
+  int pages = PdfPages(dir / "two.pdf");
+  if (pages >= 0) {
+    EXPECT_EQ(pages, 2);
+  }
 }
 
 // A server that takes the connection and never answers: the job is refused after the

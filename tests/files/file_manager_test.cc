@@ -3,6 +3,7 @@
 #include "files/file_commands.h"
 #include "files/file_manager.h"
 #include "files_fixture.h"
+#include "support/temp_dir.h"
 #include "ui/messages.h"
 
 namespace {
@@ -221,6 +222,68 @@ TEST_F(FileManager, CopyOntoAFullDiskLeavesTheOldTargetWhole) {
   EXPECT_EQ(Pc->Finish(), 0);
   EXPECT_EQ(ReadHostFile(Host("b.txt")), "old target");
   EXPECT_EQ(DirNames(), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
+// A program directory of its own, whose program file a copy or a save might hit: as
+// C:\YORLA\YORLA.EXE, or by its own path.
+class OntoTheProgram : public FileManager {
+ protected:
+  void SetUp() override {
+    program_.Write("Yorla.msg", ReadHostFile(std::string(YORLA_BUILD_DIR) + "/Yorla.msg"));
+    program_.Write("yorla", kProgram);
+    ProgramDir = program_.Path();
+    ProgramFile = program_ / "yorla";
+    FileManager::SetUp();
+  }
+  // The names the program file goes by.
+  std::vector<std::string> ProgramNames() const {
+    return {"C:\\YORLA\\YORLA.EXE", DosPathOf(program_ / "yorla")};
+  }
+  static constexpr const char* kProgram = "the program's bytes";
+  TempDir program_;
+};
+
+// As root on an installed system a replaced program would fail to start for every user; Rename
+// and Erase refuse it, and so do copY and Save As, after Y as before it.
+TEST_F(OntoTheProgram, CopyOntoTheProgramFileIsRefused) {
+  for (const std::string& target : ProgramNames()) {
+    SCOPED_TRACE(target);
+    WriteHostFile(Host("a.txt"), "a text");
+    Run([] { CopyFileCommand(); });
+    Answer("a.txt");
+    Answer(target);
+    Pc->Type("y");
+    Pc->Settle();
+    EXPECT_EQ(LastMessage, 201);  // Cannot create the target file
+    Pc->Esc();
+    EXPECT_EQ(Pc->Finish(), 0);
+    EXPECT_EQ(program_.Read("yorla"), kProgram);
+    ExpectTextUntouched();
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(OntoTheProgram, SaveAsOntoTheProgramFileIsRefused) {
+  for (const std::string& target : ProgramNames()) {
+    SCOPED_TRACE(target);
+    bool saved = true;
+    Run([&saved] {
+      SaveAsName.clear();
+      saved = WriteNamedFile(false);
+    });
+    Answer(target);
+    Pc->Type("y");  // File exists. Continue
+    Pc->Settle();
+    EXPECT_EQ(LastMessage, 5);
+    Pc->Esc();
+    EXPECT_EQ(Pc->Finish(), 0);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(program_.Read("yorla"), kProgram);
+    ExpectTextUntouched();
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(FileManager, CopyOfTheEditedFileLeavesTheTextAlone) {

@@ -143,6 +143,7 @@ class FilesDir : public ::testing::Test {
     config.StartDir = Dir;
     config.Args = Args;
     config.ProgramDir = ProgramDir;
+    config.ProgramFile = ProgramFile;
     Pc = std::make_unique<Headless>(config);
   }
   void TearDown() override {
@@ -176,6 +177,7 @@ class FilesDir : public ::testing::Test {
 
   std::vector<std::string> Args;
   std::string ProgramDir;  // mounted as C:\YORLA\; "" = the build directory
+  std::string ProgramFile;  // appears as C:\YORLA\YORLA.EXE; "" = the running binary
   std::string Dir, DosDir;
   std::unique_ptr<Headless> Pc;
 };

@@ -186,7 +186,7 @@ TEST_F(DosTest, ProgramFileOpenedButNotWrittenStaysAsItWas) {
 }
 
 // The program file may lie outside the mounted directory (a build tree, a link in bin/): its copy
-// and any replacement are made beside the file itself.
+// is made beside the file itself, and no replacement from elsewhere may take its place.
 TEST_F(DosTest, ProgramFileElsewhereIsRewrittenWhereItLies) {
   MakeDir("bin");
   WriteHost("bin/yorla-1.05", "0123456789");
@@ -203,11 +203,10 @@ TEST_F(DosTest, ProgramFileElsewhereIsRewrittenWhereItLies) {
   ASSERT_EQ(lstat(Host("bin/yorla").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
 
+  // Nothing is made to take the program's place (a copy or a save onto it), under either name.
   std::string temp;
-  ASSERT_EQ(DosCreateBeside("C:\\YORLA\\YORLA.EXE", h, temp), 0);
-  DosClose(h);
-  EXPECT_EQ(temp.substr(0, cwd_.size() + 5), cwd_ + "\\BIN\\");
-  EXPECT_EQ(DosDelete(temp), 0);
+  EXPECT_EQ(DosCreateBeside("C:\\YORLA\\YORLA.EXE", h, temp), 5);
+  EXPECT_EQ(DosCreateBeside("BIN\\YORLA-1.05", h, temp), 5);
   EXPECT_EQ(Find("BIN\\*.*"), (std::vector<std::string>{"YORLA", "YORLA-1.05"}));
   EXPECT_EQ(Find("PROG\\*.*"), (std::vector<std::string>{"YORLA"}));
 }

@@ -5,6 +5,8 @@
 // the glyphs' dots; and a text printed through a CUPS queue of a test's own arrives as one PDF.
 #include <cups/cups.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -206,6 +208,32 @@ int PdfPages(const std::string& path) {
   return pages;
 }
 
+// A refused job's PDF is kept with the access of the printed file, as a backup would be: a
+// letter only its owner may read does not become a PDF everybody may read.
+TEST(PrintThroughCups, AKeptPdfHasTheAccessOfThePrintedFile) {
+  setenv("CUPS_SERVER", "127.0.0.1:1", 1);
+  cupsSetServer(nullptr);
+  for (mode_t mode : {0600, 0640, 0664}) {
+    TempDir dir;
+    dir.Write("letter.txt", kText);
+    ASSERT_EQ(chmod((dir / "letter.txt").c_str(), mode), 0);
+    mode_t mask = umask(022);
+    Headless pc({.Args = {"--printer=cups:nowhere", "letter.txt"}, .StartDir = dir.Path()});
+    PrintTheText(pc);
+    pc.Esc();
+    pc.Esc();
+    pc.Pause(1100);
+    EXPECT_TRUE(pc.SettlePrinterJobs());
+    umask(mask);
+    struct stat st;
+    ASSERT_EQ(stat((dir / "letter.pdf").c_str(), &st), 0) << "the PDF was kept";
+    EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+    EXPECT_EQ(pc.Finish(), kStillRunning);
+  }
+  unsetenv("CUPS_SERVER");
+  cupsSetServer(nullptr);
+}
+
 bool ScreenShows(const Headless& pc, const std::string& text) {
   for (int row = 1; row <= 25; ++row) {
     if (pc.RowText(row).find(text) != std::string::npos) return true;
@@ -278,7 +306,9 @@ TEST(PrintThroughCups, AJobOfManySheetsAsksBeforeItGoesOn) {
   ASSERT_TRUE(pc.SettlePrinterJobs());
   EXPECT_TRUE(ScreenShows(pc, fault)) << "refused by the server";
   int pages = PdfPages(dir / "many.pdf");
-  if (pages >= 0) EXPECT_EQ(pages, 301);
+  if (pages >= 0) {
+    EXPECT_EQ(pages, 301);
+  }
   pc.Esc();
   pc.Settle();
 
@@ -288,7 +318,9 @@ TEST(PrintThroughCups, AJobOfManySheetsAsksBeforeItGoesOn) {
   EXPECT_FALSE(ScreenShows(pc, question));
   EXPECT_TRUE(ScreenShows(pc, fault));
   pages = PdfPages(dir / "some.pdf");
-  if (pages >= 0) EXPECT_EQ(pages, 300);
+  if (pages >= 0) {
+    EXPECT_EQ(pages, 300);
+  }
   EXPECT_EQ(pc.Finish(), kStillRunning);
   unsetenv("CUPS_SERVER");
   cupsSetServer(nullptr);

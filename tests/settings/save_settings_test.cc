@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "edit/line_edit.h"
+#include "frame/keyboard.h"
 #include "frame/main_loop.h"
 #include "platform/headless/headless.h"
 #include "print/printer_fonts.h"
@@ -139,6 +140,64 @@ TEST_F(ProgramCopy, AProgramFileInTheStartDirIsNeverWritten) {
   const std::string saved = Program();
   ASSERT_EQ(saved.size(), original_.size());
   EXPECT_EQ(static_cast<uint8_t>(saved[RegionAt(saved, Marker(2)) + 5]), 60);
+}
+
+// The Options item asks first: a stray ESC (from a junk sequence) followed by O and S must not
+// rewrite the program file for everyone using it. N or ESC leave it; Y saves, in either layout.
+TEST_F(ProgramCopy, SaveSettingsFromTheMenuAsksFirst) {
+  start_.Write("letter.txt", "text\r\n");
+  HeadlessConfig config = Config();
+  config.Args = {"letter.txt"};
+  Headless pc(config);
+  pc.Start();
+  pc.Type(" ");  // the title box
+  pc.Settle();
+  auto asked = [&pc] {
+    for (int row = 1; row <= 25; ++row) {
+      if (pc.RowText(row).find("Save settings (Y/N)?") != std::string::npos) return true;
+    }
+    return false;
+  };
+  auto menuSave = [&pc] {
+    pc.Esc();
+    pc.Type("o");
+    pc.Type("s");
+    pc.Settle();
+  };
+  // Insert mode off from the menu, which stays open: a setting to save.
+  pc.Esc();
+  pc.Type("o");
+  pc.Type("i");
+  pc.Esc();
+  pc.Esc();
+  pc.Settle();
+  menuSave();
+  EXPECT_TRUE(asked());
+  pc.Type("x");  // no answer: still asked
+  pc.Settle();
+  EXPECT_TRUE(asked());
+  pc.Type("n");
+  pc.Settle();
+  EXPECT_FALSE(asked());
+  EXPECT_TRUE(Program() == original_) << "the program file was written";
+  menuSave();
+  pc.Esc();
+  pc.Settle();
+  EXPECT_FALSE(asked());
+  EXPECT_TRUE(Program() == original_) << "the program file was written";
+  // The Russian layout (F12): the key of Y gives the answer all the same.
+  pc.SetFlags(kFlagScrollLock);
+  menuSave();
+  EXPECT_TRUE(asked());
+  pc.Type("y");
+  pc.Settle();
+  EXPECT_FALSE(asked());
+  EXPECT_EQ(LastMessage, 0);
+  const std::string saved = Program();
+  ASSERT_EQ(saved.size(), original_.size());
+  EXPECT_TRUE(saved != original_) << "nothing saved";
+  EXPECT_NE(saved.find("Insert            OFF"), std::string::npos);
+  EXPECT_EQ(pc.Finish(), kStillRunning);
 }
 
 // The spelling marks switch lies behind the third marker; a program file without that marker (as

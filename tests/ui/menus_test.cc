@@ -197,7 +197,9 @@ TEST_F(Menus, SelectionLetters) {
   Esc();
 
   Keys("o");
-  Keys("s");  // in Options, S is Save settings, carried out at once, into the program file
+  Keys("s");  // in Options, S is Save settings: asked first, then into the program file
+  EXPECT_NE(ScreenDump(*pc).find("Save settings (Y/N)?"), std::string::npos) << ScreenDump(*pc);
+  Keys("y");
   EXPECT_EQ(Hint(), "ESC for pulldown menu");  // Save settings closes the menu
   const std::string program = dir.Read("program/yorla.exe");
   EXPECT_EQ(program.size(), 65536u + 10 + 222 + 10 + 13);

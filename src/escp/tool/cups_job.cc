@@ -4,6 +4,7 @@
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -105,8 +106,29 @@ bool SubmitCupsPdf(const std::string& queue, const std::string& title,
   return true;
 }
 
+namespace {
+
+// Gives the open file `fd` the access of the file `like`: its owner (root only), its group
+// where this user may give it, its mode without set-ID bits; where the group differs the
+// group's bits are cut to the others'.
+void TakeAccessOf(int fd, const std::string& like) {
+  struct stat model, cur;
+  if (stat(like.c_str(), &model) != 0 || fstat(fd, &cur) != 0) return;
+  uid_t uid = geteuid() == 0 && cur.st_uid != model.st_uid ? model.st_uid : static_cast<uid_t>(-1);
+  gid_t gid = cur.st_gid != model.st_gid ? model.st_gid : static_cast<gid_t>(-1);
+  if (uid != static_cast<uid_t>(-1) || gid != static_cast<gid_t>(-1)) (void)!fchown(fd, uid, gid);
+  if (fstat(fd, &cur) != 0) return;
+  mode_t mode = model.st_mode & 0666;
+  if (cur.st_gid != model.st_gid) {
+    mode = (mode & ~static_cast<mode_t>(070)) | (mode & ((mode & 07) << 3));
+  }
+  (void)!fchmod(fd, mode);
+}
+
+}  // namespace
+
 std::string KeepJobPdf(const std::string& dir, const std::string& title,
-                       const std::vector<uint8_t>& pdf) {
+                       const std::vector<uint8_t>& pdf, const std::string& like) {
   std::string base = title.substr(title.find_last_of("/\\:") + 1);
   base = base.substr(0, base.rfind('.'));
   std::string stem;
@@ -119,9 +141,12 @@ std::string KeepJobPdf(const std::string& dir, const std::string& title,
     std::string path = prefix + stem;
     if (n > 0) path.append("-").append(std::to_string(n));
     path += ".pdf";
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // Made for its owner alone until it has the access it is to have.
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                  like.empty() ? 0666 : 0600);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return "";
+    if (!like.empty()) TakeAccessOf(fd, like);  // failing that, it stays its owner's alone
     size_t done = 0;
     while (done < pdf.size()) {
       ssize_t w = write(fd, pdf.data() + done, pdf.size() - done);
@@ -187,7 +212,7 @@ int RunPrint(const escp::RenderRequest& request, const uint8_t* font8x16,
                        std::to_string(request.TimeoutSeconds) + " seconds");
   }
   if (!request.KeepDir.empty()) {
-    std::string kept = KeepJobPdf(request.KeepDir, title, pdf);
+    std::string kept = KeepJobPdf(request.KeepDir, title, pdf, request.KeepLike);
     messages.push_back(kept.empty() ? "the PDF could not be kept in " + request.KeepDir
                                     : "kept as " + kept);
   }

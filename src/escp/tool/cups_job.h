@@ -16,10 +16,12 @@ bool CupsQueueUsesLetter(const std::string& queue);
 bool SubmitCupsPdf(const std::string& queue, const std::string& title,
                    const std::vector<uint8_t>& pdf, std::string& error);
 // Writes the PDF of a job that could not be printed into `dir` under a name made from the
-// title ("LETTER.TXT" gives letter.pdf, then letter-1.pdf, ...), never over an existing file.
-// Yields the path written, or "" when nothing could be written.
+// title ("LETTER.TXT" gives letter.pdf, then letter-1.pdf, ...), never over an existing file,
+// with the access of the file `like` (its mode without set-ID bits, and its group where this
+// user may give it; else the group gets no more than others), as a backup of it would have; a
+// new file's access without one. Yields the path written, or "" when nothing could be written.
 std::string KeepJobPdf(const std::string& dir, const std::string& title,
-                       const std::vector<uint8_t>& pdf);
+                       const std::vector<uint8_t>& pdf, const std::string& like = "");
 
 // The whole of --print: reads the stream, renders it on the queue's paper (or the one asked
 // for), submits it, and keeps the PDF in the request's KeepDir when the queue refuses it.
