@@ -9,6 +9,7 @@
 #include "screen/output.h"
 #include "screen/window_draw.h"
 #include "search/line_splice.h"
+#include "search/regex_match.h"
 #include "search/search.h"
 #include "text/line_numbers.h"
 #include "text/window.h"
@@ -30,12 +31,38 @@ constexpr int32_t kIndicatorCells = 50;  // row 1 up to the status box
 constexpr uint8_t kLineTooLongMessage = 35;
 constexpr int32_t kQuestionRow = 10;
 
-// The options of this run, with IgnoreCase and WholeWords set for the matchers.
+// The options of this run, with IgnoreCase, WholeWords and RegexSearch set for the matchers.
 SearchSwitches TakeOptions() {
   SearchSwitches s = ReadSearchOptions(SearchOptions);
   IgnoreCase = s.IgnoreCase;
   WholeWords = s.WholeWords;
+  RegexSearch = s.Regex;
+  RegexRanAway = nullptr;
   return s;
+}
+
+// With R the pattern compiled for the run; false, with the message saying why and where, when it
+// does not compile (nothing moves then).
+bool PatternReady(const SearchSwitches& s) {
+  if (!s.Regex) return true;
+  std::string error;
+  const size_t room = kMessageTextRoom - MessageText(kBadPatternMessage).size() - 1;
+  if (CompileRegex(SearchText, s.IgnoreCase, error, room)) return true;
+  EmptyKeyQueue();
+  ShowMessageWith(kBadPatternMessage, error);
+  return false;
+}
+
+// After a run: the message for a match that ran away, with the number of its line; true when
+// there was one.
+bool ReportRunaway() {
+  if (RegexRanAway == nullptr) return false;
+  int64_t n = 1;
+  for (const LineRec* p = RegexRanAway->Prev; p != nullptr; p = p->Prev) ++n;
+  EmptyKeyQueue();
+  ShowMessageWith(kRunawayMessage, std::to_string(n));
+  RegexRanAway = nullptr;
+  return true;
 }
 
 // " Searching..." on row 1 with the cursor hidden, while it lives; the cells are put back.
@@ -98,6 +125,8 @@ void InitSearchGlobals() {
   SearchOptions.clear();
   IgnoreCase = false;
   WholeWords = false;
+  RegexSearch = false;
+  RegexRanAway = nullptr;
   SearchFailed = false;
   LastWasReplace = false;
 }
@@ -108,6 +137,10 @@ void RunFind() {
   LastWasReplace = false;
   RefreshWindows();
   const SearchSwitches s = TakeOptions();
+  if (!PatternReady(s)) {
+    SearchFailed = true;
+    return;
+  }
   if (s.Global) {
     if (s.Backward) {
       TextBottom();
@@ -121,7 +154,7 @@ void RunFind() {
     LineRec* found = SearchOnce(s.Backward, col);
     if (found == nullptr) {
       SearchFailed = true;
-      if (!StoppedByCtrlU()) ReportError(kNotFoundMessage);
+      if (!ReportRunaway() && !StoppedByCtrlU()) ReportError(kNotFoundMessage);
       return;
     }
     // After the match; after an empty one, a position further, so the next step moves on.
@@ -137,6 +170,7 @@ void RunReplace() {
   LastWasReplace = true;
   SearchFailed = true;
   const SearchSwitches s = TakeOptions();
+  if (!PatternReady(s)) return;
   // Without questions the whole replace is one step, the cursor before G moved it included.
   std::optional<UndoScope> oneStep;
   if (s.NoQuery) oneStep.emplace();
@@ -160,7 +194,7 @@ void RunReplace() {
       EndProgress();
     }
     RecountCursorRows();
-    if (StoppedByCtrlU()) return;
+    if (ReportRunaway() || StoppedByCtrlU()) return;
     if (SearchFailed) ReportError(kNotFoundMessage);
     EmptyKeyQueue();
     return;
@@ -188,6 +222,7 @@ void RunReplace() {
     if (len == 0) ++step;
     if (!s.Backward) CurrentWindow->CursorCol += step;
   }
+  if (ReportRunaway()) return;
   if (SearchFailed && !StoppedByCtrlU()) ReportError(kNotFoundMessage);
   EmptyKeyQueue();
 }

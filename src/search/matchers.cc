@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "frame/keyboard.h"
+#include "search/regex_match.h"
 #include "search/search.h"
 #include "ui/progress.h"
 
@@ -121,21 +122,32 @@ int32_t PrevPlain(const LineRec* line, const std::string& pattern, int32_t col) 
 SearchProgressRec SearchProgress;
 int32_t MatchLength = 0;
 
+bool RegexSearch = false;
+
 int32_t NextInLine(const LineRec* line, const std::string& pattern, int32_t col) {
   if (pattern.empty()) return kNone;
+  if (RegexSearch) return RegexNextInLine(line, col, MatchLength);
   MatchLength = static_cast<int32_t>(pattern.size());
   return NextPlain(line, pattern, col);
 }
 
 int32_t PrevInLine(const LineRec* line, const std::string& pattern, int32_t col) {
   if (pattern.empty()) return kNone;
+  if (RegexSearch) return RegexPrevInLine(line, col, MatchLength);
   MatchLength = static_cast<int32_t>(pattern.size());
   return PrevPlain(line, pattern, col);
 }
 
-const std::string& MatchReplacement(const LineRec* /*line*/) { return ReplaceText; }
+const std::string& MatchReplacement(const LineRec* line) {
+  if (!RegexSearch) return ReplaceText;
+  static std::string expanded;
+  expanded = ExpandReplacement(line, ReplaceText);
+  return expanded;
+}
 
-int32_t MatchAtCursorLength() { return static_cast<int32_t>(SearchText.size()); }
+int32_t MatchAtCursorLength() {
+  return RegexSearch ? MatchLength : static_cast<int32_t>(SearchText.size());
+}
 
 // Between two lines, with more lines to search: true when Ctrl-U has stopped the search. A
 // search that runs long counts the lines still ahead of it (once) and shows how far it has come.
@@ -161,6 +173,7 @@ LineRec* FindForward(LineRec* line, const std::string& pattern, int32_t& col) {
       col = c;
       return line;
     }
+    if (RegexRanAway != nullptr) return nullptr;
     if (line->Next == nullptr || SearchInterrupted(line, false)) return nullptr;
     line = line->Next;
     col = 1;
@@ -175,6 +188,7 @@ LineRec* FindBackward(LineRec* line, const std::string& pattern, int32_t& col) {
       col = c;
       return line;
     }
+    if (RegexRanAway != nullptr) return nullptr;
     if (line->Prev == nullptr || SearchInterrupted(line, true)) return nullptr;
     line = line->Prev;
     col = line->Size + 1;  // lowered to where a match can start

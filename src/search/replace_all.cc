@@ -8,6 +8,7 @@
 #include "frame/keyboard.h"
 #include "frame/main_loop.h"
 #include "search/line_splice.h"
+#include "search/regex_match.h"
 #include "search/search.h"
 #include "text/line_numbers.h"
 #include "text/window.h"
@@ -56,6 +57,7 @@ LineOutcome ReplaceInLine(ScratchLine& scratch, int32_t col, bool backward, int6
     const int32_t c = backward ? PrevInLine(line, SearchText, col) : NextInLine(line, SearchText, col);
     if (c == 0) break;
     const int32_t len = MatchLength;
+    // With R the replacement is made from the match before the line changes.
     const std::string& rep = MatchReplacement(line);
     const int32_t r = static_cast<int32_t>(rep.size());
     if (!SpliceMatch(line, c, len, rep, GrowScratch)) {
@@ -103,6 +105,7 @@ void ReplaceWithoutQuery(bool backward, int64_t count) {
     // Only a line with a match is copied.
     const int32_t first = backward ? PrevInLine(line, SearchText, col) : NextInLine(line, SearchText, col);
     if (first == 0) {
+      if (RegexRanAway != nullptr) break;
       LineRec* next = backward ? line->Prev : line->Next;
       if (next == nullptr || SearchInterrupted(line, backward)) break;
       line = next;
@@ -112,6 +115,7 @@ void ReplaceWithoutQuery(bool backward, int64_t count) {
     }
     scratch.Take(line);
     const LineOutcome out = ReplaceInLine(scratch, col, backward, count - made);
+    if (RegexRanAway == &scratch.Line) RegexRanAway = line;
     const bool kept = out.Made > 0 && TakeBack(line, scratch);
     const bool tooLong = out.TooLong || (out.Made > 0 && !kept);
     scratch.Clear();
@@ -129,7 +133,7 @@ void ReplaceWithoutQuery(bool backward, int64_t count) {
       ReportError(kLineTooLongMessage);
       break;
     }
-    if (made >= count) break;
+    if (made >= count || RegexRanAway != nullptr) break;
     LineRec* next = backward ? line->Prev : line->Next;
     if (next == nullptr || SearchInterrupted(line, backward)) break;
     line = next;

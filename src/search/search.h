@@ -21,6 +21,7 @@ extern std::string SearchOptions;  // option letters and a count, at most 80 cha
 // Set from SearchOptions at the start of every find or replace; read by the matchers.
 extern bool IgnoreCase;  // U: compare after UpCaseChar
 extern bool WholeWords;  // W: a match is delimited by WordSeparators or the ends of the line
+extern bool RegexSearch;  // R: SearchText is a regular expression (search/regex_match.h)
 
 extern bool SearchFailed;    // the last find step, or the whole last replace, found nothing
 extern bool LastWasReplace;  // ^L repeats a replace (true) or a find (false)
@@ -35,6 +36,7 @@ struct SearchSwitches {
   bool IgnoreCase = false;  // U
   bool WholeWords = false;  // W
   bool NoQuery = false;     // N: replace without asking
+  bool Regex = false;       // R: the text to find is a regular expression
   int32_t Count = 1;        // the first run of digits; 1 when none, 0 or above 32,767
 };
 
@@ -71,9 +73,10 @@ LineRec* FindBackward(LineRec* line, const std::string& pattern, int32_t& col);
 int32_t NextInLine(const LineRec* line, const std::string& pattern, int32_t col);
 int32_t PrevInLine(const LineRec* line, const std::string& pattern, int32_t col);
 extern int32_t MatchLength;  // the length of the match last found
-// The length of the match at the cursor that ReplaceAtCursor replaces: SearchText's.
+// The length of the match at the cursor that ReplaceAtCursor replaces: SearchText's (with R the
+// last match's).
 int32_t MatchAtCursorLength();
-// What replaces the match last found in line: ReplaceText.
+// What replaces the match last found in line: ReplaceText (with R its groups put in).
 const std::string& MatchReplacement(const LineRec* line);
 
 // Between two lines of a search, with more lines ahead: counts the line for the progress, polls

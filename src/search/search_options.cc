@@ -34,6 +34,7 @@ SearchSwitches ReadSearchOptions(const std::string& options) {
       case 'U': s.IgnoreCase = true; break;
       case 'W': s.WholeWords = true; break;
       case 'N': s.NoQuery = true; break;
+      case 'R': s.Regex = true; break;
       default: break;
     }
   }

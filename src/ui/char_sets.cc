@@ -17,7 +17,7 @@ constexpr CodeRange kFileNameRanges[] = {{'$', '$'}, {'-', '.'}, {'0', ':'}, {'@
 constexpr CodeRange kMaskExtra[] = {{'*', '*'}};
 constexpr CodeRange kTextRanges[] = {{32, 175}, {224, 241}, {252, 253}};
 constexpr CodeRange kOptionRanges[] = {{'0', '9'}, {'B', 'B'}, {'G', 'G'}, {'N', 'N'},
-                                       {'U', 'U'}, {'W', 'W'}};
+                                       {'R', 'R'}, {'U', 'U'}, {'W', 'W'}};
 
 template <size_t N>
 void AddRanges(CharSet& set, const CodeRange (&ranges)[N]) {

@@ -10,8 +10,11 @@ uint8_t LastMessage = 0;
 
 namespace {
 
-constexpr int32_t kMessageWidth = 49;  // the line ends two columns before the menu frame's edge
-const std::string kPressEsc = " - Press ESC ";
+constexpr char kPressEscText[] = " - Press ESC ";
+// The line ends two columns before the menu frame's edge.
+constexpr int32_t kMessageWidth = kMessageTextRoom + static_cast<int32_t>(sizeof kPressEscText) - 1;
+static_assert(kMessageWidth == 49);
+const std::string kPressEsc = kPressEscText;
 
 // Reads keys straight from the keyboard until the one just read is ESC with nothing behind it.
 void WaitForEscape() {

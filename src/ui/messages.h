@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+// What a message and its detail may take on row 1 before " - Press ESC " (the rest is cut off).
+constexpr int32_t kMessageTextRoom = 36;
+
 extern std::string MessageFilePath;  // where "Yorla.msg" was last found
 extern uint8_t LastMessage;          // number last passed to ShowMessage (0: nothing shown)
 

@@ -10,6 +10,7 @@
 #include "edit/fixture.h"
 #include "frame/keyboard.h"
 #include "platform/pc.h"
+#include "search/regex_match.h"
 #include "search/search.h"
 #include "support/temp_dir.h"
 #include "ui/messages.h"
@@ -31,6 +32,11 @@ class SearchTest : public ::testing::Test {
   void Open(const std::vector<std::string>& lines) {
     std::string bytes;
     for (const std::string& l : lines) bytes += (bytes.empty() ? "" : "\r\n") + l;
+    OpenBytes(bytes);
+  }
+
+  // The program on a file of these bytes.
+  void OpenBytes(const std::string& bytes) {
     dir_.Write("text.txt", bytes);
     pc_ = std::make_unique<Headless>(HeadlessConfig{.Args = {"text.txt"}, .StartDir = dir_.Path()});
     pc_->Start();
@@ -495,6 +501,152 @@ TEST_F(LongText, CtrlUStopsAReplaceWithoutQuery) {
   Keys("needle\rpin\rgn\r^U");
   EXPECT_EQ(EndMessage(), 37);
   EXPECT_EQ(TextLines().back(), "and a needle at the end");
+}
+
+TEST_F(LongText, CtrlUStopsARegexReplaceWithoutQuery) {
+  Keys("^Qa");
+  Keys("ne+dle\rpin\rrgn\r^U");
+  EXPECT_EQ(EndMessage(), 37);
+  EXPECT_EQ(TextLines().back(), "and a needle at the end");
+}
+
+// Regular expressions (R) through the dialogs.
+class RegexSearch : public SearchTest {
+ protected:
+  // The text typed as it stands (a ^ is typed as itself, not as Ctrl), then Return.
+  void Field(const std::string& text) {
+    pc_->Type(text);
+    pc_->Enter();
+    pc_->Settle();
+  }
+};
+
+// Two words swapped in every line, Russian and English, saved: the file byte for byte; the
+// whole replace is one ^_ and one ^^.
+TEST_F(RegexSearch, GNSwapsTwoWordsInEveryLineAndOneStepUndoesIt) {
+  const std::string before = "мир труд\nhello world\nодин два три\n";
+  const std::string after = "труд мир\nworld hello\nдва один три\n";
+  OpenBytes(before);
+  const std::vector<std::string> lines = TextLines();
+  Keys("^Qa");
+  Field("(\\w+) (\\w+)");
+  Field("\\2 \\1");
+  Field("rgn");
+  EXPECT_EQ(EndMessage(), 0);
+  EXPECT_EQ(TextLines()[1], "world hello");
+  Keys("^Ks");
+  EXPECT_EQ(dir_.Read("text.txt"), after);
+  Keys("^_");
+  EXPECT_TRUE(TextLines() == lines);
+  Keys("^^");
+  EXPECT_EQ(TextLines()[1], "world hello");
+  Keys("^Ks");
+  EXPECT_EQ(dir_.Read("text.txt"), after);
+}
+
+TEST_F(RegexSearch, TheQuestionComesAtEachMatch) {
+  Open({"a1 b22 c333"});
+  Keys("^Qa");
+  Field("\\d+");
+  Field("<\\0>");
+  Field("gr");
+  Answer({"y", "n", "y"});
+  EXPECT_FALSE(Shows("Replace (Y/N)"));
+  EXPECT_EQ(EndMessage(), 0);
+  EXPECT_EQ(TextLines(), std::vector<std::string>{"a<1> b22 c<333>"});
+  Keys("^_");  // a replace that asks is a step per replacement
+  EXPECT_EQ(TextLines(), std::vector<std::string>{"a<1> b22 c333"});
+}
+
+TEST_F(RegexSearch, NextRepeatsAndBackwardFindsTheLastBefore) {
+  Open({"x 12", "y", "z 345 6"});
+  Keys("^Qf");
+  Field("[0-9]+");
+  Field("r");
+  EXPECT_EQ(LineNo(), 1);
+  EXPECT_EQ(Col(), 5);  // after the match
+  Keys("^L");
+  EXPECT_EQ(LineNo(), 3);
+  EXPECT_EQ(Col(), 6);
+  Keys("^L");
+  EXPECT_EQ(Col(), 8);
+  Keys("^L");
+  EXPECT_EQ(EndMessage(), 38);
+  Keys("^Qf");
+  Field("");  // the same pattern
+  Field("rb");
+  EXPECT_EQ(LineNo(), 3);
+  EXPECT_EQ(Col(), 7);  // on "6", the last match before the cursor
+  Keys("^L");
+  EXPECT_EQ(Col(), 3);  // on the first character of "345"
+  Keys("^L");
+  EXPECT_EQ(LineNo(), 1);
+  EXPECT_EQ(Col(), 3);
+}
+
+// Empty matches move on by one position, so a global replace ends.
+TEST_F(RegexSearch, EmptyMatchesMoveOn) {
+  Open({"abc", "", "de"});
+  Keys("^Qa");
+  Field("x*");
+  Field("-");
+  Field("rgn");
+  EXPECT_EQ(EndMessage(), 0);
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"-a-b-c-", "-", "-d-e-"}));
+  Keys("^Qa");
+  Field("^");
+  Field("> ");
+  Field("rgn");
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"> -a-b-c-", "> -", "> -d-e-"}));
+}
+
+// The text as UTF-8 and the pattern typed in the editor's codes (\xa7 ё, \xa1 а, \xf1 я).
+TEST_F(RegexSearch, RussianRangesAndClassesIgnoringCase) {
+  OpenBytes("Ёлка ЖУК жук ░\nкот x1\n");
+  Keys("^Qa");
+  Field("[\xa1-\xf1]+");
+  Field("[\\0]");
+  Field("rugn");
+  EXPECT_EQ(EndMessage(), 0);
+  Keys("^Ks");
+  EXPECT_EQ(dir_.Read("text.txt"), "[Ёлка] [ЖУК] [жук] ░\n[кот] x1\n");
+  Keys("^Qa");
+  Field("\\b\\w+\\b");
+  Field("<\\0>");
+  Field("rgn");
+  Keys("^Ks");
+  EXPECT_EQ(dir_.Read("text.txt"), "[<Ёлка>] [<ЖУК>] [<жук>] ░\n[<кот>] <x1>\n");
+}
+
+// A pattern that does not compile says why and where, and nothing moves (not even with G).
+TEST_F(RegexSearch, ABadPatternSaysWhereAndChangesNothing) {
+  Open({"abc", "(abc"});
+  MoveTo(2, 3);
+  Keys("^Qa");
+  Field("(abc");
+  Field("x");
+  Field("rgn");
+  EXPECT_TRUE(pc_->RowText(1).find("Bad pattern at 5: missing )") !=
+              std::string::npos)
+      << pc_->RowText(1);
+  EXPECT_EQ(EndMessage(), kBadPatternMessage);
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"abc", "(abc"}));
+  EXPECT_EQ(LineNo(), 2);
+  EXPECT_EQ(Col(), 3);
+}
+
+TEST_F(RegexSearch, ARunawayPatternStopsWithItsOwnMessage) {
+  std::string longLine;
+  for (int i = 0; i < 3000; ++i) longLine += "ab ";
+  longLine += "!";
+  Open({"short!", longLine, "ab"});
+  Keys("^Qf");
+  Field("^(\\w+\\s?)*$");
+  Field("gr");
+  EXPECT_TRUE(pc_->RowText(1).find("Pattern too complex at line 2") != std::string::npos)
+      << pc_->RowText(1);
+  EXPECT_EQ(EndMessage(), kRunawayMessage);
+  EXPECT_EQ(LineNo(), 1);
 }
 
 }  // namespace

@@ -400,7 +400,7 @@ TEST_F(DialogTest, CharacterSets) {
   EXPECT_EQ(TextChars().count(), 144u + 18 + 2);
   EXPECT_TRUE(TextChars()[253]);
   EXPECT_FALSE(TextChars()[176]);
-  EXPECT_EQ(OptionChars().count(), 15u);
+  EXPECT_EQ(OptionChars().count(), 16u);
   EXPECT_TRUE(OptionChars()['U']);
   EXPECT_FALSE(OptionChars()['u']);
 }
