@@ -65,6 +65,9 @@ RenderRequest ParseRenderArgs(const std::vector<std::string>& args) {
       } else if (r.Error.empty()) {
         r.Error = "--paper takes a4 or letter, not \"" + value + "\"";
       }
+    } else if (a.rfind("--print-to=", 0) == 0) {
+      r.PrintTo = a.substr(11);
+      if (r.PrintTo.empty() && r.Error.empty()) r.Error = "--print-to needs a PDF file";
     } else if (a == "--print" || a.rfind("--print=", 0) == 0) {
       r.Print = true;
       r.Queue = a.size() > 7 ? a.substr(8) : "";
@@ -105,9 +108,13 @@ RenderRequest ParseRenderArgs(const std::vector<std::string>& args) {
   }
   if (r.Error.empty() && !r.Help && !r.KeepLike.empty() && r.KeepDir.empty()) {
     r.Error = "--keep-like goes with --keep";
-  } else if (r.Error.empty() && !r.Help && r.Print) {
+  } else if (r.Error.empty() && !r.Help && r.Print && !r.PrintTo.empty()) {
+    r.Error = "--print-to does not go with --print";
+  } else if (r.Error.empty() && !r.Help && (r.Print || !r.PrintTo.empty())) {
     if (!r.PngDir.empty()) {
       r.Error = "--png does not go with --print";
+    } else if (!r.PrintTo.empty() && !r.KeepDir.empty()) {
+      r.Error = "--keep goes with --print";
     } else if (files.size() != 1) {
       r.Error = "expected one IN.prn to print";
     } else {
@@ -131,6 +138,7 @@ std::vector<std::string> RenderUsage() {
       "Usage: yorla-render [--pins 9|24] [--paper a4|letter] [--png DIR] IN.prn OUT.pdf",
       "       yorla-render --print[=QUEUE] [--title TEXT] [--keep DIR] [--timeout SEC]",
       "                    [--keep-like FILE] [--max-sheets N]",
+      "       yorla-render --print-to=OUT.pdf [--title TEXT] [--max-sheets N] IN.prn",
       "                    [--pins 9|24] [--paper a4|letter] IN.prn",
       "Prints a captured ESC/P printer stream (such as Yorla's lpt1.prn) as PDF pages:",
       "one page per sheet the printer would have ejected (a form feed or a full page).",
@@ -148,6 +156,9 @@ std::vector<std::string> RenderUsage() {
       "  --keep DIR           keep a job the queue refuses as DIR/NAME.pdf (NAME from",
       "                       the title; never over an existing file)",
       "  --keep-like FILE     ... with the access (mode, group) of FILE",
+      "  --print-to=FILE      print the pages into the PDF file FILE, replaced whole",
+      "                       (written beside it and renamed), on the locale's paper",
+      "                       unless --paper",
       "  --timeout SEC        how long to wait for CUPS to answer (default 30); a",
       "                       server that does not answer in time refuses the job",
       "  --max-sheets N       a job of more than N sheets is neither printed nor",

@@ -23,6 +23,7 @@ constexpr int32_t kHeaderCells = 50;
 constexpr int32_t kNameField = 66;  // the cells of a name field; the name may be longer
 constexpr int32_t kNewTextLine = 16;
 constexpr int32_t kQuestionRow = 10;
+constexpr int kMsgNoBackupSaveAnyway = 240;  // No backup copy. Save anyway (Y/N)?
 constexpr int kDosFileNotFound = 2;
 constexpr uint8_t kMsgNoMemory = 35;
 
@@ -240,7 +241,12 @@ bool SaveFile() {
   Prompt(17, 11, "Writing the file. Please wait ");
   BeginProgress(0, 0, false);  // the box has no room: in the status box
   ProgressPart(0, 25);          // the backup is a plain copy, far quicker than the lines
-  MakeBackup(CurrentFileName);
+  if (!MakeBackup(CurrentFileName) &&
+      AskYesNo(kQuestionRow, MessageQuestion(kMsgNoBackupSaveAnyway)) != 'Y') {
+    EndProgress();
+    RemoveBox(15, 10, 34, 3);
+    return false;  // the file and its old backup stay as they were, the text stays changed
+  }
   ProgressPart(25, 100);
   bool written = WriteLines(CurrentFileName, FirstLineOfText(), nullptr);
   EndProgress();

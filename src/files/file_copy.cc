@@ -41,9 +41,21 @@ int PlaceCopy(const std::string& temp, const std::string& target, CopyStep step)
   return DosReplace(temp, target);
 }
 
+// Shows message n (0: nothing), or in a quiet copy keeps the first one: true when there was one.
+bool Tell(CopyTalk talk, int n) {
+  if (n == 0) return false;
+  if (talk == CopyTalk::Says) return ShowMessage(n);
+  if (CopyFailure == 0) CopyFailure = n;
+  return true;
+}
+
 }  // namespace
 
-int32_t CopyFileData(const std::string& source, const std::string& target, CopyStep step) {
+int CopyFailure = 0;
+
+int32_t CopyFileData(const std::string& source, const std::string& target, CopyStep step,
+                     CopyTalk talk) {
+  CopyFailure = 0;
   int64_t largest = HeapMaxAvail();
   int32_t size = 0;
   if (largest > kMaxCopyBuffer) {
@@ -57,12 +69,12 @@ int32_t CopyFileData(const std::string& source, const std::string& target, CopyS
 
   // The source is only read: one that may be read but not written is copied like any other.
   DosHandle in = kNoHandle;
-  if (ShowMessage(OpenExisting(source, in, true))) return -1;
+  if (Tell(talk, OpenExisting(source, in, true))) return -1;
   DosHandle out = kNoHandle;
   std::string temp;
   if (CreateTarget(source, target, step, out, temp) != 0) {
-    ShowMessage(kMsgTargetNotMade);
-    ShowMessage(DosClose(in));
+    Tell(talk, kMsgTargetNotMade);
+    Tell(talk, DosClose(in));
     return -1;
   }
   auto* buffer = static_cast<uint8_t*>(HeapAlloc(size));
@@ -74,16 +86,16 @@ int32_t CopyFileData(const std::string& source, const std::string& target, CopyS
   try {
     while (!failed) {
       int32_t got = 0;
-      if (ShowMessage(DosRead(in, buffer, size, got))) {
+      if (Tell(talk, DosRead(in, buffer, size, got))) {
         failed = true;
         break;
       }
       if (got <= 0) break;
       int32_t put = 0;
-      if (ShowMessage(DosWrite(out, buffer, got, put))) {
+      if (Tell(talk, DosWrite(out, buffer, got, put))) {
         failed = true;
       } else if (put < got) {
-        ShowMessage(kMsgDiskFull);
+        Tell(talk, kMsgDiskFull);
         failed = true;
       } else {
         total += put;
@@ -98,21 +110,22 @@ int32_t CopyFileData(const std::string& source, const std::string& target, CopyS
     }
   } catch (const std::bad_alloc&) {
     HeapReleaseReserve();
-    ShowMessage(kMsgNoMemory);
+    Tell(talk, kMsgNoMemory);
     failed = true;
   }
   if (buffer != nullptr) HeapFree(buffer, size);
 
-  if (DosClose(in) != 0) {
-    ShowMessage(kMsgSourceNotClosed);
+  // A close after a failed write fails as well: only a close of its own is worth a word.
+  if (DosClose(in) != 0 && !failed) {
+    Tell(talk, kMsgSourceNotClosed);
     failed = true;
   }
-  if (DosClose(out) != 0) {
-    ShowMessage(kMsgTargetNotClosed);
+  if (DosClose(out) != 0 && !failed) {
+    Tell(talk, kMsgTargetNotClosed);
     failed = true;
   }
   // A target nobody was asked about is never written over, not even one made meanwhile.
-  if (!failed && ShowMessage(PlaceCopy(temp, target, step))) failed = true;
+  if (!failed && Tell(talk, PlaceCopy(temp, target, step))) failed = true;
   if (failed) {
     DosDelete(temp);
     return -1;

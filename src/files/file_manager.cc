@@ -21,6 +21,7 @@ namespace {
 
 constexpr int32_t kNameLength = 40;  // the file name fields
 constexpr int32_t kDirLength = 54;   // the logged-directory field
+constexpr int kMsgSameFile = 241;    // Source and target are the same file
 constexpr int kMsgNoDirectory = 222;
 constexpr uint8_t kNormalFiles = 0;  // find attribute: no directories, hidden or system files
 
@@ -157,6 +158,17 @@ void ChangeLoggedDir() {
   kLoggedDirBox.Remove();
 }
 
+namespace {
+
+// The two names lead to one file on disk.
+bool SameFileOnDisk(const std::string& a, const std::string& b) {
+  DosFileStamp sa, sb;
+  return DosGetStamp(a, sa) == 0 && DosGetStamp(b, sb) == 0 && sa.Exists && sb.Exists &&
+         sa.Dev == sb.Dev && sa.Ino == sb.Ino;
+}
+
+}  // namespace
+
 int32_t CopyFileCommand() {
   int32_t result = -1;
   kCopyBox.Draw();
@@ -171,7 +183,12 @@ int32_t CopyFileCommand() {
       bool go = true;
       bool asked = false;
       DosHandle h = kNoHandle;
-      if (DosOpen(CopyTarget, kOpenRead, h) == 0) {
+      if (SameFileOnDisk(CopySource, CopyTarget)) {
+        // The same file under another name (a link, an alias, another path): nothing to copy,
+        // and nothing to ask about deleting.
+        ShowMessage(kMsgSameFile);
+        go = false;
+      } else if (DosOpen(CopyTarget, kOpenRead, h) == 0) {
         asked = true;
         Prompt(12, 8, "Target file exits. Delete (Y/N): ");
         go = WaitYes();

@@ -23,10 +23,15 @@ bool WriteLines(const std::string& name, LineRec* first, LineRec* last, bool rep
 // replacing the name itself, a link of that name included (a backup: its name is derived, and a
 // link planted there must not lead the copy over another file).
 enum class CopyStep { Replace, PlaceNew, ReplaceEntry };
-// Copies source to target: KBytes copied, or -1 after a message.
+// Copies source to target: KBytes copied, or -1 after a message. A quiet copy shows none: it
+// stops at its first failure, whose message it leaves in CopyFailure.
+enum class CopyTalk { Says, Quiet };
 int32_t CopyFileData(const std::string& source, const std::string& target,
-                     CopyStep step = CopyStep::Replace);
+                     CopyStep step = CopyStep::Replace, CopyTalk talk = CopyTalk::Says);
+extern int CopyFailure;  // what stopped the last quiet copy (0: none, or too little memory)
 // The DOS path of the backup of the file `name`: its host name with the extension BAK, beside
 // it; "" for a file that is a backup itself.
 std::string BackupName(const std::string& name);
-void MakeBackup(const std::string& name);
+// Copies the file on disk to its backup before a save (when there is one to keep): false when
+// the backup could not be made, which it leaves the save to ask about.
+bool MakeBackup(const std::string& name);

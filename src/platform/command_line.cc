@@ -6,6 +6,7 @@
 namespace {
 
 constexpr const char* kPrinterOption = "--printer=";
+constexpr const char* kPaperOption = "--paper=";
 constexpr int32_t kMaxStartLine = 1000000000;
 
 bool IsDisplaySwitch(const std::string& a) {
@@ -35,9 +36,24 @@ CommandLine SplitCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
   bool options = true;
   int convertArgs = 0;  // names still to come after --to-utf8 or --from-utf8
+  bool paperNext = false;  // "--paper" came: its value is next
   std::vector<std::string> params;
+  auto takePaper = [&](const std::string& value) {
+    if (value == "a4" || value == "letter") {
+      cl.Paper = value;
+    } else {
+      Fail(cl, "--paper takes a4 or letter, not \"" + value + "\"");
+    }
+  };
   for (const std::string& a : args) {
-    if (convertArgs > 0) {
+    if (paperNext) {
+      paperNext = false;
+      takePaper(a);
+    } else if (options && a == "--paper") {
+      paperNext = true;
+    } else if (options && a.rfind(kPaperOption, 0) == 0) {
+      takePaper(a.substr(std::string(kPaperOption).size()));
+    } else if (convertArgs > 0) {
       (convertArgs-- == 2 ? cl.ConvertIn : cl.ConvertOut) = a;
     } else if (options && a == "--") {
       options = false;
@@ -63,6 +79,7 @@ CommandLine SplitCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (convertArgs > 0) Fail(cl, "--to-utf8 and --from-utf8 need two names: IN OUT");
+  if (paperNext) Fail(cl, "--paper needs a4 or letter");
   // The file (the first parameter) and the first display switch after it; names beyond the one
   // file are not taken.
   bool haveSwitch = false;
@@ -100,6 +117,10 @@ std::vector<std::string> UsageText() {
       "                  as /dev/usb/lp0; default lpt1.prn in the start directory",
       "  --printer=cups:QUEUE  print each job through CUPS on QUEUE (cups: alone: the",
       "                  default queue), drawn as the dot-matrix printer would print it",
+      "  --printer=pdf:PATH  write each job as the PDF file PATH (pdf: alone: NAME.pdf",
+      "                  beside the printed text), replaced whole",
+      "  --paper a4|letter  the sheets of those jobs (default: the locale's paper for",
+      "                  pdf:, the queue's for cups:)",
       "  --utf8          save new texts as UTF-8 files (LF line ends, no end marks)",
       "  --to-utf8 IN OUT, --from-utf8 IN OUT",
       "                  convert a file from the editor's own form to UTF-8, or back;",

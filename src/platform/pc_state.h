@@ -82,6 +82,9 @@ struct PcState {
   int PrinterStatusOverride = -1;     // or the status byte a test wants the printer to show
   bool PrinterCups = false;           // the target is a CUPS queue ("cups:QUEUE")
   std::string PrinterCupsQueue;       // its name; "" = the default queue
+  bool PrinterPdf = false;            // the target is a PDF file ("pdf:PATH")
+  std::string PrinterPdfPath;         // its host path; "" = NAME.pdf beside each printed text
+  std::string PrinterPaper;           // "a4" or "letter" for a converted job; "" = its own
   std::vector<uint8_t> PrinterJob;    // the bytes of the job being collected for it
   std::string PrinterKeepDir;         // where a job CUPS refused is kept as a PDF
   // The jobs handed to the render program, in order: the first one runs (or asks).
@@ -119,8 +122,13 @@ const uint8_t* PcGraphicsGlyph(uint8_t ch);
 // (PrinterTarget of platform_options.h gives the one the --printer option names).
 // "cups:QUEUE" (or "cups:" for the default queue) collects each job and prints it through CUPS
 // at its end (BiosPrinterEndJob); a job CUPS refuses is kept as a PDF in `keepDir`.
+// "pdf:PATH" collects each job and writes it as the PDF file PATH (replaced whole); "pdf:"
+// writes NAME.pdf beside the printed text NAME.EXT.
 void PcSetPrinterPath(const std::string& path, const std::string& keepDir = "");
 void PcFlushPrinter();  // closes the target (a later byte opens it again)
+// The paper of the jobs a target converts ("a4", "letter"; "" = the queue's, or for a PDF file
+// the locale's).
+void PcSetPrinterPaper(const std::string& paper);
 // A job handed on in the background is being converted or submitted now (a host waiting for
 // input looks again after a short time, to let the program see it end).
 bool PcPrinterJobRunning();

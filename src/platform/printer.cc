@@ -66,7 +66,8 @@ bool OpenTarget() {
 // a device is ready unless its last open or write failed (each byte tries again; asking the
 // status does not, so a device whose writes fail is not opened again and called ready).
 uint8_t TargetStatus() {
-  if (Pc.PrinterPath.empty() || Pc.PrinterCups) return kPrinterReady;  // a CUPS job collects
+  // A job converted at its end (a CUPS queue's, a PDF file's) is collected meanwhile.
+  if (Pc.PrinterPath.empty() || Pc.PrinterCups || Pc.PrinterPdf) return kPrinterReady;
   WriteSpool();
   if (!Pc.PrinterSpool.empty()) return static_cast<uint8_t>(kPrinterReady & ~kNotBusy);
   if (Pc.PrinterFd < 0) {
@@ -95,6 +96,9 @@ void PcResetPrinter() {
   Pc.PrinterStatusOverride = -1;
   Pc.PrinterCups = false;
   Pc.PrinterCupsQueue.clear();
+  Pc.PrinterPdf = false;
+  Pc.PrinterPdfPath.clear();
+  Pc.PrinterPaper.clear();
   Pc.PrinterJob.clear();
   Pc.PrinterKeepDir.clear();
   PcDropPrinterJobs();
@@ -103,8 +107,14 @@ void PcResetPrinter() {
 std::string PrinterTarget(const std::string& printerOption, const std::string& startDir) {
   std::string path = printerOption.empty() ? kDefaultPrinterFile : printerOption;
   if (path.rfind(kCupsTargetPrefix, 0) == 0) return path;  // a queue, not a file
-  if (path[0] == '/' || startDir.empty()) return path;
-  return startDir.back() == '/' ? startDir + path : startDir + "/" + path;
+  std::string prefix;
+  if (path.rfind(kPdfTargetPrefix, 0) == 0) {
+    prefix = kPdfTargetPrefix;
+    path = path.substr(prefix.size());
+    if (path.empty()) return prefix;  // beside each printed text
+  }
+  if (path[0] == '/' || startDir.empty()) return prefix + path;
+  return prefix + (startDir.back() == '/' ? startDir + path : startDir + "/" + path);
 }
 
 void PcSetPrinterPath(const std::string& path, const std::string& keepDir) {
@@ -112,14 +122,13 @@ void PcSetPrinterPath(const std::string& path, const std::string& keepDir) {
   Pc.PrinterJob.clear();
   Pc.PrinterKeepDir = keepDir;
   Pc.PrinterCups = path.rfind(kCupsTargetPrefix, 0) == 0;
-  if (Pc.PrinterCups) {
-    Pc.PrinterCupsQueue = path.substr(sizeof kCupsTargetPrefix - 1);
-    Pc.PrinterPath.clear();
-  } else {
-    Pc.PrinterCupsQueue.clear();
-    Pc.PrinterPath = path;
-  }
+  Pc.PrinterPdf = path.rfind(kPdfTargetPrefix, 0) == 0;
+  Pc.PrinterCupsQueue = Pc.PrinterCups ? path.substr(sizeof kCupsTargetPrefix - 1) : "";
+  Pc.PrinterPdfPath = Pc.PrinterPdf ? path.substr(sizeof kPdfTargetPrefix - 1) : "";
+  Pc.PrinterPath = Pc.PrinterCups || Pc.PrinterPdf ? "" : path;
 }
+
+void PcSetPrinterPaper(const std::string& paper) { Pc.PrinterPaper = paper; }
 
 void PcFlushPrinter() {
   // A slow device gets a moment to take the rest; one that takes nothing loses it.
@@ -141,7 +150,7 @@ uint8_t BiosPrinterStatus() {
 uint8_t BiosPrinterSend(uint8_t byte) {
   PcHost()->Busy();  // a long send (a font download) shows its busy text on the terminal
   if (Pc.PrinterCapture != nullptr) Pc.PrinterCapture->push_back(byte);
-  if (Pc.PrinterCups) Pc.PrinterJob.push_back(byte);
+  if (Pc.PrinterCups || Pc.PrinterPdf) Pc.PrinterJob.push_back(byte);
   if (!Pc.PrinterPath.empty() && OpenTarget()) {
     Pc.PrinterSpool.push_back(static_cast<char>(byte));
     Pc.PrinterFailed = false;

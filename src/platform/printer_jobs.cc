@@ -51,23 +51,56 @@ bool StartFirstJob() {
   return job.Started;
 }
 
+// The host path of the printed text `title`, or "" when it is not (or no longer) a file.
+std::string PrintedFile(const std::string& title) {
+  DosTarget printed;
+  if (ResolveDosPath(title, DosWant::File, printed) != 0 || !printed.Exists || printed.IsDir) {
+    return "";
+  }
+  return printed.Host;
+}
+
+// NAME.pdf beside the printed text NAME.EXT (in the start directory when the text is not a file
+// any more); a text that is a PDF itself gets NAME.pdf.pdf, never its own name.
+std::string PdfBeside(const std::string& title) {
+  std::string text = PrintedFile(title);
+  if (text.empty()) {
+    std::string name = title.substr(title.find_last_of("\\/:") + 1);
+    for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    std::string dir = Pc.PrinterKeepDir.empty() ? "." : Pc.PrinterKeepDir;
+    text = dir + (dir.back() == '/' ? "" : "/") + (name.empty() ? "print" : name);
+  }
+  size_t slash = text.rfind('/');
+  size_t dot = text.rfind('.');
+  std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)
+                         ? text.substr(0, dot)
+                         : text;
+  std::string pdf = stem + ".pdf";
+  return pdf == text ? text + ".pdf" : pdf;
+}
+
 }  // namespace
 
 uint8_t BiosPrinterEndJob(const std::string& title, int pins, int askOverSheets) {
-  if (!Pc.PrinterCups) return kPrinterReady;  // a file or a device: nothing to do
+  if (!Pc.PrinterCups && !Pc.PrinterPdf) return kPrinterReady;  // a file or a device
   std::vector<uint8_t> bytes;
   bytes.swap(Pc.PrinterJob);
   if (bytes.empty()) return kPrinterReady;  // nothing was sent: no sheet to print
   PcPrintJob job;
-  job.Args = {"--print=" + Pc.PrinterCupsQueue, "--title=" + Utf8Title(title),
-              "--pins=" + std::to_string(pins)};
-  if (!Pc.PrinterKeepDir.empty()) {
+  if (Pc.PrinterPdf) {
+    std::string path = Pc.PrinterPdfPath.empty() ? PdfBeside(title) : Pc.PrinterPdfPath;
+    job.Args = {"--print-to=" + path};
+  } else {
+    job.Args = {"--print=" + Pc.PrinterCupsQueue};
+  }
+  job.Args.push_back("--title=" + Utf8Title(title));
+  job.Args.push_back("--pins=" + std::to_string(pins));
+  if (!Pc.PrinterPaper.empty()) job.Args.push_back("--paper=" + Pc.PrinterPaper);
+  if (Pc.PrinterCups && !Pc.PrinterKeepDir.empty()) {
     job.Args.push_back("--keep=" + Pc.PrinterKeepDir);
     // A refused job's PDF is as private as the file printed.
-    DosTarget printed;
-    if (ResolveDosPath(title, DosWant::File, printed) == 0 && printed.Exists && !printed.IsDir) {
-      job.Args.push_back("--keep-like=" + printed.Host);
-    }
+    std::string printed = PrintedFile(title);
+    if (!printed.empty()) job.Args.push_back("--keep-like=" + printed);
   }
   if (askOverSheets > 0) job.Args.push_back(kMaxSheetsOption + std::to_string(askOverSheets));
   job.Args.push_back("--");

@@ -1,4 +1,4 @@
-// The printer targets that need a conversion ("cups:QUEUE") hand each finished job to
+// The printer targets that need a conversion ("cups:QUEUE", "pdf:PATH") hand each finished job to
 // yorla-render, which renders it and submits it: the editor itself loads neither cairo nor
 // CUPS. The program is found beside the running one (an installed yorla-render and the build
 // tree both put it there), else where it is installed. It runs in the background: the editor
@@ -12,6 +12,8 @@
 #include <vector>
 
 constexpr const char kCupsTargetPrefix[] = "cups:";
+// "pdf:PATH" writes each job as the PDF file PATH; "pdf:" alone as NAME.pdf beside the text.
+constexpr const char kPdfTargetPrefix[] = "pdf:";
 
 // yorla-render's exit codes as the editor reads them: 0 done, 1 not done (its reason on
 // standard error), 2 a bad command line, and this one: a job of more sheets than its

@@ -221,6 +221,59 @@ TEST(RenderCommand, AJobOfTooManySheetsIsNotPrinted) {
   }
 }
 
+// --print-to writes the job's PDF whole, on the locale's paper unless --paper says; a job that
+// cannot be written leaves the file that was there.
+TEST(RenderCommand, PrintToTakesTheLocalesPaper) {
+  TempDir dir;
+  dir.Write("job.prn", "A page\x0c");
+  // A locale of US letter paper, made for the test (none may be installed).
+  std::string make = "localedef -i en_US -f UTF-8 '" + (dir / "en_US.UTF-8") + "' >/dev/null 2>&1";
+  bool letterLocale = std::system(make.c_str()) == 0;
+  auto print = [&](const std::string& env, const std::string& args) {
+    std::string line = env + " '" YORLA_BUILD_DIR "/yorla-render' " + args + " '" +
+                       (dir / "job.prn") + "' 2>'" + (dir / "err.txt") + "'";
+    int status = std::system(line.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  auto size = [&](const std::string& pdf) {
+    FILE* p = popen(("pdfinfo '" + (dir / pdf) + "' 2>/dev/null").c_str(), "r");
+    std::string all;
+    char line[256];
+    while (p != nullptr && std::fgets(line, sizeof line, p)) all += line;
+    if (p != nullptr) pclose(p);
+    size_t at = all.find("Page size:");
+    return at == std::string::npos ? std::string("?")
+                                   : all.substr(all.find_first_not_of(' ', at + 10), 3);
+  };
+  EXPECT_EQ(print("LC_ALL= LC_PAPER=C", "--print-to=" + (dir / "a4.pdf")), 0) << dir.Read("err.txt");
+  EXPECT_EQ(dir.Read("a4.pdf").substr(0, 5), "%PDF-");
+  if (size("a4.pdf") != "?") {
+    EXPECT_EQ(size("a4.pdf"), "595");
+  }
+  if (letterLocale) {
+    std::string env = "LOCPATH='" + dir.Path() + "' LC_ALL= LC_PAPER=en_US.UTF-8";
+    EXPECT_EQ(print(env, "--print-to=" + (dir / "us.pdf")), 0) << dir.Read("err.txt");
+    if (size("us.pdf") != "?") {
+      EXPECT_EQ(size("us.pdf"), "612");
+    }
+    EXPECT_EQ(print(env, "--paper a4 --print-to=" + (dir / "us-a4.pdf")), 0);
+    if (size("us-a4.pdf") != "?") {
+      EXPECT_EQ(size("us-a4.pdf"), "595");
+    }
+  }
+  dir.Write("kept.pdf", "the last job");
+  EXPECT_EQ(print("", "--max-sheets=1 --print-to=" + (dir / "kept.pdf")), 0);
+  EXPECT_EQ(print("", "--print-to=" + (dir / "none/x.pdf")), 1);
+  EXPECT_NE(dir.Read("err.txt").find("none"), std::string::npos) << dir.Read("err.txt");
+  dir.Write("two.prn", "1\x0c" "2\x0c");
+  dir.Write("kept.pdf", "the last job");
+  std::string line = "'" YORLA_BUILD_DIR "/yorla-render' --max-sheets=1 --print-to='" +
+                     (dir / "kept.pdf") + "' '" + (dir / "two.prn") + "' 2>/dev/null";
+  int status = std::system(line.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, escp::kExitTooManySheets);
+  EXPECT_EQ(dir.Read("kept.pdf"), "the last job") << "a job not written leaves it";
+}
+
 // A server that takes the connection and never answers: the job is refused after the
 // timeout, not held for ever, and its PDF is kept.
 TEST(RenderCommand, PrintingGivesUpOnAServerThatNeverAnswers) {

@@ -4,6 +4,7 @@
 #include "files/file_commands.h"
 #include "files/text_file.h"
 #include "files_fixture.h"
+#include "support/screen_text.h"
 #include "ui/messages.h"
 
 namespace {
@@ -181,7 +182,8 @@ TEST_F(Saving, NoBackupForABakNameOrANewFile) {
   EXPECT_EQ(DirNames(), (std::vector<std::string>{"new.txt", "old.bak"}));
 }
 
-TEST_F(OpenDialog, AFailedBackupIsReportedAndTheSaveGoesOn) {
+// A backup that cannot be made is asked about once, before the file is replaced.
+TEST_F(OpenDialog, AFailedBackupIsAskedAboutThenTheSaveGoesOn) {
   WriteHostFile(Host("letter.txt"), "first\x1a\x1a");
   WriteHostFile(Host("letter.bak"), "older");
   bool saved = false;
@@ -193,11 +195,10 @@ TEST_F(OpenDialog, AFailedBackupIsReportedAndTheSaveGoesOn) {
     Pc->Faults().FailOpen = name.substr(0, name.size() - 3) + "BAK";
     saved = SaveFile();
   });
-  EXPECT_EQ(LastMessage, 201);  // the backup cannot be made
-  Pc->Esc();
-  Pc->Settle();
-  EXPECT_EQ(LastMessage, 204);
-  Pc->Esc();
+  EXPECT_NE(ScreenDump(*Pc).find("No backup copy. Save anyway (Y/N)?"), std::string::npos)
+      << ScreenDump(*Pc);
+  EXPECT_EQ(LastMessage, 0);  // the question is the one word about it
+  Pc->Type("y");
   EXPECT_EQ(Pc->Finish(), 0);
   EXPECT_TRUE(saved);
   EXPECT_EQ(ReadHostFile(Host("letter.bak")), "older");

@@ -179,18 +179,31 @@ TEST_F(FileManager, CopyOntoItselfDoesNothing) {
   EXPECT_EQ(DirNames(), (std::vector<std::string>{"a.txt"}));
 }
 
-TEST_F(FileManager, CopyOntoItselfInAnotherSpellingKeepsTheFile) {
-  WriteHostFile(Host("a.txt"), Bytes(3000, 'q'));
-  Run([] { CopyFileCommand(); });
-  Answer("a.txt");
-  Answer(Dos("A.TXT"));
-  EXPECT_TRUE(RowHas(*Pc, 8, "Target file exits. Delete (Y/N): "));
-  Pc->Type("y");
-  Pc->Settle();
-  Pc->Type(" ");
-  EXPECT_EQ(Pc->Finish(), 0);
-  EXPECT_EQ(ReadHostFile(Host("a.txt")), Bytes(3000, 'q'));
-  EXPECT_EQ(DirNames(), (std::vector<std::string>{"a.txt"}));
+// The same file under another name (another spelling of its path, a link to it): said so at
+// once, before any question about deleting the target, and nothing is copied.
+TEST_F(FileManager, CopyOntoItselfUnderAnotherNameSaysSo) {
+  const struct {
+    const char* Name;
+    bool Link;  // else the source's own full path
+  } cases[] = {{"its full path", false}, {"a link to it", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteHostFile(Host("a.txt"), Bytes(3000, 'q'));
+    int32_t result = 0;
+    Run([&result] { result = CopyFileCommand(); });
+    Answer("a.txt");
+    if (c.Link) std::filesystem::create_symlink("a.txt", Host("b.txt"));
+    Answer(c.Link ? "b.txt" : Dos("A.TXT"));
+    EXPECT_TRUE(RowHas(*Pc, 1, "Source and target are the same file")) << Pc->RowText(1);
+    EXPECT_FALSE(RowHas(*Pc, 8, "Target file exits"));
+    EXPECT_EQ(LastMessage, 241);
+    Pc->Esc();
+    EXPECT_EQ(Pc->Finish(), 0);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(ReadHostFile(Host("a.txt")), Bytes(3000, 'q'));
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(FileManager, ExistingTargetAskedAndNKeepsIt) {

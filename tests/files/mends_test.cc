@@ -56,6 +56,49 @@ TEST_F(SafeSave, AFullDiskLeavesTheOldFileByteForByte) {
   EXPECT_FALSE(QuitFlag);
 }
 
+// A save whose backup cannot be made asks first ("No backup copy. Save anyway (Y/N)?"); on a
+// full disk the one message is the save's own "Disk full" (before: the backup's "Disk full",
+// "Cannot close the target file", "No backup copy was made", then "Disk full" once more).
+TEST_F(SafeSave, NoBackupAsksFirstAndAFullDiskSaysOnce) {
+  EXPECT_EQ(MessageQuestion(240), "No backup copy. Save anyway (Y/N)? ");
+  const struct {
+    const char* Name;
+    bool FullDisk;  // else only the backup's name may not be made
+    char Answer;
+    bool Saved;
+    int Messages;
+  } cases[] = {
+      {"full disk, N", true, 'n', false, 0},
+      {"full disk, Y", true, 'y', false, 1},
+      {"backup refused, N", false, 'n', false, 0},
+      {"backup refused, Y", false, 'y', true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteHostFile(Host("letter.txt"), kOld);
+    RememberDiskFile(CurrentFileName);
+    FileOnDisk = true;
+    TextChanged = true;
+    LastMessage = 0;
+    if (c.FullDisk) {
+      Pc->Faults().DiskFullAfter = 5;
+    } else {
+      Pc->Faults().FailOpen = Dos("LETTER.BAK");
+    }
+    Pc->Type(std::string(1, c.Answer));
+    for (int i = 0; i < c.Messages; ++i) Pc->Esc();  // a further message would wait for ever
+    const int beeps = Pc->Beeps();
+    EXPECT_EQ(SaveFile(), c.Saved);
+    EXPECT_EQ(Pc->Beeps() - beeps, c.Messages);
+    EXPECT_EQ(LastMessage, c.Messages == 0 ? 0 : 39);
+    EXPECT_EQ(ReadHostFile(Host("letter.txt")),
+              c.Saved ? "a much longer new text than before\r\non two lines\x1a\x1a" : kOld);
+    EXPECT_EQ(TextChanged, !c.Saved);
+    EXPECT_EQ(DirNames(), std::vector<std::string>{"letter.txt"});
+    Pc->Faults() = FileFaults{};
+  }
+}
+
 TEST_F(SafeSave, ATargetThatMayNotBeWrittenIsRefusedAtTheStart) {
   Pc->Faults().FailOpen = Dos("LETTER.TXT");
   Pc->Esc();

@@ -55,6 +55,29 @@ TEST(CommandLine, SplitsPlatformOptionsFromParameters) {
   EXPECT_EQ(std::string(kVersionText), "Yorla 1.05");
 }
 
+TEST(CommandLine, PaperOfTheConvertedJobs) {
+  const struct {
+    std::vector<std::string> Args;
+    std::string Paper;  // "!" = refused
+  } cases[] = {
+      {{"a.txt"}, ""},
+      {{"--paper", "letter", "a.txt"}, "letter"},
+      {{"--paper=a4", "a.txt"}, "a4"},
+      {{"--paper", "a5", "a.txt"}, "!"},
+      {{"--paper"}, "!"},
+      {{"--", "--paper", "letter"}, ""},
+  };
+  for (const auto& c : cases) {
+    CommandLine cl = SplitCommandLine(c.Args);
+    std::string line;
+    for (const std::string& a : c.Args) line += a + " ";
+    EXPECT_EQ(!cl.Error.empty(), c.Paper == "!") << line << cl.Error;
+    if (c.Paper != "!") {
+      EXPECT_EQ(cl.Paper, c.Paper) << line;
+    }
+  }
+}
+
 TEST(CommandLine, HelpFitsEightyColumnsAndNamesTheKeysUsedMost) {
   std::string all;
   for (const std::string& line : UsageText()) {

@@ -64,6 +64,10 @@ TEST(CupsPrinter, TheTargetIsAQueueNotAFile) {
   EXPECT_EQ(PrinterTarget("cups:", "/home/ann"), "cups:");
   EXPECT_EQ(PrinterTarget("cups:laser", "/home/ann"), "cups:laser");
   EXPECT_EQ(PrinterTarget("cupsfile", "/home/ann"), "/home/ann/cupsfile");
+  // A PDF file's path is taken from the start directory, as a file target's is.
+  EXPECT_EQ(PrinterTarget("pdf:", "/home/ann"), "pdf:");
+  EXPECT_EQ(PrinterTarget("pdf:out.pdf", "/home/ann"), "pdf:/home/ann/out.pdf");
+  EXPECT_EQ(PrinterTarget("pdf:/tmp/out.pdf", "/home/ann"), "pdf:/tmp/out.pdf");
 }
 
 TEST(CupsPrinter, ARefusedJobIsKeptAsAPdfInTheStartDirectory) {

@@ -222,7 +222,7 @@ TEST(MessageFileTest, ShippedFileCoversEveryNumber) {
   const int numbers[] = {
       // the program's own messages
       6, 21, 22, 25, 26, 27, 28, 29, 30, 31, 35, 37, 38, 39, 40, 41, 201, 202, 203, 204, 206, 207,
-      208, 211, 213, 214, 222, 238, 239, 247, 248,
+      208, 211, 213, 214, 222, 238, 239, 240, 241, 247, 248,
       // DOS errors and file-service codes the platform reports
       1, 2, 3, 4, 5, 8, 12, 15, 16, 17, 18, 100, 101, 102, 103, 104, 105, 106, 150, 151, 152,
       153, 154, 155, 156, 157, 158, 159, 160, 161, 162};

@@ -289,6 +289,7 @@ Headless::Headless(HeadlessConfig config) : impl_(std::make_unique<Impl>()) {
                                                                          : Absolute(c.PrinterPath),
                                  start),
                    start);
+  PcSetPrinterPaper(options.Paper);
   Pc.PrinterCapture = &impl_->Printer;
 }
 

@@ -7,17 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <string>
 
-#include "files/text_form.h"
 #include "frame/main_loop.h"
 #include "platform/command_line.h"
 #include "platform/dos_setup.h"
 #include "platform/pc_state.h"
 #include "platform/platform_options.h"
+#include "platform/terminal/convert_file.h"
 #include "platform/terminal/terminal_host.h"
 
 namespace {
@@ -56,46 +54,6 @@ struct RoomBeforeMain {
 
 // First of the objects of the program's own files (GCC's lowest priority a program may use).
 RoomBeforeMain roomBeforeMain __attribute__((init_priority(101)));
-
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
-bool WriteWholeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return !out.fail();
-}
-
-// --to-utf8 and --from-utf8: one file converted between the forms, nothing written on failure.
-int ConvertFile(const CommandLine& cl) {
-  std::string in, out;
-  if (!ReadWholeFile(cl.ConvertIn, in)) {
-    std::fprintf(stderr, "yorla: cannot read %s: %s\n", cl.ConvertIn.c_str(), std::strerror(errno));
-    return 1;
-  }
-  if (cl.Conversion == CommandLine::Convert::ToUtf8) {
-    out = OwnToUtf8(in);
-  } else {
-    int32_t line = 0, col = 0;
-    if (!Utf8ToOwn(in, out, line, col)) {
-      std::fprintf(stderr,
-                   "yorla: %s: line %d, column %d: not UTF-8, or a character Yorla lacks; "
-                   "nothing written\n",
-                   cl.ConvertIn.c_str(), static_cast<int>(line), static_cast<int>(col));
-      return 1;
-    }
-  }
-  if (!WriteWholeFile(cl.ConvertOut, out)) {
-    std::fprintf(stderr, "yorla: cannot write %s: %s\n", cl.ConvertOut.c_str(), std::strerror(errno));
-    return 1;
-  }
-  return 0;
-}
 
 }  // namespace
 
@@ -137,6 +95,7 @@ int main(int argc, char** argv) {
     DosSetStartLine(cl.StartLine);
     DosSetNewFilesUtf8(cl.NewFilesUtf8);
     PcSetPrinterPath(PrinterTarget(cl.PrinterPath, startDir), startDir);
+    PcSetPrinterPaper(cl.Paper);
     PcSetHost(&host);
     host.TakeOver();
   } catch (const std::bad_alloc&) {

@@ -1,0 +1,147 @@
+// The "pdf:" printer target in the whole program: each job written whole as a PDF file (the
+// named one, or NAME.pdf beside the printed text), on A4 unless --paper letter, and a job that
+// cannot be written is the printer fault with the text untouched.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "print_fixture.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+const std::string kLetter = "Dear Ann,\r\n\x17Page two.\r\n\x1a\x1a"s;  // two sheets
+const std::string kFault = "Printer not ready or out of paper";
+
+// A field of pdfinfo's report ("Pages", "Page size"), or "?" without pdfinfo or the file.
+std::string PdfInfo(const std::string& path, const std::string& field) {
+  FILE* p = popen(("pdfinfo '" + path + "' 2>/dev/null").c_str(), "r");
+  if (p == nullptr) return "?";
+  char line[512];
+  std::string value = "?";
+  while (std::fgets(line, sizeof line, p)) {
+    std::string l = line;
+    if (l.rfind(field + ":", 0) != 0) continue;
+    size_t start = l.find_first_not_of(' ', field.size() + 1);
+    value = l.substr(start, l.find_last_not_of("\r\n") + 1 - start);
+  }
+  pclose(p);
+  return value;
+}
+
+bool HavePdfInfo() { return std::system("pdfinfo -v >/dev/null 2>&1") == 0; }
+
+class PrintPdfTest : public ::testing::Test {
+ protected:
+  // The editor on `text` (a path under the start directory) with the given options.
+  void Start(const std::vector<std::string>& options, const std::string& text = "letter.txt") {
+    std::vector<std::string> args = options;
+    args.push_back(text);
+    pc_ = std::make_unique<Headless>(HeadlessConfig{.Args = args, .StartDir = dir_.Path()});
+    pc_->Start();
+    pc_->Type(" ");  // the title box
+    pc_->Settle();
+    DownloadFonts = false;
+  }
+  // File: Print of the text being edited; then the menu is left and the job's end awaited.
+  void PrintTheText() {
+    pc_->Esc();
+    pc_->Settle();
+    pc_->Type("fp");
+    pc_->Settle();
+    ASSERT_EQ(pc_->RowText(11).substr(6, 25), "Enter filename to print: ") << pc_->RowText(11);
+    pc_->Enter();
+    pc_->Esc();
+    pc_->Esc();
+    pc_->Settle();
+    pc_->Pause(1100);  // nobody types: the job's outcome may show
+    ASSERT_TRUE(pc_->SettlePrinterJobs());
+  }
+  bool ShowsFault() const { return pc_->RowText(1).find(kFault) != std::string::npos; }
+  // The names in the start directory (and `sub`), sorted.
+  std::string Names(const std::string& sub = "") const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir_ / sub)) {
+      names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    std::string all;
+    for (const std::string& n : names) all += n + " ";
+    return all;
+  }
+
+  TempDir dir_;
+  std::unique_ptr<Headless> pc_;
+};
+
+TEST_F(PrintPdfTest, AJobReplacesTheNamedPdfWhole) {
+  if (!HavePdfInfo()) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+  dir_.Write("letter.txt", kLetter);
+  dir_.Write("out.pdf", "an older job");
+  ASSERT_EQ(chmod((dir_ / "out.pdf").c_str(), 0640), 0);
+  Start({"--printer=pdf:out.pdf"});
+  PrintTheText();
+  EXPECT_FALSE(ShowsFault()) << pc_->RowText(1);
+  EXPECT_EQ(PdfInfo(dir_ / "out.pdf", "Pages"), "2");
+  EXPECT_EQ(PdfInfo(dir_ / "out.pdf", "Page size").substr(0, 19), "595.433 x 841.667 p") << "A4";
+  struct stat st;
+  ASSERT_EQ(stat((dir_ / "out.pdf").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u) << "the access of the file it replaced";
+  EXPECT_EQ(Names(), "letter.txt out.pdf ") << "nothing left beside it";
+  EXPECT_EQ(dir_.Read("letter.txt"), kLetter);
+  // The next job replaces it again, whole.
+  pc_->Ctrl('Q');  // at the top of the text, a line of its own
+  pc_->Ctrl('R');
+  pc_->Ctrl('N');
+  pc_->Type("One more line");
+  pc_->Settle();
+  PrintTheText();  // the menu saves the changed text first
+  EXPECT_EQ(PdfInfo(dir_ / "out.pdf", "Pages"), "2");
+  EXPECT_EQ(Names(), "letter.bak letter.txt out.pdf ");
+  EXPECT_EQ(pc_->Finish(), kStillRunning);
+}
+
+TEST_F(PrintPdfTest, PaperLetterGivesLetterSheets) {
+  if (!HavePdfInfo()) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+  dir_.Write("letter.txt", kLetter);
+  Start({"--printer=pdf:out.pdf", "--paper", "letter"});
+  PrintTheText();
+  EXPECT_EQ(PdfInfo(dir_ / "out.pdf", "Page size").substr(0, 11), "612 x 792 p");
+  EXPECT_EQ(pc_->Finish(), kStillRunning);
+}
+
+// "pdf:" alone: NAME.pdf beside the printed text, wherever the editor was started.
+TEST_F(PrintPdfTest, PdfAloneWritesNamePdfBesideTheText) {
+  if (!HavePdfInfo()) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+  std::filesystem::create_directory(dir_ / "docs");
+  dir_.Write("docs/letter.txt", kLetter);
+  Start({"--printer=pdf:"}, "docs/letter.txt");
+  PrintTheText();
+  EXPECT_FALSE(ShowsFault()) << pc_->RowText(1);
+  EXPECT_EQ(PdfInfo(dir_ / "docs/letter.pdf", "Pages"), "2");
+  EXPECT_EQ(Names(), "docs ");
+  EXPECT_EQ(Names("docs"), "letter.pdf letter.txt ");
+  EXPECT_EQ(pc_->Finish(), kStillRunning);
+}
+
+// A PDF that cannot be written (its directory is missing) is the printer fault; the text in the
+// editor and on the disk is as it was.
+TEST_F(PrintPdfTest, AnUnwritablePlaceIsThePrinterFault) {
+  dir_.Write("letter.txt", kLetter);
+  Start({"--printer=pdf:missing/out.pdf"});
+  pc_->Type("Kept ");
+  pc_->Settle();
+  PrintTheText();
+  EXPECT_TRUE(ShowsFault()) << pc_->RowText(1);
+  pc_->Esc();
+  pc_->Settle();
+  EXPECT_EQ(pc_->RowText(5).substr(0, 14), "Kept Dear Ann,");
+  EXPECT_EQ(dir_.Read("letter.txt"), "Kept " + kLetter) << "saved by the menu, unharmed";
+  EXPECT_EQ(Names(), "letter.bak letter.txt ");
+  EXPECT_EQ(pc_->Finish(), kStillRunning);
+}
+
+}  // namespace
