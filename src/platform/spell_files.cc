@@ -88,13 +88,13 @@ std::vector<std::string> WordListSteps() {
   return steps;
 }
 
-// A symbolic link on the way to the list is followed only when the running user made it: a
-// link someone else planted (in a HOME that root works in, say) could lead anywhere.
+// A symbolic link on the way to the list is followed only when the running user (or root) made
+// it: a link someone else planted (in a HOME that root works in, say) could lead anywhere.
 bool LinksAreOurs() {
   for (const std::string& step : WordListSteps()) {
     struct stat st {};
     if (lstat(step.c_str(), &st) != 0) return true;  // nothing further exists yet
-    if (S_ISLNK(st.st_mode) && st.st_uid != geteuid()) return false;
+    if (S_ISLNK(st.st_mode) && st.st_uid != geteuid() && st.st_uid != 0) return false;
   }
   return true;
 }

@@ -1,6 +1,9 @@
 // The spelling commands in the whole program: ^Q N, ^Q L with every answer of the spelling box,
 // and the marks of ^O S.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "edit/fixture.h"
 #include "edit/spell_check.h"
@@ -84,6 +87,27 @@ TEST_F(SpellCommands, EachAnswerOfTheBox) {
     if (!c.SecondBox) { EXPECT_EQ(Col(), c.Answer == "\x1b" ? 1 : Col()); }
     EXPECT_EQ(files.WordList(), c.List);
   }
+}
+
+// A FIFO where the personal list should be: the first spelling command says so and goes on
+// (before, it waited in the open for ever, and no ending signal ended it).
+TEST_F(SpellCommands, AFifoAsTheWordListIsSaidNotWaitedOn) {
+  std::filesystem::create_directories(files.Dir() / "data/yorla");
+  ASSERT_EQ(mkfifo((files.Dir() / "data/yorla/words").c_str(), 0644), 0);
+  InitSpelling();
+  Keys("hause world^Qr");
+  Keys("^Ql");
+  EXPECT_TRUE(MessageIs("Word list is not a plain file - Press ESC")) << pc.RowText(1);
+  pc.Esc();
+  pc.Settle();
+  EXPECT_TRUE(ScreenHas("Unknown word: hause"));
+  Keys("A");  // added for the run, though the list takes nothing
+  EXPECT_TRUE(MessageIs("Word list is not a plain file - Press ESC")) << pc.RowText(1);
+  pc.Esc();
+  pc.Settle();
+  EXPECT_FALSE(ScreenHas("Unknown word"));
+  pc.Esc();  // No more misspellings found
+  pc.Settle();
 }
 
 TEST_F(SpellCommands, ReplacementsKeepTheCasePattern) {
