@@ -5,8 +5,10 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 MAKEFLAGS += --no-print-directory
+# WERROR=ON makes compiler warnings errors (CI's build); CMAKE_ARGS go to cmake as they stand.
+WERROR ?= OFF
 CMAKE_ARGS ?=
-CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
+CONFIGURE = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DYORLA_WERROR=$(WERROR) $(CMAKE_ARGS)
 # Configure quietly; on failure show everything cmake said.
 define configure
 	@mkdir -p $(BUILD_DIR)

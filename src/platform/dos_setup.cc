@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "platform/dos_paths.h"
 #include "platform/dos_state.h"
@@ -120,6 +121,29 @@ void DosConfigure(const std::string& startDir, const std::string& programDir,
   if (!Dos.CwdValid) Dos.Cwd.clear();
   Dos.StartDir = Dos.Cwd;
   for (const std::string& arg : args) Dos.Params.push_back(ParamInDosForm(arg, start));
+}
+
+void DosRestart() {
+  DosCloseAll();
+  DosMachine next;
+  next.Cwd = Dos.StartDir;
+  next.CwdValid = Dos.CwdValid;
+  next.StartDir = std::move(Dos.StartDir);
+  next.ProgramDir = std::move(Dos.ProgramDir);
+  next.ProgramFile = std::move(Dos.ProgramFile);
+  next.ProgramId = Dos.ProgramId;
+  next.SelfId = Dos.SelfId;
+  next.Params = std::move(Dos.Params);
+  next.NewFilesUtf8 = Dos.NewFilesUtf8;
+  next.StartLine = Dos.StartLine;
+  const std::string start = next.StartDir.empty() ? "/" : next.StartDir.back().Host;
+  for (auto& [hostDir, aliases] : Dos.Aliases) {
+    const std::string above = hostDir == "/" ? "/" : hostDir + "/";
+    if (start.compare(0, above.size(), above) == 0 && start != hostDir) {
+      next.Aliases.emplace(hostDir, std::move(aliases));
+    }
+  }
+  Dos = std::move(next);
 }
 
 FileFaults& DosFaults() { return Dos.Faults; }

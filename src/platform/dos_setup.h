@@ -26,6 +26,13 @@ struct FileFaults {
 void DosConfigure(const std::string& startDir, const std::string& programDir,
                   const std::string& programFile, const std::vector<std::string>& args);
 
+// Starts DOS afresh for another run on the same host set-up as the last DosConfigure (a test
+// or fuzz program running many short runs): closes what the run left open, forgets its find
+// state, its file faults and the aliases it was handed, and makes the start directory current
+// again. The start directory as found then, and the aliases of the directories above it, are
+// kept, so that the host's directories are not listed again.
+void DosRestart();
+
 // The line the user asked to start on (+N on the command line), for DosStartLine.
 void DosSetStartLine(int32_t line);
 

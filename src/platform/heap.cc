@@ -34,7 +34,15 @@ namespace {
 
 constexpr int64_t kGranule = 4;
 constexpr int64_t kWideAlign = 8;
+// GCC says AddressSanitizer is on with __SANITIZE_ADDRESS__, clang through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define YORLA_HEAP_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define YORLA_HEAP_UNDER_ASAN 1
+#endif
+#endif
+#if defined(YORLA_HEAP_UNDER_ASAN)
 // Under AddressSanitizer every block comes from the system on its own, so that a block used after
 // it was given back, or beyond its end, is caught.
 constexpr int64_t kMaxClassBytes = 0;

@@ -13,14 +13,13 @@
 
 #include "frame/keyboard.h"
 #include "frame/main_loop.h"
+#include "fuzz_machine.h"
 #include "platform/headless/headless.h"
 #include "screen/adapter.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string dir;
 
 constexpr size_t kRecord = 5336;
 constexpr size_t kGlyphs8 = 216;
@@ -36,12 +35,7 @@ void Check(bool ok, const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (fs::temp_directory_path() / "ygXXXXXX").string();
-  dir = mkdtemp(pattern.data());
-  std::atexit([] {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  });
+  fuzz::MakeDirs();
   return 0;
 }
 
@@ -54,15 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (data[0] & 0x80) {
     while (!file.empty() && file.size() < kRecord) file.insert(file.end(), data + 1, data + size);
   }
-  {
-    std::ofstream out(dir + "/Yorla.fnk", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-  }
-  HeadlessConfig config;
-  config.StartDir = dir;
-  config.ProgramDir = YORLA_BUILD_DIR;
+  fuzz::PutSupportFile("Yorla.fnk", file.data(), file.size());
+  HeadlessConfig config = fuzz::Config();
   config.Display = adapter;
-  Headless pc(config);
+  Headless& pc = fuzz::Machine(config);
   pc.Install();
   DosGetCurDir(0, LoggedDir);
   InitGlobals();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame/main_loop.h"
+#include "fuzz_machine.h"
 #include "platform/headless/headless.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
@@ -17,8 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string dir;
 
 void Check(bool ok, const char* what) {
   if (!ok) {
@@ -76,20 +75,12 @@ std::string Expected(const std::vector<std::string>& lines, int n) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (fs::temp_directory_path() / "ymXXXXXX").string();
-  dir = mkdtemp(pattern.data());
-  std::atexit([] {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  });
+  fuzz::MakeDirs();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  {
-    std::ofstream out(dir + "/Yorla.msg", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  fuzz::PutSupportFile("Yorla.msg", data, size);
   std::vector<std::string> lines = Lines(data, size);
   // The numbers the file names, a few it may not, and the extremes of the field.
   std::vector<int> numbers = {0, 1, 35, 999};
@@ -97,10 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int k = 0;
     if (Number(line, k) && numbers.size() < 12) numbers.push_back(k);
   }
-  HeadlessConfig config;
-  config.StartDir = dir;
-  config.ProgramDir = YORLA_BUILD_DIR;
-  Headless pc(config);
+  Headless& pc = fuzz::Machine();
   pc.Install();
   DosGetCurDir(0, LoggedDir);
   InitGlobals();

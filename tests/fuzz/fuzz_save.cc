@@ -19,6 +19,7 @@
 #include "files/text_file.h"
 #include "frame/main_loop.h"
 #include "platform/dos_setup.h"
+#include "fuzz_machine.h"
 #include "platform/headless/headless.h"
 #include "text/line.h"
 #include "text/window.h"
@@ -51,6 +52,7 @@ void WriteHost(const std::string& path, const std::string& bytes) {
 std::map<std::string, std::string> Files() {
   std::map<std::string, std::string> files;
   for (auto& e : fs::directory_iterator(dir)) {
+    if (e.path().filename() == "prog") continue;  // the program's directory
     files[e.path().filename()] = ReadHost(e.path());
   }
   return files;
@@ -129,14 +131,9 @@ const std::string kTheirs = "changed by another program meanwhile\x1a\x1a";
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (fs::temp_directory_path() / "yzXXXXXX").string();
-  dir = mkdtemp(pattern.data());
-  dosDir = "C:";
-  for (char c : dir) dosDir += c == '/' ? '\\' : static_cast<char>(std::toupper(c));
-  std::atexit([] {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  });
+  const fuzz::Dirs& d = fuzz::MakeDirs();
+  dir = d.Work;
+  dosDir = d.DosWork;
   return 0;
 }
 
@@ -150,7 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<Line> lines = TextOf(data + kHeader, size - kHeader);
   std::string bytes = Written(lines);
 
-  for (auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+  for (auto& e : fs::directory_iterator(dir))
+    if (e.path().filename() != "prog") fs::remove_all(e.path());
   WriteHost(dir + "/letter.txt", kOld);
   if (present & 1) WriteHost(dir + "/letter.bak", kOldBackup);
   if (present & 2) WriteHost(dir + "/letter.sav", kOldSav);
@@ -170,10 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   bool done = false;
   {
-    HeadlessConfig config;
-    config.StartDir = dir;
-    config.ProgramDir = YORLA_BUILD_DIR;
-    Headless pc(config);
+    Headless& pc = fuzz::Machine();
     pc.Start([&] {
       DosGetCurDir(0, LoggedDir);
       InitGlobals();

@@ -15,6 +15,7 @@
 #include "files/text_file.h"
 #include "files/text_form.h"
 #include "frame/main_loop.h"
+#include "fuzz_machine.h"
 #include "platform/headless/headless.h"
 #include "text/line.h"
 #include "text/window.h"
@@ -152,24 +153,12 @@ void StartText(Headless& pc) {
   SelectWindow(2);
 }
 
-HeadlessConfig Config() {
-  HeadlessConfig config;
-  config.StartDir = dir;
-  config.ProgramDir = YORLA_BUILD_DIR;
-  return config;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "yzXXXXXX").string();
-  dir = mkdtemp(pattern.data());
-  dosDir = "C:";
-  for (char c : dir) dosDir += c == '/' ? '\\' : static_cast<char>(std::toupper(c));
-  std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  });
+  const fuzz::Dirs& d = fuzz::MakeDirs();
+  dir = d.Work;
+  dosDir = d.DosWork;
   return 0;
 }
 
@@ -184,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FileForm = utf8 ? TextForm::Utf8 : TextForm::Own;
   WriteHost(dir + "/in.txt", data, size);
   {
-    Headless pc(Config());
+    Headless& pc = fuzz::Machine();
     StartText(pc);
     if (tooLong) pc.Esc();  // for the line-too-long message
     const bool lossy = utf8 ? scan.Tabs : scan.ValidUtf8 && !scan.Forbidden && scan.Foreign;
@@ -203,7 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   model.back().Soft = false;
   if (utf8 && bytes.empty()) return 0;  // an empty UTF-8 text is written as nothing at all
   {
-    Headless pc(Config());
+    Headless& pc = fuzz::Machine();
     StartText(pc);
     ReadTextFile(dosDir + "\\OUT.TXT");
     FileForm = utf8 ? TextForm::Utf8 : TextForm::Own;

@@ -283,8 +283,9 @@ namespace {
 int* volatile nowhere = nullptr;
 
 // A crash handler that faults itself: the first part of its line is kept, and the terminal is
-// still given back before the signal ends the process.
-void FaultingCrashHandler(char* message, int size) {
+// still given back before the signal ends the process. The fault is meant: the sanitizer build
+// must let it happen rather than report it.
+__attribute__((no_sanitize("undefined"))) void FaultingCrashHandler(char* message, int size) {
   std::snprintf(message, static_cast<size_t>(size), "Yorla: the first part");
   *nowhere = 1;
   std::snprintf(message, static_cast<size_t>(size), "Yorla: never reached");

@@ -39,8 +39,15 @@ std::string Show(const std::vector<PcKey>& keys) {
       if (b & kMouseRight) t += 'R';
       return t.empty() ? std::string("-") : t;
     };
-    s.append(" ").append(buttons(e.Button)).append("/").append(buttons(e.Buttons));
-    s.append(" ").append(std::to_string(e.Col)).append(",").append(std::to_string(e.Row));
+    // Appended piece by piece: GCC 12's -Wrestrict misreads joins such as " " + buttons(...).
+    s += ' ';
+    s += buttons(e.Button);
+    s += '/';
+    s += buttons(e.Buttons);
+    s += ' ';
+    s += std::to_string(e.Col);
+    s += ',';
+    s += std::to_string(e.Row);
     if (e.Flags & kFlagLeftShift) s += " shift";
     if (e.Flags & kFlagCtrl) s += " ctrl";
     if (e.Flags & kMouseAlt) s += " alt";

@@ -35,6 +35,9 @@ TEST_F(LineStore, NewLineCapacityIsAMultipleOf16MinusOne) {
 // A freed line's address goes to the next new line of its size: a marker on the freed line must
 // not come to mark the new one.
 TEST_F(LineStore, AFreedLineTakesItsMarkersWithIt) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "under AddressSanitizer a freed block's address is not given out again at once";
+#endif
   LineRec* a = NewLine(1);
   MarkerTable[2] = {a};
   FreeLine(a);

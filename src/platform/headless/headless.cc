@@ -64,6 +64,10 @@ struct ScriptEntry {
   PcKey Key;
 };
 
+std::string StartDirOf(const HeadlessConfig& c) {
+  return c.StartDir.empty() ? CurrentDir() : Absolute(c.StartDir);
+}
+
 PcMachine MachineFor(const HeadlessConfig& c) {
   PcMachine m;
   switch (c.Display) {
@@ -277,10 +281,26 @@ Headless::Headless(HeadlessConfig config) : impl_(std::make_unique<Impl>()) {
   PcReset(MachineFor(c));
   PcSetMousePresent(true);  // tests feed mouse events as a mouse driver gives them
   CommandLine options = SplitCommandLine(c.Args);
-  std::string start = c.StartDir.empty() ? CurrentDir() : Absolute(c.StartDir);
   std::string binary = RunningBinary();
-  DosConfigure(start, c.ProgramDir.empty() ? DirectoryOf(binary) : Absolute(c.ProgramDir),
+  DosConfigure(StartDirOf(c), c.ProgramDir.empty() ? DirectoryOf(binary) : Absolute(c.ProgramDir),
                c.ProgramFile.empty() ? binary : Absolute(c.ProgramFile), options.Params);
+  SetUpMachine();
+}
+
+void Headless::Restart(const HeadlessConfig& config) {
+  impl_->Stop();
+  PcSetHost(nullptr);
+  impl_ = std::make_unique<Impl>();
+  impl_->Config = config;
+  PcReset(MachineFor(config));
+  DosRestart();
+  SetUpMachine();
+}
+
+void Headless::SetUpMachine() {
+  const HeadlessConfig& c = impl_->Config;
+  CommandLine options = SplitCommandLine(c.Args);
+  std::string start = StartDirOf(c);
   DosSetStartLine(options.StartLine);
   DosSetNewFilesUtf8(options.NewFilesUtf8);
   // As on the terminal: --printer=PATH, else the configured path, else lpt1.prn in StartDir.

@@ -73,6 +73,11 @@ class Headless {
   ~Headless();  // stops a program that still runs
   Headless(const Headless&) = delete;
   Headless& operator=(const Headless&) = delete;
+  // Makes the machine a fresh one with this configuration, as a new Headless would be, but on
+  // the host set-up the first configuration found: its directories, program file and command
+  // line stay (see DosRestart), so many short runs (a fuzz program's) cost no host look-ups.
+  // Stops a program that still runs; Start or Install follow as on a new machine.
+  void Restart(const HeadlessConfig& config);
 
   void Start();    // RunEditor on the program thread; returns once it waits or has ended
   // Any routine as the program instead of RunEditor (a dialog, say); returning from it ends the
@@ -160,6 +165,8 @@ class Headless {
   int64_t HeapInUse() const;
 
  private:
+  void SetUpMachine();  // the virtual PC and its printer from impl_->Config, DOS already set up
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
