@@ -16,11 +16,13 @@ constexpr uint8_t kScrollDownCode = 26;  // ^Z
 constexpr int32_t kFirstTextRow = 5;     // the rows above are the header and the menu bar
 
 // A drag with the left button: where it began. The lines between its press and the pointer are
-// the block; it ends with the release, or with any key or other command.
+// the block; it ends with the release, or with any key or other command (the wheel scrolls on
+// under it).
 struct MouseDragRec {
   bool Active = false;
   WindowRec* Window = nullptr;  // the window pressed in
-  int32_t PressRow = 0;         // the cursor row the press put the cursor on
+  int32_t PressRow = 0;         // the window row of the line pressed on (below 1 or past the
+                                // window once the wheel has scrolled it out)
   LineRec* PressLine = nullptr;  // the line pressed on
 };
 MouseDragRec drag;
@@ -81,9 +83,16 @@ void Follow(int32_t col, int32_t row) {
   MarkDraggedLines();
 }
 
+// A notch of the wheel. During a drag the text scrolls under the held button and the block
+// follows the cursor, so a drag can mark more lines than the window shows.
 void Wheel(bool up) {
-  EndMouseDrag();
-  for (int32_t i = 0; i < kWheelLines; ++i) RunControlCommand(up ? kScrollUpCode : kScrollDownCode);
+  WindowRec* w = CurrentWindow;
+  for (int32_t i = 0; i < kWheelLines; ++i) {
+    const LineRec* top = w->TopLine;
+    RunControlCommand(up ? kScrollUpCode : kScrollDownCode);
+    if (w->TopLine != top) drag.PressRow += up ? 1 : -1;  // the pressed line moved with the text
+  }
+  if (drag.Active && drag.Window == w) MarkDraggedLines();
 }
 
 }  // namespace

@@ -137,6 +137,31 @@ TEST_F(MouseText, ADragMarksTheWholeLinesAsTheBlock) {
   EXPECT_EQ(TextLines().size(), 17u);
 }
 
+// The wheel turned with the button held scrolls on, and the block grows past the window.
+TEST_F(MouseText, TheWheelDuringADragMarksBeyondTheWindow) {
+  NumberedLines(60);
+  pc.Mouse({MouseKind::Press, kMouseLeft, kMouseLeft, 0, 5, 0});  // row 6: line 2
+  pc.Mouse({MouseKind::Drag, 0, kMouseLeft, 0, 20, 0});          // row 21: line 17
+  pc.Mouse({MouseKind::WheelDown, 0, kMouseLeft, 0, 20, 0});     // three lines more
+  pc.Mouse({MouseKind::WheelDown, 0, kMouseLeft, 0, 20, 0});
+  pc.Mouse({MouseKind::Drag, 0, kMouseLeft, 0, 21, 0});
+  pc.Mouse({MouseKind::Release, kMouseLeft, 0, 0, 21, 0});
+  pc.Settle();
+  ASSERT_NE(BlockBegin, nullptr);
+  EXPECT_EQ(Content(BlockBegin), "line 2");
+  EXPECT_EQ(Content(BlockEnd), "line 24");
+  EXPECT_EQ(TopText(), "line 7    ");
+  // Upwards past the top, the other way round.
+  Click(1, 20);  // line 22
+  pc.Mouse({MouseKind::Press, kMouseLeft, kMouseLeft, 0, 8, 0});  // row 9: line 11
+  pc.Mouse({MouseKind::WheelUp, 0, kMouseLeft, 0, 8, 0});
+  pc.Mouse({MouseKind::Drag, 0, kMouseLeft, 0, 4, 0});  // the top row: line 4
+  pc.Mouse({MouseKind::Release, kMouseLeft, 0, 0, 4, 0});
+  pc.Settle();
+  EXPECT_EQ(Content(BlockBegin), "line 4");
+  EXPECT_EQ(Content(BlockEnd), "line 11");
+}
+
 TEST_F(MouseText, AClickWithoutADragKeepsTheBlock) {
   NumberedLines(10);
   MoveTo(2, 1);
@@ -230,6 +255,41 @@ TEST_F(MouseText, TheWindowOfARow) {
   EXPECT_EQ(WindowAtRow(5), CurrentWindow);
   EXPECT_EQ(WindowAtRow(25), CurrentWindow);
   EXPECT_EQ(WindowAtRow(26), nullptr);
+}
+
+// With several windows on the screen, a click in a window's band of rows makes it current and
+// puts its cursor there; the rows of the band each window has are its own.
+class MouseWindows : public DirectEditTest {};
+
+TEST_F(MouseWindows, AClickInAnotherBandMakesThatWindowCurrent) {
+  SetText({"upper 1", "upper 2", "upper 3"});
+  WindowRec* upper = CurrentWindow;
+  SplitWindow(10, 2);  // a second window on rows 16-25, its text on rows 17-25
+  WindowRec* lower = WindowNumber(3);
+  ASSERT_NE(lower, upper);
+  ASSERT_EQ(lower->TopRow, 16);
+  EXPECT_EQ(WindowAtRow(15), upper);
+  EXPECT_EQ(WindowAtRow(16), nullptr);  // the lower window's own top row shows no text
+  EXPECT_EQ(WindowAtRow(17), lower);
+
+  RunMouseEvent({MouseKind::Press, kMouseLeft, kMouseLeft, 6, 18, 0});  // column 7, row 19
+  RunMouseEvent({MouseKind::Release, kMouseLeft, 0, 6, 18, 0});
+  EXPECT_EQ(CurrentWindow, lower);
+  EXPECT_EQ(CurrentWindow->CursorCol, 7);
+  EXPECT_EQ(CurrentWindow->CursorRow, 1);  // its text has one line
+
+  RunMouseEvent({MouseKind::Press, kMouseLeft, kMouseLeft, 2, 5, 0});  // column 3, row 6
+  EXPECT_EQ(CurrentWindow, upper);
+  EXPECT_EQ(Content(CurrentWindow->CurLine), "upper 2");
+  // A drag into the other window's band stays in the window pressed in: down to its last line.
+  RunMouseEvent({MouseKind::Drag, 0, kMouseLeft, 2, 19, 0});
+  RunMouseEvent({MouseKind::Release, kMouseLeft, 0, 2, 19, 0});
+  EXPECT_EQ(CurrentWindow, upper);
+  EXPECT_EQ(Content(CurrentWindow->CurLine), "upper 3");
+  EXPECT_EQ(CurrentWindow->CursorCol, 3);
+  ASSERT_NE(BlockBegin, nullptr);
+  EXPECT_EQ(Content(BlockBegin), "upper 2");
+  EXPECT_EQ(Content(BlockEnd), "upper 3");
 }
 
 }  // namespace
