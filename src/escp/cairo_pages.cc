@@ -1,9 +1,11 @@
-// Drawing the page model with cairo: black ink on white paper, dots round, glyph pixels square.
+// Drawing the page model with cairo: the ribbon's inks on white paper, downloaded dots round,
+// glyph pixels and bit-image dots square.
 #include "escp/cairo_pages.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <tuple>
@@ -13,7 +15,6 @@ namespace escp {
 namespace {
 
 constexpr double kPointsPerInch = 72.0;
-constexpr double kPi = 3.141592653589793;
 
 cairo_user_data_key_t kFontKey;
 
@@ -52,34 +53,109 @@ struct GlyphSize {
   }
 };
 
-void DrawMarks(cairo_t* cr, const Page& page, const uint8_t* font, double scale) {
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  std::map<GlyphSize, std::vector<cairo_glyph_t>> glyphs;
-  for (const Mark& m : page.Marks) {
-    double x = m.X * scale, y = m.Y * scale, w = m.W * scale, h = m.H * scale;
-    switch (m.Kind) {
-      case MarkKind::Dot:  // a round dot, or a run of them: a bar with round ends
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, x + w / 2, y + w / 2, w / 2, kPi, 2 * kPi);
-        cairo_arc(cr, x + w / 2, y + h - w / 2, w / 2, 0, kPi);
-        cairo_close_path(cr);
-        break;
-      case MarkKind::Rect:
-        cairo_rectangle(cr, x, y, w, h);
-        break;
-      case MarkKind::Glyph:
-        glyphs[GlyphSize{m.W, m.H, m.Slant}].push_back(
-            cairo_glyph_t{m.Code, x + (m.Slant ? 3 * w : 0), y});
-        break;
+// The ribbon colours as red, green and blue.
+constexpr double kColourRgb[kColours][3] = {
+    {0, 0, 0}, {1, 0, 1}, {0, 1, 1}, {0.5, 0, 1}, {1, 1, 0}, {1, 0.5, 0}, {0, 0.75, 0},
+};
+
+void SetColour(cairo_t* cr, Colour c) {
+  const double* rgb = kColourRgb[static_cast<int>(c)];
+  cairo_set_source_rgb(cr, rgb[0], rgb[1], rgb[2]);
+  // Black covers; a colour laid over another mixes with it, as a ribbon's inks do.
+  cairo_set_operator(cr, c == Colour::Black ? CAIRO_OPERATOR_OVER : CAIRO_OPERATOR_MULTIPLY);
+}
+
+// The columns of a bitmap that hold ink: [first, last], or first > last when none does.
+void InkedColumns(const Bitmap& b, int32_t& first, int32_t& last) {
+  first = b.Columns;
+  last = -1;
+  size_t rowBytes = b.RowBytes();
+  std::vector<uint8_t> any(rowBytes, 0);
+  for (int32_t r = 0; r < b.Rows; ++r) {
+    const uint8_t* row = b.Bits.data() + r * rowBytes;
+    for (size_t i = 0; i < rowBytes; ++i) any[i] |= row[i];
+  }
+  for (int32_t c = 0; c < b.Columns; ++c) {
+    if (any[c / 8] & (0x80 >> (c % 8))) {
+      first = std::min(first, c);
+      last = c;
     }
   }
-  cairo_fill(cr);
+}
+
+// A bitmap as one image: its inked columns as a 1-bit mask the colour is painted through.
+// PDF keeps it as one image mask, each dot a sample.
+void MaskImage(cairo_t* cr, const Bitmap& b, double scale) {
+  int32_t first, last;
+  InkedColumns(b, first, last);
+  if (first > last) return;
+  int width = last - first + 1;
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A1, width, b.Rows);
+  if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(mask);
+    return;
+  }
+  cairo_surface_flush(mask);
+  unsigned char* data = cairo_image_surface_get_data(mask);
+  int stride = cairo_image_surface_get_stride(mask);
+  // cairo packs 1-bit pixels into 32-bit words in the machine's order: on a little-endian
+  // machine the leftmost pixel is a byte's lowest bit.
+  bool little = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+  for (int32_t r = 0; r < b.Rows; ++r) {
+    uint32_t* words = reinterpret_cast<uint32_t*>(data + r * stride);
+    for (int c = 0; c < width; ++c) {
+      if (!b.On(first + c, r)) continue;
+      words[c / 32] |= little ? (1u << (c % 32)) : (0x80000000u >> (c % 32));
+    }
+  }
+  cairo_surface_mark_dirty(mask);
+  cairo_save(cr);
+  cairo_translate(cr, (b.X + first * b.Step) * scale, b.Y * scale);
+  cairo_scale(cr, b.Step * scale, b.Pitch * scale);
+  cairo_pattern_t* p = cairo_pattern_create_for_surface(mask);
+  cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
+  cairo_mask(cr, p);
+  cairo_pattern_destroy(p);
+  cairo_restore(cr);
+  cairo_surface_destroy(mask);
+}
+
+// A bitmap as rectangles, one for each run of dots in a row: exact coverage at any scale. Each
+// row is filled by itself, so that the path never holds more than a row.
+void FillRuns(cairo_t* cr, const Bitmap& b, double scale) {
+  for (int32_t r = 0; r < b.Rows; ++r, cairo_fill(cr)) {
+    int32_t c = 0;
+    while (c < b.Columns) {
+      if (!b.On(c, r)) {
+        ++c;
+        continue;
+      }
+      int32_t start = c;
+      while (c < b.Columns && b.On(c, r)) ++c;
+      cairo_rectangle(cr, (b.X + start * b.Step) * scale, (b.Y + r * b.Pitch) * scale,
+                      (c - start) * b.Step * scale, b.Pitch * scale);
+    }
+  }
+}
+
+// The font face of a built-in font, made once and kept for the process: every page of a PDF
+// then shares its fonts, each glyph held once per size however many pages use it.
+cairo_font_face_t* FontFace(const uint8_t* font) {
+  static std::map<const uint8_t*, cairo_font_face_t*> faces;
+  cairo_font_face_t*& face = faces[font];
+  if (face == nullptr) {
+    face = cairo_user_font_face_create();
+    cairo_user_font_face_set_init_func(face, InitFont);
+    cairo_user_font_face_set_render_glyph_func(face, RenderGlyph);
+    cairo_font_face_set_user_data(face, &kFontKey, const_cast<uint8_t*>(font), nullptr);
+  }
+  return face;
+}
+
+void ShowGlyphs(cairo_t* cr, const uint8_t* font, double scale,
+                const std::map<GlyphSize, std::vector<cairo_glyph_t>>& glyphs) {
   if (glyphs.empty() || font == nullptr) return;
-  cairo_font_face_t* face = cairo_user_font_face_create();
-  cairo_user_font_face_set_init_func(face, InitFont);
-  cairo_user_font_face_set_render_glyph_func(face, RenderGlyph);
-  cairo_font_face_set_user_data(face, &kFontKey, const_cast<uint8_t*>(font), nullptr);
-  cairo_set_font_face(cr, face);
+  cairo_set_font_face(cr, FontFace(font));
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
@@ -92,7 +168,61 @@ void DrawMarks(cairo_t* cr, const Page& page, const uint8_t* font, double scale)
     cairo_set_font_matrix(cr, &m);
     cairo_show_glyphs(cr, list.data(), static_cast<int>(list.size()));
   }
-  cairo_font_face_destroy(face);
+  cairo_set_font_face(cr, nullptr);
+}
+
+// The page's ink, a colour at a time (black first): marks as paths, bitmaps as image masks
+// (`images`) or as their runs.
+void DrawMarks(cairo_t* cr, const Page& page, const uint8_t* font, double scale, bool images) {
+  bool used[kColours] = {};
+  for (const Mark& m : page.Marks) used[static_cast<int>(m.Ink)] = true;
+  for (const Bitmap& b : page.Images) used[static_cast<int>(b.Ink)] = true;
+  for (int colour = 0; colour < kColours; ++colour) {
+    if (!used[colour]) continue;
+    Colour ink = static_cast<Colour>(colour);
+    SetColour(cr, ink);
+    std::map<GlyphSize, std::vector<cairo_glyph_t>> glyphs;
+    std::map<int32_t, std::vector<const Mark*>> dots;
+    for (const Mark& m : page.Marks) {
+      if (m.Ink != ink) continue;
+      double x = m.X * scale, y = m.Y * scale, w = m.W * scale, h = m.H * scale;
+      switch (m.Kind) {
+        case MarkKind::Dot:  // stroked below, a diameter at a time
+          dots[m.W].push_back(&m);
+          break;
+        case MarkKind::Rect:
+          cairo_rectangle(cr, x, y, w, h);
+          break;
+        case MarkKind::Glyph:
+          glyphs[GlyphSize{m.W, m.H, m.Slant}].push_back(
+              cairo_glyph_t{m.Code, x + (m.Slant ? 3 * w : 0), y});
+          break;
+      }
+    }
+    cairo_fill(cr);
+    // A round dot, or a run of them down a column: a line from the first dot's centre to the
+    // last one's, as wide as a dot with round ends (a dot alone is a line of no length).
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (const auto& [diameter, list] : dots) {
+      double r = diameter * scale / 2;
+      for (const Mark* m : list) {
+        cairo_move_to(cr, m->X * scale + r, m->Y * scale + r);
+        cairo_line_to(cr, m->X * scale + r, (m->Y + m->H) * scale - r);
+      }
+      cairo_set_line_width(cr, 2 * r);
+      cairo_stroke(cr);
+    }
+    for (const Bitmap& b : page.Images) {
+      if (b.Ink != ink) continue;
+      if (images) {
+        MaskImage(cr, b, scale);
+      } else {
+        FillRuns(cr, b, scale);
+      }
+    }
+    ShowGlyphs(cr, font, scale, glyphs);
+  }
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
 
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
@@ -101,26 +231,53 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
   return CAIRO_STATUS_SUCCESS;
 }
 
-bool DrawPdf(const Document& doc, cairo_surface_t* surface, std::string& error,
-             const std::string& title) {
-  double scale = kPointsPerInch / kUnitsPerInch;
+double WidthPoints(Paper p) { return PaperWidth(p) * kPointsPerInch / kUnitsPerInch; }
+double HeightPoints(Paper p) { return PaperHeight(p) * kPointsPerInch / kUnitsPerInch; }
+
+void Begin(PdfWriter& w, cairo_surface_t* surface, const std::string& title) {
+  w.Surface = surface;
+  w.Pages = 0;
   if (!title.empty()) {
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
   }
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Yorla");
-  cairo_t* cr = cairo_create(surface);
-  if (doc.Pages.empty()) {
-    cairo_show_page(cr);
-  }
-  for (const Page& p : doc.Pages) {
-    cairo_pdf_surface_set_size(surface, p.Width * scale, p.Height * scale);
-    DrawMarks(cr, p, doc.Font8x16, scale);
-    cairo_show_page(cr);
-  }
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  cairo_status_t st = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
+  w.Cr = cairo_create(surface);
+}
+
+bool WriteDocument(const Document& doc, PdfWriter& w, std::string& error) {
+  for (const Page& p : doc.Pages) AddPdfPage(w, p, doc.Font8x16);
+  return EndPdf(w, error);
+}
+
+}  // namespace
+
+void BeginPdf(PdfWriter& w, Paper paper, const std::string& path, const std::string& title) {
+  Begin(w, cairo_pdf_surface_create(path.c_str(), WidthPoints(paper), HeightPoints(paper)), title);
+}
+
+void BeginPdf(PdfWriter& w, Paper paper, std::vector<uint8_t>& out, const std::string& title) {
+  out.clear();
+  Begin(w,
+        cairo_pdf_surface_create_for_stream(AppendBytes, &out, WidthPoints(paper),
+                                            HeightPoints(paper)),
+        title);
+}
+
+void AddPdfPage(PdfWriter& w, const Page& page, const uint8_t* font8x16) {
+  double scale = kPointsPerInch / kUnitsPerInch;
+  cairo_pdf_surface_set_size(w.Surface, page.Width * scale, page.Height * scale);
+  DrawMarks(w.Cr, page, font8x16, scale, true);
+  cairo_show_page(w.Cr);
+  ++w.Pages;
+}
+
+bool EndPdf(PdfWriter& w, std::string& error) {
+  if (w.Pages == 0) cairo_show_page(w.Cr);  // PDF needs a page
+  cairo_destroy(w.Cr);
+  cairo_surface_finish(w.Surface);
+  cairo_status_t st = cairo_surface_status(w.Surface);
+  cairo_surface_destroy(w.Surface);
+  w = PdfWriter();
   if (st != CAIRO_STATUS_SUCCESS) {
     error = cairo_status_to_string(st);
     return false;
@@ -128,24 +285,18 @@ bool DrawPdf(const Document& doc, cairo_surface_t* surface, std::string& error,
   return true;
 }
 
-double WidthPoints(Paper p) { return PaperWidth(p) * kPointsPerInch / kUnitsPerInch; }
-double HeightPoints(Paper p) { return PaperHeight(p) * kPointsPerInch / kUnitsPerInch; }
-
-}  // namespace
-
 bool WritePdf(const Document& doc, Paper paper, const std::string& path, std::string& error,
               const std::string& title) {
-  cairo_surface_t* s =
-      cairo_pdf_surface_create(path.c_str(), WidthPoints(paper), HeightPoints(paper));
-  return DrawPdf(doc, s, error, title);
+  PdfWriter w;
+  BeginPdf(w, paper, path, title);
+  return WriteDocument(doc, w, error);
 }
 
 bool WritePdf(const Document& doc, Paper paper, std::vector<uint8_t>& out, std::string& error,
               const std::string& title) {
-  out.clear();
-  cairo_surface_t* s = cairo_pdf_surface_create_for_stream(AppendBytes, &out, WidthPoints(paper),
-                                                           HeightPoints(paper));
-  return DrawPdf(doc, s, error, title);
+  PdfWriter w;
+  BeginPdf(w, paper, out, title);
+  return WriteDocument(doc, w, error);
 }
 
 bool WritePng(const Page& page, const uint8_t* font8x16, int dpi, const std::string& path,
@@ -157,7 +308,7 @@ bool WritePng(const Page& page, const uint8_t* font8x16, int dpi, const std::str
   cairo_t* cr = cairo_create(s);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
-  DrawMarks(cr, page, font8x16, scale);
+  DrawMarks(cr, page, font8x16, scale, false);
   cairo_destroy(cr);
   cairo_status_t st = cairo_surface_write_to_png(s, path.c_str());
   cairo_surface_destroy(s);

@@ -7,6 +7,9 @@
 
 #include "escp/page.h"
 
+typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo cairo_t;
+
 namespace escp {
 
 constexpr int kPngDpi = 180;  // one dot of a 24-pin head a pixel
@@ -18,6 +21,20 @@ bool WritePdf(const Document& doc, Paper paper, const std::string& path, std::st
               const std::string& title = "");
 bool WritePdf(const Document& doc, Paper paper, std::vector<uint8_t>& out, std::string& error,
               const std::string& title = "");
+// A PDF written a page at a time, so that only the page being drawn is held.
+struct PdfWriter {
+  cairo_surface_t* Surface = nullptr;
+  cairo_t* Cr = nullptr;
+  size_t Pages = 0;
+};
+// Starts a PDF into `path` (or `out`); `title` (UTF-8) becomes its title.
+void BeginPdf(PdfWriter& w, Paper paper, const std::string& path, const std::string& title = "");
+void BeginPdf(PdfWriter& w, Paper paper, std::vector<uint8_t>& out, const std::string& title = "");
+void AddPdfPage(PdfWriter& w, const Page& page, const uint8_t* font8x16);
+// Ends it (a PDF without pages gets one blank page); false with a reason when it could not be
+// written.
+bool EndPdf(PdfWriter& w, std::string& error);
+
 // `font8x16` draws the page's glyph marks (the document's Font8x16).
 bool WritePng(const Page& page, const uint8_t* font8x16, int dpi, const std::string& path,
               std::string& error);

@@ -24,6 +24,7 @@ struct Command {
   int Params;        // bytes after the code, for a fixed command
   Fixed Run;         // or nullptr: the command is only skipped
   Variable Read;     // for a command whose length depends on its bytes
+  bool Silent = false;  // only skipped, and nothing to draw: no warning
 };
 
 int32_t VerticalUnit(const Head& h, int per9, int per24) {
@@ -191,42 +192,236 @@ bool PageLength(Head& h, Reader& r) {
   return true;
 }
 
-// ESC ( c nL nH followed by n bytes: the extended commands, skipped by their length.
+// ---- ESC/P2's extended commands: ESC ( c nL nH and n bytes ----------------------------------
+
+// A little-endian number of `size` bytes (1, 2 or 4); `signed16` reads two bytes as signed.
+int64_t Number(const uint8_t* p, size_t size, bool signed16 = false) {
+  if (size == 2)
+    return signed16 ? int64_t{static_cast<int16_t>(p[0] | p[1] << 8)} : p[0] | p[1] << 8;
+  if (size == 4) return static_cast<int64_t>(p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24);
+  return size == 1 ? p[0] : 0;
+}
+
+int32_t Units(const Head& h, int64_t n) {
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(n * h.Unit, -(int64_t{1} << 30), int64_t{1} << 30));
+}
+
+// ESC ( U 1 0 m: the unit is m/3600 inch; ESC ( U 5 0 P V H b: P/b, V/b and H/b inch (the page's
+// unit is taken for all three).
+bool SetUnit(Head& h, const uint8_t* p, size_t n) {
+  int64_t unit = 0;
+  if (n == 1 && p[0] != 0) unit = p[0] * int64_t{kInch} / 3600;
+  if (n == 5 && p[0] != 0 && (p[3] | p[4] << 8) != 0) {
+    unit = p[0] * int64_t{kInch} / (p[3] | p[4] << 8);
+  }
+  if (unit <= 0) return false;
+  h.Unit = static_cast<int32_t>(unit);
+  h.UnitSet = true;
+  return true;
+}
+
+// ESC ( C 2 0 n (or 4 0 n): the form's length, from the sheet's top edge.
+bool SetSheetLength(Head& h, const uint8_t* p, size_t n) {
+  if (n != 2 && n != 4) return false;
+  int32_t length = Units(h, Number(p, n));
+  if (length > 0) h.SheetLength = length;
+  return true;
+}
+
+// ESC ( c 4 0 t b (or 8 0): the top and bottom margins from the sheet's top edge; the head goes
+// to the top margin when the sheet is still blank.
+bool SetPageFormat(Head& h, const uint8_t* p, size_t n) {
+  if (n != 4 && n != 8) return false;
+  int32_t top = Units(h, Number(p, n / 2));
+  int32_t bottom = Units(h, Number(p + n / 2, n / 2));
+  if (top < 0 || bottom <= top || top >= h.Sheet.Height) return true;  // not a page: ignored
+  h.TopMargin = top;
+  h.BottomMargin = bottom;
+  h.PageFormatSet = true;
+  if (!h.SheetInked) h.Y = top;
+  return true;
+}
+
+// ESC ( V 2 0 n: n units below the top margin.
+bool AbsoluteVertical(Head& h, const uint8_t* p, size_t n) {
+  if (n != 2 && n != 4) return false;
+  MoveDown(h, FormTop(h) + Units(h, Number(p, n)));
+  return true;
+}
+
+// ESC ( v 2 0 n: n units down (up when negative).
+bool RelativeVertical(Head& h, const uint8_t* p, size_t n) {
+  if (n != 2 && n != 4) return false;
+  MoveDown(h, h.Y + Units(h, Number(p, n, true)));
+  return true;
+}
+
+// ESC ( $ 4 0 n: n units right of the left margin.
+bool AbsoluteHorizontal(Head& h, const uint8_t* p, size_t n) {
+  if (n != 4) return false;
+  MoveTo(h, h.LeftMargin + Units(h, Number(p, n)));
+  return true;
+}
+
+bool UnderlineStyle(Head& h, const uint8_t* p, size_t n) {
+  if (n != 3 || p[0] != 1 || p[1] != 1) return false;
+  h.Underline = p[2] != 0;  // ESC ( - 1 1 n: the underline of ESC -
+  return true;
+}
+
+bool GraphicsMode(Head& h, const uint8_t* p, size_t n) {
+  if (n != 1) return false;
+  h.GraphicsMode = p[0] == 1 || p[0] == '1';
+  return true;
+}
+
+// Settings with no mark on paper to make.
+bool Taken(Head&, const uint8_t*, size_t) { return true; }
+
+struct ExtendedCommand {
+  uint8_t Code;
+  const char* Name;
+  bool (*Run)(Head& h, const uint8_t* p, size_t n);  // false: a form not understood
+};
+
+const ExtendedCommand kExtended[] = {
+    {'U', "unit", SetUnit},
+    {'C', "page length", SetSheetLength},
+    {'c', "page format", SetPageFormat},
+    {'V', "absolute vertical position", AbsoluteVertical},
+    {'v', "relative vertical position", RelativeVertical},
+    {'$', "absolute horizontal position", AbsoluteHorizontal},
+    {'G', "graphics mode", GraphicsMode},
+    {'i', "microweave", Taken},
+    {'K', "monochrome or colour", Taken},
+    {'-', "line style", UnderlineStyle},
+};
+
+// ESC ( c nL nH followed by n bytes: always skipped by its length; what it does not draw is
+// named.
 bool Extended(Head& h, Reader& r) {
   const uint8_t* p;
   if (!r.Take(3, p)) return false;
   size_t n = p[1] | p[2] << 8;
-  const uint8_t* skip;
-  if (!r.Take(n, skip)) return false;
-  if (p[0] == '-' && n == 3 && skip[0] == 1 && skip[1] == 1) {
-    h.Underline = skip[2] != 0;  // ESC ( - 1 1 n: the underline of ESC -
-  } else if (p[0] != 'U' && p[0] != 'C' && p[0] != 'c' && p[0] != 't' && p[0] != 'V' &&
-             p[0] != 'v') {
-    Warn(h, std::string("ESC ( ") + static_cast<char>(p[0]));
+  const uint8_t* data;
+  if (!r.Take(n, data)) return false;
+  for (const ExtendedCommand& c : kExtended) {
+    if (c.Code != p[0]) continue;
+    if (!c.Run(h, data, n)) {
+      Warn(h, std::string("ESC ( ") + static_cast<char>(p[0]) + " (" + c.Name + ") of " +
+                  std::to_string(n) + " bytes skipped");
+    }
+    return true;
+  }
+  char kind[48];
+  std::snprintf(kind, sizeof kind, "ESC ( %c skipped", p[0] >= 32 && p[0] < 127 ? p[0] : '?');
+  Warn(h, kind);
+  return true;
+}
+
+// TIFF mode's commands (ESC . 2 v h 1 0 0 until EXIT): the upper nibble names the command, the
+// lower one holds its value or, with bit 4 set, the number of bytes the value follows in.
+constexpr uint8_t kTiffTransfer = 0x20;  // packed bytes of the current row, printed at X
+constexpr uint8_t kTiffMoveX = 0x40;     // X moves by a signed value, in dots or bytes of dots
+constexpr uint8_t kTiffMoveY = 0x60;     // the row moves down by a value in units
+constexpr uint8_t kTiffColour = 0x80;    // the colour of the rows after it
+constexpr uint8_t kTiffReturn = 0xE2;    // X back at the left margin
+constexpr uint8_t kTiffExit = 0xE3;
+constexpr uint8_t kTiffMoveXBytes = 0xE4;
+constexpr uint8_t kTiffMoveXDots = 0xE5;
+
+// A TIFF command's value: its nibble, or the one or two bytes after it (bit 4 set, the nibble
+// saying how many).
+bool TiffValue(Reader& r, uint8_t command, int64_t& value, bool signedValue) {
+  int nibble = command & 0x0F;
+  if (!(command & 0x10)) {
+    value = signedValue && nibble >= 8 ? nibble - 16 : nibble;
+    return true;
+  }
+  const uint8_t* p;
+  if (nibble == 1) {
+    if (!r.Take(1, p)) return false;
+    value = signedValue ? int64_t{static_cast<int8_t>(p[0])} : p[0];
+  } else if (nibble == 2) {
+    if (!r.Take(2, p)) return false;
+    value = signedValue ? int64_t{static_cast<int16_t>(p[0] | p[1] << 8)} : p[0] | p[1] << 8;
+  } else {
+    value = 0;  // no such form: nothing follows
   }
   return true;
 }
 
+bool TiffRaster(Head& h, Reader& r, int32_t step, int32_t pitch) {
+  bool bytes = true;  // MOVX counts bytes of eight dots until MOVXDOT
+  const uint8_t* b;
+  std::vector<uint8_t> row;
+  while (r.Take(1, b)) {
+    uint8_t c = b[0];
+    int64_t value = 0;
+    switch (c & 0xE0) {
+      case kTiffTransfer: {
+        if (!TiffValue(r, c, value, false)) return false;
+        const uint8_t* data;
+        if (!r.Take(static_cast<size_t>(value), data)) return false;
+        Reader packed{data, static_cast<size_t>(value), 0};
+        DecodePackedRow(packed, row);
+        int32_t x = h.X;
+        PrintRaster(h, row.data(), 1, static_cast<int>(row.size() * 8), step, pitch);
+        h.X = x + static_cast<int32_t>(row.size() * 8) * step;
+        continue;
+      }
+      case kTiffMoveX:
+        if (!TiffValue(r, c, value, true)) return false;
+        h.X += static_cast<int32_t>(value * (bytes ? 8 : 1) * step);
+        continue;
+      case kTiffMoveY:
+        if (!TiffValue(r, c, value, false)) return false;
+        MoveDown(h, h.Y + Units(h, value));
+        h.X = h.LeftMargin;
+        continue;
+      default:
+        break;
+    }
+    if ((c & 0xF0) == kTiffColour) {
+      if ((c & 0x0F) < kColours) h.Ink = static_cast<Colour>(c & 0x0F);
+    } else if (c == kTiffReturn) {
+      h.X = h.LeftMargin;
+    } else if (c == kTiffExit) {
+      return true;
+    } else if (c == kTiffMoveXBytes || c == kTiffMoveXDots) {
+      bytes = c == kTiffMoveXBytes;
+    } else {
+      char kind[48];
+      std::snprintf(kind, sizeof kind, "raster command %02X skipped", c);
+      Warn(h, kind);
+    }
+  }
+  return false;
+}
+
 // ESC . c v h m nL nH: m rows of nL + 256 nH dots, v/3600 inch apart down and h/3600 across,
-// plain (c = 0) or run-length coded (c = 1).
+// plain (c = 0) or run-length coded (c = 1); c = 2 enters TIFF mode, whose commands follow.
 bool Raster(Head& h, Reader& r) {
   const uint8_t* p;
   if (!r.Take(6, p)) return false;
   int columns = p[4] | p[5] << 8;
   int rows = p[3];
   size_t rowBytes = (columns + 7u) / 8;
-  if (p[0] > 1) {
-    // Another coding cannot be measured: the rest of the stream is not in step any more.
+  int32_t step = static_cast<int32_t>(p[2] * int64_t{kInch} / 3600);
+  int32_t pitch = static_cast<int32_t>(p[1] * int64_t{kInch} / 3600);
+  if (p[0] == 2) return TiffRaster(h, r, step, pitch);
+  if (p[0] > 2) {
+    // A coding of another printer: its length cannot be known, so only the command's own
+    // bytes are taken.
     char kind[48];
-    std::snprintf(kind, sizeof kind, "raster graphics coded %d", p[0]);
+    std::snprintf(kind, sizeof kind, "raster graphics coded %d skipped", p[0]);
     Warn(h, kind);
-    r.Pos = r.Size;
     return true;
   }
   std::vector<uint8_t> data;
   if (!DecodeRaster(r, static_cast<RasterForm>(p[0]), rowBytes * rows, data)) return false;
-  PrintRaster(h, data.data(), rows, columns, static_cast<int32_t>(p[2] * int64_t{kInch} / 3600),
-              static_cast<int32_t>(p[1] * int64_t{kInch} / 3600));
+  PrintRaster(h, data.data(), rows, columns, step, pitch);
   return true;
 }
 
@@ -275,9 +470,14 @@ void CharSpacing(Head& h, const uint8_t* p) {
 void Absolute(Head& h, const uint8_t* p) {
   MoveTo(h, h.LeftMargin + (p[0] | p[1] << 8) * (kInch / 60));
 }
+void SelectColour(Head& h, const uint8_t* p) {
+  if (p[0] < kColours) h.Ink = static_cast<Colour>(p[0]);
+}
 void Relative(Head& h, const uint8_t* p) {
   int32_t n = static_cast<int16_t>(p[0] | p[1] << 8);
-  int32_t unit = h.Opt.Pins == 24 && h.LetterQuality ? kInch / 180 : kInch / 120;
+  int32_t unit = h.UnitSet ? h.Unit
+                 : h.Opt.Pins == 24 && h.LetterQuality ? kInch / 180
+                                                       : kInch / 120;
   MoveTo(h, h.X + n * unit);
 }
 void LeftMarginN(Head& h, const uint8_t* p) {
@@ -336,7 +536,7 @@ const Command kEscCommands[] = {
     {'R', "international set", 1, NationalSet, nullptr},
     // ESC : copies the built-in set into the downloadable one; undefined downloaded codes print
     // from the built-in set in any case.
-    {':', "copy built-in font", 3, nullptr, nullptr},
+    {':', "copy built-in font", 3, nullptr, nullptr, true},
     {'%', "select downloaded set", 1, SelectUserSet, nullptr},
     {'&', "define characters", 0, nullptr, DefineChars},
     {'K', "bit image 60 dpi", 0, nullptr, ImageK},
@@ -358,18 +558,18 @@ const Command kEscCommands[] = {
     {'N', "skip over perforation", 1, nullptr, nullptr},
     {'O', "cancel skip over perforation", 0, nullptr, nullptr},
     {'/', "vertical tab channel", 1, nullptr, nullptr},
-    {'U', "unidirectional", 1, nullptr, nullptr},
-    {'<', "one line unidirectional", 0, nullptr, nullptr},
-    {'s', "half speed", 1, nullptr, nullptr},
-    {'8', "paper-out detector off", 0, nullptr, nullptr},
-    {'9', "paper-out detector on", 0, nullptr, nullptr},
-    {0x19, "cut sheet feeder", 1, nullptr, nullptr},
+    {'U', "unidirectional", 1, nullptr, nullptr, true},
+    {'<', "one line unidirectional", 0, nullptr, nullptr, true},
+    {'s', "half speed", 1, nullptr, nullptr, true},
+    {'8', "paper-out detector off", 0, nullptr, nullptr, true},
+    {'9', "paper-out detector on", 0, nullptr, nullptr, true},
+    {0x19, "cut sheet feeder", 1, nullptr, nullptr, true},
     {'k', "typeface", 1, nullptr, nullptr},
     {'q', "outline or shadow", 1, nullptr, nullptr},
-    {'r', "colour", 1, nullptr, nullptr},
+    {'r', "colour", 1, SelectColour, nullptr},
     {'a', "justification", 1, nullptr, nullptr},
     {'I', "printable control codes", 1, nullptr, nullptr},
-    {'i', "immediate print", 1, nullptr, nullptr},
+    {'i', "immediate print", 1, nullptr, nullptr, true},
     {'m', "graphic characters", 1, nullptr, nullptr},
     {'c', "horizontal motion index", 2, nullptr, nullptr},
     {'X', "scalable font", 3, nullptr, nullptr},
@@ -378,6 +578,9 @@ const Command kEscCommands[] = {
     {'(', "extended command", 0, nullptr, Extended},
     {'.', "raster graphics", 0, nullptr, Raster},
 };
+
+constexpr uint8_t kEsc = 0x1B;
+constexpr uint8_t kFs = 0x1C;  // a prefix on 24 pins (NEC's commands), else nothing
 
 // Codes below 32 (and their copies at 128-159 while those act as control codes) that move the
 // head or switch a mode; the rest (NUL, BEL, DC1, DC3, CAN, ...) leave no mark on paper.
@@ -405,8 +608,21 @@ void RunControl(Head& h, uint8_t c) {
   }
 }
 
-const Command* FindEsc(uint8_t code) {
-  for (const Command& c : kEscCommands) {
+// FS c: the commands NEC's 24-pin printers (and Epson's in their mode) take after FS.
+const Command kFsCommands[] = {
+    {'3', "n/360 inch line spacing", 1, Spacing360, nullptr},
+    {'F', "forward feed", 0, nullptr, nullptr, true},
+    {'R', "reverse feed", 0, nullptr, nullptr, true},
+    {'S', "high speed", 1, nullptr, nullptr, true},
+    {'E', "character scoring", 1, nullptr, nullptr},
+    {'V', "double height", 1, nullptr, nullptr},
+    {'I', "character table", 1, nullptr, nullptr},
+    {'C', "character style", 1, nullptr, nullptr},
+};
+
+template <size_t N>
+const Command* Find(const Command (&table)[N], uint8_t code) {
+  for (const Command& c : table) {
     if (c.Code == code) return &c;
   }
   return nullptr;
@@ -415,46 +631,92 @@ const Command* FindEsc(uint8_t code) {
 }  // namespace
 
 Document Interpret(const uint8_t* data, size_t size, const Options& options) {
+  return Interpret(data, size, options, PageSink());
+}
+
+namespace {
+
+// Interprets one character or command; false when the stream has ended (inside a command too).
+bool Step(Head& h, Reader& r) {
+  const uint8_t* b;
+  if (!r.Take(1, b)) return false;
+  uint8_t c = b[0];
+  bool control = c < 32 || (c >= 128 && c < 160 && h.CharTable == 0 && h.UpperControls);
+  if (c == 0x7F) return true;  // DEL
+  if (!control) {
+    PrintChar(h, c);
+    return true;
+  }
+  uint8_t code = static_cast<uint8_t>(c & 0x7F);
+  bool fs = code == kFs && h.Opt.Pins == 24;
+  if (code != kEsc && !fs) {
+    RunControl(h, code);
+    return true;
+  }
+  const char* prefix = fs ? "FS " : "ESC ";
+  if (!r.Take(1, b)) return false;
+  const Command* cmd = fs ? Find(kFsCommands, b[0]) : Find(kEscCommands, b[0]);
+  if (cmd == nullptr) {
+    char kind[32];
+    std::snprintf(kind, sizeof kind, "%s%02X", prefix, b[0]);
+    Warn(h, kind);
+    return true;
+  }
+  if (cmd->Run == nullptr && cmd->Read == nullptr && !cmd->Silent) {
+    Warn(h, prefix + std::string(1, static_cast<char>(b[0])) + " (" + cmd->Name + ") skipped");
+  }
+  bool complete = true;
+  if (cmd->Read != nullptr) {
+    complete = cmd->Read(h, r);
+  } else {
+    const uint8_t* p;
+    complete = r.Take(cmd->Params, p);
+    if (complete && cmd->Run != nullptr) cmd->Run(h, p);
+  }
+  if (!complete) {
+    Warn(h, std::string("the stream ends inside ") + prefix + static_cast<char>(b[0]) + " (" +
+                cmd->Name + ")");
+  }
+  return complete;
+}
+
+// Where the sheet now in the printer goes: a page that, started a quarter inch down, would run
+// past the sheet's end and then ends with a form feed was made for a form that starts at the
+// sheet's top edge (drivers that declare no top margin make such pages), and moves up to it.
+// Found by interpreting the sheet on a copy of the printer first.
+void PlaceSheet(Head& h, const Reader& r) {
+  h.SheetShift = 0;
+  if (!CanShift(h)) return;
+  Document doc = std::move(h.Doc);
+  Head probe = h;
+  h.Doc = std::move(doc);
+  probe.Sink = nullptr;
+  probe.Probing = true;
+  Reader ahead = r;
+  while (!probe.ProbeDone && Step(probe, ahead)) {
+  }
+  if (probe.ProbeDone && probe.ProbeShift > 0) {
+    h.SheetShift = probe.ProbeShift;
+    h.Y -= h.SheetShift;
+  }
+}
+
+}  // namespace
+
+Document Interpret(const uint8_t* data, size_t size, const Options& options, const PageSink& sink) {
   Head h;
   h.Opt = options;
-  h.Sheet = Page{PaperWidth(options.PaperSize), PaperHeight(options.PaperSize), {}};
+  if (sink) h.Sink = &sink;
+  h.Sheet = Page{PaperWidth(options.PaperSize), PaperHeight(options.PaperSize), {}, {}};
   ResetHead(h);
   Reader r{data, size, 0};
-  const uint8_t* b;
-  while (r.Take(1, b)) {
-    uint8_t c = b[0];
-    bool control = c < 32 || (c >= 128 && c < 160 && h.CharTable == 0 && h.UpperControls);
-    if (c == 0x7F) continue;  // DEL
-    if (!control) {
-      PrintChar(h, c);
-      continue;
+  h.NewSheet = true;
+  while (true) {
+    if (h.NewSheet) {
+      h.NewSheet = false;
+      PlaceSheet(h, r);
     }
-    uint8_t code = static_cast<uint8_t>(c & 0x7F);
-    if (code != 0x1B) {
-      RunControl(h, code);
-      continue;
-    }
-    if (!r.Take(1, b)) break;
-    const Command* cmd = FindEsc(b[0]);
-    if (cmd == nullptr) {
-      char kind[32];
-      std::snprintf(kind, sizeof kind, "ESC %02X", b[0]);
-      Warn(h, kind);
-      continue;
-    }
-    bool complete = true;
-    if (cmd->Read != nullptr) {
-      complete = cmd->Read(h, r);
-    } else {
-      const uint8_t* p;
-      complete = r.Take(cmd->Params, p);
-      if (complete && cmd->Run != nullptr) cmd->Run(h, p);
-    }
-    if (!complete) {
-      Warn(h, std::string("the stream ends inside ESC ") + static_cast<char>(b[0]) + " (" +
-                  cmd->Name + ")");
-      break;
-    }
+    if (!Step(h, r)) break;
   }
   FinishDocument(h);
   h.Doc.Font8x16 = options.Font8x16;

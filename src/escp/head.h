@@ -20,6 +20,7 @@ constexpr int32_t kBottomReserve = kInch / 4;   // no line starts that would rea
 constexpr int32_t kGlyphRow = kInch / 120;      // one row of a built-in glyph (16 rows)
 constexpr int32_t kGlyphHeight = 16 * kGlyphRow;
 constexpr int kMaxTabs = 32;
+constexpr size_t kMaxWarnings = 40;  // kinds named; a stream of garbage has hundreds
 
 // A character downloaded with ESC &: its columns of dots as they came.
 struct UserChar {
@@ -36,8 +37,18 @@ struct UserChar {
 struct Head {
   Options Opt;
   Document Doc;
+  const PageSink* Sink = nullptr;  // takes each sheet ejected; else Doc.Pages keeps them
   Page Sheet;                 // the sheet in the printer
   bool SheetInked = false;    // something was printed on it (or it was fed on purpose)
+  size_t SheetImageBytes = 0; // the bits its bitmaps hold
+  int32_t SheetShift = 0;     // how far the sheet's page is moved up towards its top edge
+  bool NewSheet = false;      // a sheet was ejected: the next one is to be placed
+  // Placing a sheet: a copy of the printer runs ahead through the sheet (Probing); it stops at
+  // the sheet's end (ProbeDone) with the shift the page needs (ProbeShift, 0 for none).
+  bool Probing = false;
+  bool ProbeDone = false;
+  int32_t ProbeShift = 0;
+  size_t LastImage = 0;       // the bitmap the last dot went into
 
   // Position of the print head on the sheet.
   int32_t X = kLeftOffset;
@@ -47,7 +58,15 @@ struct Head {
   int32_t LeftMargin = kLeftOffset;
   int32_t RightMargin = kLeftOffset + 8 * kInch;  // 80 columns of 10 per inch
   int32_t LineSpacing = kInch / 6;
-  int32_t PageLength = 0;     // from the top of form; 0 = the whole sheet
+  int32_t PageLength = 0;     // ESC C, from the top of form; 0 = the whole sheet
+  // ESC/P2's page: distances in Unit (ESC ( U), the form from the sheet's top edge.
+  int32_t Unit = kInch / 360;
+  bool UnitSet = false;       // ESC ( U came: ESC \ moves by Unit too
+  int32_t TopMargin = kTopOfForm;  // ESC ( c: the first line of each sheet
+  int32_t BottomMargin = 0;   // ESC ( c: no line below it (0 = the sheet's own)
+  int32_t SheetLength = 0;    // ESC ( C: the form's length (0 = the sheet's)
+  bool GraphicsMode = false;  // ESC ( G
+  bool PageFormatSet = false; // ESC ( c placed the page on the sheet itself
   int Pitch = 10;             // 10, 12 or 15 characters per inch
   bool Condensed = false;
   bool Proportional = false;
@@ -68,6 +87,7 @@ struct Head {
   std::vector<int32_t> Tabs;  // horizontal tab stops, from the left margin
   std::vector<int32_t> VerticalTabs;  // vertical tab stops, from the top of form
   std::array<uint8_t, 4> ImageModes{0, 1, 2, 3};  // the ESC * modes of ESC K, L, Y, Z
+  Colour Ink = Colour::Black; // ESC r
 
   std::array<UserChar, 256> UserChars;
   std::set<std::string> Warned;
@@ -75,6 +95,13 @@ struct Head {
 
 void ResetHead(Head& h);  // ESC @ and the printer's power on
 void Warn(Head& h, const std::string& kind);  // once per kind
+
+// Inks the dot of the grid `step` across and `pitch` down whose cell starts at (x, y): it goes
+// into the sheet's bitmap of that grid.
+void AddDot(Head& h, int32_t x, int32_t y, int32_t step, int32_t pitch);
+// A pin's dot on that grid: round and as high as `pitch`, so as wide too; where the columns
+// lie closer than that it covers the cells of the columns its width reaches.
+void AddPinDot(Head& h, int32_t x, int32_t y, int32_t step, int32_t pitch);
 
 int32_t CharAdvance(const Head& h);  // the width of one character in the current pitch
 void PrintChar(Head& h, uint8_t code);
@@ -92,7 +119,14 @@ void PrintRaster(Head& h, const uint8_t* data, int rows, int columns, int32_t st
 void CarriageReturn(Head& h);
 void LineFeed(Head& h, int32_t distance);  // CR and down; a line that would not fit ejects
 void ReverseFeed(Head& h, int32_t distance);
+// ESC/P2's vertical moves: to `y` on the sheet (the column kept); past the page's end the
+// sheet comes out.
+void MoveDown(Head& h, int32_t y);
+int32_t PageBottom(const Head& h);
+int32_t FormTop(const Head& h);  // where the sheet's first line is, its shift taken off
+bool CanShift(const Head& h);    // whether the sheet's page may move up towards the edge
 void FormFeed(Head& h);
+void SheetFull(Head& h);  // a line would reach into the sheet's bottom reserve
 void HorizontalTab(Head& h);
 void VerticalTab(Head& h);
 void Backspace(Head& h);

@@ -30,4 +30,19 @@ bool DecodeRaster(Reader& r, RasterForm form, size_t total, std::vector<uint8_t>
   return true;
 }
 
+void DecodePackedRow(Reader& r, std::vector<uint8_t>& out) {
+  out.clear();
+  const uint8_t* b;
+  while (r.Take(1, b)) {
+    const uint8_t count = b[0];
+    if (count < 128) {
+      size_t n = std::min<size_t>(count + 1u, r.Size - r.Pos);
+      r.Take(n, b);
+      out.insert(out.end(), b, b + n);
+    } else if (r.Take(1, b)) {
+      out.insert(out.end(), 257u - count, b[0]);
+    }
+  }
+}
+
 }  // namespace escp

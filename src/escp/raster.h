@@ -20,4 +20,7 @@ enum class RasterForm : uint8_t {
 // then holds what came). A run that reaches past `total` is cut there, as printers do.
 bool DecodeRaster(Reader& r, RasterForm form, size_t total, std::vector<uint8_t>& out);
 
+// A TIFF-mode row: the PackBits runs of all of `r`, however many bytes they give.
+void DecodePackedRow(Reader& r, std::vector<uint8_t>& out);
+
 }  // namespace escp

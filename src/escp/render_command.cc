@@ -213,22 +213,32 @@ int RunRender(const RenderRequest& request, const uint8_t* font8x16,
     return 1;
   }
   Options opt = RenderOptions(request, bytes, font8x16);
-  Document doc = Interpret(bytes, opt);
-  for (const std::string& w : doc.Warnings) messages.push_back("warning: " + w);
-  if (!WritePdf(doc, request.PaperSize, request.Out, error, RenderTitle(request))) {
-    messages.push_back(request.Out + ": " + error);
-    return 1;
-  }
   if (!request.PngDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(request.PngDir, ec);  // an existing one is fine
-    for (size_t i = 0; i < doc.Pages.size(); ++i) {
-      std::string path = request.PngDir + "/" + PngName(static_cast<int>(i));
-      if (!WritePng(doc.Pages[i], doc.Font8x16, kPngDpi, path, error)) {
-        messages.push_back(path + ": " + error);
-        return 1;
-      }
+  }
+  // Each sheet is drawn as the printer ejects it and then let go.
+  PdfWriter pdf;
+  BeginPdf(pdf, request.PaperSize, request.Out, RenderTitle(request));
+  std::string pngError;
+  size_t sheet = 0;
+  PageSink draw = [&](const Page& page) {
+    AddPdfPage(pdf, page, font8x16);
+    if (!request.PngDir.empty() && pngError.empty()) {
+      std::string path = request.PngDir + "/" + PngName(static_cast<int>(sheet));
+      if (!WritePng(page, font8x16, kPngDpi, path, error)) pngError = path + ": " + error;
     }
+    ++sheet;
+  };
+  Document doc = Interpret(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), opt, draw);
+  for (const std::string& w : doc.Warnings) messages.push_back("warning: " + w);
+  if (!EndPdf(pdf, error)) {
+    messages.push_back(request.Out + ": " + error);
+    return 1;
+  }
+  if (!pngError.empty()) {
+    messages.push_back(pngError);
+    return 1;
   }
   return 0;
 }

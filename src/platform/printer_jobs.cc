@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/charset.h"
+#include "platform/dos_names.h"
 #include "platform/dos_paths.h"
 #include "platform/pc_state.h"
 #include "platform/render_program.h"
@@ -60,6 +61,15 @@ std::string PrintedFile(const std::string& title) {
   return printed.Host;
 }
 
+// The job's title: the printed text's own name as the user knows it (its name on the host), never
+// the DOS path; a text that is not there any more gets the path's last part in lower case, as
+// new files are named.
+std::string JobTitle(const std::string& title) {
+  std::string host = PrintedFile(title);
+  if (!host.empty()) return host.substr(host.rfind('/') + 1);
+  return Utf8Title(AsciiLower(title.substr(title.find_last_of("\\/:") + 1)));
+}
+
 // NAME.pdf beside the printed text NAME.EXT (in the start directory when the text is not a file
 // any more); a text that is a PDF itself gets NAME.pdf.pdf, never its own name.
 std::string PdfBeside(const std::string& title) {
@@ -93,7 +103,7 @@ uint8_t BiosPrinterEndJob(const std::string& title, int pins, int askOverSheets)
   } else {
     job.Args = {"--print=" + Pc.PrinterCupsQueue};
   }
-  job.Args.push_back("--title=" + Utf8Title(title));
+  job.Args.push_back("--title=" + JobTitle(title));
   job.Args.push_back("--pins=" + std::to_string(pins));
   if (!Pc.PrinterPaper.empty()) job.Args.push_back("--paper=" + Pc.PrinterPaper);
   if (Pc.PrinterCups && !Pc.PrinterKeepDir.empty()) {

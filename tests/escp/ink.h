@@ -31,10 +31,34 @@ inline std::ostream& operator<<(std::ostream& os, const Box& b) {
   return os << "[" << b.Left << "," << b.Top << " - " << b.Right << "," << b.Bottom << "]";
 }
 
-// The ink of a page's marks (a glyph's as its pixel runs) that starts inside [x0, x1) x [y0, y1).
+// A dot of a page's bitmaps: the top left corner of its cell and the cell's size.
+struct Dot {
+  int32_t X, Y, W, H;
+  escp::Colour Ink;
+  auto operator<=>(const Dot&) const = default;
+};
+
+inline std::vector<Dot> DotsOf(const escp::Page& p) {
+  std::vector<Dot> dots;
+  for (const escp::Bitmap& b : p.Images) {
+    for (int32_t r = 0; r < b.Rows; ++r) {
+      for (int32_t c = 0; c < b.Columns; ++c) {
+        if (b.On(c, r))
+          dots.push_back(Dot{b.X + c * b.Step, b.Y + r * b.Pitch, b.Step, b.Pitch, b.Ink});
+      }
+    }
+  }
+  return dots;
+}
+
+// The ink of a page's marks (a glyph's as its pixel runs) and bitmap dots that starts inside
+// [x0, x1) x [y0, y1).
 inline Box MarksIn(const escp::Page& p, int32_t x0 = INT32_MIN, int32_t y0 = INT32_MIN,
                    int32_t x1 = INT32_MAX, int32_t y1 = INT32_MAX) {
   Box b;
+  for (const Dot& d : DotsOf(p)) {
+    if (d.X >= x0 && d.X < x1 && d.Y >= y0 && d.Y < y1) b.Add(d.X, d.Y, d.X + d.W, d.Y + d.H);
+  }
   for (const escp::Mark& mark : p.Marks) {
     std::vector<escp::Mark> rects{mark};
     if (mark.Kind == escp::MarkKind::Glyph) rects = escp::GlyphRects(mark, RomFont8x16);

@@ -187,38 +187,50 @@ TEST(EscpInterpreter, BitImagesHaveTheDensitiesOfTheirModes) {
     escp::Document doc = Render(bytes, c.Pins);
     ASSERT_EQ(doc.Pages.size(), 1u) << c.Name;
     std::set<int32_t> xs, ys;
-    for (const escp::Mark& m : doc.Pages[0].Marks) {
-      xs.insert(m.X);
-      ys.insert(m.Y);
-      EXPECT_EQ(m.Kind, escp::MarkKind::Dot) << c.Name;
-      EXPECT_EQ(m.W, c.Pitch) << c.Name;
+    std::vector<ink::Dot> dots = ink::DotsOf(doc.Pages[0]);
+    for (const ink::Dot& d : dots) {
+      xs.insert(d.X);
+      ys.insert(d.Y);
+      EXPECT_EQ(d.W, c.Step) << c.Name;  // a dot's cell: the column's width, the pin's height
+      EXPECT_EQ(d.H, c.Pitch) << c.Name;
     }
-    EXPECT_EQ(doc.Pages[0].Marks.size(), 4u) << c.Name;
-    EXPECT_EQ(xs, (std::set<int32_t>{kLeftOffset, kLeftOffset + c.Step})) << c.Name;
+    EXPECT_TRUE(doc.Pages[0].Marks.empty()) << c.Name;
+    // A pin's dot is as wide as it is high: where the columns lie closer, each covers the cells
+    // of as many columns as its width reaches (the nearest whole number).
+    int32_t wide = std::max<int32_t>(1, (c.Pitch + c.Step / 2) / c.Step);
+    std::set<int32_t> wantXs;
+    for (int32_t k = 0; k <= wide; ++k) wantXs.insert(kLeftOffset + k * c.Step);
+    EXPECT_EQ(dots.size(), 2 * wantXs.size()) << c.Name;
+    EXPECT_EQ(xs, wantXs) << c.Name;
     EXPECT_EQ(ys, (std::set<int32_t>{kTopOfForm, kTopOfForm + 2 * c.Pitch})) << c.Name;
   }
 }
 
 TEST(EscpInterpreter, NinthDotAndTheBottomByteOfTwentyFourPins) {
   // ESC ^: the second byte's top bit is the ninth pin. ESC * 39: the third byte's low bit the 24th.
-  escp::Document nine = Render("\x1b^" + S({0, 1, 0, 0, 0x80}), 9);
-  ASSERT_EQ(nine.Pages[0].Marks.size(), 1u);
-  EXPECT_EQ(nine.Pages[0].Marks[0].Y, kTopOfForm + 8 * (kInch / 72));
-  escp::Document lq = Render("\x1b*" + S({39, 1, 0, 0, 0, 1}), 24);
-  ASSERT_EQ(lq.Pages[0].Marks.size(), 1u);
-  EXPECT_EQ(lq.Pages[0].Marks[0].Y, kTopOfForm + 23 * (kInch / 180));
+  std::vector<ink::Dot> nine = ink::DotsOf(Render("\x1b^" + S({0, 1, 0, 0, 0x80}), 9).Pages[0]);
+  ASSERT_EQ(nine.size(), 1u);  // 1/60 apart, the dot covers its column alone
+  EXPECT_EQ(nine[0].Y, kTopOfForm + 8 * (kInch / 72));
+  std::vector<ink::Dot> lq = ink::DotsOf(Render("\x1b*" + S({39, 1, 0, 0, 0, 1}), 24).Pages[0]);
+  ASSERT_EQ(lq.size(), 1u);
+  EXPECT_EQ(lq[0].Y, kTopOfForm + 23 * (kInch / 180));
   // An image goes on from where text left off, and the text after it from where it ends.
   Box after = ink::MarksIn(Render("\x1bK" + S({6, 0, 0, 0, 0, 0, 0, 0}) + "H", 9).Pages[0]);
   EXPECT_EQ(after, ink::GlyphBox('H', kLeftOffset + kPica, kTopOfForm));
 }
 
-// The dots of a column-by-column glyph, as (x, y) pairs of their top left corners.
+// The dot cells of a page, as (x, y) pairs of their top left corners.
 std::set<std::pair<int32_t, int32_t>> Dots(const escp::Page& p) {
   std::set<std::pair<int32_t, int32_t>> d;
-  for (const escp::Mark& m : p.Marks) {
-    for (int32_t y = m.Y; y < m.Y + m.H; y += m.W) d.insert({m.X, y});  // a run, dot by dot
-  }
+  for (const ink::Dot& dot : ink::DotsOf(p)) d.insert({dot.X, dot.Y});
   return d;
+}
+
+// A downloaded character's dot is as wide as it is high: it covers its column's cell and the
+// next (1/120 columns under 1/72 dots, 1/360 under 1/180).
+void AddWideDot(std::set<std::pair<int32_t, int32_t>>& dots, int32_t x, int32_t y, int32_t step) {
+  dots.insert({x, y});
+  dots.insert({x + step, y});
 }
 
 TEST(EscpInterpreter, DownloadedCharactersPrintTheirOwnDots) {
@@ -227,7 +239,8 @@ TEST(EscpInterpreter, DownloadedCharactersPrintTheirOwnDots) {
   std::set<std::pair<int32_t, int32_t>> want9;
   for (int c = 0; c < 11; ++c) {
     nine += static_cast<char>(0x80 >> (c % 8));
-    want9.insert({kLeftOffset + c * (kInch / 120), kTopOfForm + (c % 8) * (kInch / 72)});
+    AddWideDot(want9, kLeftOffset + c * (kInch / 120), kTopOfForm + (c % 8) * (kInch / 72),
+               kInch / 120);
   }
   EXPECT_EQ(Dots(Render(nine + "\x1b%\x01\x90", 9).Pages[0]), want9);
   EXPECT_EQ(ink::MarksIn(Render(nine + "\x1b%\x01" "H", 9).Pages[0]),
@@ -248,15 +261,16 @@ TEST(EscpInterpreter, DownloadedCharactersPrintTheirOwnDots) {
   std::set<std::pair<int32_t, int32_t>> want24;
   for (int c = 0; c < 3; ++c) {
     for (int b = 0; b < 3; ++b) lq += static_cast<char>(b == c ? 0x80 : 0);
-    want24.insert({kLeftOffset + (4 + c) * (kInch / 360), kTopOfForm + 8 * c * (kInch / 180)});
+    AddWideDot(want24, kLeftOffset + (4 + c) * (kInch / 360), kTopOfForm + 8 * c * (kInch / 180),
+               kInch / 360);
   }
   lq += "\x1b%\x01";
   EXPECT_EQ(Dots(Render(lq + "\xa0", 24).Pages[0]), want24);
   // Fixed pitch: the next character one pica on; proportional: left + width + right on.
-  auto secondLeft = [](const escp::Page& p) {
+  auto secondLeft = [](const escp::Page& p) {  // from the rightmost cell: 3 columns back
     int32_t x = INT32_MIN;
-    for (const escp::Mark& m : p.Marks) x = std::max(x, m.X);
-    return x - 2 * (kInch / 360);
+    for (const auto& [dx, dy] : Dots(p)) x = std::max(x, dx);
+    return x - 3 * (kInch / 360);
   };
   EXPECT_EQ(secondLeft(Render(lq + "\xa0\xa0", 24).Pages[0]),
             kLeftOffset + kPica + 4 * (kInch / 360));

@@ -1,6 +1,7 @@
 // Any bytes as a printer stream, for either print head and paper: the interpreter must end,
-// every mark must lie on its sheet with a size, every sheet must have the paper's size, each
-// kind of warning must come once, and the sheets must draw into a PDF.
+// every mark and bitmap must lie on its sheet with a size, every sheet must have the paper's
+// size and stay within a sheet's bounds, each kind of warning must come once, and the sheets
+// must draw into a PDF.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   opt.PaperSize = (data[0] & 2) ? escp::Paper::Letter : escp::Paper::A4;
   opt.Font8x16 = RomFont8x16;
   escp::Document doc = escp::Interpret(data + 1, size - 1, opt);
-  size_t marks = 0;
+  size_t marks = 0, image = 0;
   for (const escp::Page& p : doc.Pages) {
     Check(p.Width == escp::PaperWidth(opt.PaperSize), "sheet width");
     Check(p.Height == escp::PaperHeight(opt.PaperSize), "sheet height");
@@ -38,6 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(m.W > 0 && m.H > 0, "mark without a size");
       Check(m.Kind != escp::MarkKind::Dot || m.H % m.W == 0, "dots not a run of round ones");
     }
+    for (const escp::Bitmap& b : p.Images) {
+      Check(b.Step > 0 && b.Pitch > 0 && b.X >= 0 && b.Y >= 0 && b.Y < p.Height,
+            "bitmap off its sheet");
+      Check(b.Bits.size() == b.RowBytes() * b.Rows, "bitmap of the wrong size");
+      Check(b.X + (b.Columns - 1) * b.Step < p.Width, "bitmap wider than its sheet");
+      image += b.Bits.size();
+    }
+    Check(p.Marks.size() <= escp::kMaxSheetMarks && image <= escp::kMaxSheetImageBytes,
+          "a sheet over its bounds");
+    image = 0;
     marks += p.Marks.size();
   }
   std::set<std::string> kinds(doc.Warnings.begin(), doc.Warnings.end());

@@ -84,4 +84,15 @@ TEST(ConvertFile, AReplacedOutKeepsItsModeAndALinkStaysALink) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+// Standard output by its name, sent to a file by the shell: written where the shell's output
+// stands, never cut (what came before stays) nor replaced (what comes after lands in it too).
+TEST(ConvertFile, StandardOutputByNameIsWrittenInPlace) {
+  TempDir temp;
+  temp.Write("in.txt", "Hello\r\n");
+  ASSERT_EQ(Shell("sh -c \"echo first; " + Quoted(kYorla) + " --to-utf8 " + Quoted(temp / "in.txt") +
+                  " /dev/stdout; echo last\" > " + Quoted(temp / "log")),
+            0);
+  EXPECT_EQ(temp.Read("log"), "first\nHello\nlast\n");
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/dos_paths.h"
 #include "platform/headless/headless.h"
 #include "platform/pc.h"
 #include "platform/pc_state.h"
@@ -86,7 +87,9 @@ TEST(CupsPrinter, ARefusedJobIsKeptAsAPdfInTheStartDirectory) {
   EXPECT_EQ(dir.Read("letter.pdf").substr(0, 5), "%PDF-");
   int pages = PdfPages(dir / "letter.pdf");
   if (pages >= 0) { EXPECT_EQ(pages, 2); }
-  if (pages >= 0) { EXPECT_EQ(PdfInfo(dir / "letter.pdf", "Title"), "C:\\DOCS\\LETTER.TXT"); }
+  // Titled with the file's name as the user knows it, never the DOS path (a text no longer
+  // there: the path's last part in lower case, as new files are named).
+  if (pages >= 0) { EXPECT_EQ(PdfInfo(dir / "letter.pdf", "Title"), "letter.txt"); }
   EXPECT_FALSE(dir.Exists("lpt1.prn")) << "no file target beside the queue";
   // The next job starts empty, and a second refusal does not write over the first PDF.
   EXPECT_EQ(BiosPrinterStatus(), kReady);
@@ -158,8 +161,15 @@ TEST(CupsPrinter, TheProgramIsToldTheJobsParticulars) {
   ASSERT_EQ(BiosPrinterEndJob("C:\\$(X).TXT", 24, 300), kReady);
   ASSERT_EQ(Pc.PrinterJobs.size(), 1u);
   EXPECT_EQ(Pc.PrinterJobs.front().Args,
-            (std::vector<std::string>{"--print=la ser", "--title=C:\\$(X).TXT", "--pins=24",
+            (std::vector<std::string>{"--print=la ser", "--title=$(x).txt", "--pins=24",
                                       "--keep=" + dir.Path(), "--max-sheets=300", "--", "-"}));
+  Outcome();
+  // A text that is there: its own name, in its own case (the DOS path shows it in capitals).
+  dir.Write("Long Letter.txt", "A\r\n");
+  Send("A\x0c");
+  ASSERT_EQ(BiosPrinterEndJob(HostToDos(dir / "Long Letter.txt"), 9), kReady);
+  ASSERT_FALSE(Pc.PrinterJobs.empty());
+  EXPECT_EQ(Pc.PrinterJobs.back().Args[1], "--title=Long Letter.txt");
   Outcome();
 }
 

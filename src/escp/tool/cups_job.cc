@@ -183,16 +183,26 @@ int RunPrint(const escp::RenderRequest& request, const uint8_t* font8x16,
     asked.PaperSize = paper == kLetterPaper ? escp::Paper::Letter : escp::Paper::A4;
   }
   escp::Options opt = escp::RenderOptions(asked, bytes, font8x16);
-  escp::Document doc = escp::Interpret(bytes, opt);
-  for (const std::string& w : doc.Warnings) messages.push_back("warning: " + w);
-  if (request.MaxSheets > 0 && doc.Pages.size() > static_cast<size_t>(request.MaxSheets)) {
-    messages.push_back("the job has " + std::to_string(doc.Pages.size()) +
-                       " sheets, more than --max-sheets " + std::to_string(request.MaxSheets));
-    return escp::kExitTooManySheets;
+  const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  if (request.MaxSheets > 0) {
+    // Counted first, each sheet let go at once: a job refused for its size is never drawn.
+    escp::Document counted = escp::Interpret(data, bytes.size(), opt, [](const escp::Page&) {});
+    if (counted.Sheets > static_cast<size_t>(request.MaxSheets)) {
+      for (const std::string& w : counted.Warnings) messages.push_back("warning: " + w);
+      messages.push_back("the job has " + std::to_string(counted.Sheets) +
+                         " sheets, more than --max-sheets " + std::to_string(request.MaxSheets));
+      return escp::kExitTooManySheets;
+    }
   }
   std::string title = escp::RenderTitle(asked);
   std::vector<uint8_t> pdf;
-  if (!escp::WritePdf(doc, opt.PaperSize, pdf, error, title)) {
+  escp::PdfWriter writer;
+  escp::BeginPdf(writer, opt.PaperSize, pdf, title);
+  // Each sheet is drawn as the printer ejects it and then let go.
+  escp::PageSink draw = [&](const escp::Page& page) { escp::AddPdfPage(writer, page, font8x16); };
+  escp::Document doc = escp::Interpret(data, bytes.size(), opt, draw);
+  for (const std::string& w : doc.Warnings) messages.push_back("warning: " + w);
+  if (!escp::EndPdf(writer, error)) {
     messages.push_back(error);
     return 1;
   }

@@ -71,14 +71,27 @@ std::string Followed(const std::string& path) {
   return path;
 }
 
+// A name the system gives to an open file or a device (/dev/stdout, /proc/self/fd/1): written
+// as it stands, never replaced.
+bool SystemName(const std::string& path) {
+  return path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0;
+}
+
 // Writes OUT beside itself and renames it into place: 0 or an errno.
 int ReplaceOut(const std::string& out, const std::string& bytes) {
   const std::string target = Followed(out);
   struct stat old {};
   const bool exists = stat(target.c_str(), &old) == 0;
-  if (exists && !S_ISREG(old.st_mode)) {
-    // A terminal, a pipe, /dev/stdout: nothing to cut, nothing to rename over.
-    const int fd = open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  struct stat std {};
+  if (exists && fstat(STDOUT_FILENO, &std) == 0 && std.st_dev == old.st_dev &&
+      std.st_ino == old.st_ino) {
+    // Standard output by any name: written where the shell put it (its offset, its append).
+    return WriteAll(STDOUT_FILENO, bytes);
+  }
+  if (exists && (!S_ISREG(old.st_mode) || SystemName(out))) {
+    // A terminal, a pipe, a device: nothing to cut, nothing to rename over.
+    const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (S_ISREG(old.st_mode) ? O_TRUNC : 0);
+    const int fd = open(target.c_str(), flags);
     if (fd < 0) return errno;
     int err = WriteAll(fd, bytes);
     if (close(fd) != 0 && err == 0) err = errno;
