@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // ---------------------------------------------------------------------------------------------
 // Keyboard (BIOS interrupt 16h)
@@ -93,6 +94,10 @@ uint8_t* TextScreen();
 void BiosSetCursorPos(int col, int row);              // 02h, page 0; (80, 25) is off screen
 void BiosGetCursor(int& col, int& row, uint16_t& shape);  // 03h
 void BiosSetCursorShape(uint16_t shape);              // 01h; kCursorHidden hides it
+// What row 25 holds, for a terminal that shows 24 of the 25 rows: the text of a window (true at
+// start), which the view shows when the cursor is there, or a display of the program's own that
+// it brings into view when that changes (the keyboard chart's legend).
+void VideoSetBottomRowText(bool text);
 void BiosClearScreen(uint8_t attr);  // 06h with 0 lines over rows 0-24, columns 0-79
 // 09h with count 1 at the cursor. In mode 6 the character's 8 x 8 glyph is drawn into the
 // framebuffer cell (codes 0-127 from the ROM, 128-255 from the table vector 1Fh points to); a
@@ -162,6 +167,17 @@ PrinterJobOutcome BiosPrinterJobOutcome();  // looks without waiting; each outco
 void BiosPrinterGoOn(bool printAll);
 // A job handed on runs, waits to run, or has an outcome not yet taken.
 bool BiosPrinterJobsPending();
+// While `into` is set, every byte sent to the printer port goes there alone (the printer shows
+// ready, and a job's end does nothing): a stream made to be looked at, not printed. nullptr
+// ends it.
+void BiosPrinterDivert(std::vector<uint8_t>* into);
+
+// The preview of printed pages: `stream` (a printer's bytes, as a `pins`-pin printer would
+// print them) shown page by page on the terminal by the render program, which the user leaves
+// with ESC; the screen is drawn again afterwards. `title` names the text. 0 when it was shown,
+// kPreviewNoProgram without the program, another value when it could not be shown.
+constexpr int kPreviewNoProgram = -2;
+int HostShowPreview(const std::vector<uint8_t>& stream, int pins, const std::string& title);
 
 // ---------------------------------------------------------------------------------------------
 // PC speaker
