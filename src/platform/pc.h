@@ -118,6 +118,14 @@ uint16_t BiosCrtPort();                     // the word at 0040h:0063h (3D4h col
 const uint8_t* BiosGetVector1F();
 void BiosSetVector1F(const uint8_t* table);
 
+// Text between two encodings iconv knows ("UTF-8", "KOI8-R", "CP1251" ...), for files in a
+// legacy encoding. A character the target lacks becomes "?" (U+FFFD when the target is UTF-8,
+// also for bytes that make no character of the source), each counted in `lacking`. False when
+// iconv knows one of the two not.
+bool Recode(const std::string& from, const std::string& to, const std::string& in,
+            std::string& out, int64_t& lacking);
+bool RecodeKnown(const std::string& name);  // iconv converts between it and UTF-8
+
 // The character the screen shows for each code, and the code a typed or pasted character
 // arrives as: the character set's own (platform/charset.h), except for the codes the program has
 // lent to other characters, as a downloaded font would redraw them (the codes of a text's own

@@ -175,6 +175,8 @@ void StartPrintJob(DosHandle file, int64_t size, bool utf8) {
   PrintRemaining = size;
   PrintUtf8 = utf8;
   PrintDecoder = Utf8DecodeRec{};
+  PrintDecoder.Nearest = true;  // what the printer's characters have: "..." for "…"
+  PrintDecoder.CrLf = true;     // a CR LF ends a line as an LF does
   BoldOn = UnderlineOn = EnlargedOn = false;
   PendingCount = 0;
   PrintColumn = 1;
