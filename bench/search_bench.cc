@@ -2,6 +2,9 @@
 // (Russian and English lines of 40-80 characters, in the editor's own encoding):
 //   FindLastLine/MB/U   ^Q F from the top for a word found only on the last line, with and
 //                       without ignoring case;
+//   RegexFind/MB/KIND   ^Q F with R from the top: "zebra", "[0-9]{4}-[0-9]{2}" (both found only
+//                       on the last line), and for comparison plain "zebra";
+//   RegexReplace/MB     ^Q A with GNR of "w(inter)" by "W\1": every "winter", through a group;
 //   ReplaceAllGN/MB     ^Q A with GN of "winter" by "summer" (about 1,400 matches a megabyte),
 //                       every match in one pass and one undo step (checked, untimed, by ^_).
 // The texts are written once per run into a temporary directory (python3 is needed).
@@ -24,7 +27,7 @@
 
 namespace {
 
-const char* const kLastLine = "The end of the text, with winter zebra stripes.";
+const char* const kLastLine = "The end of the text, with winter zebra stripes, 2027-01-03.";
 
 // Generated texts by size in megabytes (of their UTF-8 form), with the last line added.
 class Texts {
@@ -118,6 +121,54 @@ BENCHMARK(BM_FindLastLine)
     ->Args({100, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+void BM_RegexFind(benchmark::State& state) {
+  Headless pc(Config());
+  Load(pc, static_cast<int>(state.range(0)));
+  const char* const patterns[] = {"zebra", "[0-9]{4}-[0-9]{2}", "zebra"};
+  const char* const labels[] = {"R zebra", "R [0-9]{4}-[0-9]{2}", "plain zebra"};
+  const auto kind = static_cast<size_t>(state.range(1));
+  SearchText = patterns[kind];
+  SearchOptions = kind < 2 ? "R" : "";
+  WindowRec* w = CurrentWindow;
+  LineRec* first = w->CurLine;
+  for (auto _ : state) {
+    w->TopLine = w->CurLine = first;
+    w->CursorCol = 1;
+    w->CursorRow = 1;
+    RunFind();
+    if (SearchFailed || w->CurLine->Next == nullptr) state.SkipWithError("not found");
+  }
+  state.SetLabel(labels[kind]);
+}
+BENCHMARK(BM_RegexFind)
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Args({100, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_RegexReplace(benchmark::State& state) {
+  const int mb = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      Headless pc(Config());
+      Load(pc, mb);
+      SearchText = "w(inter)";
+      ReplaceText = "W\\1";
+      SearchOptions = "GNR";
+      state.ResumeTiming();
+      RunReplace();
+      state.PauseTiming();
+      if (SearchFailed || LastLineText().find("Winter zebra") == std::string::npos) {
+        state.SkipWithError("not every match was replaced");
+      }
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RegexReplace)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_ReplaceAllGN(benchmark::State& state) {
   const int mb = static_cast<int>(state.range(0));

@@ -6,6 +6,8 @@
 #   bench/search_peers.sh [BUILD_DIR] [MEGABYTES]     defaults: build, 100
 #   EDITORS="yorla yorla-U vim" bench/search_peers.sh  only these
 #   MODE=replace bench/search_peers.sh                 replace all "winter" by "summer" instead
+#   MODE=regex bench/search_peers.sh                   a regular expression, [0-9]{4}-[0-9]{2}
+#   MODE=regex-replace bench/search_peers.sh           replace all w(inter) by W\1 (a group)
 #
 # For each editor, in a tmux pane of 80 x 25: the file is opened; once its first line shows, the
 # search for "zebra" from the top is typed, and the figure is the time from its last key until the
@@ -17,6 +19,11 @@
 # without questions, from the top: Yorla's ^Q A with GN, vim's :%s///g, nano's ^\ with All,
 # joe's ^K F with R and Rest, ne's ^R with All. The figure is the time from the last key until
 # the editor shows it is done (the last line replaced, or its count of replacements).
+#
+# MODE=regex: a search from the top for [0-9]{4}-[0-9]{2}, found only on the last line, in each
+# editor's syntax (Yorla's R, vim's \v, nano's M-R, ne's ^_ without intervals). MODE=regex-replace:
+# every w(inter) replaced by W\1 through the group (Yorla's GNR, vim's :%s, nano's M-R with All;
+# ne has no replace with groups and is skipped).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
@@ -31,7 +38,7 @@ trap 'tmux -L "$sock" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
 mode=${MODE:-find}
 last="The end of the text, with zebra stripes."
-[ "$mode" = replace ] && last="The end of the text, with winter zebra stripes."
+[ "$mode" != find ] && last="The end of the text, with winter zebra stripes, 2027-01-03."
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 pane() { tmux -L "$sock" capture-pane -p -t bench 2>/dev/null || true; }
 send() { tmux -L "$sock" send-keys -t bench "$@"; }
@@ -82,6 +89,38 @@ replace_prepare_ne() {
   wait_screen "Replace (Yes" 30
 }
 replace_last_ne() { send a; }
+# The regular-expression search and replace.
+regex_prepare_yorla() {
+  send C-q f; wait_screen "Find:" 10; send -l '[0-9]{4}-[0-9]{2}'; send Enter; wait_screen "Options:" 10
+  send -l r
+}
+regex_last_yorla() { send Enter; }
+regex_prepare_vim() { send -l '/\v[0-9]{4}-[0-9]{2}'; }
+regex_last_vim() { send Enter; }
+regex_prepare_nano() { send C-w; sleep 0.3; send M-r; sleep 0.3; send -l '[0-9]{4}-[0-9]{2}'; }
+regex_last_nano() { send Enter; }
+regex_prepare_ne() { send C-_; sleep 0.3; send -l '[0-9][0-9][0-9][0-9]-[0-9][0-9]'; }
+regex_last_ne() { send Enter; }
+done_regex() { echo "2027-01-03"; }
+regex-replace_prepare_yorla() {
+  send C-q a; wait_screen "Find:" 10; send -l 'w(inter)'; send Enter; wait_screen "Replace:" 10
+  send -l 'W\1'; send Enter; wait_screen "Options:" 10; send -l gnr
+}
+regex-replace_last_yorla() { send Enter; }
+regex-replace_prepare_vim() { send -l ':%s/w\(inter\)/W\1/g'; }
+regex-replace_last_vim() { send Enter; }
+regex-replace_prepare_nano() {
+  send 'C-\'; sleep 0.3; send M-r; sleep 0.3; send -l 'w(inter)'; send Enter; sleep 0.3
+  send -l 'W\1'; send Enter; wait_screen "Replace this instance" 30
+}
+regex-replace_last_nano() { send a; }
+done_regex-replace() {
+  case $1 in
+    nano) echo "Replaced [0-9]+ occurrences" ;;
+    *) echo "Winter zebra stripes" ;;
+  esac
+}
+
 done_replace() {
   case $1 in
     nano) echo "Replaced [0-9]+ occurrences" ;;
@@ -96,7 +135,10 @@ echo "$last" >> "$work/text.utf8"
 echo "$last" >> "$work/text.yorla"
 first=$(head -n 1 "$work/text.utf8" | cut -c1-24)
 echo
-if [ "$mode" = replace ]; then
+if [ "$mode" = regex ]; then
+  echo "== $mb MB of UTF-8 text ($(wc -l < "$work/text.utf8") lines): [0-9]{4}-[0-9]{2} from the top, on the last line"
+  printf '%-8s %10s %10s\n' editor "file B" "search ms"
+elif [ "$mode" != find ]; then
   echo "== $mb MB of UTF-8 text ($(wc -l < "$work/text.utf8") lines, $(grep -o winter "$work/text.utf8" | wc -l) winter): replace all from the top"
   printf '%-8s %10s %10s\n' editor "file B" "replace ms"
 else
@@ -104,7 +146,7 @@ else
   printf '%-8s %10s %10s\n' editor "file B" "search ms"
 fi
 pre=""
-[ "$mode" = replace ] && pre="replace_"
+[ "$mode" != find ] && pre="${mode}_"
 for name in ${EDITORS:-yorla yorla-U vim nano joe ne}; do
   mkdir -p "$work/$name"
   case $name in
@@ -116,6 +158,8 @@ for name in ${EDITORS:-yorla yorla-U vim nano joe ne}; do
     *) echo "$name: unknown" >&2; continue ;;
   esac
   command -v "${cmd[0]}" >/dev/null || { echo "$name: not installed, skipped" >&2; continue; }
+  if [ "$mode" != find ] && [ "$name" = yorla-U ]; then continue; fi
+  if ! declare -F "${pre}prepare_$name" >/dev/null; then echo "$name: no $mode here, skipped" >&2; continue; fi
   tmux -L "$sock" kill-server 2>/dev/null || true
   tmux -L "$sock" -f /dev/null new-session -d -s bench -x 80 -y 25 -c "$work/$name" "exec ${cmd[*]}"
   tmux -L "$sock" set-option -g status off >/dev/null
@@ -125,7 +169,6 @@ for name in ${EDITORS:-yorla yorla-U vim nano joe ne}; do
   fi
   wait_screen "$first" 120 || { echo "$name: the first line never showed" >&2; continue; }
   sleep 0.5
-  if [ "$mode" = replace ] && [ "$name" = yorla-U ]; then continue; fi
   "${pre}prepare_$name"
   t0=$(now_ms)
   "${pre}last_$name"

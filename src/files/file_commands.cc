@@ -10,6 +10,7 @@
 #include "frame/main_loop.h"
 #include "print/printing.h"
 #include "screen/window_draw.h"
+#include "text/extra_chars.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
 #include "ui/menus.h"
@@ -108,9 +109,10 @@ void OpenFile(bool ask) {
       ReadTextFile(CurrentFileName);
       EndProgress();
       FileOnDisk = true;
-      // The text keeps the form the file came in; an empty file is taken as a new one.
+      // The text keeps the form and layout the file came in; an empty file is taken as a new
+      // one.
       FileForm = LastReadEmpty ? NewFileForm() : LastReadForm;
-      FileLosesOnSave = LastReadLossy;
+      FileLayout = LastReadEmpty ? Utf8LayoutRec{} : LastReadLayout;
       // A text that holds only part of the file is not saved over it unasked: it stays without
       // a file, so a save asks for the name (and whether to replace the file).
       NoFile = ReadStoppedEarly;
@@ -123,7 +125,8 @@ void OpenFile(bool ask) {
         FileOnDisk = false;
         ForgetDiskFile();
         FileForm = NewFileForm();
-        FileLosesOnSave = false;
+        FileLayout = Utf8LayoutRec{};
+        ClearExtraChars();
       }
     } else {
       // A file that is there but cannot be opened is no new file: it is left alone.
@@ -232,8 +235,9 @@ bool SaveFile() {
     return false;
   }
   if (!MayWriteOver(CurrentFileName)) return false;
-  // The file held what the text cannot give back (characters the set lacks, tabs): asked first.
-  if (FileLosesOnSave && AskYesNo(kQuestionRow, "Characters will be lost. Save (Y/N)?") != 'Y') {
+  // Characters the text shows as the substitute would be lost: asked first.
+  if (SaveWouldLose(FirstLineOfText(), nullptr) &&
+      AskYesNo(kQuestionRow, "Characters will be lost. Save (Y/N)?") != 'Y') {
     return false;
   }
   BoxCursor cursor;
@@ -254,7 +258,6 @@ bool SaveFile() {
     TextChanged = false;
     UndoMarkSaved();
     RememberDiskFile(CurrentFileName);
-    FileLosesOnSave = false;
   }
   RemoveBox(15, 10, 34, 3);
   return written;

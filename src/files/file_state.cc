@@ -3,6 +3,8 @@
 #include "files/file_access.h"
 #include "files/file_commands.h"
 #include "files/text_form.h"
+#include "text/extra_chars.h"
+#include "text/line_origins.h"
 
 std::string CurrentFileName;
 bool FileOnDisk = false;
@@ -17,5 +19,7 @@ void InitFileGlobals() {
   ReadStoppedEarly = false;
   ForgetDiskFile();
   FileForm = TextForm::Own;
-  FileLosesOnSave = false;
+  FileLayout = Utf8LayoutRec{};
+  ClearExtraChars();
+  ForgetAllLineOrigins();
 }

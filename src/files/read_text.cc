@@ -13,6 +13,8 @@
 #include "files/text_form.h"
 #include "frame/keyboard.h"
 #include "frame/main_loop.h"
+#include "text/extra_chars.h"
+#include "text/line_origins.h"
 #include "text/window.h"
 #include "ui/messages.h"
 #include "ui/progress.h"
@@ -22,8 +24,9 @@ bool ReadStoppedEarly = false;
 namespace {
 
 constexpr int kMsgNoMemory = 40;
-constexpr int kMsgForeign = 245;  // characters the character set lacks, read as bytes
-constexpr int kMsgTabs = 246;     // tabs of a UTF-8 file read as blanks
+constexpr int kMsgSubstitutes = 245;  // more extra characters than free codes: the substitute
+constexpr int kMsgTabs = 246;         // tabs of a UTF-8 file shown as blanks
+constexpr int kMsgNearest = 243;      // characters an own-form text lacks became the nearest ones
 constexpr uint8_t kMsgLineTooLong = 237;
 constexpr int32_t kFirstLineSize = 1;
 constexpr int32_t kScanPiece = 65536;
@@ -33,6 +36,7 @@ constexpr int32_t kPiecesPerPoll = 64;  // Ctrl-U is looked for every 32 KB
 struct ReadPos {
   int32_t FillCol;
   int64_t FileLine;
+  bool WholeLine = true;  // the line being filled holds the file's line alone (from column 1)
 };
 
 // A stop on a line beyond the limit names the file's line; any other is short memory.
@@ -117,18 +121,24 @@ Piece StorePiece(WindowRec* w, const uint8_t* buf, int32_t n, ReadPos& pos) {
 }
 
 // Stores a decoded piece of a UTF-8 file: the codes between line ends are characters, whatever
-// their value.
+// their value. The lines the decoder kept the bytes of keep them.
 Piece StoreUtf8Piece(WindowRec* w, const uint8_t* codes, Utf8PieceRec piece,
-                     const int32_t* lineEnds, ReadPos& pos) {
+                     const int32_t* lineEnds, Utf8DecodeRec& d, ReadPos& pos) {
   int32_t& fillCol = pos.FillCol;
   int32_t from = 0;
+  size_t kept = 0;
   for (int32_t k = 0; k <= piece.LineEnds; ++k) {
     int32_t to = k < piece.LineEnds ? lineEnds[k] : piece.Codes;
     if (to > from && !StoreRun(w->CurLine, codes, from, to, fillCol)) {
       ReportStop(pos);
       return Piece::Stop;
     }
+    if (kept < d.Kept.size() && d.Kept[kept].first == k) {
+      if (pos.WholeLine) KeepLineOrigin(w->CurLine, std::move(d.Kept[kept].second));
+      ++kept;
+    }
     if (k < piece.LineEnds) {
+      pos.WholeLine = true;
       // The new line is made as large as the characters that follow it in this piece.
       int32_t next = (k + 1 < piece.LineEnds ? lineEnds[k + 1] : piece.Codes) - to;
       ++pos.FileLine;
@@ -154,8 +164,8 @@ bool ScanFile(DosHandle h, FormScanRec& scan, int64_t size) {
     if (ShowMessage(DosRead(h, buffer, kScanPiece, got))) return false;
     if (got <= 0) break;
     ScanForm(scan, buffer, got);
-    // A CR, a 1Ah or a byte that is not UTF-8 decides the own form: the rest need not be seen.
-    if (scan.Forbidden || !scan.ValidUtf8) break;
+    // A byte that is not UTF-8 decides the own form: the rest need not be seen.
+    if (!scan.ValidUtf8) break;
     done += got;
     StepProgress(done, size);
     if (done < size) {
@@ -180,6 +190,19 @@ void DropReadLines(LineRec* before, LineRec* after) {
     UnlinkLineRefs(line);
     FreeLine(line);
     line = next;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The codes a text already uses, so that none of them is lent to an extra character.
+void NoteCodesOfText(const LineRec* line, std::bitset<256>& used) {
+  while (line != nullptr && line->Prev != nullptr) line = line->Prev;
+  for (; line != nullptr; line = line->Next) {
+    const int32_t n = LastNonBlank(line);
+    for (int32_t i = 1; i <= n; ++i) used[line->Text[i]] = true;
   }
 }
 
@@ -210,11 +233,10 @@ void ReadTextFile(const std::string& name, ReadStop stop) {
     return;
   }
   const bool utf8 = FormOf(scan) == TextForm::Utf8;
+  const Utf8LayoutRec layout = utf8 ? LayoutOf(scan) : Utf8LayoutRec{};
   LastReadForm = FormOf(scan);
+  LastReadLayout = layout;
   LastReadEmpty = scan.Empty;
-  LastReadLossy = utf8 ? scan.Tabs : scan.ValidUtf8 && !scan.Forbidden && scan.Foreign;
-  // Every line of a UTF-8 file ends in LF: the last one's does not start another line.
-  if (utf8 && scan.Last == 0x0A) --remaining;
   WindowRec* w = CurrentWindow;
   const std::string windowName = w->FileName;
   if (w->FileName == "NONAME") w->FileName = name;
@@ -227,6 +249,25 @@ void ReadTextFile(const std::string& name, ReadStop stop) {
   bool emptyText = curLine->Prev == nullptr && curLine->Next == nullptr && IsBlankLine(curLine);
   LineRec* following = curLine->Next;  // the line the file's lines go before
   const uint16_t curFlags = curLine->Flags;
+
+  // Opened, the text takes the file's form; read into a text, the file takes the text's.
+  const bool opening = stop == ReadStop::KeepPart && emptyText;
+  const TextForm target = opening ? LastReadForm : FileForm;
+  Utf8DecodeRec decoder;
+  if (utf8) {
+    decoder.CrLf = layout.CrLf;
+    decoder.Nearest = target == TextForm::Own;
+    decoder.KeepLines = target == TextForm::Utf8;
+    if (opening) ClearExtraChars();
+    if (target == TextForm::Utf8 && !scan.Extras.empty()) {
+      std::bitset<256> used = scan.Used;
+      if (!opening) NoteCodesOfText(curLine, used);
+      LendCodes(scan.Extras.data(), static_cast<int32_t>(scan.Extras.size()), used);
+    }
+    // The line ends the last line ends in do not start another line.
+    if (scan.Last == 0x0A) --remaining;
+    if (layout.CrLf && scan.Last == 0x0A && scan.BeforeLast == 0x0D) --remaining;
+  }
   if (!emptyText && !InsertLineAfterCursor(kFirstLineSize)) {
     ReportError(kMsgNoMemory);
     DosClose(h);
@@ -236,10 +277,10 @@ void ReadTextFile(const std::string& name, ReadStop stop) {
   uint8_t readBuffer[kReadPiece];
   static uint8_t decoded[kReadPiece * kTabStop];
   static int32_t lineEnds[kReadPiece];
-  Utf8DecodeRec decoder;
   decoder.Col = cursorCol;
-  ReadPos pos{cursorCol, 1};
+  ReadPos pos{cursorCol, 1, cursorCol == 1};
   bool tooLong = false;
+  int32_t skip = utf8 && layout.Bom ? 3 : 0;  // the byte-order mark is no character
   // Memory the system refuses on the way (outside the text heap) stops the reading as a line
   // that cannot grow does.
   try {
@@ -249,14 +290,34 @@ void ReadTextFile(const std::string& name, ReadStop stop) {
       if (ShowMessage(DosRead(h, readBuffer, want, got))) break;
       if (got <= 0) {
         ReadStoppedEarly = false;
+        if (utf8) {
+          // The last line: a CR still held, and its bytes when they are to be kept.
+          int32_t n = FinishUtf8Decode(decoder, decoded);
+          if (n > 0 && !StoreRun(w->CurLine, decoded, 0, n, pos.FillCol)) {
+            ReportStop(pos);
+            ReadStoppedEarly = true;
+            tooLong = pos.FillCol > kMaxLineChars;
+            break;
+          }
+          if (decoder.KeepLines && pos.WholeLine && LineToKeep(decoder)) {
+            KeepLineOrigin(w->CurLine, std::move(decoder.Line));
+          }
+        }
         break;
       }
       remaining -= got;
       StepProgress(size - remaining, size);
+      const uint8_t* bytes = readBuffer;
+      if (skip > 0) {
+        int32_t n = skip < got ? skip : got;
+        bytes += n;
+        got -= n;
+        skip -= n;
+      }
       Piece piece =
-          utf8 ? StoreUtf8Piece(w, decoded, DecodeUtf8Piece(decoder, readBuffer, got, decoded, lineEnds),
-                                lineEnds, pos)
-               : StorePiece(w, readBuffer, got, pos);
+          utf8 ? StoreUtf8Piece(w, decoded, DecodeUtf8Piece(decoder, bytes, got, decoded, lineEnds),
+                                lineEnds, decoder, pos)
+               : StorePiece(w, bytes, got, pos);
       if (piece == Piece::End) ReadStoppedEarly = false;
       if (piece == Piece::Stop) tooLong = pos.FillCol > kMaxLineChars;
       if (piece != Piece::More) break;
@@ -275,7 +336,16 @@ void ReadTextFile(const std::string& name, ReadStop stop) {
   }
 
   DosClose(h);
-  if (LastReadLossy) ShowMessage(utf8 ? kMsgTabs : kMsgForeign);
+  // Said once: characters shown as the substitute, tabs shown as blanks, stand-ins (a reading
+  // that stopped has said why, and the text keeps no file).
+  if (ReadStoppedEarly) {
+  } else if (utf8 && decoder.Substituted > 0) {
+    ShowMessage(kMsgSubstitutes);
+  } else if (utf8 && target == TextForm::Utf8 && scan.Tabs) {
+    ShowMessage(kMsgTabs);
+  } else if (decoder.Approximated > 0) {
+    ShowMessage(kMsgNearest);
+  }
   w->TopLine = topLine;
   w->CurLine = curLine;
   w->CursorCol = cursorCol;
@@ -289,6 +359,7 @@ void ReadTextFile(const std::string& name, ReadStop stop) {
       // The file's first line went into the empty line itself: it is blank again.
       std::memset(curLine->Text + 1, ' ', static_cast<size_t>(curLine->Size));
       curLine->Flags = static_cast<uint16_t>((curFlags & ~kUndoMarkBits) | (curLine->Flags & kUndoMarkBits));
+      ForgetLineOrigin(curLine);
       w->FileName = windowName;
     }
   }

@@ -18,6 +18,12 @@ void ReadTextFile(const std::string& name, ReadStop stop = ReadStop::KeepPart);
 // Writes the lines to `name` (see WriteLinesQuiet), showing the failure; with `replace` false
 // a file of that name made meanwhile is never written over (message 80).
 bool WriteLines(const std::string& name, LineRec* first, LineRec* last, bool replace = true);
+// Whether a line of a UTF-8 text still holds what the bytes it was read from give (its tabs and
+// trailing blanks are then written back as they came).
+bool LineIsAsRead(const LineRec* line, const std::string& origin);
+// Whether writing the lines would put the substitute where a character was: a changed line of
+// a UTF-8 text holds it.
+bool SaveWouldLose(const LineRec* first, const LineRec* last);
 // How a copy takes its target's place: replacing it (through a symbolic link to the file it
 // names), never over an existing file (message 80: a target made since nobody was asked), or
 // replacing the name itself, a link of that name included (a backup: its name is derived, and a

@@ -1,20 +1,25 @@
 // Telling the two file forms apart and converting between them.
 #include "files/text_form.h"
 
+#include <algorithm>
+
 #include "platform/charset.h"
 #include "platform/pc.h"
+#include "text/extra_chars.h"
+#include "text/nearest_chars.h"
 
 TextForm FileForm = TextForm::Own;
-bool FileLosesOnSave = false;
+Utf8LayoutRec FileLayout;
 TextForm LastReadForm = TextForm::Own;
+Utf8LayoutRec LastReadLayout;
 bool LastReadEmpty = true;
-bool LastReadLossy = false;
 
-TextForm NewFileForm() { return DosNewFilesUtf8() ? TextForm::Utf8 : TextForm::Own; }
+TextForm NewFileForm() { return DosNewFilesOwnForm() ? TextForm::Own : TextForm::Utf8; }
 
 namespace {
 
-constexpr uint8_t kTab = 0x09, kLf = 0x0A, kCr = 0x0D, kEof = 0x1A;
+constexpr uint8_t kTab = 0x09, kLf = 0x0A, kCr = 0x0D, kEof = 0x1A, kBlank = 0x20;
+constexpr uint8_t kBom[3] = {0xEF, 0xBB, 0xBF};
 
 // The code of a character in the editor's character set, or -1.
 int CodeOf(uint32_t ch) { return CharsetCode(static_cast<char32_t>(ch)); }
@@ -49,29 +54,49 @@ bool ValidChar(uint32_t ch, uint32_t min) {
   return ch >= min && ch <= 0x10FFFF && (ch < 0xD800 || ch > 0xDFFF);
 }
 
-// The character a complete sequence gives, once it is checked: its code for the text.
+bool IsControl(uint32_t ch) { return ch < 0x20 || ch == 0x7F; }
+
+// A character above ASCII, once it is checked: its code is noted as used, or it is an extra.
 void Character(FormScanRec& s, uint32_t ch) {
-  // Control characters other than tab and line end do not belong in a Linux text: such a file
-  // is taken in the own form, byte for byte, as a CR or a 1Ah byte tells.
-  if ((ch < 0x20 && ch != kTab && ch != kLf) || ch == 0x7F) {
-    s.Forbidden = true;
-  } else if (ch == kTab) {
-    s.Tabs = true;
-  } else if (ch != kLf && CodeOf(ch) < 0) {
-    s.Foreign = true;
+  int code = CodeOf(ch);
+  if (code >= 0 && !IsControl(static_cast<uint32_t>(code))) {
+    s.Used[static_cast<size_t>(code)] = true;
+    return;
+  }
+  if (s.Bytes == 3 && ch == 0xFEFF) return;  // the byte-order mark
+  if (std::find(s.Extras.begin(), s.Extras.end(), static_cast<char32_t>(ch)) != s.Extras.end()) {
+    return;
+  }
+  if (static_cast<int32_t>(s.Extras.size()) < kMaxFileExtras) {
+    s.Extras.push_back(static_cast<char32_t>(ch));
+  } else {
+    s.ExtrasPastLimit = true;
   }
 }
 
 }  // namespace
 
 void ScanForm(FormScanRec& s, const uint8_t* bytes, int32_t n) {
-  if (n > 0) {
-    s.Empty = false;
-    s.Last = bytes[n - 1];
-  }
+  if (n <= 0) return;
   for (int32_t i = 0; i < n; ++i) {
     const uint8_t b = bytes[i];
-    if (s.Pending == 0 && b >= 0x20 && b < 0x7F) continue;  // printable ASCII: nothing to note
+    const uint8_t before = s.Last;
+    s.BeforeLast = s.Last;
+    s.Last = b;
+    ++s.Bytes;
+    if (s.Bytes <= 3) s.Bom = s.Bytes == 1 ? b == kBom[0] : s.Bom && b == kBom[s.Bytes - 1];
+    if (s.Pending == 0 && b < 0x80) {
+      if (b == kLf) {
+        if (s.Bytes == 1 || before != kCr) {
+          (s.Bytes > 1 && before == kTab ? s.TabLfEnds : s.PlainLfEnds) += 1;
+        } else {
+          ++s.CrLfEnds;
+        }
+      } else if (b == kTab) {
+        s.Tabs = true;
+      }
+      continue;
+    }
     if (s.Pending > 0) {
       if ((b & 0xC0) != 0x80) {
         s.ValidUtf8 = false;
@@ -90,41 +115,102 @@ void ScanForm(FormScanRec& s, const uint8_t* bytes, int32_t n) {
     }
     uint32_t ch = 0, min = 0;
     int more = LeadLength(b, ch, min);
-    if (more < 0) {
-      s.ValidUtf8 = false;
-    } else if (more == 0) {
-      Character(s, ch);
+    if (more <= 0) {
+      s.ValidUtf8 = false;  // a byte that cannot lead (an ASCII byte is taken above)
     } else {
       s.Pending = static_cast<uint8_t>(more);
       s.Char = ch;
       s.Min = min;
     }
   }
+  if (n > 0) s.Empty = false;
 }
 
 TextForm FormOf(const FormScanRec& s) {
-  bool utf8 = !s.Empty && s.ValidUtf8 && s.Pending == 0 && !s.Forbidden && !s.Foreign;
-  return utf8 ? TextForm::Utf8 : TextForm::Own;
+  if (s.Empty || !s.ValidUtf8 || s.Pending != 0) return TextForm::Own;
+  // The own form's marks: the end mark, or word-wrap marks among CR LF ends (a Linux text whose
+  // lines end in LF may well have a tab at the end of one).
+  if (s.Last == kEof) return TextForm::Own;
+  if (s.TabLfEnds > 0 && s.PlainLfEnds == 0) return TextForm::Own;
+  return TextForm::Utf8;
 }
+
+Utf8LayoutRec LayoutOf(const FormScanRec& s) {
+  Utf8LayoutRec l;
+  l.Bom = s.Bom && s.Bytes >= 3;
+  l.CrLf = s.CrLfEnds > 0 && s.PlainLfEnds == 0 && s.TabLfEnds == 0;
+  l.LastLineEnded = s.Empty || s.Last == kLf;
+  l.NoBytes = s.Empty;
+  return l;
+}
+
+namespace {
+
+// Puts one character of a UTF-8 line: its code or codes into out.
+inline void PutChar(Utf8DecodeRec& d, uint32_t ch, uint8_t* out, int32_t& o) {
+  if (ch == kTab) {
+    do {
+      out[o++] = kBlank;
+      ++d.Col;
+    } while ((d.Col - 1) % kTabStop != 0);
+    d.LineKeep = true;
+    d.LineEndsBlank = true;
+    return;
+  }
+  d.LineEndsBlank = ch == kBlank;
+  if (ch >= 0x20 && ch < 0x7F) {
+    out[o++] = static_cast<uint8_t>(ch);
+    ++d.Col;
+    return;
+  }
+  if (d.Nearest) {
+    std::string codes;
+    if (IsControl(ch)) {
+      codes += static_cast<char>(ch);
+    } else {
+      AppendNearest(codes, static_cast<char32_t>(ch));
+    }
+    if (CodeOf(ch) < 0 && !IsControl(ch)) ++d.Approximated;
+    for (char c : codes) {
+      out[o++] = static_cast<uint8_t>(c);
+      ++d.Col;
+    }
+    return;
+  }
+  int code = Utf8CodeOfChar(static_cast<char32_t>(ch));
+  if (code < 0) {
+    code = '?';
+  } else if (code == TextExtras.Substitute) {
+    ++d.Substituted;
+  } else {
+    out[o++] = static_cast<uint8_t>(code);
+    ++d.Col;
+    return;
+  }
+  d.LineKeep = true;
+  out[o++] = static_cast<uint8_t>(code);
+  ++d.Col;
+}
+
+}  // namespace
 
 Utf8PieceRec DecodeUtf8Piece(Utf8DecodeRec& d, const uint8_t* in, int32_t n, uint8_t* out,
                              int32_t* lineEnds) {
   int32_t o = 0, ends = 0;
-  auto put = [&](uint32_t ch) {
-    if (ch == kLf) {
-      lineEnds[ends++] = o;
-      d.Col = 1;
-    } else if (ch == kTab) {
-      do {
-        out[o++] = ' ';
-        ++d.Col;
-      } while ((d.Col - 1) % kTabStop != 0);
-    } else {
-      // Printable ASCII is its own code; other characters are looked up.
-      int code = ch >= 0x20 && ch < 0x7F ? static_cast<int>(ch) : CodeOf(ch);
-      out[o++] = static_cast<uint8_t>(code < 0 ? '?' : code);
-      ++d.Col;
+  int32_t lineFrom = 0;  // where the bytes of the line being read start in this piece
+  d.Kept.clear();
+  auto endLine = [&](int32_t at) {
+    if (d.KeepLines) {
+      d.Line.append(reinterpret_cast<const char*>(in + lineFrom), static_cast<size_t>(at - lineFrom));
+      if (d.CrLf && !d.Line.empty() && d.Line.back() == static_cast<char>(kCr)) d.Line.pop_back();
+      if (LineToKeep(d)) d.Kept.emplace_back(ends, std::move(d.Line));
+      d.Line.clear();
     }
+    lineEnds[ends++] = o;
+    d.Col = 1;
+    d.LineKeep = false;
+    d.LineEndsBlank = false;
+    lineFrom = at + 1;
   };
   for (int32_t i = 0; i < n; ++i) {
     const uint8_t b = in[i];
@@ -135,21 +221,60 @@ Utf8PieceRec DecodeUtf8Piece(Utf8DecodeRec& d, const uint8_t* in, int32_t n, uin
       if (d.CarryLen < more + 1) continue;
       for (int32_t k = 1; k < d.CarryLen; ++k) ch = (ch << 6) | (d.Carry[k] & 0x3F);
       d.CarryLen = 0;
-      put(ch);
+      PutChar(d, ch, out, o);
       continue;
     }
-    if (b < 0x80) {
-      put(b);
+    if (d.HeldCr) {
+      d.HeldCr = false;
+      if (b == kLf) {
+        endLine(i);
+        continue;
+      }
+      PutChar(d, kCr, out, o);
+    }
+    if (b >= 0x20 && b < 0x7F) {
+      out[o++] = b;
+      ++d.Col;
+      d.LineEndsBlank = b == kBlank;
+    } else if (b == kLf) {
+      endLine(i);
+    } else if (b == kCr && d.CrLf) {
+      d.HeldCr = true;
+    } else if (b < 0x80) {
+      PutChar(d, b, out, o);
     } else {
       d.Carry[0] = b;
       d.CarryLen = 1;
     }
   }
+  if (d.KeepLines && lineFrom < n) {
+    d.Line.append(reinterpret_cast<const char*>(in + lineFrom), static_cast<size_t>(n - lineFrom));
+  }
   return {o, ends};
 }
 
-int32_t EncodeUtf8(uint8_t code, uint8_t* out) {
-  const uint32_t ch = kCharsetUnicode[code];
+int32_t FinishUtf8Decode(Utf8DecodeRec& d, uint8_t* out) {
+  int32_t o = 0;
+  if (d.HeldCr) {
+    d.HeldCr = false;
+    PutChar(d, kCr, out, o);
+  }
+  return o;
+}
+
+std::string DecodeUtf8Line(const std::string& bytes) {
+  Utf8DecodeRec d;
+  std::string codes(bytes.size() * kTabStop + 1, ' ');
+  int32_t end = 0;
+  Utf8PieceRec piece = DecodeUtf8Piece(d, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                       static_cast<int32_t>(bytes.size()),
+                                       reinterpret_cast<uint8_t*>(codes.data()), &end);
+  codes.resize(static_cast<size_t>(piece.Codes));
+  while (!codes.empty() && codes.back() == ' ') codes.pop_back();
+  return codes;
+}
+
+int32_t Utf8Bytes(char32_t ch, uint8_t* out) {
   if (ch < 0x80) {
     out[0] = static_cast<uint8_t>(ch);
     return 1;
@@ -159,10 +284,25 @@ int32_t EncodeUtf8(uint8_t code, uint8_t* out) {
     out[1] = static_cast<uint8_t>(0x80 | (ch & 0x3F));
     return 2;
   }
-  out[0] = static_cast<uint8_t>(0xE0 | (ch >> 12));
-  out[1] = static_cast<uint8_t>(0x80 | ((ch >> 6) & 0x3F));
-  out[2] = static_cast<uint8_t>(0x80 | (ch & 0x3F));
-  return 3;
+  if (ch < 0x10000) {
+    out[0] = static_cast<uint8_t>(0xE0 | (ch >> 12));
+    out[1] = static_cast<uint8_t>(0x80 | ((ch >> 6) & 0x3F));
+    out[2] = static_cast<uint8_t>(0x80 | (ch & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<uint8_t>(0xF0 | (ch >> 18));
+  out[1] = static_cast<uint8_t>(0x80 | ((ch >> 12) & 0x3F));
+  out[2] = static_cast<uint8_t>(0x80 | ((ch >> 6) & 0x3F));
+  out[3] = static_cast<uint8_t>(0x80 | (ch & 0x3F));
+  return 4;
+}
+
+int32_t EncodeUtf8(uint8_t code, uint8_t* out) {
+  if (code < 0x80) {  // ASCII and the control bytes are themselves
+    out[0] = code;
+    return 1;
+  }
+  return Utf8Bytes(Utf8CharOfCode(code), out);
 }
 
 std::string OwnToUtf8(const std::string& own) {
@@ -179,8 +319,9 @@ std::string OwnToUtf8(const std::string& own) {
       continue;
     }
     if (b == kTab) continue;  // the word-wrap mark: the LF after it ends the line
-    uint8_t bytes[3];
-    int32_t n = EncodeUtf8(b, bytes);
+    // The own form's codes are the character set's glyphs, the control codes' among them.
+    uint8_t bytes[4];
+    int32_t n = Utf8Bytes(kCharsetUnicode[b], bytes);
     out.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
     lineOpen = true;
   }

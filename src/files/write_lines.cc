@@ -4,11 +4,14 @@
 // file was closed does it take the target's place. Whatever fails on the way - a write error, a
 // full disk - leaves the target as it was and removes the new file. A save is all or nothing,
 // so Ctrl-U does not stop it.
+#include <cstring>
 #include <new>
 
 #include "files/file_access.h"
 #include "files/text_file.h"
 #include "files/text_form.h"
+#include "text/extra_chars.h"
+#include "text/line_origins.h"
 #include "ui/messages.h"
 #include "ui/progress.h"
 
@@ -60,16 +63,41 @@ void StepWrite(WriteProgressRec& p, const LineRec* line, const LineRec* last) {
   StepProgress(p.Done, p.Total);  // the keyboard looks go on before the count
 }
 
-// The UTF-8 form: every line, word-wrapped ones too, ends in LF; no end marks.
+// A text of one blank line is an empty file, when it came from one or is new.
+bool EmptyText(const LineRec* first) {
+  return FileLayout.NoBytes && first->Prev == nullptr && first->Next == nullptr && IsBlankLine(first) &&
+         LineOrigin(first) == nullptr;
+}
+
+// The line as a UTF-8 text's file holds it: its bytes as read while it holds what they give,
+// else its characters.
+int WriteUtf8Line(DosHandle h, const LineRec* line) {
+  int32_t n = LastNonBlank(line);
+  if (const std::string* origin = LineOrigin(line); origin != nullptr && LineIsAsRead(line, *origin)) {
+    return WriteAll(h, origin->data(), static_cast<int32_t>(origin->size()));
+  }
+  return n > 0 ? WriteUtf8Chars(h, line, n) : 0;
+}
+
+// The UTF-8 form: each line, word-wrapped ones too, ends as the file's lines did (LF or CR LF;
+// the text's last line only when the file's had an end); the byte-order mark when it had one;
+// no end marks.
 int WriteUtf8Body(DosHandle h, LineRec* first, LineRec* last, WriteProgressRec& progress) {
   static constexpr uint8_t kLf[1] = {0x0A};
+  static constexpr uint8_t kBom[3] = {0xEF, 0xBB, 0xBF};
+  const uint8_t* end = FileLayout.CrLf ? kHardEnd : kLf;
+  const int32_t endBytes = FileLayout.CrLf ? 2 : 1;
+  if (FileLayout.Bom && first->Prev == nullptr) {
+    if (int msg = WriteAll(h, kBom, 3)) return msg;
+  }
+  if (EmptyText(first)) return 0;
   for (LineRec* line = first; line != nullptr;) {
     StepWrite(progress, line, last);
-    int32_t n = LastNonBlank(line);
-    if (n > 0) {
-      if (int msg = WriteUtf8Chars(h, line, n)) return msg;
+    if (int msg = WriteUtf8Line(h, line)) return msg;
+    const bool textEnd = line->Next == nullptr;
+    if (!textEnd || FileLayout.LastLineEnded) {
+      if (int msg = WriteAll(h, end, endBytes)) return msg;
     }
-    if (int msg = WriteAll(h, kLf, 1)) return msg;
     LineRec* next = line == last ? nullptr : line->Next;
     line = next;
   }
@@ -97,6 +125,25 @@ int WriteBody(DosHandle h, LineRec* first, LineRec* last, bool showProgress) {
 }
 
 }  // namespace
+
+bool LineIsAsRead(const LineRec* line, const std::string& origin) {
+  const std::string codes = DecodeUtf8Line(origin);
+  const int32_t n = LastNonBlank(line);
+  return static_cast<int32_t>(codes.size()) == n &&
+         (n == 0 || std::memcmp(codes.data(), line->Text + 1, static_cast<size_t>(n)) == 0);
+}
+
+bool SaveWouldLose(const LineRec* first, const LineRec* last) {
+  if (FileForm != TextForm::Utf8 || TextExtras.Substitute < 0) return false;
+  const auto substitute = static_cast<uint8_t>(TextExtras.Substitute);
+  for (const LineRec* line = first; line != nullptr; line = line == last ? nullptr : line->Next) {
+    const int32_t n = LastNonBlank(line);
+    if (std::memchr(line->Text + 1, substitute, static_cast<size_t>(n)) == nullptr) continue;
+    const std::string* origin = LineOrigin(line);
+    if (origin == nullptr || !LineIsAsRead(line, *origin)) return true;
+  }
+  return false;
+}
 
 int WriteLinesBeside(const std::string& name, LineRec* first, LineRec* last,
                      const std::string& model, std::string& temp, bool progress) {

@@ -62,8 +62,8 @@ CommandLine SplitCommandLine(const std::vector<std::string>& args) {
       cl.Help = true;
     } else if (options && (a == "--version" || a == "-V")) {
       cl.Version = true;
-    } else if (options && a == "--utf8") {
-      cl.NewFilesUtf8 = true;
+    } else if (options && (a == "--utf8" || a == "--dos")) {
+      cl.NewFilesOwn = a == "--dos";
     } else if (options && (a == "--to-utf8" || a == "--from-utf8")) {
       cl.Conversion = a == "--to-utf8" ? CommandLine::Convert::ToUtf8
                                        : CommandLine::Convert::FromUtf8;
@@ -123,7 +123,8 @@ std::vector<std::string> UsageText() {
       "                  beside the printed text), replaced whole",
       "  --paper a4|letter  the sheets of those jobs (default: the locale's paper for",
       "                  pdf:, the queue's for cups:)",
-      "  --utf8          save new texts as UTF-8 files (LF line ends, no end marks)",
+      "  --dos           new texts take the editor's own form (CR LF, end marks);",
+      "                  without it they are UTF-8 texts with LF ends (--utf8)",
       "  --to-utf8 IN OUT, --from-utf8 IN OUT",
       "                  convert a file from the editor's own form to UTF-8, or back;",
       "                  exit status 0 when converted, 1 when IN cannot be converted",

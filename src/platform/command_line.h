@@ -13,7 +13,8 @@ struct CommandLine {
   bool Version = false;      // --version or -V
   std::string PrinterPath;   // --printer=PATH; "" when not given
   std::string Paper;         // --paper a4|letter: the sheets of a converted job; "" = not given
-  bool NewFilesUtf8 = false;  // --utf8: new texts are saved as UTF-8 files
+  bool NewFilesOwn = false;  // --dos: new texts take the own form (--utf8, the default, not)
+  std::string Encoding;      // --encoding NAME: files are read and written in NAME
   // --to-utf8 IN OUT or --from-utf8 IN OUT: convert a file between the forms and end
   enum class Convert { None, ToUtf8, FromUtf8 } Conversion = Convert::None;
   std::string ConvertIn, ConvertOut;

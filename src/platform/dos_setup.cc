@@ -134,7 +134,8 @@ void DosRestart() {
   next.ProgramId = Dos.ProgramId;
   next.SelfId = Dos.SelfId;
   next.Params = std::move(Dos.Params);
-  next.NewFilesUtf8 = Dos.NewFilesUtf8;
+  next.NewFilesOwn = Dos.NewFilesOwn;
+  next.Encoding = Dos.Encoding;
   next.StartLine = Dos.StartLine;
   const std::string start = next.StartDir.empty() ? "/" : next.StartDir.back().Host;
   for (auto& [hostDir, aliases] : Dos.Aliases) {
@@ -148,9 +149,13 @@ void DosRestart() {
 
 FileFaults& DosFaults() { return Dos.Faults; }
 
-void DosSetNewFilesUtf8(bool utf8) { Dos.NewFilesUtf8 = utf8; }
+void DosSetNewFilesOwnForm(bool own) { Dos.NewFilesOwn = own; }
 
-bool DosNewFilesUtf8() { return Dos.NewFilesUtf8; }
+bool DosNewFilesOwnForm() { return Dos.NewFilesOwn; }
+
+void DosSetFileEncoding(const std::string& name) { Dos.Encoding = name; }
+
+const std::string& DosFileEncoding() { return Dos.Encoding; }
 
 void DosSetStartLine(int32_t line) { Dos.StartLine = line; }
 

@@ -36,8 +36,10 @@ void DosRestart();
 // The line the user asked to start on (+N on the command line), for DosStartLine.
 void DosSetStartLine(int32_t line);
 
-// New texts are saved as UTF-8 files (--utf8), for DosNewFilesUtf8.
-void DosSetNewFilesUtf8(bool utf8);
+// New texts take the own form (--dos), for DosNewFilesOwnForm.
+void DosSetNewFilesOwnForm(bool own);
+// The legacy encoding files are read and written in (--encoding NAME), for DosFileEncoding.
+void DosSetFileEncoding(const std::string& name);
 
 // The faults in force; a host may change them at any time between program steps.
 FileFaults& DosFaults();

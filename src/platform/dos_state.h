@@ -86,7 +86,8 @@ struct DosMachine {
   FileId ProgramId;              // the running program's file, never written in place
   FileId SelfId;                 // this process's executable
   std::vector<std::string> Params;
-  bool NewFilesUtf8 = false;     // the host's --utf8 option
+  bool NewFilesOwn = false;      // the host's --dos option: new texts take the own form
+  std::string Encoding;          // the host's --encoding NAME; "" for none
   int32_t StartLine = 0;         // the line the user asked to start on; 0 for none
   FileFaults Faults;
   std::map<std::string, DosAliasDir> Aliases;  // by host directory

@@ -113,6 +113,17 @@ uint16_t BiosCrtPort();                     // the word at 0040h:0063h (3D4h col
 const uint8_t* BiosGetVector1F();
 void BiosSetVector1F(const uint8_t* table);
 
+// The character the screen shows for each code, and the code a typed or pasted character
+// arrives as: the character set's own (platform/charset.h), except for the codes the program has
+// lent to other characters, as a downloaded font would redraw them (the codes of a text's own
+// extra characters). PcSetCodeChar(code, 0) gives a code its own character back. A host draws
+// and decodes through PcScreenCharset; PcScreenCharsetStamp changes with every change, so the
+// host knows to draw the screen afresh.
+void PcSetCodeChar(uint8_t code, char32_t ch);
+void PcResetCodeChars();
+const char32_t* PcScreenCharset();
+uint32_t PcScreenCharsetStamp();
+
 // ---------------------------------------------------------------------------------------------
 // Timer (BIOS interrupt 1Ah, function 00h): the timer ticks, 18.2 a second, counted from any
 // fixed start. A long command measures its own time with it.
@@ -236,8 +247,11 @@ int DosChDir(const std::string& path);  // a leading "X:" changes the drive as w
 // Program parameters, as DOS hands them over (host-form paths already in DOS form).
 int DosParamCount();
 std::string DosParam(int n);  // 1-based
-// New texts are to be saved as UTF-8 files (the host's --utf8 option).
-bool DosNewFilesUtf8();
+// New texts are to be saved in the own form (the host's --dos option); else as UTF-8 texts.
+bool DosNewFilesOwnForm();
+// The legacy encoding the host was asked to read and write files in (--encoding NAME, as iconv
+// names it: KOI8-R, CP1251, CP866 ...); "" for none.
+const std::string& DosFileEncoding();
 // The line the user asked the text to start on (+N on the host's command line); 0 for none.
 int32_t DosStartLine();
 

@@ -46,7 +46,8 @@ SearchSwitches TakeOptions() {
 bool PatternReady(const SearchSwitches& s) {
   if (!s.Regex) return true;
   std::string error;
-  const size_t room = kMessageTextRoom - MessageText(kBadPatternMessage).size() - 1;
+  const size_t used = MessageText(kBadPatternMessage).size() + 1;
+  const size_t room = used < kMessageTextRoom ? kMessageTextRoom - used : 0;
   if (CompileRegex(SearchText, s.IgnoreCase, error, room)) return true;
   EmptyKeyQueue();
   ShowMessageWith(kBadPatternMessage, error);

@@ -16,6 +16,7 @@ namespace {
 struct CompiledRec {
   std::string Pattern;
   bool IgnoreCase = false;
+  std::u32string Extras;  // the extra characters the tables were made for (256, or none)
   std::vector<uint8_t> Tables;  // outlive the code, which points at them
   pcre2_code* Code = nullptr;
   pcre2_match_data* Data = nullptr;
@@ -113,12 +114,15 @@ std::string Reason(int code) {
 
 }  // namespace
 
-bool CompileRegex(const std::string& pattern, bool ignoreCase, std::string& error, size_t room) {
-  if (Compiled.Code != nullptr && Compiled.Pattern == pattern && Compiled.IgnoreCase == ignoreCase) {
+bool CompileRegex(const std::string& pattern, bool ignoreCase, std::string& error, size_t room,
+                  const char32_t* extras) {
+  const std::u32string lent = extras == nullptr ? std::u32string() : std::u32string(extras, 256);
+  if (Compiled.Code != nullptr && Compiled.Pattern == pattern &&
+      Compiled.IgnoreCase == ignoreCase && Compiled.Extras == lent) {
     return true;
   }
   Release();
-  Compiled.Tables = MakeRegexTables(nullptr);
+  Compiled.Tables = MakeRegexTables(extras);
   const RegexSourceRec source = TranslatePattern(pattern);
   pcre2_compile_context* cc = pcre2_compile_context_create(nullptr);
   if (!Compiled.Tables.empty()) pcre2_set_character_tables(cc, Compiled.Tables.data());
@@ -147,6 +151,7 @@ bool CompileRegex(const std::string& pattern, bool ignoreCase, std::string& erro
   if (Compiled.Stack != nullptr) pcre2_jit_stack_assign(Compiled.Context, nullptr, Compiled.Stack);
   Compiled.Pattern = pattern;
   Compiled.IgnoreCase = ignoreCase;
+  Compiled.Extras = lent;
   return true;
 }
 

@@ -40,11 +40,11 @@ RegexSourceRec TranslatePattern(const std::string& typed);
 // too). Empty when PCRE2's own tables are not laid out as expected (then PCRE2's are used).
 std::vector<uint8_t> MakeRegexTables(const char32_t* extras);
 
-// Compiles `pattern` for the searches that follow (with U ignoring case); false when it does not
-// compile, with where and why in `error` ("7: missing )", 7 being the typed position), at most
-// `room` characters long.
+// Compiles `pattern` for the searches that follow (with U ignoring case, the text's extra
+// characters as in MakeRegexTables); false when it does not compile, with where and why in
+// `error` ("7: missing )", 7 being the typed position), at most `room` characters long.
 bool CompileRegex(const std::string& pattern, bool ignoreCase, std::string& error,
-                  size_t room = 80);
+                  size_t room = 80, const char32_t* extras = nullptr);
 
 // The first match at col or after (forward), or the last one starting at col or before; its
 // column (0: none) and length. With WholeWords a match must stand between separators. A match

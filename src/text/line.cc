@@ -9,6 +9,7 @@
 #include "block/markers.h"
 #include "platform/pc.h"
 #include "text/line_numbers.h"
+#include "text/line_origins.h"
 #include "text/window.h"
 #include "ui/messages.h"
 #include "undo/undo.h"
@@ -87,6 +88,7 @@ void FreeLine(LineRec* line) {
   if (UndoMarkOf(line) != 0 && UndoTakeFreedLine(line)) return;  // kept for undoing the step
   // A marker never keeps the address of a freed line, which a new line may take.
   ForgetMarkersOn(line);
+  ForgetLineOrigin(line);
   HeapFree(line->Text, line->Size + 1);
   line->~LineRec();
   HeapFree(line, static_cast<int32_t>(sizeof(LineRec)));

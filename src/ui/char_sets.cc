@@ -1,6 +1,8 @@
 // The character sets that line entry accepts.
 #include "ui/dialogs.h"
 
+#include "text/extra_chars.h"
+
 CharSet InputCharSet;
 
 namespace {
@@ -43,6 +45,10 @@ CharSet MaskChars() {
 CharSet TextChars() {
   CharSet s;
   AddRanges(s, kTextRanges);
+  // The codes the text has lent to characters of its own stand for those characters.
+  for (int c = 0; c < 256; ++c) {
+    if (IsExtraCode(static_cast<uint8_t>(c))) s.set(static_cast<size_t>(c));
+  }
   return s;
 }
 

@@ -26,8 +26,11 @@ void WriteHint(const std::string& hint) {
 void ShowFileHeader() {
   const std::string lead = "File: ";
   // The form the text is saved in, when it is not the editor's own: kept in sight however long
-  // the name is, and so is the end of the path, the file's own name.
-  const std::string form = !NoFile && FileForm == TextForm::Utf8 ? " UTF-8" : "";
+  // the name is, and so is the end of the path, the file's own name. A legacy encoding shows
+  // under its name.
+  const std::string form = NoFile || FileForm != TextForm::Utf8 ? ""
+                           : DosFileEncoding().empty() ? " UTF-8"
+                                                       : " " + DosFileEncoding();
   std::string text = lead + (NoFile ? "<None>" : ShortenedPath(CurrentFileName, kHeaderWidth - lead.size() - form.size()));
   text += form;
   text.resize(kHeaderWidth, ' ');

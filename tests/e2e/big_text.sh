@@ -4,6 +4,7 @@ set -u
 source "$(dirname "$0")/lib/tmux.sh"
 e2e_init "$1"
 awk 'BEGIN { for (i = 1; i <= 1000000; i++) printf "line %d\r\n", i }' > "$E2E_DIR/big.txt"
+printf '\x1a\x1a' >> "$E2E_DIR/big.txt"  # the own form's end marks
 e2e_shell
 e2e_run big.txt
 e2e_wait_for "Press any key"

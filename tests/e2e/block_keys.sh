@@ -47,7 +47,7 @@ expect_inverse() {
   e2e_fail "inverse rows should be $want, are $got"
 }
 
-e2e_run notes.txt
+e2e_run --dos notes.txt
 e2e_wait_for "Press any key"
 e2e_keys Enter
 e2e_wait_for "File is new. Continue (Y/N): "

@@ -8,6 +8,7 @@ e2e_init "$1"
 E2E_TIMEOUT=60
 LINES_IN_FILE=3000000
 awk -v n=$LINES_IN_FILE 'BEGIN { for (i = 1; i <= n; i++) printf "line %d\r\n", i }' > "$E2E_DIR/big.txt"
+printf '\x1a\x1a' >> "$E2E_DIR/big.txt"  # the own form's end marks
 cp "$E2E_DIR/big.txt" "$E2E_DIR/expected"
 e2e_shell
 
@@ -84,7 +85,7 @@ e2e_keys C-k x
 e2e_wait_for "Save Changes (Y/N)?"
 e2e_type "n"
 [ "$(e2e_wait_exit)" = "0" ] || e2e_fail "exit code"
-{ printf 'x'; cat "$E2E_DIR/expected"; printf '\x1a\x1a'; } > "$E2E_DIR/expected.saved"
+{ printf 'x'; cat "$E2E_DIR/expected"; } > "$E2E_DIR/expected.saved"
 cmp -s "$E2E_DIR/expected.saved" "$E2E_DIR/big.txt" || e2e_fail "the save was not whole"
 cmp -s "$E2E_DIR/expected" "$E2E_DIR/big.bak" || e2e_fail "the backup was not whole"
 echo "PASS"

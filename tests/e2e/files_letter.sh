@@ -8,7 +8,7 @@ e2e_shell
 
 start_on_letter() {
   e2e_shell_command "clear"
-  e2e_run letter.txt
+  e2e_run --dos letter.txt
   e2e_wait_for "Press any key"
   e2e_keys Enter
 }

@@ -9,7 +9,7 @@ e2e_shell
 
 full=$(head -c 32750 /dev/zero | tr '\0' f)
 printf '%s\r\nnext\r\n' "$full" >"$E2E_DIR/full.txt"
-printf '%s\r\nnext\r\n\x1a\x1a' "$full" >"$E2E_DIR/expected.txt"
+printf '%s\r\nnext\r\n' "$full" >"$E2E_DIR/expected.txt"
 
 e2e_run full.txt
 e2e_wait_for "Press any key"

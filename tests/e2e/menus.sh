@@ -40,7 +40,7 @@ e2e_keys Down
 e2e_keys Enter
 e2e_wait_for "ESC for pulldown menu"
 e2e_wait_gone "save As"
-[ "$(e2e_hex "$E2E_DIR/letter.txt")" = "$(e2e_hex_of 'Hi Dear Ann,\r\nthe roses are out.\r\n\x1a\x1a')" ] ||
+[ "$(e2e_hex "$E2E_DIR/letter.txt")" = "$(e2e_hex_of 'Hi Dear Ann,\r\nthe roses are out.\r\n')" ] ||
   e2e_fail "letter.txt holds $(e2e_hex "$E2E_DIR/letter.txt")"
 [ "$(e2e_hex "$E2E_DIR/letter.bak")" = "$(e2e_hex_of 'Dear Ann,\r\nthe roses are out.\r\n')" ] ||
   e2e_fail "letter.bak holds $(e2e_hex "$E2E_DIR/letter.bak")"
@@ -62,6 +62,6 @@ e2e_wait_for "Save Changes (Y/N)?"
 e2e_type "n"
 code=$(e2e_wait_exit)
 [ "$code" = 0 ] || e2e_fail "the editor ended with exit code $code"
-[ "$(e2e_hex "$E2E_DIR/letter.txt")" = "$(e2e_hex_of 'Hi Dear Ann,\r\nthe roses are out.\r\n\x1a\x1a')" ] ||
+[ "$(e2e_hex "$E2E_DIR/letter.txt")" = "$(e2e_hex_of 'Hi Dear Ann,\r\nthe roses are out.\r\n')" ] ||
   e2e_fail "letter.txt changed after quitting without saving"
 echo "PASS"

@@ -14,7 +14,7 @@ session() {
   local file="$1"
   shift
   e2e_shell_command "clear"
-  e2e_run "$file" "$@"
+  e2e_run --dos "$file" "$@"
   e2e_wait_for "Yorla  1.05"
   case "$(e2e_row 2)" in
     *"Yorla  1.05"*) ;;

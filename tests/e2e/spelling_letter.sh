@@ -18,7 +18,7 @@ choice() {
   e2e_screen | sed -n "s/^.*║ *\([1-9]\) $1 *║.*$/\1/p" | head -n 1
 }
 
-e2e_run letter.txt
+e2e_run --dos letter.txt
 e2e_wait_for "Press any key"
 e2e_keys Space
 e2e_wait_for "File is new. Continue (Y/N): "

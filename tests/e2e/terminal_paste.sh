@@ -30,7 +30,7 @@ printf '\032\032' >> "$E2E_DIR/want.txt"
 
 tmux -L "$E2E_SOCKET" pipe-pane -t e2e -o "cat >> '$E2E_DIR/output.bin'"
 e2e_shell_command "clear"
-e2e_run letter.txt
+e2e_run --dos letter.txt
 e2e_wait_for "Yorla"
 e2e_keys Enter
 e2e_wait_for "File is new"

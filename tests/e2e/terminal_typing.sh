@@ -9,7 +9,7 @@ e2e_shell
 # Starts yorla on a new file with the given extra parameters and types the test text.
 start_and_type() {
   e2e_shell_command "clear"
-  e2e_run "$@"
+  e2e_run --dos "$@"
   e2e_wait_for "Yorla"
   e2e_wait_for "1.05"
   e2e_keys Enter

@@ -46,7 +46,7 @@ e2e_wait_for "Afirst"
 e2e_keys C-k s
 e2e_wait_for "Col:    2"
 sleep 0.3
-[ "$(e2e_hex "$E2E_DIR/letter.txt")" = "$(e2e_hex_of 'Afirst\r\n\x1a\x1a')" ] || e2e_fail "the first save: $(e2e_hex "$E2E_DIR/letter.txt")"
+[ "$(e2e_hex "$E2E_DIR/letter.txt")" = "$(e2e_hex_of 'Afirst\r\n')" ] || e2e_fail "the first save: $(e2e_hex "$E2E_DIR/letter.txt")"
 
 # The second is asked; N keeps the file as the first session left it.
 b_type "B"
@@ -55,7 +55,7 @@ b_keys C-k s
 b_wait_for "File changed on disk. Replace (Y/N)?"
 b_type n
 b_wait_gone "File changed on disk"
-[ "$(e2e_hex "$E2E_DIR/letter.txt")" = "$(e2e_hex_of 'Afirst\r\n\x1a\x1a')" ] || e2e_fail "N wrote the file"
+[ "$(e2e_hex "$E2E_DIR/letter.txt")" = "$(e2e_hex_of 'Afirst\r\n')" ] || e2e_fail "N wrote the file"
 
 # Asked again at the next save; Y writes, the first session's text is the backup.
 b_keys C-k s
@@ -63,8 +63,8 @@ b_wait_for "File changed on disk. Replace (Y/N)?"
 b_type y
 b_wait_gone "File changed on disk"
 sleep 0.3
-[ "$(e2e_hex "$E2E_DIR/letter.txt")" = "$(e2e_hex_of 'Bfirst\r\n\x1a\x1a')" ] || e2e_fail "Y did not write: $(e2e_hex "$E2E_DIR/letter.txt")"
-[ "$(e2e_hex "$E2E_DIR/letter.bak")" = "$(e2e_hex_of 'Afirst\r\n\x1a\x1a')" ] || e2e_fail "the backup: $(e2e_hex "$E2E_DIR/letter.bak")"
+[ "$(e2e_hex "$E2E_DIR/letter.txt")" = "$(e2e_hex_of 'Bfirst\r\n')" ] || e2e_fail "Y did not write: $(e2e_hex "$E2E_DIR/letter.txt")"
+[ "$(e2e_hex "$E2E_DIR/letter.bak")" = "$(e2e_hex_of 'Afirst\r\n')" ] || e2e_fail "the backup: $(e2e_hex "$E2E_DIR/letter.bak")"
 
 # Once saved, its own next save asks nothing.
 b_type "C"

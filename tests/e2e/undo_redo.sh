@@ -18,7 +18,7 @@ expect_row() {
   e2e_fail "row $n should be '$want', is '$(e2e_row "$n")'"
 }
 
-e2e_run notes.txt
+e2e_run --dos notes.txt
 e2e_wait_for "Press any key"
 e2e_keys Enter
 e2e_wait_for "File is new. Continue (Y/N): "

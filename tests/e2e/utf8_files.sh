@@ -26,7 +26,7 @@ code=$(e2e_wait_exit)
 
 # A new file in the editor's own form, then converted.
 e2e_shell_command "clear"
-e2e_run own.txt
+e2e_run --dos own.txt
 e2e_wait_for "Press any key"
 e2e_keys Enter
 e2e_wait_for "File is new. Continue (Y/N): "

@@ -38,6 +38,7 @@ class BigText : public ::testing::TestWithParam<Landing> {
     dir_ = new TempDir;
     std::string bytes;
     for (int32_t n = 1; n <= kBigLines; ++n) bytes += BigLine(n) + "\r\n";
+    bytes += "\x1a\x1a";  // the own form's end marks
     dir_->Write("big.txt", bytes);
   }
   static void TearDownTestSuite() {

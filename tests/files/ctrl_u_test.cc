@@ -16,6 +16,7 @@ Bytes LinesFile(int lines, const std::string& end = "\r\n") {
   Bytes bytes;
   bytes.reserve(static_cast<size_t>(lines) * 4);
   for (int i = 0; i < lines; ++i) bytes += "ln" + end;
+  if (end == "\r\n") bytes += "\x1a\x1a";  // the own form, with its end marks
   return bytes;
 }
 
@@ -41,7 +42,7 @@ class CtrlU : public LetterProgram {
       EXPECT_TRUE(ReadHostFile(Host("letter.txt")) == file) << "the file changed";
     } else {
       EXPECT_EQ(lines, fileLines);
-      EXPECT_TRUE(ReadHostFile(Host("letter.txt")) == file + "\x1a\x1a") << "not saved whole";
+      EXPECT_TRUE(ReadHostFile(Host("letter.txt")) == file) << "not saved whole";
     }
     return said;
   }
@@ -77,7 +78,7 @@ TEST_P(CtrlUInTheBurst, StopsAnOpenOnlyWhenThereIsMoreToRead) {
 INSTANTIATE_TEST_SUITE_P(
     Opens, CtrlUInTheBurst,
     ::testing::Values(OpenCase{"two million lines", 2000000, "\r\n", true, 0},
-                      OpenCase{"32 KB, read whole at the first look", 32768 / 4, "\r\n", false, 0},
+                      OpenCase{"32 KB, read whole at the first look", (32768 - 2) / 4, "\r\n", false, 0},
                       OpenCase{"two million UTF-8 lines, stopped before a line is read", 2000000,
                                "\n", true, 1}));
 
@@ -133,7 +134,7 @@ TEST_P(CtrlUDuringWork, IsIgnored) {
   EXPECT_NE(LastMessage, 37);
   EXPECT_TRUE(Shows(c.Row, c.Question)) << Pc->RowText(c.Row);
   EXPECT_EQ(Pc->Finish(), kStillRunning);
-  EXPECT_TRUE(ReadHostFile(Host("letter.txt")) == "x" + file + "\x1a\x1a") << "not saved whole";
+  EXPECT_TRUE(ReadHostFile(Host("letter.txt")) == "x" + file) << "not saved whole";
   EXPECT_TRUE(ReadHostFile(Host("letter.bak")) == file) << "no whole backup";
 }
 

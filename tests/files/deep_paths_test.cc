@@ -241,7 +241,7 @@ TEST_F(DeepDir, LongNewNamesAreMadeAndOnlyTooLongOnesRefused) {
       Pc->Type("y");
       EXPECT_EQ(Pc->Finish(), 0);
       EXPECT_EQ(LastMessage, 0);
-      EXPECT_EQ(ReadHostFile(Deep + "/" + c.Name), "new\x1a\x1a");
+      EXPECT_EQ(ReadHostFile(Deep + "/" + c.Name), "new\n");  // a new text: UTF-8
     } else {
       EXPECT_EQ(Pc->RowText(1).substr(1, 21), "Name or path too long") << Pc->RowText(1);
       Pc->Esc();

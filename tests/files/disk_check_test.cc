@@ -32,7 +32,8 @@ bool ScreenHas(const Headless& pc, const std::string& text) {
 const std::string kChanged = "File changed on disk. Replace (Y/N)?";
 const Bytes kFirst = "first version\x1a\x1a";
 const Bytes kTheirs = "their version, written meanwhile\x1a\x1a";
-const Bytes kMine = "my text\x1a\x1a";
+const Bytes kMine = "my text\x1a\x1a";  // in the file's own form
+const Bytes kMineNew = "my text\n";  // a new text: UTF-8
 
 // How another program changes the file the editor has open.
 enum class Change { InPlace, Replaced, SameSizeNewTime };
@@ -146,7 +147,7 @@ TEST_P(ExistsUnread, TheSaveAsksAndKeepsTheFileAsTheBackup) {
   EXPECT_EQ(Pc->Finish(), 0);
   bool yes = answer == 'y';
   EXPECT_EQ(saved, yes);
-  EXPECT_EQ(ReadHostFile(host), yes ? kMine : kTheirs);
+  EXPECT_EQ(ReadHostFile(host), yes ? kMineNew : kTheirs);
   EXPECT_EQ(DirNames(), yes ? (std::vector<std::string>{"new.bak", "new.txt"}) : std::vector<std::string>{"new.txt"});
   if (yes) {
     EXPECT_EQ(ReadHostFile(Host("new.bak")), kTheirs);

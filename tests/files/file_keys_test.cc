@@ -23,7 +23,7 @@ TEST_F(FileKeys, ReadSaveOpenWriteAndQuit) {
   EXPECT_TRUE(Shows(7, "bloom"));
 
   CtrlK('s');
-  EXPECT_EQ(ReadHostFile(Host("letter.txt")), "Dear Ann,\r\nthe roses\r\nbloom\r\n\x1a\x1a");
+  EXPECT_EQ(ReadHostFile(Host("letter.txt")), "Dear Ann,\r\nthe roses\r\nbloom\r\n");
   EXPECT_EQ(ReadHostFile(Host("letter.bak")), "Dear Ann,\r\n");
 
   Pc->Type("x");  // a change, then open another file

@@ -33,9 +33,9 @@ TEST_F(Limits, KeysIntoAFullLineAreRefusedAndItsFileReadsBackWhole) {
   }
   CtrlK('s');
   EXPECT_EQ(Pc->Finish(), kStillRunning);
-  EXPECT_EQ(CurrentText(), (Text{{kFull}, {"next"}, {""}}));
+  EXPECT_EQ(CurrentText(), (Text{{kFull}, {"next"}}));
   // the line the reader takes, as it was
-  EXPECT_EQ(ReadHostFile(Host("letter.txt")), letter + "\x1a\x1a");
+  EXPECT_EQ(ReadHostFile(Host("letter.txt")), letter);
 }
 
 struct ReadCase {

@@ -143,6 +143,7 @@ TEST_F(MemoryLimits, ASaveAsAndAHangUpKeepTheTextAtEveryLimit) {
   for (int i = 0; static_cast<int64_t>(Big.size()) < bytes; ++i) {
     Big += "line " + std::to_string(i) + " of a long file\r\n";
   }
+  Big += "\x1a\x1a";  // the own form, which a save keeps
   WriteHostFile(Dir + "/big.txt", Big);
   // Where the file begins to fit whole.
   auto wholeAt = [&](int64_t limit) {
@@ -345,7 +346,7 @@ TEST(EmergencyWriter, KeepsTheTextWithNoMemoryAtAll) {
   std::string dir = MakeTempDir();
   WriteHostFile(dir + "/letter.txt", "Hello\r\nworld\r\n");
   EXPECT_EQ(InChild(dir), 0);
-  EXPECT_EQ(ReadHostFile(dir + "/letter.sav"), "Jello\r\nworld\r\n\x1a\x1a");
+  EXPECT_EQ(ReadHostFile(dir + "/letter.sav"), "Jello\r\nworld\x1a\x1a");
   std::error_code ec;
   fs::remove_all(dir, ec);
 }

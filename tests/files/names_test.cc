@@ -151,11 +151,15 @@ TEST_F(StartFile, BackupAndEmergencyFileAreNamedAfterTheRealName) {
         EditAndEnd(end, crashPath);
       });
       EXPECT_EQ(FinishRun(end), ExitCodeOf(end));
+      // The text keeps the file's form: the own form after its end marks, else CR LF ends.
+      const Bytes& before = c.Files.at(c.File);
+      const bool own = !before.empty() && before.back() == '\x1a';
+      const Bytes edited = own ? "edited\x1a\x1a" : "edited\r\n";
       if (end == RunEnd::Save) {
         expected[c.Backup] = c.Files.at(c.File);
-        expected[c.File] = "edited\x1a\x1a";
+        expected[c.File] = edited;
       } else {
-        expected[c.Emergency] = "edited\x1a\x1a";
+        expected[c.Emergency] = end == RunEnd::Crash ? "edited\x1a\x1a" : edited;
       }
       if (end == RunEnd::Crash) {
         EXPECT_EQ(crashPath, Host(c.Emergency));
@@ -231,7 +235,7 @@ TEST_F(StartFile, ANewUtf8NameIsMadeAsTyped) {
   Restart([](const std::string&) { return std::vector<std::string>{"Новый.txt"}; });
   SaveTheNewStartFile();
   EXPECT_EQ(DirNames(), (std::vector<std::string>{"Новый.txt"}));
-  EXPECT_EQ(ReadHostFile(Host("Новый.txt")), "new\x1a\x1a");
+  EXPECT_EQ(ReadHostFile(Host("Новый.txt")), "new\n");
 }
 
 // A directory, FIFO, socket or device given as the file to edit says what it is; it is not
@@ -333,7 +337,7 @@ TEST_F(StartFile, NewFileAfterLinkAndDotDotIsWhereKernelFindsIt) {
   });
   SaveTheNewStartFile();
   EXPECT_EQ(CurrentFileName, Dos("REAL\\NEW.TXT"));
-  EXPECT_EQ(ReadHostFile(Host("real/new.txt")), "new\x1a\x1a");
+  EXPECT_EQ(ReadHostFile(Host("real/new.txt")), "new\n");
   EXPECT_FALSE(fs::exists(Host("new.txt")));
 }
 

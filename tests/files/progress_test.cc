@@ -293,7 +293,8 @@ TEST(LongWork, CtrlUStopsALongReadAndTheTextKeepsNoFile) {
   const size_t at = status.find("Line:");
   ASSERT_NE(at, std::string::npos) << status;
   const int lastLine = std::stoi(status.substr(at + 5, 6));
-  EXPECT_GT(lastLine, 1);
+  // Ctrl-U may meet the look through the file that tells its form, before any line is read.
+  EXPECT_GE(lastLine, 1);
   EXPECT_LT(lastLine, kLines) << "the whole file was read";
   EXPECT_EQ(run.Dir.Read("big.txt"), BigText());
   pc.Finish();

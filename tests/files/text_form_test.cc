@@ -6,6 +6,7 @@
 #include "files_fixture.h"
 #include "platform/charset.h"
 #include "platform/dos_setup.h"
+#include "text/extra_chars.h"
 #include "ui/messages.h"
 
 #include <cstring>
@@ -22,6 +23,19 @@ struct FormCase {
   TextForm Form;
 };
 
+// Lines of 50 distinct CJK characters, one a line: more extra characters than there are codes
+// to lend.
+Bytes ManyExtras() {
+  Bytes out;
+  for (char32_t ch = 0x4E00; ch < 0x4E00 + 50; ++ch) {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+    out += "\n";
+  }
+  return out;
+}
+
 const FormCase kFormCases[] = {
     {"a Russian paragraph saved unchanged", "Привет, мир!\nВторая строка.\n", "",
      "Привет, мир!\nВторая строка.\n", TextForm::Utf8},
@@ -30,15 +44,38 @@ const FormCase kFormCases[] = {
     {"characters whose codes are the own form's line ends and marks", "a → b ◙ c ○ ♪\nend\n", "",
      "a → b ◙ c ○ ♪\nend\n", TextForm::Utf8},
     {"LF-only ASCII stays LF-only", "one\ntwo\n\nfour\n", "", "one\ntwo\n\nfour\n", TextForm::Utf8},
-    {"a last line without LF gets one", "abc\ndef", "", "abc\ndef\n", TextForm::Utf8},
-    {"CR LF keeps the own form", "a\r\nb", "", "a\r\nb" + kEnd, TextForm::Own},
-    {"a 1Ah keeps the own form", "a\nb\x1a", "", "a\r\nb" + kEnd, TextForm::Own},
+    {"a last line without LF stays without", "abc\ndef", "", "abc\ndef", TextForm::Utf8},
+    {"an edit in a file whose last line has no LF", "abc\ndef", "x", "xabc\ndef", TextForm::Utf8},
+    {"CR LF ASCII is a Windows text", "a\r\nb", "", "a\r\nb", TextForm::Utf8},
+    {"CR LF Russian with an edit", "Привет\r\nмир\r\n", "Ё", "ЁПривет\r\nмир\r\n", TextForm::Utf8},
+    {"mixed line ends keep their CRs", "a\r\nb\nc\r\n", "", "a\r\nb\nc\r\n", TextForm::Utf8},
+    {"a byte-order mark stays", "\xEF\xBB\xBFПривет\n", "", "\xEF\xBB\xBFПривет\n", TextForm::Utf8},
+    {"a byte-order mark with an edit", "\xEF\xBB\xBF" "ab\r\n", "x", "\xEF\xBB\xBFxab\r\n",
+     TextForm::Utf8},
+    {"a 1Ah end keeps the own form", "a\nb\x1a", "", "a\r\nb" + kEnd, TextForm::Own},
+    {"word-wrap marks among CR LF ends are the own form", "a\t\nb\r\nc", "", "a\t\nb\r\nc" + kEnd,
+     TextForm::Own},
+    {"a tab before LF in a Linux text is no mark", "a\t\nb\n", "", "a\t\nb\n", TextForm::Utf8},
     {"a lone D0 is read as bytes", "a\xd0" "b\n", "", "a\xd0" "b\r\n" + kEnd, TextForm::Own},
     {"an overlong sequence is read as bytes", "x\xc0\xaf\n", "", "x\xc0\xaf\r\n" + kEnd,
      TextForm::Own},
-    {"control bytes keep the own form", Bytes("a\x02" "b\n", 4), "", Bytes("a\x02" "b\r\n", 5) + kEnd,
-     TextForm::Own},
-    {"an empty file is written as a new one", "", "x", "x" + kEnd, TextForm::Own},
+    {"a byte FF is read as bytes", "Да\xff\n", "", "Да\xff\r\n" + kEnd, TextForm::Own},
+    {"control characters stay themselves", Bytes("a\x02" "b\x07\x1b[1m\n\x08_\n", 12), "",
+     Bytes("a\x02" "b\x07\x1b[1m\n\x08_\n", 12), TextForm::Utf8},
+    {"a NUL and a DEL stay", Bytes("a\0b\x7f\n", 5), "", Bytes("a\0b\x7f\n", 5), TextForm::Utf8},
+    {"form feeds and tabs of a NEWS file", "NEWS\n\f\nItem:\n\tfirst\tpoint\n", "",
+     "NEWS\n\f\nItem:\n\tfirst\tpoint\n", TextForm::Utf8},
+    {"a changed line with tabs gets blanks, the others stay", "a\tb\n\tc\n", "x",
+     "xa       b\n\tc\n", TextForm::Utf8},
+    {"trailing blanks of unchanged lines stay", "abc   \n\t\n  \nd\n", "",
+     "abc   \n\t\n  \nd\n", TextForm::Utf8},
+    {"characters the set lacks stay", "café … © – “q” ‘q’ „q“ і є ї ł č š ß ⟨⟩ \u2010\n", "",
+     "café … © – “q” ‘q’ „q“ і є ї ł č š ß ⟨⟩ \u2010\n", TextForm::Utf8},
+    {"characters the set lacks with an edit", "Мир … ©\n", "Ё", "ЁМир … ©\n", TextForm::Utf8},
+    {"a replacement character and a smiley", "\uFFFD ☺ ☻\n", "", "\uFFFD ☺ ☻\n", TextForm::Utf8},
+    {"more extra characters than codes, saved unchanged", ManyExtras(), "", ManyExtras(),
+     TextForm::Utf8},
+    {"an empty file is written as a new one", "", "x", "x\n", TextForm::Utf8},
 };
 
 class FileForms : public FilesDir, public ::testing::WithParamInterface<FormCase> {};
@@ -65,6 +102,12 @@ TEST_P(FileForms, AFileKeepsTheFormItCameIn) {
     TextChanged = true;
     saved = SaveFile();
   });
+  // The open says once what the text shows otherwise than the file holds.
+  while (LastMessage == 245 || LastMessage == 246) {
+    LastMessage = 0;
+    Pc->Esc();
+    Pc->Settle();
+  }
   EXPECT_EQ(Pc->Finish(), 0) << c.What;
   EXPECT_TRUE(saved) << c.What;
   EXPECT_EQ(LastMessage, 0) << c.What;
@@ -86,14 +129,21 @@ TEST_F(FilesDir, TheHeaderShowsAUtf8Text) {
             ("File: " + name + " UTF-8").append(50 - 12 - name.size(), ' '));
 }
 
-TEST_F(FilesDir, CharactersTheSetLacksAreReadAsBytesAndTheSaveAsks) {
-  const Bytes file = "café crème\n";
+// Past the codes there are to lend, the rest show as the substitute: said at the open, and a
+// save that would write the substitute for them asks first; refused, the file stays.
+TEST_F(FilesDir, SubstitutesAreSaidOnceAndTheirLossAsked) {
+  const Bytes file = ManyExtras();
   WriteHostFile(Host("text.txt"), file);
   std::string name = Dos("TEXT.TXT");
   bool saved = true;
   StartProgram([&] {
     CurrentFileName = name;
     OpenFile(false);
+    LineRec* last = FirstLine();
+    while (last->Next != nullptr) last = last->Next;
+    ASSERT_EQ(last->Text[1], TextExtras.Substitute);
+    ASSERT_TRUE(GrowLine(last, 2));
+    last->Text[2] = 'x';  // the last line changed: its character would be lost
     TextChanged = true;
     saved = SaveFile();
   });
@@ -107,7 +157,7 @@ TEST_F(FilesDir, CharactersTheSetLacksAreReadAsBytesAndTheSaveAsks) {
   EXPECT_FALSE(saved);
   EXPECT_TRUE(TextChanged);
   EXPECT_EQ(ReadHostFile(Host("text.txt")), file);
-  EXPECT_EQ(FileForm, TextForm::Own);
+  EXPECT_EQ(FileForm, TextForm::Utf8);
 }
 
 TEST_F(FilesDir, WordWrappedLinesOfAUtf8TextEndInPlainLf) {
@@ -142,40 +192,68 @@ TEST_F(FilesDir, ReadingAUtf8FileIntoAnOwnTextConvertsIt) {
   EXPECT_EQ(ReadHostFile(Host("own.txt")), "first\r\n" + mir + "\r\nsecond" + kEnd);
 }
 
-TEST_F(FilesDir, TabsOfAUtf8FileBecomeBlanksAndTheSaveAsks) {
+// Tabs show as blanks, said once at the open; the save asks nothing and gives the tabs back.
+TEST_F(FilesDir, TabsShowAsBlanksAndComeBackUnasked) {
   WriteHostFile(Host("text.txt"), "a\tb\n");
   std::string name = Dos("TEXT.TXT");
+  bool saved = false;
   StartProgram([&] {
     CurrentFileName = name;
     OpenFile(false);
+    TextChanged = true;
+    saved = SaveFile();
   });
   Pc->Settle();
   EXPECT_EQ(LastMessage, 246);
+  EXPECT_EQ(CurrentText(), (Text{{"a       b"}}));
   Pc->Esc();
   EXPECT_EQ(Pc->Finish(), 0);
-  EXPECT_EQ(CurrentText(), (Text{{"a       b"}}));
-  EXPECT_TRUE(FileLosesOnSave);
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(ReadHostFile(Host("text.txt")), "a\tb\n");
 }
 
-class NewFilesUtf8 : public FilesDir {
+struct NewFileCase {
+  const char* What;
+  std::vector<std::string> Args;
+  TextForm Form;
+  Bytes Saved;  // "Да" typed into the new text and saved
+};
+
+const NewFileCase kNewFileCases[] = {
+    {"without options a Linux text", {}, TextForm::Utf8, "Да\n"},
+    {"--utf8 as before", {"--utf8"}, TextForm::Utf8, "Да\n"},
+    {"--dos the own form", {"--dos"}, TextForm::Own, "\x84\xa1\x1a\x1a"},
+};
+
+class NewFiles : public FilesDir, public ::testing::WithParamInterface<NewFileCase> {
  protected:
   void SetUp() override {
-    Args = {"--utf8"};
+    Args = GetParam().Args;
     FilesDir::SetUp();
   }
 };
 
-TEST_F(NewFilesUtf8, ANewTextIsSavedAsUtf8) {
+TEST_P(NewFiles, TakeTheFormTheOptionsGive) {
+  const NewFileCase& c = GetParam();
   std::string name = Dos("NEW.TXT");
+  bool saved = false;
   StartProgram([&] {
     CurrentFileName = name;
     OpenFile(false);
+    LineRec* line = FirstLine();
+    line->Text[1] = static_cast<uint8_t>(CharsetCode(U'Д'));
+    line->Text[2] = static_cast<uint8_t>(CharsetCode(U'а'));
+    TextChanged = true;
+    saved = SaveFile();
   });
   Pc->Type("y");  // "File is new"
-  Pc->Settle();
-  EXPECT_EQ(FileForm, TextForm::Utf8);
-  EXPECT_EQ(Pc->Finish(), 0);
+  EXPECT_EQ(Pc->Finish(), 0) << c.What;
+  EXPECT_TRUE(saved) << c.What;
+  EXPECT_EQ(FileForm, c.Form) << c.What;
+  EXPECT_EQ(ReadHostFile(Host("new.txt")), c.Saved) << c.What;
 }
+
+INSTANTIATE_TEST_SUITE_P(Options, NewFiles, ::testing::ValuesIn(kNewFileCases));
 
 TEST(Conversions, BetweenTheFormsAndTheirErrors) {
   const Bytes ru = {static_cast<char>(CharsetCode(U'Д')), static_cast<char>(CharsetCode(U'а'))};

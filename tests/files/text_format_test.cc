@@ -43,13 +43,13 @@ struct ReadCase {
 };
 
 const ReadCase kReadCases[] = {
-    {"CR LF lines and a last empty line", "A\r\nB\r\n", {{"A"}, {"B"}, {""}}, "A\r\nB\r\n" + kEnd},
+    {"CR LF lines and a last empty line", "A\r\nB\r\n" + kEnd, {{"A"}, {"B"}, {""}}, "A\r\nB\r\n" + kEnd},
     {"bare LF lines", "A\nB", {{"A"}, {"B"}}, "A\r\nB" + kEnd},
-    {"CR alone is ignored", "A\rB\r", {{"AB"}}, "AB" + kEnd},
+    {"CR alone is ignored", "A\rB\r" + kEnd, {{"AB"}}, "AB" + kEnd},
     {"soft break round trip", "A\t\nB" + kEnd, {{"A", true}, {"B"}}, "A\t\nB" + kEnd},
     {"a tab inside a line marks it", "x\ty\x1a", {{"xy", true}}, "xy" + kEnd},
-    {"a tab inside a line with a next line", "x\ty\r\nz", {{"xy", true}, {"z"}}, "xy\t\nz" + kEnd},
-    {"bytes after 1A are not read", "A\x1a" "B\r\nC", {{"A"}}, "A" + kEnd},
+    {"a tab inside a line with a next line", "x\ty\r\nz" + kEnd, {{"xy", true}, {"z"}}, "xy\t\nz" + kEnd},
+    {"bytes after 1A are not read", "A\x1a" "B\r\nC\xff", {{"A"}}, "A" + kEnd},
     {"a file of only 1A reads as nothing", "\x1a", {{""}}, kEnd},
     {"an empty file reads as nothing", "", {{""}}, kEnd},
     {"NUL and control bytes are characters", Bytes("\0A\x01\x1b", 4), {{Bytes("\0A\x01\x1b", 4)}},
@@ -109,7 +109,9 @@ class LineLimit : public FilesTest, public ::testing::WithParamInterface<int32_t
 TEST_P(LineLimit, StopsTheReading) {
   int32_t length = GetParam();
   bool stops = length > kMaxReadLine;
-  WriteHostFile(Host("long.txt"), "first\r\n" + std::string(length, 'w') + "\r\nnext");
+  // A byte that is no UTF-8 keeps the file in the own form, told at once: no look through the
+  // whole file reads the keyboard before the reading.
+  WriteHostFile(Host("long.txt"), "first\xff\r\n" + std::string(length, 'w') + "\r\nnext");
   if (stops) Pc->Esc();  // for the message
   ReadTextFile(Dos("LONG.TXT"));
   Text text = CurrentText();

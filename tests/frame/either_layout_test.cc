@@ -63,7 +63,7 @@ TEST_F(EitherLayout, PrefixSecondKeysInEitherLayout) {
   pc.Ctrl('K');
   pc.Type("s");  // ы: save
   pc.Settle();
-  EXPECT_EQ(dir.Read("letter.txt"), "one\r\ntwo\r\nthree\x1a\x1a");
+  EXPECT_EQ(dir.Read("letter.txt"), "one\ntwo\nthree\n");
   pc.SetFlags(0);
   pc.Type(" more");
   pc.Ctrl('K');
@@ -72,7 +72,7 @@ TEST_F(EitherLayout, PrefixSecondKeysInEitherLayout) {
   EXPECT_NE(pc.RowText(11).find("Save Changes (Y/N)?"), std::string::npos);
   Desktop('y');  // н is on the Y key: save, then quit
   EXPECT_EQ(pc.Finish(), 0);
-  EXPECT_EQ(dir.Read("letter.txt"), " moreone\r\ntwo\r\nthree\x1a\x1a");
+  EXPECT_EQ(dir.Read("letter.txt"), " moreone\ntwo\nthree\n");
 }
 
 TEST_F(EitherLayout, AnAnswerThatDoesNotMapKeepsTheQuestionOpen) {
@@ -89,7 +89,7 @@ TEST_F(EitherLayout, AnAnswerThatDoesNotMapKeepsTheQuestionOpen) {
   EXPECT_NE(pc.RowText(11).find("Save Changes (Y/N)?"), std::string::npos);
   pc.Type("y");  // F12's н
   EXPECT_EQ(pc.Finish(), 0);
-  EXPECT_EQ(dir.Read("letter.txt"), "text\x1a\x1a");
+  EXPECT_EQ(dir.Read("letter.txt"), "text\n");
 }
 
 TEST_F(EitherLayout, MenuLettersInTheRussianLayout) {

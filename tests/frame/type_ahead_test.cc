@@ -64,7 +64,7 @@ TEST(TypeAhead, KeysTypedWhileTheStartFileIsReadAreKept) {
     EXPECT_EQ(r.FirstLine, "abcline");
     EXPECT_EQ(r.CursorCol, 4);
     EXPECT_EQ(r.Saved.substr(0, 12), "abcline\r\nlin");
-    EXPECT_EQ(r.Saved.size(), file.size() + 3 + 2);  // the letters, the end marks
+    EXPECT_EQ(r.Saved.size(), file.size() + 3);  // the letters; the CR LF ends as they were
   }
 }
 

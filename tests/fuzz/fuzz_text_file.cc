@@ -1,8 +1,7 @@
-// Any bytes read as a text file, then written back: the text must be consistent and hold
-// exactly what the file's form makes of the bytes, the file written must be that form's bytes
-// for that text, and reading and writing it again must change nothing. A file in the UTF-8 form
-// that is written as the form writes it (every line ended, no trailing blanks, no tabs) comes
-// back byte for byte.
+// Any bytes read as a text file, then written back. A file in the own form: the text must be
+// consistent and hold exactly what the form makes of the bytes, the file written must be the
+// form's bytes for that text, and reading and writing it again must change nothing. A file in
+// the UTF-8 form, opened and saved unchanged, comes back byte for byte, whatever it holds.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "files/file_access.h"
 #include "files/text_file.h"
 #include "files/text_form.h"
 #include "frame/main_loop.h"
@@ -62,49 +62,6 @@ std::vector<Line> Model(const uint8_t* data, size_t size, bool& tooLong) {
     l.Chars.resize(end == std::string::npos ? 0 : end + 1);
   }
   return lines;
-}
-
-// What the UTF-8 form makes of the bytes: LF-ended lines (the last LF ends the last line), tabs
-// as blanks up to the next stop, every character its code.
-std::vector<Line> Utf8Model(const uint8_t* data, size_t size, bool& tooLong) {
-  size_t n = size > 0 && data[size - 1] == 0x0A ? size - 1 : size;
-  Utf8DecodeRec d;
-  std::vector<uint8_t> codes(n * kTabStop + 1);
-  std::vector<int32_t> ends(n + 1);
-  Utf8PieceRec piece = DecodeUtf8Piece(d, data, static_cast<int32_t>(n), codes.data(), ends.data());
-  std::vector<Line> lines(1);
-  tooLong = false;
-  int32_t nextEnd = 0;
-  for (int32_t i = 0; i <= piece.Codes && !tooLong; ++i) {
-    while (nextEnd < piece.LineEnds && ends[static_cast<size_t>(nextEnd)] == i) {
-      lines.emplace_back();
-      ++nextEnd;
-    }
-    if (i == piece.Codes) break;
-    if (static_cast<int32_t>(lines.back().Chars.size()) == kMaxReadLine) {
-      tooLong = true;
-    } else {
-      lines.back().Chars += static_cast<char>(codes[static_cast<size_t>(i)]);
-    }
-  }
-  for (Line& l : lines) {
-    size_t end = l.Chars.find_last_not_of(' ');
-    l.Chars.resize(end == std::string::npos ? 0 : end + 1);
-  }
-  return lines;
-}
-
-std::string Utf8Written(const std::vector<Line>& lines) {
-  std::string out;
-  for (const Line& l : lines) {
-    for (char c : l.Chars) {
-      uint8_t bytes[3];
-      out.append(reinterpret_cast<const char*>(bytes),
-                 static_cast<size_t>(EncodeUtf8(static_cast<uint8_t>(c), bytes)));
-    }
-    out += '\n';
-  }
-  return out;
 }
 
 std::string Written(const std::vector<Line>& lines) {
@@ -163,25 +120,41 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Within one look of the reading at the keyboard: the messages' Esc keys wait in the queue.
+  if (size > 16384) return 0;
   bool tooLong = false;
   FormScanRec scan;
   ScanForm(scan, data, static_cast<int32_t>(size));
   const bool utf8 = FormOf(scan) == TextForm::Utf8;
-  std::vector<Line> model = utf8 ? Utf8Model(data, size, tooLong) : Model(data, size, tooLong);
-  std::string bytes = utf8 ? Utf8Written(model) : Written(model);
-  // The text is written in the form the file came in.
-  FileForm = utf8 ? TextForm::Utf8 : TextForm::Own;
   WriteHost(dir + "/in.txt", data, size);
+  if (utf8) {
+    Headless pc(Config());
+    StartText(pc);
+    pc.Esc();  // for what the open says (a line too long, tabs, substitutes)
+    ReadTextFile(dosDir + "\\IN.TXT");
+    Check(LastReadForm == TextForm::Utf8, "the form the scan told");
+    Check(TextChanged, "reading counts as a change");
+    if (ReadStoppedEarly) return 0;  // a line beyond the limit: the text holds a part
+    FileForm = LastReadForm;
+    FileLayout = LastReadLayout;
+    LineRec* first = CurrentWindow->TopLine;
+    Check(first->Prev == nullptr, "the top line of a text read from the top is its first line");
+    Check(WriteLines(dosDir + "\\OUT.TXT", first, nullptr), "written");
+    Check(ReadHost(dir + "/out.txt") == std::string(reinterpret_cast<const char*>(data), size),
+          "a UTF-8 text saved unchanged is the same bytes");
+    return 0;
+  }
+  std::vector<Line> model = Model(data, size, tooLong);
+  std::string bytes = Written(model);
+  // The text is written in the form the file came in.
+  FileForm = TextForm::Own;
   {
     Headless& pc = fuzz::Machine();
     StartText(pc);
     if (tooLong) pc.Esc();  // for the line-too-long message
-    const bool lossy = utf8 ? scan.Tabs : scan.ValidUtf8 && !scan.Forbidden && scan.Foreign;
-    if (lossy) pc.Esc();  // for the message that the text does not hold the file exactly
     ReadTextFile(dosDir + "\\IN.TXT");
-    FileForm = utf8 ? TextForm::Utf8 : TextForm::Own;
-    Check(LastMessage == (lossy ? (utf8 ? 246 : 245) : tooLong ? 237 : 0),
-          "message 237 exactly for a line beyond the limit, 245/246 for what is not kept");
+    FileForm = TextForm::Own;
+    Check(LastMessage == (tooLong ? 237 : 0), "message 237 exactly for a line beyond the limit");
     Check(TextChanged, "reading counts as a change");
     CheckText(model);
     LineRec* first = CurrentWindow->TopLine;
@@ -190,12 +163,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // The last line's soft break has no line end to be written with.
   model.back().Soft = false;
-  if (utf8 && bytes.empty()) return 0;  // an empty UTF-8 text is written as nothing at all
   {
     Headless& pc = fuzz::Machine();
     StartText(pc);
     ReadTextFile(dosDir + "\\OUT.TXT");
-    FileForm = utf8 ? TextForm::Utf8 : TextForm::Own;
+    FileForm = TextForm::Own;
     CheckText(model);
     Check(WriteLines(dosDir + "\\AGAIN.TXT", CurrentWindow->TopLine, nullptr), "written again");
     Check(ReadHost(dir + "/again.txt") == bytes, "a round trip changes nothing");

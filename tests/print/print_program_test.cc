@@ -280,7 +280,7 @@ TEST_F(PrintProgramTest, MissingPrinterFontIsFatalAfterSave) {
   for (const std::string& l : pc_->ConsoleLines()) console += l + "\n";
   EXPECT_NE(console.find(" * Yorla * Could not find the file :Yorla.p9   "), std::string::npos)
       << console;
-  EXPECT_EQ(dir_.Read("letter.txt"), "Changed Hello\r\n\x1a\x1a");
+  EXPECT_EQ(dir_.Read("letter.txt"), "Changed Hello\r\n");
   EXPECT_FALSE(dir_.Exists("letter.sav"));  // nothing was left unsaved
 }
 
@@ -304,7 +304,7 @@ TEST_F(PrintProgramTest, MissingPrinterFontKeepsChanges) {
   });
   pc_->Type(" ");  // the title box
   EXPECT_EQ(pc_->Finish(), 1);
-  EXPECT_EQ(dir_.Read("letter.sav"), "XHello\r\n\x1a\x1a");
+  EXPECT_EQ(dir_.Read("letter.sav"), "XHello\r\n");
   EXPECT_EQ(dir_.Read("letter.txt"), "Hello\r\n");
 }
 

@@ -69,6 +69,47 @@ TEST(RegexTables, RussianLettersAreLettersWithTheirOtherCase) {
   EXPECT_EQ(t[832 + 0xB0], t[832 + '#']);  // a shade is a symbol
 }
 
+// Codes a UTF-8 text lends to characters the set lacks are classed as those characters: é and É
+// letters and each other's case, € a symbol, the Ukrainian і a small letter without its capital.
+TEST(RegexTables, ExtraCharactersAreWhatTheyStandFor) {
+  char32_t extras[256] = {};
+  extras[0xB0] = U'é';
+  extras[0xB1] = U'É';
+  extras[0xB2] = U'€';
+  extras[0xB3] = U'і';
+  extras[0xB4] = U'٣';  // a digit, but not one \d takes
+  const std::vector<uint8_t> t = MakeRegexTables(extras);
+  ASSERT_FALSE(t.empty());
+  EXPECT_EQ(t[832 + 0xB0], t[832 + 'a']);
+  EXPECT_EQ(t[832 + 0xB1], t[832 + 'A']);
+  EXPECT_EQ(t[256 + 0xB0], 0xB1);
+  EXPECT_EQ(t[256 + 0xB1], 0xB0);
+  EXPECT_EQ(t[0xB1], 0xB0);
+  EXPECT_EQ(t[832 + 0xB2], t[832 + '#']);
+  EXPECT_EQ(t[832 + 0xB3], t[832 + 'a']);
+  EXPECT_EQ(t[256 + 0xB3], 0xB3);
+  EXPECT_EQ((t[512 + 64 + 0xB4 / 8] >> (0xB4 % 8)) & 1, 0);  // not in \d's map
+}
+
+class RegexExtras : public DirectEditTest {};
+
+TEST_F(RegexExtras, AWordWithAnExtraLetterIsOneWord) {
+  char32_t extras[256] = {};
+  extras[0xB0] = U'é';
+  extras[0xB1] = U'É';
+  SetText({"caf\xb0 x"});
+  std::string error;
+  ASSERT_TRUE(CompileRegex("\\b\\w+\\b", false, error, 80, extras)) << error;
+  int32_t len = 0;
+  EXPECT_EQ(RegexNextInLine(Line(1), 1, len), 1);
+  EXPECT_EQ(len, 4);
+  ASSERT_TRUE(CompileRegex("CAF\xb1", true, error, 80, extras)) << error;
+  EXPECT_EQ(RegexNextInLine(Line(1), 1, len), 1);
+  ASSERT_TRUE(CompileRegex("\\w+", false, error));  // the same text without its table
+  EXPECT_EQ(RegexNextInLine(Line(1), 1, len), 1);
+  EXPECT_EQ(len, 3);
+}
+
 // One match in a line: from StartCol (B: the last match starting at or before it).
 struct RegexCase {
   const char* Name;

@@ -255,7 +255,7 @@ TEST_F(Menus, MarkerIsTypedAfterTheMenuClosesAndNothingAfterEsc) {
   Keys("\r");  // the file is saved with one marker
   Esc();
   Keys("fs");
-  EXPECT_EQ(dir.Read("letter.txt"), std::string("\x02\r\n") + kLetter + "\x1a\x1a");
+  EXPECT_EQ(dir.Read("letter.txt"), std::string("\x02\r\n") + kLetter);
 }
 
 TEST_F(Menus, EscTwiceGivesBackTheScreenAsItWas) {
@@ -289,7 +289,7 @@ TEST_F(Menus, FileItemsRunTheFileCommands) {
   Keys("x");
   Esc();
   Keys("fs");  // Save: the file written, the menu closed
-  EXPECT_EQ(dir.Read("letter.txt"), std::string("x") + kLetter + "\x1a\x1a");
+  EXPECT_EQ(dir.Read("letter.txt"), std::string("x") + kLetter);
   EXPECT_EQ(dir.Read("letter.bak"), kLetter);
   EXPECT_EQ(Hint(), "ESC for pulldown menu");
 
@@ -311,7 +311,7 @@ TEST_F(Menus, FileItemsRunTheFileCommands) {
 TEST_F(Menus, GotoEndOfFileAndTopOfFile) {
   Esc();
   Keys("ge");
-  EXPECT_EQ(Cells(2, 58, 67), "Line:    5");
+  EXPECT_EQ(Cells(2, 58, 67), "Line:    4");
   Esc();
   Keys("gt");
   EXPECT_EQ(Cells(2, 58, 67), "Line:    1");

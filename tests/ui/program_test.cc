@@ -84,7 +84,7 @@ TEST(UiProgramTest, WindowStartsWithSavedSwitches) {
 // On the CGA graphics screen the idle pass draws the block cursor at the editing window's cursor.
 TEST(UiProgramTest, GraphicsCursorFollowsTheEditingWindow) {
   TempDir dir;
-  dir.Write("letter.txt", "Hello\r\n");
+  dir.Write("letter.txt", "Hello\r\n\x1a\x1a");  // the own form: a second, empty line
   Headless pc({.Args = {"letter.txt"}, .StartDir = dir.Path(), .Display = Adapter::Cga});
   StartEditor(pc);
   ASSERT_EQ(pc.VideoMode(), 6);

@@ -39,7 +39,7 @@ class UndoFiles : public FilesDir {
 
 // Undo goes back across a save and text changed follows the text.
 TEST_F(UndoFiles, UndoGoesBackAcrossASave) {
-  const Bytes saved = "xDear Ann,\r\n\x1a\x1a";
+  const Bytes saved = "xDear Ann,\r\n";
   Keys("x^Ks");
   ASSERT_EQ(ReadHostFile(Host("letter.txt")), saved);
   EXPECT_FALSE(TextChanged);

@@ -302,7 +302,8 @@ void Headless::SetUpMachine() {
   CommandLine options = SplitCommandLine(c.Args);
   std::string start = StartDirOf(c);
   DosSetStartLine(options.StartLine);
-  DosSetNewFilesUtf8(options.NewFilesUtf8);
+  DosSetNewFilesOwnForm(options.NewFilesOwn);
+  DosSetFileEncoding(options.Encoding);
   // As on the terminal: --printer=PATH, else the configured path, else lpt1.prn in StartDir.
   PcSetPrinterPath(PrinterTarget(!options.PrinterPath.empty() ? options.PrinterPath
                                  : c.PrinterPath.rfind("cups:", 0) == 0 ? c.PrinterPath

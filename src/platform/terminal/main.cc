@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
     PcReset(PcVgaMachine());
     DosConfigure(startDir, programDir, programFile, cl.Params);
     DosSetStartLine(cl.StartLine);
-    DosSetNewFilesUtf8(cl.NewFilesUtf8);
+    DosSetNewFilesOwnForm(cl.NewFilesOwn);
+    DosSetFileEncoding(cl.Encoding);
     PcSetPrinterPath(PrinterTarget(cl.PrinterPath, startDir), startDir);
     PcSetPrinterPaper(cl.Paper);
     PcSetHost(&host);

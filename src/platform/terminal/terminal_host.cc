@@ -65,9 +65,12 @@ bool TerminalHost::Open(std::string& error) {
   if (!ReadTerminalCaps(std::getenv("TERM"), caps, error)) return false;
   if (!TtyOpen(error)) return false;
   decoder_.EraseChar = TtyEraseChar();
-  decoder_.Charset = kCharsetUnicode;
+  // Through the live table: a code a text lends to a character of its own shows as that
+  // character, and the character typed or pasted arrives as that code.
+  decoder_.Charset = PcScreenCharset();
   decoder_.EscWaitMs = EscWaitFrom(std::getenv("YORLA_ESCDELAY"));
-  writer_.Charset = kCharsetUnicode;
+  writer_.Charset = PcScreenCharset();
+  charsetStamp_ = PcScreenCharsetStamp();
   // A terminal whose locale names a character set of its own (KOI8-R, CP1251, ...) is written
   // and read in it; one that iconv does not know gets UTF-8, as every other terminal does.
   std::string codeset = LocaleCodeset();
@@ -114,6 +117,11 @@ void TerminalHost::Flush() {
   if (terminalGone_ || tooSmall_ || !TtyTakenOver()) return;
   // Once the session is ending nothing more is shown: the text is saved first.
   if (PcEndingRequested() || Pc.InEndingHandler) return;
+  // Codes that show other characters than before: every cell is written again (no clear).
+  if (PcScreenCharsetStamp() != charsetStamp_) {
+    charsetStamp_ = PcScreenCharsetStamp();
+    std::memset(writer_.Known, 0, sizeof writer_.Known);
+  }
   TerminalFrame f;
   CaptureFrame(f);
   if (writer_.Rows < kScreenRows) f = ViewOf(f, ChooseViewTop(view_, f));

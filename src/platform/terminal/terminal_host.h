@@ -88,6 +88,7 @@ class TerminalHost final : public Host {
   bool mouse_ = true;                // the terminal is asked for mouse reports (YORLA_MOUSE)
   int waitsWithoutTerminal_ = 0;
   int64_t lastFlushMs_ = 0;
+  uint32_t charsetStamp_ = 0;  // PcScreenCharsetStamp when the writer last took the codes' characters
   int64_t lastCheckUs_ = 0;
   int64_t lastInputMs_ = 0;  // when the terminal last gave bytes
   int64_t pausedMs_ = 0;     // milliseconds slept in Delay
