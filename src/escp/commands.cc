@@ -196,13 +196,15 @@ bool PageLength(Head& h, Reader& r) {
 
 // A little-endian number of `size` bytes (1, 2 or 4); `signed16` reads two bytes as signed.
 int64_t Number(const uint8_t* p, size_t size, bool signed16 = false) {
-  if (size == 2) return signed16 ? int64_t{static_cast<int16_t>(p[0] | p[1] << 8)} : p[0] | p[1] << 8;
+  if (size == 2)
+    return signed16 ? int64_t{static_cast<int16_t>(p[0] | p[1] << 8)} : p[0] | p[1] << 8;
   if (size == 4) return static_cast<int64_t>(p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24);
   return size == 1 ? p[0] : 0;
 }
 
 int32_t Units(const Head& h, int64_t n) {
-  return static_cast<int32_t>(std::clamp<int64_t>(n * h.Unit, -(int64_t{1} << 30), int64_t{1} << 30));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(n * h.Unit, -(int64_t{1} << 30), int64_t{1} << 30));
 }
 
 // ESC ( U 1 0 m: the unit is m/3600 inch; ESC ( U 5 0 P V H b: P/b, V/b and H/b inch (the page's

@@ -155,7 +155,12 @@ void ResetHead(Head& h) {
 }
 
 void Warn(Head& h, const std::string& kind) {
-  if (h.Warned.insert(kind).second) h.Doc.Warnings.push_back(kind);
+  if (h.Warned.size() > kMaxWarnings) return;
+  if (!h.Warned.insert(kind).second) return;
+  h.Doc.Warnings.push_back(h.Warned.size() > kMaxWarnings
+                               ? "more kinds of sequence than these " +
+                                     std::to_string(kMaxWarnings) + " were left unnamed"
+                               : kind);
 }
 
 void AddPinDot(Head& h, int32_t x, int32_t y, int32_t step, int32_t pitch) {
@@ -283,7 +288,8 @@ void PrintRaster(Head& h, const uint8_t* data, int rows, int columns, int32_t st
   for (int row = 0; row < rows; ++row) {
     const uint8_t* bits = data + row * rowBytes;
     for (int c = 0; c < fit; ++c) {
-      if (bits[c / 8] & (0x80 >> (c % 8))) AddPinDot(h, h.X + c * step, h.Y + row * pitch, step, pitch);
+      if (bits[c / 8] & (0x80 >> (c % 8)))
+        AddPinDot(h, h.X + c * step, h.Y + row * pitch, step, pitch);
     }
   }
   h.X = std::min(h.RightMargin, h.X + columns * step);
@@ -293,11 +299,23 @@ int32_t FormTop(const Head& h) { return h.TopMargin - h.SheetShift; }
 
 bool CanShift(const Head& h) { return !h.PageFormatSet && h.SheetShift == 0 && h.TopMargin > 0; }
 
-int32_t PageBottom(const Head& h) {
-  int32_t bottom = h.Sheet.Height - kBottomReserve;
+// Where the form the stream set ends (ESC C, ESC ( C, ESC ( c), INT32_MAX when it set none.
+int32_t FormBottom(const Head& h) {
+  int32_t bottom = INT32_MAX;
   if (h.PageLength > 0) bottom = std::min(bottom, FormTop(h) + h.PageLength);
   if (h.SheetLength > 0) bottom = std::min(bottom, h.SheetLength);
   if (h.BottomMargin > 0) bottom = std::min(bottom, h.BottomMargin);
+  return bottom;
+}
+
+// Whether a line at y reaches into the sheet's bottom reserve.
+bool PastSheet(const Head& h, int32_t y) {
+  int32_t end = h.Sheet.Height - kBottomReserve;
+  return y >= end || y + kGlyphHeight > end;
+}
+
+int32_t PageBottom(const Head& h) {
+  int32_t bottom = std::min(FormBottom(h), h.Sheet.Height - kBottomReserve);
   return bottom;
 }
 
@@ -307,9 +325,9 @@ void LineFeed(Head& h, int32_t distance) {
   CarriageReturn(h);
   h.DoubleWidthLine = false;
   h.Y += distance;
-  if (h.Y >= PageBottom(h)) {
+  if (h.Y >= FormBottom(h)) {
     FormFeed(h);
-  } else if (h.Y + kGlyphHeight > h.Sheet.Height - kBottomReserve) {
+  } else if (PastSheet(h, h.Y)) {
     SheetFull(h);
   }
 }
@@ -318,7 +336,7 @@ void SheetFull(Head& h) {
   if (h.Probing && CanShift(h)) {  // a page that may start at the top edge goes on there
     h.SheetShift = h.TopMargin;
     h.Y -= h.SheetShift;
-    if (h.Y + kGlyphHeight <= h.Sheet.Height - kBottomReserve) return;
+    if (!PastSheet(h, h.Y)) return;
   }
   if (h.Probing) h.SheetShift = 0;  // it does not fit even so: the sheet stays where it was
   FormFeed(h);

@@ -20,6 +20,7 @@ constexpr int32_t kBottomReserve = kInch / 4;   // no line starts that would rea
 constexpr int32_t kGlyphRow = kInch / 120;      // one row of a built-in glyph (16 rows)
 constexpr int32_t kGlyphHeight = 16 * kGlyphRow;
 constexpr int kMaxTabs = 32;
+constexpr size_t kMaxWarnings = 40;  // kinds named; a stream of garbage has hundreds
 
 // A character downloaded with ESC &: its columns of dots as they came.
 struct UserChar {

@@ -93,6 +93,10 @@ uint8_t* TextScreen();
 void BiosSetCursorPos(int col, int row);              // 02h, page 0; (80, 25) is off screen
 void BiosGetCursor(int& col, int& row, uint16_t& shape);  // 03h
 void BiosSetCursorShape(uint16_t shape);              // 01h; kCursorHidden hides it
+// What row 25 holds, for a terminal that shows 24 of the 25 rows: the text of a window (true at
+// start), which the view shows when the cursor is there, or a display of the program's own that
+// it brings into view when that changes (the keyboard chart's legend).
+void VideoSetBottomRowText(bool text);
 void BiosClearScreen(uint8_t attr);  // 06h with 0 lines over rows 0-24, columns 0-79
 // 09h with count 1 at the cursor. In mode 6 the character's 8 x 8 glyph is drawn into the
 // framebuffer cell (codes 0-127 from the ROM, 128-255 from the table vector 1Fh points to); a

@@ -57,6 +57,7 @@ struct PcState {
   uint8_t VideoMode;
   int CursorCol, CursorRow;  // BIOS cursor, 0-based; outside 0-79 / 0-24 the cursor is hidden
   uint16_t CursorShape;      // start line in the high byte, end line in the low; 2000h hides
+  bool BottomRowText;        // row 25 holds a window's text (VideoSetBottomRowText)
   std::vector<uint8_t> FontRam;  // the user character set loaded into block 0
   int FontBytesPerChar;          // bytes per character of FontRam; 0 while a ROM set is in force
   int RomSetHeight;              // which ROM set block 0 holds while FontBytesPerChar is 0

@@ -43,7 +43,8 @@ inline std::vector<Dot> DotsOf(const escp::Page& p) {
   for (const escp::Bitmap& b : p.Images) {
     for (int32_t r = 0; r < b.Rows; ++r) {
       for (int32_t c = 0; c < b.Columns; ++c) {
-        if (b.On(c, r)) dots.push_back(Dot{b.X + c * b.Step, b.Y + r * b.Pitch, b.Step, b.Pitch, b.Ink});
+        if (b.On(c, r))
+          dots.push_back(Dot{b.X + c * b.Step, b.Y + r * b.Pitch, b.Step, b.Pitch, b.Ink});
       }
     }
   }
