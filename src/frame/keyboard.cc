@@ -161,9 +161,10 @@ bool MouseCodeWaiting() {
 }
 
 void DropMouseCode() {
-  if (!MouseCodeWaiting()) return;
-  TakeCode();
-  TakeCode();
+  while (MouseCodeWaiting()) {
+    TakeCode();
+    TakeCode();
+  }
 }
 
 namespace {

@@ -29,7 +29,7 @@ constexpr uint8_t kMouseCode = 255;
 MouseEvent TakenMouse();  // the event of the mouse pair TakeCode finished last
 // The code at the head of KeyQueue begins a mouse pair.
 bool MouseCodeWaiting();
-void DropMouseCode();  // takes that pair and its event: a click nobody asked for
+void DropMouseCode();  // takes such pairs and their events: clicks nobody asked for
 
 // At most one key (or one paste, or one mouse event) from the BIOS into KeyQueue; true when a
 // code waits.

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // ---------------------------------------------------------------------------------------------
 // Keyboard (BIOS interrupt 16h)
@@ -93,6 +94,10 @@ uint8_t* TextScreen();
 void BiosSetCursorPos(int col, int row);              // 02h, page 0; (80, 25) is off screen
 void BiosGetCursor(int& col, int& row, uint16_t& shape);  // 03h
 void BiosSetCursorShape(uint16_t shape);              // 01h; kCursorHidden hides it
+// What row 25 holds, for a terminal that shows 24 of the 25 rows: the text of a window (true at
+// start), which the view shows when the cursor is there, or a display of the program's own that
+// it brings into view when that changes (the keyboard chart's legend).
+void VideoSetBottomRowText(bool text);
 void BiosClearScreen(uint8_t attr);  // 06h with 0 lines over rows 0-24, columns 0-79
 // 09h with count 1 at the cursor. In mode 6 the character's 8 x 8 glyph is drawn into the
 // framebuffer cell (codes 0-127 from the ROM, 128-255 from the table vector 1Fh points to); a
@@ -112,6 +117,14 @@ uint16_t BiosCrtPort();                     // the word at 0040h:0063h (3D4h col
 // Interrupt vector 1Fh: the 8 x 8 graphics glyphs of codes 128-255 (1024 bytes).
 const uint8_t* BiosGetVector1F();
 void BiosSetVector1F(const uint8_t* table);
+
+// Text between two encodings iconv knows ("UTF-8", "KOI8-R", "CP1251" ...), for files in a
+// legacy encoding. A character the target lacks becomes "?" (U+FFFD when the target is UTF-8,
+// also for bytes that make no character of the source), each counted in `lacking`. False when
+// iconv knows one of the two not.
+bool Recode(const std::string& from, const std::string& to, const std::string& in,
+            std::string& out, int64_t& lacking);
+bool RecodeKnown(const std::string& name);  // iconv converts between it and UTF-8
 
 // The character the screen shows for each code, and the code a typed or pasted character
 // arrives as: the character set's own (platform/charset.h), except for the codes the program has
@@ -154,6 +167,17 @@ PrinterJobOutcome BiosPrinterJobOutcome();  // looks without waiting; each outco
 void BiosPrinterGoOn(bool printAll);
 // A job handed on runs, waits to run, or has an outcome not yet taken.
 bool BiosPrinterJobsPending();
+// While `into` is set, every byte sent to the printer port goes there alone (the printer shows
+// ready, and a job's end does nothing): a stream made to be looked at, not printed. nullptr
+// ends it.
+void BiosPrinterDivert(std::vector<uint8_t>* into);
+
+// The preview of printed pages: `stream` (a printer's bytes, as a `pins`-pin printer would
+// print them) shown page by page on the terminal by the render program, which the user leaves
+// with ESC; the screen is drawn again afterwards. `title` names the text. 0 when it was shown,
+// kPreviewNoProgram without the program, another value when it could not be shown.
+constexpr int kPreviewNoProgram = -2;
+int HostShowPreview(const std::vector<uint8_t>& stream, int pins, const std::string& title);
 
 // ---------------------------------------------------------------------------------------------
 // PC speaker

@@ -57,6 +57,7 @@ struct PcState {
   uint8_t VideoMode;
   int CursorCol, CursorRow;  // BIOS cursor, 0-based; outside 0-79 / 0-24 the cursor is hidden
   uint16_t CursorShape;      // start line in the high byte, end line in the low; 2000h hides
+  bool BottomRowText;        // row 25 holds a window's text (VideoSetBottomRowText)
   std::vector<uint8_t> FontRam;  // the user character set loaded into block 0
   int FontBytesPerChar;          // bytes per character of FontRam; 0 while a ROM set is in force
   int RomSetHeight;              // which ROM set block 0 holds while FontBytesPerChar is 0
@@ -84,6 +85,7 @@ struct PcState {
   bool PrinterPdf = false;            // the target is a PDF file ("pdf:PATH")
   std::string PrinterPdfPath;         // its host path; "" = NAME.pdf beside each printed text
   std::string PrinterPaper;           // "a4" or "letter" for a converted job; "" = its own
+  std::vector<uint8_t>* PrinterDivert = nullptr;  // every byte goes here alone (a preview)
   std::vector<uint8_t> PrinterJob;    // the bytes of the job being collected for it
   std::string PrinterKeepDir;         // where a job CUPS refused is kept as a PDF
   // The jobs handed to the render program, in order: the first one runs (or asks).

@@ -27,6 +27,7 @@ void PcResetVideo() {
   Pc.Vector1F = nullptr;
   BiosSetVideoMode(Pc.Machine.StartMode);
   Pc.CursorShape = Pc.Machine.CursorShape;
+  Pc.BottomRowText = true;
 }
 
 bool PcGraphicsMode() { return IsGraphics(Pc.VideoMode); }
@@ -50,6 +51,8 @@ void BiosSetCursorShape(uint16_t shape) {
   Pc.CursorShape = shape;
   PcHost()->Busy();
 }
+
+void VideoSetBottomRowText(bool text) { Pc.BottomRowText = text; }
 
 void BiosClearScreen(uint8_t attr) {
   if (PcGraphicsMode()) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frame/keyboard.h"
+#include "platform/pc.h"
 #include "screen/window_draw.h"
 #include "text/line.h"
 #include "ui/dialogs.h"
@@ -59,6 +60,7 @@ void WriteAt(int32_t col, int32_t row, uint8_t attr, const std::string& s) {
 
 void ShowChart() {
   KeyboardDisplayOn = true;
+  VideoSetBottomRowText(false);  // the legend
   for (int32_t row = kFrameRow; row <= kLegendRow; ++row) {
     WriteAt(1, row, DialogAttr, std::string(80, ' '));
   }
@@ -72,6 +74,7 @@ void ShowChart() {
 
 void HideChart() {
   KeyboardDisplayOn = false;
+  VideoSetBottomRowText(true);
   if (KeyboardWindow == nullptr) return;
   KeyboardWindow->BottomRow += KeyboardRows;
   RecountCursorRows();

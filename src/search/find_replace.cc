@@ -11,6 +11,7 @@
 #include "search/line_splice.h"
 #include "search/regex_match.h"
 #include "search/search.h"
+#include "text/extra_chars.h"
 #include "text/line_numbers.h"
 #include "text/window.h"
 #include "ui/messages.h"
@@ -48,7 +49,9 @@ bool PatternReady(const SearchSwitches& s) {
   std::string error;
   const size_t used = MessageText(kBadPatternMessage).size() + 1;
   const size_t room = used < kMessageTextRoom ? kMessageTextRoom - used : 0;
-  if (CompileRegex(SearchText, s.IgnoreCase, error, room)) return true;
+  // The codes a UTF-8 text lends to characters the set lacks stand for those characters.
+  const char32_t* extras = TextExtras.Count > 0 ? TextExtras.Char : nullptr;
+  if (CompileRegex(SearchText, s.IgnoreCase, error, room, extras)) return true;
   EmptyKeyQueue();
   ShowMessageWith(kBadPatternMessage, error);
   return false;

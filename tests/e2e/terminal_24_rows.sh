@@ -22,10 +22,13 @@ menu() {
   e2e_keys "$@"
 }
 
-# The keyboard chart is on at start; its legend (row 25) comes into view when it is turned on.
+# The keyboard chart is on at start; its legend (row 25) comes into view when it is turned on,
+# and when it is turned off the view follows the cursor again.
 menu o k  # Options: Keyboard display off
 e2e_wait_for "Line 20 of the letter"
 e2e_wait_gone "ESC to exit menu"
+# The menu gone, the cursor back on row 5: row 1 (the header, the layout label) in view again.
+e2e_expect_row 1 "File: "
 menu o k  # and on again
 e2e_wait_for "No Shift"
 e2e_wait_gone "ESC to exit menu"

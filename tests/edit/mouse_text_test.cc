@@ -240,6 +240,7 @@ TEST_F(MouseText, AClickWhileAPrefixWaitsIsDropped) {
   NumberedLines(3);
   pc.Ctrl('K');
   pc.Click(4, 7);
+  pc.Click(5, 8);
   pc.Type("b");  // ^K B: the block's begin on the cursor line, where it was
   pc.Settle();
   ASSERT_NE(BlockBegin, nullptr);

@@ -30,29 +30,38 @@ struct Step {
   int CursorRow;            // 0-based; -1 hidden
   bool CursorStays;         // in the column it was last seen in (else it moves on)
   int WantTop;
+  bool Legend;              // row 25 holds the keyboard chart's legend, not a window's text
 };
 
 TEST(TerminalView, FollowsWhatMatters) {
   const std::vector<Step> steps = {
-      {"start: everything drawn, cursor on the first text row", 1, 1, nullptr, 4, false, 0},
-      {"typing on row 5", 0, 0, nullptr, 4, false, 0},
-      {"cursor down to the bottom text row", 0, 0, nullptr, 24, false, 1},
-      {"typing there (the row changes, the cursor moves)", 0, 2, nullptr, 24, false, 1},
-      {"a message on row 1 while the cursor is at the bottom", 2, 0, nullptr, 24, true, 0},
-      {"the message taken away, the cursor still there", 3, 0, nullptr, 24, true, 0},
-      {"the cursor moves along the bottom row", 0, 0, nullptr, 24, false, 1},
-      {"up to row 11", 0, 0, nullptr, 10, false, 0},
-      {"a menu opens over row 11: cursor hidden, row 25 untouched", 0, 0, "[menu]", -1, true, 0},
-      {"the chart turned on from the menu: its legend on row 25", 0, 3, nullptr, -1, true, 1},
-      {"the menu closes, the cursor back where it was", 0, 0, "text", 10, true, 1},
-      {"the cursor moves in the text", 0, 0, nullptr, 10, false, 0},
-      {"the chart turned off and on, the cursor standing still", 0, 4, nullptr, 10, true, 1},
-      {"the cursor moves in the text again", 0, 0, nullptr, 10, false, 0},
-      {"the text scrolls under a cursor that stays", 0, 5, "scrolled", 10, true, 0},
-      {"a menu opens over row 11 again", 0, 0, "[menu]", -1, true, 0},
-      {"it closes with the chart turned on at the same time", 0, 6, "scrolled", 10, true, 1},
-      {"the whole screen drawn again, the cursor at the bottom", 7, 7, nullptr, 24, false, 1},
-      {"the whole screen drawn again, the cursor hidden", 8, 8, nullptr, -1, true, 0},
+      {"start: everything drawn, cursor on the first text row", 1, 1, nullptr, 4, false, 0, false},
+      {"typing on row 5", 0, 0, nullptr, 4, false, 0, false},
+      {"cursor down to the bottom text row", 0, 0, nullptr, 24, false, 1, false},
+      {"typing there (the row changes, the cursor moves)", 0, 2, nullptr, 24, false, 1, false},
+      {"a message on row 1 while the cursor is at the bottom", 2, 0, nullptr, 24, true, 0, false},
+      {"the message taken away, the cursor still there", 3, 0, nullptr, 24, true, 0, false},
+      {"the cursor moves along the bottom row", 0, 0, nullptr, 24, false, 1, false},
+      {"up to row 11", 0, 0, nullptr, 10, false, 0, false},
+      {"a menu opens over row 11: cursor hidden, row 25 untouched", 0, 0, "[menu]", -1, true, 0, false},
+      {"the chart turned on from the menu: its legend on row 25", 0, 3, nullptr, -1, true, 1, true},
+      {"the menu closes, the cursor back where it was", 0, 0, "text", 10, true, 1, true},
+      {"the cursor moves in the text", 0, 0, nullptr, 10, false, 0, true},
+      {"the chart turned off and on, the cursor standing still", 0, 4, nullptr, 10, true, 1, true},
+      {"the cursor moves in the text again", 0, 0, nullptr, 10, false, 0, true},
+      {"the text scrolls under a cursor that stays", 0, 5, "scrolled", 10, true, 0, true},
+      {"a menu opens over row 11 again", 0, 0, "[menu]", -1, true, 0, true},
+      {"it closes with the chart turned on at the same time", 0, 6, "scrolled", 10, true, 1, true},
+      {"the whole screen drawn again, the cursor at the bottom", 7, 7, nullptr, 24, false, 1, true},
+      {"the whole screen drawn again, the cursor hidden", 8, 8, nullptr, -1, true, 0, true},
+      {"the cursor moves in the text", 0, 0, nullptr, 10, false, 0, true},
+      {"a menu opens over row 11", 0, 0, "[menu]", -1, true, 0, true},
+      {"the chart turned off from the menu: text on row 25", 0, 9, nullptr, -1, true, 1, false},
+      {"the menu closes, the cursor back where it was", 0, 0, "text", 10, true, 0, false},
+      {"a menu opens, the chart turned on from it", 0, 10, "[menu]", -1, true, 1, true},
+      {"it closes with the chart turned off at the same time", 0, 11, "text", 10, true, 0, false},
+      {"a box reaching row 25 over the text, the cursor hidden", 0, 12, "[box]", -1, true, 1, false},
+      {"the box taken away, the cursor back where it was", 0, 13, "text", 10, true, 0, false},
   };
   ScreenView v;
   TerminalFrame f = Screen();
@@ -61,6 +70,7 @@ TEST(TerminalView, FollowsWhatMatters) {
     if (s.Row1Text != 0) Write(f, 0, "row one " + std::to_string(s.Row1Text));
     if (s.Row25Text != 0) Write(f, 24, "row twenty-five " + std::to_string(s.Row25Text));
     if (s.Row11Text != nullptr) Write(f, 10, s.Row11Text);
+    f.BottomRowText = !s.Legend;
     f.CursorVisible = s.CursorRow >= 0;
     if (f.CursorVisible) {
       f.CursorRow = s.CursorRow;

@@ -618,6 +618,30 @@ TEST_F(RegexSearch, RussianRangesAndClassesIgnoringCase) {
   EXPECT_EQ(dir_.Read("text.txt"), "[<Ёлка>] [<ЖУК>] [<жук>] ░\n[<кот>] <x1>\n");
 }
 
+// Characters of a UTF-8 text that the editor's set lacks (é, É here) are what they stand for:
+// letters for \w and the classes, each other's case.
+TEST_F(RegexSearch, ExtraCharactersOfAUtf8TextAreWhatTheyStandFor) {
+  OpenBytes("café CAFÉ cafe\n");
+  Keys("^Qf");
+  Field("\\b[[:upper:]]{4}\\b");
+  Field("r");
+  EXPECT_EQ(EndMessage(), 0);
+  EXPECT_EQ(Col(), 10);  // after CAFÉ
+  Keys("^Qa");
+  Field("\\b\\w+\\b");
+  Field("<\\0>");
+  Field("rgn");
+  EXPECT_EQ(EndMessage(), 0);
+  Keys("^Ks");
+  EXPECT_EQ(dir_.Read("text.txt"), "<café> <CAFÉ> <cafe>\n");
+  Keys("^Qa");
+  Field("<(caf.)>");
+  Field("\\1");
+  Field("rgnu");
+  Keys("^Ks");
+  EXPECT_EQ(dir_.Read("text.txt"), "café CAFÉ cafe\n");
+}
+
 // A pattern that does not compile says why and where, and nothing moves (not even with G).
 TEST_F(RegexSearch, ABadPatternSaysWhereAndChangesNothing) {
   Open({"abc", "(abc"});

@@ -23,8 +23,10 @@ void CaptureFrame(TerminalFrame& f) {
       }
     }
     f.CursorVisible = false;
+    f.BottomRowText = Pc.BottomRowText;
     return;
   }
+  f.BottomRowText = Pc.BottomRowText;
   std::memcpy(f.Cells, Pc.Screen, sizeof f.Cells);
   f.CursorCol = Pc.CursorCol;
   f.CursorRow = Pc.CursorRow;

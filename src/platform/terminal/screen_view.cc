@@ -20,10 +20,12 @@ int ChooseViewTop(ScreenView& v, const TerminalFrame& f) {
   bool cursor = f.CursorVisible && f.CursorRow >= 0 && f.CursorRow <= kLastRow &&
                 f.CursorCol >= 0 && f.CursorCol < kScreenCols;
   bool cursorMoved = cursor && (f.CursorRow != v.CursorRow || f.CursorCol != v.CursorCol);
+  // Back from a menu or box over a window's text on row 25: nothing of its own wants row 25.
+  bool backToText = cursor && !v.CursorShown && f.BottomRowText;
   int byCursor = cursor && f.CursorRow == kLastRow ? 1 : 0;
   if (firstChanged) {
     v.Top = lastChanged && cursor ? byCursor : 0;
-  } else if (cursorMoved) {
+  } else if (cursorMoved || backToText) {
     v.Top = byCursor;
   } else if (lastChanged && (!cursor || !v.CursorShown || !RowDiffers(v, f, f.CursorRow))) {
     v.Top = 1;

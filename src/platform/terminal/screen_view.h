@@ -4,7 +4,9 @@
 // bottom text row, a box reaching down to it, the keyboard chart's legend). Each frame decides:
 // - something new on row 1 (a message, a prompt, the header) brings row 1 into view; when row
 //   25 changed with it (the whole screen drawn), the cursor's row decides;
-// - else a cursor that moved decides by its row: on row 25, rows 2-25, elsewhere rows 1-24;
+// - else a cursor that moved decides by its row: on row 25, rows 2-25, elsewhere rows 1-24; so
+//   does a cursor back from a menu or box while row 25 holds a window's text (the keyboard
+//   chart turned off, a box that reached down to row 25 taken away);
 // - else something new on row 25 while no cursor shows, or while the cursor stays where it was
 //   on a row that did not change or comes back there from a menu or box (a menu, a dialog, the
 //   keyboard chart turned on; not the text scrolling under the cursor), brings row 25 into view;

@@ -26,6 +26,7 @@ struct TerminalFrame {
   int CursorCol = 0;  // 0-based
   int CursorRow = 0;
   bool CursorVisible = false;
+  bool BottomRowText = true;  // row 25 holds a window's text, not a display of its own
 };
 
 struct ScreenWriter {
