@@ -148,7 +148,7 @@ void TerminalHost::PushKeys(bool& event) {
   // The locks the terminal stands in for (F12 for Scroll Lock) are live, as on a PC: once the
   // keys before a toggle are taken, the flags byte shows it.
   uint8_t live = static_cast<uint8_t>((Pc.ShiftFlags & ~kLockFlags) | decoder_.Locks);
-  if (live != Pc.ShiftFlags && Pc.Keys.empty()) {
+  if (live != Pc.ShiftFlags && !PcKeyInBuffer()) {
     PcSetShiftFlags(live);
     event = true;
   }
