@@ -60,7 +60,8 @@ RoomBeforeMain roomBeforeMain __attribute__((init_priority(101)));
 int main(int argc, char** argv) {
   CommandLine cl = SplitCommandLine(argc, argv);
   if (!cl.Error.empty()) {
-    std::fprintf(stderr, "yorla: %s\nTry 'yorla --help'.\n", cl.Error.c_str());
+    // One line, as a shell user reads it under the command.
+    std::fprintf(stderr, "yorla: %s; see yorla --help\n", cl.Error.c_str());
     return kUsageError;
   }
   if (cl.Help) {
