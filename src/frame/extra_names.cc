@@ -7,7 +7,7 @@
 #include "ui/messages.h"
 
 namespace {
-constexpr int kMsgExtraNames = 239;  // "Yorla edits one file at a time. Not opened:"
+constexpr int kMsgExtraNames = 242;  // "One file at a time; not opened:"
 }  // namespace
 
 void TellOfExtraNames() {

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr uint8_t kMsgExtraNames = 239;
+constexpr uint8_t kMsgExtraNames = 242;
 
 TEST(ExtraNames, AreSaidOnTheScreenAtStart) {
   const struct {
@@ -39,17 +39,17 @@ TEST(ExtraNames, AreSaidOnTheScreenAtStart) {
     pc.Type(" ");  // the title box
     pc.Settle();
     if (c.Shown.empty()) {
-      EXPECT_EQ(pc.RowText(11).find("Not opened"), std::string::npos) << pc.RowText(11);
+      EXPECT_EQ(pc.RowText(11).find("not opened"), std::string::npos) << pc.RowText(11);
     } else {
-      EXPECT_EQ(pc.RowText(11).substr(2, 43), "Yorla edits one file at a time. Not opened:");
+      EXPECT_EQ(pc.RowText(11).substr(2, 31), "One file at a time; not opened:");
       EXPECT_EQ(pc.RowText(12).substr(2, c.Shown.size()), c.Shown);
       EXPECT_EQ(LastMessage, kMsgExtraNames);
       pc.Type("x");  // only ESC takes the box away
       pc.Settle();
-      EXPECT_NE(pc.RowText(11).find("Not opened"), std::string::npos);
+      EXPECT_NE(pc.RowText(11).find("not opened"), std::string::npos);
       pc.Esc();
       pc.Settle();
-      EXPECT_EQ(pc.RowText(11).find("Not opened"), std::string::npos) << pc.RowText(11);
+      EXPECT_EQ(pc.RowText(11).find("not opened"), std::string::npos) << pc.RowText(11);
     }
     // The first file is open to edit.
     pc.Type("y");
