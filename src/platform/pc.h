@@ -136,6 +136,10 @@ void PcSetCodeChar(uint8_t code, char32_t ch);
 void PcResetCodeChars();
 const char32_t* PcScreenCharset();
 uint32_t PcScreenCharsetStamp();
+// The program's way to lend a code to a pasted character the table lacks (a UTF-8 text keeps
+// such characters): the code, or -1 to leave the character out. PcLendCode asks it.
+void PcSetCodeLender(int (*lend)(char32_t));
+int PcLendCode(char32_t ch);
 
 // ---------------------------------------------------------------------------------------------
 // Timer (BIOS interrupt 1Ah, function 00h): the timer ticks, 18.2 a second, counted from any
