@@ -104,4 +104,28 @@ TEST_F(ExtraChars, BecomeTheNearestInAnOwnFormText) {
   EXPECT_EQ(Pc->Finish(), kStillRunning);
 }
 
+// A pasted character the text lacks: a UTF-8 text lends it a code none of its characters uses,
+// a text in the own form none.
+TEST_F(FilesDir, APastedCharacterIsLentACodeInAUtf8TextOnly) {
+  WriteHostFile(Host("letter.txt"), kLetter);
+  WriteHostFile(Host("own.txt"), "first\r\n\x1a\x1a");
+  int inUtf8 = -1, again = -1, inOwn = 0, ellipsis = -1;
+  StartProgram([&] {
+    CurrentFileName = Dos("LETTER.TXT");
+    OpenFile(false);
+    ellipsis = ExtraCodeOf(U'…');
+    inUtf8 = PcLendCode(U'☃');
+    again = PcLendCode(U'☃');
+    ClearText();
+    CurrentFileName = Dos("OWN.TXT");
+    OpenFile(false);
+    inOwn = PcLendCode(U'☃');
+  });
+  EXPECT_EQ(Pc->Finish(), 0);
+  EXPECT_GE(inUtf8, 128);
+  EXPECT_NE(inUtf8, ellipsis);
+  EXPECT_EQ(again, inUtf8);
+  EXPECT_EQ(inOwn, -1);
+}
+
 }  // namespace
