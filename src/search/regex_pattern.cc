@@ -45,7 +45,7 @@ std::string RangeRuns(int lo, int hi) {
     while (end + 1 <= hi && (keepGraphics || !IsGraphics(end + 1))) ++end;
     runs += Hex(c);
     if (end > c) {
-      runs += '-';  // appended apart: GCC 12's -Wrestrict misreads "-" + Hex(end)
+      runs += '-';
       runs += Hex(end);
     }
     c = end + 1;
