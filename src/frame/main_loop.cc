@@ -34,6 +34,7 @@
 #include "ui/dialogs.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
+#include "ui/row_note.h"
 #include "undo/undo.h"
 
 bool QuitFlag = false;
@@ -122,6 +123,7 @@ void InitGlobals() {
   VideoSegment = 0xB800;
   DisplayMode = 0;  // the text path until LoadScreenFont has found the adapter
   InitDialogGlobals();
+  InitRowNote();
   InitPrinting();  // before the first refresh, whose keyboard polls run print steps
   NormalAttr = 0x07;
   BlockAttr = 0x70;
@@ -158,6 +160,7 @@ void Startup() {
 }
 
 void ExecuteOne() {
+  ClearRowNote();  // a note stays until the next key
   AbortFlag = false;
   BeginCommand();
   uint8_t k = TakeCode();
@@ -193,6 +196,7 @@ void ExecuteOne() {
   }
   if (!mouse) EndMouseDrag();  // a key between press and release ends the drag there
   EndCommand();
+  KeepChangedMark();
   PollKeyboard();
   if (KeyQueueEmpty()) ShowStatus(CurrentWindow);
 }
