@@ -26,6 +26,7 @@
 #include "screen/window_draw.h"
 #include "search/search.h"
 #include "settings/options.h"
+#include "settings/own_settings.h"
 #include "settings/settings_block.h"
 #include "spell/spelling.h"
 #include "text/line.h"
@@ -154,6 +155,7 @@ void Startup() {
   SetCursorPos(1, 5);
   DrawStatusBox();
   LayOutMenuBar();  // keys typed while the file was read stay queued, to run in order
+  TakeOwnSettings();
   ApplySavedSettings();
   // The line the command line asked for (+N): the go-to-line command, as after ^O N.
   if (DosStartLine() > 0) GotoLine(DosStartLine());
