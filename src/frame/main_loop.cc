@@ -174,6 +174,8 @@ void ExecuteOne() {
     const uint8_t k2 = KeyQueueEmpty() ? 0 : TakeCode();
     if (k2 == kF10Scan || k2 == kEscCode) {
       RunMenu();
+    } else if (const int32_t title = MenuTitleOfAltKey(k2)) {
+      RunMenu(title);  // Alt with a title's letter: its drop-down
     } else if (k2 == kMouseCode) {
       RunMouseEvent(TakenMouse());
       mouse = true;
