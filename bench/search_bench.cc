@@ -148,43 +148,30 @@ BENCHMARK(BM_RegexFind)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-void BM_RegexReplace(benchmark::State& state) {
-  const int mb = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    {
-      Headless pc(Config());
-      Load(pc, mb);
-      SearchText = "w(inter)";
-      ReplaceText = "W\\1";
-      SearchOptions = "GNR";
-      state.ResumeTiming();
-      RunReplace();
-      state.PauseTiming();
-      if (SearchFailed || LastLineText().find("Winter zebra") == std::string::npos) {
-        state.SkipWithError("not every match was replaced");
-      }
-    }
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_RegexReplace)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// One replace through the text of mb megabytes, timed alone; its last line must then hold
+// `want`, and one ^_ (untimed) must take the whole replace back.
+struct ReplaceRun {
+  const char* Find;
+  const char* With;
+  const char* Options;
+  const char* Want;
+};
 
-void BM_ReplaceAllGN(benchmark::State& state) {
+void TimedReplace(benchmark::State& state, const ReplaceRun& run) {
   const int mb = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     {
       Headless pc(Config());
       Load(pc, mb);
-      SearchText = "winter";
-      ReplaceText = "summer";
-      SearchOptions = "GN";
+      SearchText = run.Find;
+      ReplaceText = run.With;
+      SearchOptions = run.Options;
       const std::string before = LastLineText();
       state.ResumeTiming();
       RunReplace();
       state.PauseTiming();
-      if (SearchFailed || LastLineText().find("summer zebra") == std::string::npos) {
+      if (SearchFailed || LastLineText().find(run.Want) == std::string::npos) {
         state.SkipWithError("not every match was replaced");
       }
       UndoCommand();
@@ -192,6 +179,15 @@ void BM_ReplaceAllGN(benchmark::State& state) {
     }
     state.ResumeTiming();
   }
+}
+
+void BM_RegexReplace(benchmark::State& state) {
+  TimedReplace(state, {"w(inter)", "W\\1", "GNR", "Winter zebra"});
+}
+BENCHMARK(BM_RegexReplace)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_ReplaceAllGN(benchmark::State& state) {
+  TimedReplace(state, {"winter", "summer", "GN", "summer zebra"});
 }
 BENCHMARK(BM_ReplaceAllGN)
     ->Arg(10)

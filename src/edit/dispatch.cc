@@ -12,6 +12,7 @@
 #include "edit/spell_check.h"
 #include "files/file_commands.h"
 #include "frame/main_loop.h"
+#include "print/preview.h"
 #include "screen/spell_marks.h"
 #include "search/search.h"
 #include "settings/options.h"
@@ -68,6 +69,7 @@ constexpr CommandRow kCtrlKCommands[] = {
     {Ctrl('T'), AskTabSize},
     {Ctrl('W'), [] { WriteNamedFile(true); }},
     {Ctrl('X'), QuitEditor},
+    {Ctrl('P'), PreviewCommand},
     kEndOfTable,
 };
 

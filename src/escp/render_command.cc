@@ -65,6 +65,8 @@ RenderRequest ParseRenderArgs(const std::vector<std::string>& args) {
       } else if (r.Error.empty()) {
         r.Error = "--paper takes a4 or letter, not \"" + value + "\"";
       }
+    } else if (a == "--preview") {
+      r.Preview = true;
     } else if (a.rfind("--print-to=", 0) == 0) {
       r.PrintTo = a.substr(11);
       if (r.PrintTo.empty() && r.Error.empty()) r.Error = "--print-to needs a PDF file";
@@ -110,7 +112,9 @@ RenderRequest ParseRenderArgs(const std::vector<std::string>& args) {
     r.Error = "--keep-like goes with --keep";
   } else if (r.Error.empty() && !r.Help && r.Print && !r.PrintTo.empty()) {
     r.Error = "--print-to does not go with --print";
-  } else if (r.Error.empty() && !r.Help && (r.Print || !r.PrintTo.empty())) {
+  } else if (r.Error.empty() && !r.Help && r.Preview && (r.Print || !r.PrintTo.empty())) {
+    r.Error = "--preview does not go with --print or --print-to";
+  } else if (r.Error.empty() && !r.Help && (r.Print || !r.PrintTo.empty() || r.Preview)) {
     if (!r.PngDir.empty()) {
       r.Error = "--png does not go with --print";
     } else if (!r.PrintTo.empty() && !r.KeepDir.empty()) {
@@ -139,6 +143,8 @@ std::vector<std::string> RenderUsage() {
       "       yorla-render --print[=QUEUE] [--title TEXT] [--keep DIR] [--timeout SEC]",
       "                    [--keep-like FILE] [--max-sheets N]",
       "       yorla-render --print-to=OUT.pdf [--title TEXT] [--max-sheets N] IN.prn",
+      "       yorla-render --preview [--title TEXT] [--pins 9|24] [--paper a4|letter]",
+      "                    IN.prn",
       "                    [--pins 9|24] [--paper a4|letter] IN.prn",
       "Prints a captured ESC/P printer stream (such as Yorla's lpt1.prn) as PDF pages:",
       "one page per sheet the printer would have ejected (a form feed or a full page).",
@@ -159,6 +165,9 @@ std::vector<std::string> RenderUsage() {
       "  --print-to=FILE      print the pages into the PDF file FILE, replaced whole",
       "                       (written beside it and renamed), on the locale's paper",
       "                       unless --paper",
+      "  --preview            show the pages on the terminal, one at a time (PgDn,",
+      "                       PgUp, Home, End; ESC ends), as graphics where it shows",
+      "                       sixel or kitty graphics, else as character cells",
       "  --timeout SEC        how long to wait for CUPS to answer (default 30); a",
       "                       server that does not answer in time refuses the job",
       "  --max-sheets N       a job of more than N sheets is neither printed nor",

@@ -23,6 +23,7 @@ struct RenderRequest {
   bool Print = false;  // print the pages on a CUPS queue rather than write a PDF file
   std::string Queue;   // the queue printed on ("" = the default queue)
   std::string PrintTo; // print the pages into this PDF file, replaced whole ("" = not so)
+  bool Preview = false;  // show the pages on the terminal, one at a time
   std::string Title;   // the document's title ("" = the input file's name)
   std::string KeepDir; // where a job the queue refuses is kept as a PDF ("" = not kept)
   std::string KeepLike;  // the file whose access the kept PDF gets ("" = a new file's)

@@ -295,6 +295,11 @@ bool WriteNamedFile(bool blockMode) {
       Prompt(3, 12, "File exists. Continue (Y/N)?   ");
       answer = WaitAnswer(true);
     }
+    // Characters the file cannot hold are asked about, as a save asks.
+    LineRec* from = blockMode ? BlockBegin : FirstLineOfText();
+    if (answer == 'Y' && SaveWouldLose(from, blockMode ? BlockEnd : nullptr)) {
+      answer = AskYesNo(kQuestionRow, "Characters will be lost. Save (Y/N)?");
+    }
     if (answer == 'Y') {
       Prompt(3, 12, blockMode ? "Writing the block. Please wait " : "Writing the file. Please wait ");
       BeginProgress(34, 12, false);

@@ -3,6 +3,7 @@
 // 0Dh is ignored, 0Ah ends a line, 09h marks the line as ended by word wrap, 1Ah or the end of
 // the file ends the reading; every other byte is a character of the line. The lines read follow
 // the cursor line (or fill an empty text from its top) and the cursor stays where it was.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <new>
@@ -154,14 +155,58 @@ Piece StoreUtf8Piece(WindowRec* w, const uint8_t* codes, Utf8PieceRec piece,
   return Piece::More;
 }
 
+// Where a reading takes its bytes from: the file, or (for a file in a legacy encoding) its text
+// recoded into UTF-8 in memory.
+struct ReadSourceRec {
+  DosHandle H = kNoHandle;
+  bool InMemory = false;
+  std::string Text;  // the recoded text, while InMemory
+  size_t Pos = 0;    // the next byte of Text
+};
+
+int SourceRead(ReadSourceRec& s, uint8_t* buffer, int32_t want, int32_t& got) {
+  if (!s.InMemory) return DosRead(s.H, buffer, want, got);
+  const size_t n = std::min(static_cast<size_t>(want), s.Text.size() - s.Pos);
+  std::memcpy(buffer, s.Text.data() + s.Pos, n);
+  s.Pos += n;
+  got = static_cast<int32_t>(n);
+  return 0;
+}
+
+int SourceRewind(ReadSourceRec& s) {
+  if (!s.InMemory) return DosSeek(s.H, 0);
+  s.Pos = 0;
+  return 0;
+}
+
+// A file in the legacy encoding the host was asked for: its text recoded into UTF-8, unless it
+// carries the own form's end mark (then it is read as it is). False (the message shown) on a
+// read error.
+bool RecodeFile(ReadSourceRec& s, int64_t size) {
+  std::string raw(static_cast<size_t>(size), '\0');
+  int64_t done = 0;
+  while (done < size) {
+    int32_t want = size - done > kScanPiece ? kScanPiece : static_cast<int32_t>(size - done);
+    int32_t got = 0;
+    if (ShowMessage(DosRead(s.H, reinterpret_cast<uint8_t*>(raw.data()) + done, want, got))) return false;
+    if (got <= 0) break;
+    done += got;
+  }
+  raw.resize(static_cast<size_t>(done));
+  if (!raw.empty() && raw.back() == 0x1A) return !ShowMessage(DosSeek(s.H, 0));
+  int64_t lacking = 0;
+  s.InMemory = Recode(DosFileEncoding(), "UTF-8", raw, s.Text, lacking);
+  return s.InMemory || !ShowMessage(DosSeek(s.H, 0));
+}
+
 // Reads the file once, as far as it takes to tell its form; the file is left at its start.
 // False (the message shown) on a read error, or when Ctrl-U stopped it with more to look at.
-bool ScanFile(DosHandle h, FormScanRec& scan, int64_t size) {
+bool ScanFile(ReadSourceRec& src, FormScanRec& scan, int64_t size) {
   static uint8_t buffer[kScanPiece];
   int64_t done = 0;
   for (;;) {
     int32_t got = 0;
-    if (ShowMessage(DosRead(h, buffer, kScanPiece, got))) return false;
+    if (ShowMessage(SourceRead(src, buffer, kScanPiece, got))) return false;
     if (got <= 0) break;
     ScanForm(scan, buffer, got);
     // A byte that is not UTF-8 decides the own form: the rest need not be seen.
@@ -176,7 +221,7 @@ bool ScanFile(DosHandle h, FormScanRec& scan, int64_t size) {
       }
     }
   }
-  return !ShowMessage(DosSeek(h, 0));
+  return !ShowMessage(SourceRewind(src));
 }
 
 // Takes the lines read after `before` out of the text again, up to `after` (the line that
@@ -220,13 +265,22 @@ void ReadTextFile(const std::string& name, ReadStop stop) {
     DosClose(h);
     return;
   }
+  ReadSourceRec source;
+  source.H = h;
+  if (!DosFileEncoding().empty()) {
+    if (!RecodeFile(source, remaining)) {
+      DosClose(h);
+      return;
+    }
+    if (source.InMemory) remaining = static_cast<int64_t>(source.Text.size());
+  }
   FormScanRec scan;
   const int64_t size = remaining;
   // A Ctrl-U taken before the reading began was for no reading (one typed during the save of
   // ^K D, say): the reading heeds those typed while it runs.
   AbortFlag = false;
   ProgressPart(0, 40);  // the scan is about two fifths of the work, storing the lines the rest
-  const bool scanned = ScanFile(h, scan, size);
+  const bool scanned = ScanFile(source, scan, size);
   ProgressPart(40, 100);
   if (!scanned) {
     DosClose(h);
@@ -287,7 +341,7 @@ void ReadTextFile(const std::string& name, ReadStop stop) {
     for (int32_t pieces = 1;; ++pieces) {
       int32_t want = remaining > kReadPiece ? kReadPiece : static_cast<int32_t>(remaining);
       int32_t got = 0;
-      if (ShowMessage(DosRead(h, readBuffer, want, got))) break;
+      if (ShowMessage(SourceRead(source, readBuffer, want, got))) break;
       if (got <= 0) {
         ReadStoppedEarly = false;
         if (utf8) {

@@ -4,6 +4,8 @@
 // file was closed does it take the target's place. Whatever fails on the way - a write error, a
 // full disk - leaves the target as it was and removes the new file. A save is all or nothing,
 // so Ctrl-U does not stop it.
+#include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <new>
 
@@ -26,8 +28,15 @@ constexpr int kMsgDiskFull = 39;
 constexpr int kMsgNoMemory = 35;
 constexpr int kDosFileNotFound = 2;
 
+// While a text in a legacy encoding is written: its UTF-8 bytes, recoded once they are all there.
+std::string* RecodeSink = nullptr;
+
 // 0 when all n bytes went out, else the message for the failure.
 int WriteAll(DosHandle h, const void* bytes, int32_t n) {
+  if (RecodeSink != nullptr) {
+    RecodeSink->append(static_cast<const char*>(bytes), static_cast<size_t>(n));
+    return 0;
+  }
   int32_t done = 0;
   if (DosWrite(h, bytes, n, done) != 0) return kMsgWriteFailed;
   return done < n ? kMsgDiskFull : 0;
@@ -104,9 +113,30 @@ int WriteUtf8Body(DosHandle h, LineRec* first, LineRec* last, WriteProgressRec& 
   return 0;
 }
 
+// A UTF-8 text in the legacy encoding the host was asked for: its UTF-8 bytes recoded.
+int WriteRecodedBody(DosHandle h, LineRec* first, LineRec* last, WriteProgressRec& progress) {
+  std::string utf8;
+  RecodeSink = &utf8;
+  int msg = WriteUtf8Body(h, first, last, progress);
+  RecodeSink = nullptr;
+  if (msg != 0) return msg;
+  std::string bytes;
+  int64_t lacking = 0;
+  if (!Recode("UTF-8", DosFileEncoding(), utf8, bytes, lacking)) return kMsgWriteFailed;
+  constexpr size_t kChunk = 1 << 20;
+  for (size_t at = 0; at < bytes.size(); at += kChunk) {
+    const size_t n = std::min(kChunk, bytes.size() - at);
+    if (int m = WriteAll(h, bytes.data() + at, static_cast<int32_t>(n))) return m;
+  }
+  return 0;
+}
+
 int WriteBody(DosHandle h, LineRec* first, LineRec* last, bool showProgress) {
   WriteProgressRec progress;
   progress.On = showProgress;
+  if (FileForm == TextForm::Utf8 && !DosFileEncoding().empty()) {
+    return WriteRecodedBody(h, first, last, progress);
+  }
   if (FileForm == TextForm::Utf8) return WriteUtf8Body(h, first, last, progress);
   for (LineRec* line = first; line != nullptr;) {
     StepWrite(progress, line, last);
@@ -133,8 +163,34 @@ bool LineIsAsRead(const LineRec* line, const std::string& origin) {
          (n == 0 || std::memcmp(codes.data(), line->Text + 1, static_cast<size_t>(n)) == 0);
 }
 
+namespace {
+
+// Whether a line holds a code whose character the legacy encoding of the host lacks.
+bool EncodingLacks(const LineRec* first, const LineRec* last) {
+  std::bitset<256> used;
+  for (const LineRec* line = first; line != nullptr; line = line == last ? nullptr : line->Next) {
+    const int32_t n = LastNonBlank(line);
+    for (int32_t i = 1; i <= n; ++i) used[line->Text[i]] = true;
+  }
+  for (int code = 0x80; code < 256; ++code) {
+    if (!used[static_cast<size_t>(code)]) continue;
+    uint8_t bytes[4];
+    const int32_t n = EncodeUtf8(static_cast<uint8_t>(code), bytes);
+    std::string out;
+    int64_t lacking = 0;
+    Recode("UTF-8", DosFileEncoding(), std::string(reinterpret_cast<char*>(bytes), static_cast<size_t>(n)),
+           out, lacking);
+    if (lacking > 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool SaveWouldLose(const LineRec* first, const LineRec* last) {
-  if (FileForm != TextForm::Utf8 || TextExtras.Substitute < 0) return false;
+  if (FileForm != TextForm::Utf8) return false;
+  if (!DosFileEncoding().empty() && EncodingLacks(first, last)) return true;
+  if (TextExtras.Substitute < 0) return false;
   const auto substitute = static_cast<uint8_t>(TextExtras.Substitute);
   for (const LineRec* line = first; line != nullptr; line = line == last ? nullptr : line->Next) {
     const int32_t n = LastNonBlank(line);

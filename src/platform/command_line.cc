@@ -3,9 +3,12 @@
 
 #include <cstring>
 
+#include "platform/pc.h"
+
 namespace {
 
 constexpr const char* kPrinterOption = "--printer=";
+constexpr const char* kEncodingOption = "--encoding=";
 constexpr const char* kPaperOption = "--paper=";
 constexpr int32_t kMaxStartLine = 1000000000;
 
@@ -26,6 +29,14 @@ bool IsStartLine(const std::string& a, int32_t& line) {
   return n >= 1;
 }
 
+bool IsUtf8Name(const std::string& name) {
+  std::string n;
+  for (char c : name) {
+    if (c != '-') n += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  }
+  return n == "UTF8";
+}
+
 void Fail(CommandLine& cl, const std::string& why) {
   if (cl.Error.empty()) cl.Error = why;
 }
@@ -36,6 +47,7 @@ CommandLine SplitCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
   bool options = true;
   int convertArgs = 0;  // names still to come after --to-utf8 or --from-utf8
+  bool encodingArg = false;  // the name after --encoding is still to come
   bool paperNext = false;  // "--paper" came: its value is next
   int32_t line = 0;
   std::vector<std::string> params;
@@ -56,6 +68,9 @@ CommandLine SplitCommandLine(const std::vector<std::string>& args) {
       takePaper(a.substr(std::string(kPaperOption).size()));
     } else if (convertArgs > 0) {
       (convertArgs-- == 2 ? cl.ConvertIn : cl.ConvertOut) = a;
+    } else if (encodingArg) {
+      encodingArg = false;
+      cl.Encoding = a;
     } else if (options && a == "--") {
       options = false;
     } else if (options && (a == "--help" || a == "-h")) {
@@ -64,6 +79,11 @@ CommandLine SplitCommandLine(const std::vector<std::string>& args) {
       cl.Version = true;
     } else if (options && (a == "--utf8" || a == "--dos")) {
       cl.NewFilesOwn = a == "--dos";
+    } else if (options && a == "--encoding") {
+      encodingArg = true;
+    } else if (options && a.rfind(kEncodingOption, 0) == 0) {
+      cl.Encoding = a.substr(std::string(kEncodingOption).size());
+      if (cl.Encoding.empty()) Fail(cl, "--encoding needs a name: --encoding NAME");
     } else if (options && (a == "--to-utf8" || a == "--from-utf8")) {
       cl.Conversion = a == "--to-utf8" ? CommandLine::Convert::ToUtf8
                                        : CommandLine::Convert::FromUtf8;
@@ -79,6 +99,12 @@ CommandLine SplitCommandLine(const std::vector<std::string>& args) {
     } else {
       params.push_back(a);
     }
+  }
+  if (encodingArg) Fail(cl, "--encoding needs a name: --encoding NAME");
+  // UTF-8 is what files are without the option; a name iconv does not know is refused.
+  if (IsUtf8Name(cl.Encoding)) cl.Encoding.clear();
+  if (!cl.Encoding.empty() && !RecodeKnown(cl.Encoding)) {
+    Fail(cl, "unknown encoding " + cl.Encoding + " (iconv -l lists the names)");
   }
   if (convertArgs > 0) Fail(cl, "--to-utf8 and --from-utf8 need two names: IN OUT");
   if (paperNext) Fail(cl, "--paper needs a4 or letter");
@@ -125,6 +151,8 @@ std::vector<std::string> UsageText() {
       "                  pdf:, the queue's for cups:)",
       "  --dos           new texts take the editor's own form (CR LF, end marks);",
       "                  without it they are UTF-8 texts with LF ends (--utf8)",
+      "  --encoding NAME read and write files in NAME (KOI8-R, CP1251, CP866,",
+      "                  ISO-8859-5 or any iconv knows) instead of UTF-8",
       "  --to-utf8 IN OUT, --from-utf8 IN OUT",
       "                  convert a file from the editor's own form to UTF-8, or back;",
       "                  exit status 0 when converted, 1 when IN cannot be converted",

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/pc.h"
 
@@ -27,6 +28,13 @@ class Host {
   // The program pauses for ms milliseconds (speaker timing). The default really sleeps; the
   // headless host only advances its virtual clock.
   virtual void Delay(int ms);
+  // Runs `program` with `args` (after its name) on the host's terminal, with no shell, its
+  // standard input from the descriptor `input`, and waits for it to end; then the whole screen
+  // is drawn again. Keys typed meanwhile are the program's. An ending signal stops it (and the
+  // session then ends as always). Its exit code, or -1 when it could not be run here (a host
+  // without a terminal).
+  virtual int RunOnTerminal(const std::string& program, const std::vector<std::string>& args,
+                            int input);
 };
 
 void PcSetHost(Host* host);

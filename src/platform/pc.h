@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // ---------------------------------------------------------------------------------------------
 // Keyboard (BIOS interrupt 16h)
@@ -117,6 +118,14 @@ uint16_t BiosCrtPort();                     // the word at 0040h:0063h (3D4h col
 const uint8_t* BiosGetVector1F();
 void BiosSetVector1F(const uint8_t* table);
 
+// Text between two encodings iconv knows ("UTF-8", "KOI8-R", "CP1251" ...), for files in a
+// legacy encoding. A character the target lacks becomes "?" (U+FFFD when the target is UTF-8,
+// also for bytes that make no character of the source), each counted in `lacking`. False when
+// iconv knows one of the two not.
+bool Recode(const std::string& from, const std::string& to, const std::string& in,
+            std::string& out, int64_t& lacking);
+bool RecodeKnown(const std::string& name);  // iconv converts between it and UTF-8
+
 // The character the screen shows for each code, and the code a typed or pasted character
 // arrives as: the character set's own (platform/charset.h), except for the codes the program has
 // lent to other characters, as a downloaded font would redraw them (the codes of a text's own
@@ -127,6 +136,10 @@ void PcSetCodeChar(uint8_t code, char32_t ch);
 void PcResetCodeChars();
 const char32_t* PcScreenCharset();
 uint32_t PcScreenCharsetStamp();
+// The program's way to lend a code to a pasted character the table lacks (a UTF-8 text keeps
+// such characters): the code, or -1 to leave the character out. PcLendCode asks it.
+void PcSetCodeLender(int (*lend)(char32_t));
+int PcLendCode(char32_t ch);
 
 // ---------------------------------------------------------------------------------------------
 // Timer (BIOS interrupt 1Ah, function 00h): the timer ticks, 18.2 a second, counted from any
@@ -158,6 +171,17 @@ PrinterJobOutcome BiosPrinterJobOutcome();  // looks without waiting; each outco
 void BiosPrinterGoOn(bool printAll);
 // A job handed on runs, waits to run, or has an outcome not yet taken.
 bool BiosPrinterJobsPending();
+// While `into` is set, every byte sent to the printer port goes there alone (the printer shows
+// ready, and a job's end does nothing): a stream made to be looked at, not printed. nullptr
+// ends it.
+void BiosPrinterDivert(std::vector<uint8_t>* into);
+
+// The preview of printed pages: `stream` (a printer's bytes, as a `pins`-pin printer would
+// print them) shown page by page on the terminal by the render program, which the user leaves
+// with ESC; the screen is drawn again afterwards. `title` names the text. 0 when it was shown,
+// kPreviewNoProgram without the program, another value when it could not be shown.
+constexpr int kPreviewNoProgram = -2;
+int HostShowPreview(const std::vector<uint8_t>& stream, int pins, const std::string& title);
 
 // ---------------------------------------------------------------------------------------------
 // PC speaker
@@ -258,6 +282,9 @@ bool DosNewFilesOwnForm();
 const std::string& DosFileEncoding();
 // The line the user asked the text to start on (+N on the host's command line); 0 for none.
 int32_t DosStartLine();
+// The further file names of the command line, which are not opened (one file is edited at a
+// time): in the editor's codes as the screen shows them, '?' for a character it has none for.
+std::vector<std::string> DosExtraNames();
 
 // ---------------------------------------------------------------------------------------------
 // Heap: blocks of n bytes against the machine's capacity.

@@ -38,6 +38,8 @@ void Host::Delay(int ms) {
   if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+int Host::RunOnTerminal(const std::string&, const std::vector<std::string>&, int) { return -1; }
+
 int64_t Host::NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())

@@ -85,6 +85,7 @@ struct PcState {
   bool PrinterPdf = false;            // the target is a PDF file ("pdf:PATH")
   std::string PrinterPdfPath;         // its host path; "" = NAME.pdf beside each printed text
   std::string PrinterPaper;           // "a4" or "letter" for a converted job; "" = its own
+  std::vector<uint8_t>* PrinterDivert = nullptr;  // every byte goes here alone (a preview)
   std::vector<uint8_t> PrinterJob;    // the bytes of the job being collected for it
   std::string PrinterKeepDir;         // where a job CUPS refused is kept as a PDF
   // The jobs handed to the render program, in order: the first one runs (or asks).

@@ -142,13 +142,20 @@ void PcFlushPrinter() {
   Pc.PrinterFailed = false;
 }
 
+void BiosPrinterDivert(std::vector<uint8_t>* into) { Pc.PrinterDivert = into; }
+
 uint8_t BiosPrinterStatus() {
+  if (Pc.PrinterDivert != nullptr) return kPrinterReady;
   uint8_t status = TargetStatus();
   return Pc.PrinterStatusOverride >= 0 ? static_cast<uint8_t>(Pc.PrinterStatusOverride) : status;
 }
 
 uint8_t BiosPrinterSend(uint8_t byte) {
   PcHost()->Busy();  // a long send (a font download) shows its busy text on the terminal
+  if (Pc.PrinterDivert != nullptr) {
+    Pc.PrinterDivert->push_back(byte);
+    return kPrinterReady;
+  }
   if (Pc.PrinterCapture != nullptr) Pc.PrinterCapture->push_back(byte);
   if (Pc.PrinterCups || Pc.PrinterPdf) Pc.PrinterJob.push_back(byte);
   if (!Pc.PrinterPath.empty() && OpenTarget()) {

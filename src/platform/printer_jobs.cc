@@ -1,6 +1,8 @@
 // The jobs of a printer target that needs a conversion: each finished job is handed to the
 // render program and runs in the background, one at a time and in order, while the editor goes
 // on taking keys; the editor learns each job's outcome when it looks (BiosPrinterJobOutcome).
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -92,6 +94,7 @@ std::string PdfBeside(const std::string& title) {
 }  // namespace
 
 uint8_t BiosPrinterEndJob(const std::string& title, int pins, int askOverSheets) {
+  if (Pc.PrinterDivert != nullptr) return kPrinterReady;  // a stream only looked at
   if (!Pc.PrinterCups && !Pc.PrinterPdf) return kPrinterReady;  // a file or a device
   std::vector<uint8_t> bytes;
   bytes.swap(Pc.PrinterJob);
@@ -169,4 +172,19 @@ bool PcPrinterJobRunning() { return !Pc.PrinterJobs.empty() && Pc.PrinterJobs.fr
 
 void PcDropPrinterJobs() {
   while (!Pc.PrinterJobs.empty()) DropFirstJob();
+}
+
+int HostShowPreview(const std::vector<uint8_t>& stream, int pins, const std::string& title) {
+  std::string program = RenderProgramPath();
+  if (program.empty()) return kPreviewNoProgram;
+  std::vector<std::string> args = {"--preview", "--title=" + Utf8Title(title),
+                                   "--pins=" + std::to_string(pins)};
+  if (!Pc.PrinterPaper.empty()) args.push_back("--paper=" + Pc.PrinterPaper);
+  args.push_back("--");
+  args.push_back("-");
+  int input = RenderJobStream(stream);
+  if (input < 0) return -1;
+  int code = PcHost()->RunOnTerminal(program, args, input);
+  close(input);
+  return code;
 }

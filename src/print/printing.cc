@@ -2,6 +2,7 @@
 // skipping dot-command lines; one byte a step.
 #include "print/printing.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "files/text_form.h"
@@ -22,8 +23,10 @@ bool EnlargedOn = false;
 
 namespace {
 
-// The job's file and where it stands.
+// The job's file and where it stands (or, for a stream only looked at, its bytes in memory).
 DosHandle PrintFile = kNoHandle;
+const std::string* PrintMemory = nullptr;    // the bytes printed instead of a file; nullptr = a file
+size_t PrintMemoryPos = 0;                   // the next of them to read
 int64_t PrintRemaining = 0;                  // bytes of the file not yet read into the buffer
 // The block being printed, in the editor's bytes: as read, or as the codes of a UTF-8 file's
 // block with CR LF for each line end (a tab can become 8 blanks).
@@ -113,7 +116,11 @@ bool ReadPrintBlock() {
                                                        : static_cast<int32_t>(PrintRemaining);
     uint8_t raw[kPrintBlockBytes];
     int32_t done = 0;
-    if (DosRead(PrintFile, raw, want, done) != 0) {
+    if (PrintMemory != nullptr) {
+      done = static_cast<int32_t>(std::min<size_t>(want, PrintMemory->size() - PrintMemoryPos));
+      std::memcpy(raw, PrintMemory->data() + PrintMemoryPos, static_cast<size_t>(done));
+      PrintMemoryPos += static_cast<size_t>(done);
+    } else if (DosRead(PrintFile, raw, want, done) != 0) {
       PrinterCheck(kPrintReadMessage);
       return false;
     }
@@ -156,11 +163,20 @@ void InitPrinting() {
   PendingCount = 0;
 }
 
+void StartPrintJob(const std::string& bytes, bool utf8) {
+  StartPrintJob(kNoHandle, static_cast<int64_t>(bytes.size()), utf8);
+  PrintMemory = &bytes;
+  PrintMemoryPos = 0;
+}
+
 void StartPrintJob(DosHandle file, int64_t size, bool utf8) {
+  PrintMemory = nullptr;
   PrintFile = file;
   PrintRemaining = size;
   PrintUtf8 = utf8;
   PrintDecoder = Utf8DecodeRec{};
+  PrintDecoder.Nearest = true;  // what the printer's characters have: "..." for "…"
+  PrintDecoder.CrLf = true;     // a CR LF ends a line as an LF does
   BoldOn = UnderlineOn = EnlargedOn = false;
   PendingCount = 0;
   PrintColumn = 1;
@@ -198,8 +214,9 @@ void PrintStep() {
 void StopPrinting() {
   if (!Printing) return;
   Printing = false;
-  int rc = DosClose(PrintFile);
+  int rc = PrintMemory != nullptr ? 0 : DosClose(PrintFile);
   PrintFile = kNoHandle;
+  PrintMemory = nullptr;
   if (rc != 0) ShowMessage(kCloseMessage);
   // The job's end for the printer port: a CUPS queue's job is handed on, to be converted and
   // submitted in the background. A job that cannot be handed on is a printer fault, unless a

@@ -24,6 +24,8 @@ void PrintCommand();
 // A file in the UTF-8 form (a Linux text file) is printed as the editor's codes with CR LF
 // line ends.
 void StartPrintJob(DosHandle file, int64_t size, bool utf8 = false);
+// The same on bytes in memory (which must stay until the job ends): a stream to look at.
+void StartPrintJob(const std::string& bytes, bool utf8);
 // One step of background printing: one byte of the file (or one run of dot-command lines);
 // a step that ends a line sends it. Nothing while no job runs or the printer is busy.
 void PrintStep();

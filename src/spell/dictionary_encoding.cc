@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/charset.h"
+#include "text/extra_chars.h"
 
 namespace {
 
@@ -139,9 +140,12 @@ bool NextUtf8(const std::string& s, size_t& i, char32_t& ch) {
   return ch >= kLeast[length] && ch <= 0x10FFFF;
 }
 
-// A character of the editor's set, without code 0 (read as a blank) and the control shapes.
+// A character of the editor's set, without code 0 (read as a blank) and the control shapes, or
+// one the text has lent a code to.
 bool EditorCode(char32_t ch, char& code) {
-  const int c = CharsetCode(ch);
+  int c = CharsetCode(ch);
+  if (c >= 0 && IsExtraCode(static_cast<uint8_t>(c))) c = -1;  // that code stands for another
+  if (c < 32) c = ExtraCodeOf(ch);
   if (c < 32) return false;
   code = static_cast<char>(c);
   return true;
@@ -161,7 +165,7 @@ bool EncodeForDictionary(const DictionaryEncodingRec& enc, const std::string& wo
                          std::string& bytes) {
   bytes.clear();
   for (char c : word) {
-    const char32_t ch = kCharsetUnicode[static_cast<uint8_t>(c)];
+    const char32_t ch = ShownCharOfCode(static_cast<uint8_t>(c));
     if (enc.Upper == nullptr) {
       AppendUtf8(bytes, ch);
       continue;
@@ -207,6 +211,6 @@ bool EditorFromUtf8(const std::string& utf8, std::string& word) {
 
 std::string EditorToUtf8(const std::string& word) {
   std::string out;
-  for (char c : word) AppendUtf8(out, kCharsetUnicode[static_cast<uint8_t>(c)]);
+  for (char c : word) AppendUtf8(out, ShownCharOfCode(static_cast<uint8_t>(c)));
   return out;
 }

@@ -1,6 +1,8 @@
 // Finding words in a line for the spelling checker.
 #include "spell/spell_words.h"
 
+#include <string_view>
+
 namespace {
 
 constexpr uint8_t kPrintingMarkers[] = {2, 3, 19, 23};  // bold, enlarged, underline, new page
@@ -14,6 +16,27 @@ bool IsJoiner(uint8_t ch) { return ch == '\'' || ch == '-'; }
 int32_t SkipMarkers(const uint8_t* text, int32_t n, int32_t col) {
   while (col <= n && IsPrintingMarker(text[col])) ++col;
   return col;
+}
+
+bool IsBlank(uint8_t ch) { return ch == ' ' || ch == 0 || ch == 9 || ch == 255; }
+
+// The word lies in a web address or an e-mail address: the blank-free stretch around it holds
+// "://" ("https://www.debian.org/doc"), starts with "www." or holds an "@" between two word
+// characters ("debian-user@lists.debian.org"). Its parts are names, not words to check.
+bool InAddress(const uint8_t* text, int32_t n, const SpellWordRec& word) {
+  int32_t first = word.Begin, last = word.End;
+  while (first > 1 && !IsBlank(text[first - 1])) --first;
+  while (last < n && !IsBlank(text[last + 1])) ++last;
+  const std::string_view stretch(reinterpret_cast<const char*>(text + first), static_cast<size_t>(last - first + 1));
+  if (stretch.find("://") != std::string_view::npos) return true;
+  if (stretch.size() > 4 && (stretch.rfind("www.", 0) == 0 || stretch.rfind("WWW.", 0) == 0)) return true;
+  for (size_t at = stretch.find('@'); at != std::string_view::npos; at = stretch.find('@', at + 1)) {
+    if (at > 0 && at + 1 < stretch.size() && IsWordBody(static_cast<uint8_t>(stretch[at - 1])) &&
+        IsWordBody(static_cast<uint8_t>(stretch[at + 1]))) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // The run of word characters that starts at `begin` (a word body character).
@@ -47,7 +70,7 @@ void ReadRun(const uint8_t* text, int32_t n, int32_t begin, SpellWordRec& word) 
   }
   word.Script = latin && cyrillic ? WordScript::Mixed
                                   : (cyrillic ? WordScript::Cyrillic : WordScript::Latin);
-  word.Checked = !digits && letters > 1;
+  word.Checked = !digits && letters > 1 && !InAddress(text, n, word);
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ struct SpellWordRec {
   int32_t End;          // column of its last character
   std::string Letters;  // the word without the markers inside it
   WordScript Script;
-  // False for a run that holds digits or has one letter: such words are never flagged.
+  // False for a run that holds digits or has one letter, and for the parts of a web or e-mail
+  // address: such words are never flagged.
   bool Checked;
 };
 

@@ -112,17 +112,34 @@ bool AskDictionaries(const std::string& word, WordScript script) {
   return !any;  // no dictionary for the language: nothing to hold against the word
 }
 
+// A word of mixed scripts (a Russian compound with a Latin part) known whole to a Russian
+// dictionary.
+bool RussianDictionaryKnows(const std::string& word) {
+  for (DictionaryRec& d : State().Dictionaries) {
+    if (!d.Russian) continue;
+    std::string bytes;
+    if (EncodeForDictionary(*d.Encoding, word, bytes) && d.Engine->spell(bytes)) return true;
+  }
+  return false;
+}
+
 bool Judge(const std::string& word) {
   const WordScript script = ScriptOf(word);
-  if (script == WordScript::Mixed) return false;
-  if (AskDictionaries(word, script)) return true;
-  // A hyphenated word the dictionaries do not know whole is right when every part is.
+  if (script == WordScript::Mixed ? RussianDictionaryKnows(word) : AskDictionaries(word, script)) {
+    return true;
+  }
+  // A hyphenated word the dictionaries do not know whole is right when every part is, each in
+  // its own script's dictionary (CD-диск: CD in the English one, диск in the Russian one); a
+  // part that mixes scripts itself is not.
   if (word.find('-') == std::string::npos) return false;
   size_t start = 0;
   for (;;) {
     const size_t end = word.find('-', start);
     const std::string part = word.substr(start, end - start);
-    if (part.size() > 1 && !AskDictionaries(part, script)) return false;
+    if (part.size() > 1) {
+      const WordScript own = ScriptOf(part);
+      if (own == WordScript::Mixed || !AskDictionaries(part, own)) return false;
+    }
     if (end == std::string::npos) return true;
     start = end + 1;
   }

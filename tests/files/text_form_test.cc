@@ -10,6 +10,7 @@
 #include "ui/messages.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -274,5 +275,98 @@ TEST(Conversions, BetweenTheFormsAndTheirErrors) {
     EXPECT_TRUE(own.empty());
   }
 }
+
+}  // namespace
+
+namespace {
+
+// Files in a legacy encoding (--encoding NAME): read as their characters, saved back in it.
+struct EncodedCase {
+  const char* What;
+  const char* Encoding;
+  Bytes File;
+  bool TypeYo;  // Ё typed at the start before the save
+  Bytes Saved;
+};
+
+const EncodedCase kEncodedCases[] = {
+    {"KOI8-R unchanged", "KOI8-R", "\xf0\xd2\xc9\xd7\xc5\xd4, \xcd\xc9\xd2!\n", false,
+     "\xf0\xd2\xc9\xd7\xc5\xd4, \xcd\xc9\xd2!\n"},
+    {"KOI8-R with an edit", "KOI8-R", "\xf0\xd2\xc9\xd7\xc5\xd4\n", true, "\xb3\xf0\xd2\xc9\xd7\xc5\xd4\n"},
+    {"CP1251 with CR LF and an ellipsis", "CP1251", "\xcf\xf0\xe8\xe2\xe5\xf2\x85\r\n", false,
+     "\xcf\xf0\xe8\xe2\xe5\xf2\x85\r\n"},
+    {"CP1251 with an edit", "CP1251", "\xcf\xf0\xe8\xe2\xe5\xf2\x85\r\n", true,
+     "\xa8\xcf\xf0\xe8\xe2\xe5\xf2\x85\r\n"},
+    {"CP866 unchanged", "CP866", "\x8f\xe0\xa8\xa2\xa5\xe2\n", false, "\x8f\xe0\xa8\xa2\xa5\xe2\n"},
+    {"CP866 with an edit", "CP866", "\x8f\xe0\xa8\xa2\xa5\xe2\n", true, "\xf0\x8f\xe0\xa8\xa2\xa5\xe2\n"},
+};
+
+void PrintTo(const EncodedCase& c, std::ostream* os) { *os << c.What; }
+
+class EncodedFiles : public FilesDir, public ::testing::WithParamInterface<EncodedCase> {
+ protected:
+  void SetUp() override {
+    Args = {"--encoding", GetParam().Encoding};
+    FilesDir::SetUp();
+  }
+};
+
+TEST_P(EncodedFiles, AreReadAndWrittenInTheirEncoding) {
+  const EncodedCase& c = GetParam();
+  WriteHostFile(Host("text.txt"), c.File);
+  std::string name = Dos("TEXT.TXT");
+  bool saved = false;
+  Text text;
+  StartProgram([&] {
+    CurrentFileName = name;
+    OpenFile(false);
+    text = CurrentText();
+    if (c.TypeYo) InsertAtStart(static_cast<uint8_t>(CharsetCode(U'Ё')));
+    TextChanged = true;
+    saved = SaveFile();
+  });
+  EXPECT_EQ(Pc->Finish(), 0) << c.What;
+  EXPECT_TRUE(saved) << c.What;
+  ASSERT_FALSE(text.empty());
+  Bytes privet;
+  for (char32_t ch : std::u32string_view(U"Привет")) privet += static_cast<char>(CharsetCode(ch));
+  EXPECT_EQ(text[0].Chars.substr(0, 6), privet) << c.What;
+  EXPECT_NE(Pc->RowText(1).find(std::string(" ") + c.Encoding), std::string::npos) << Pc->RowText(1);
+  EXPECT_EQ(ReadHostFile(Host("text.txt")), c.Saved) << c.What;
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, EncodedFiles, ::testing::ValuesIn(kEncodedCases));
+
+// A character the encoding lacks (№ in KOI8-R) is asked about before the save: N keeps the file,
+// Y writes "?" for it.
+class Koi8File : public FilesDir, public ::testing::WithParamInterface<char> {
+ protected:
+  void SetUp() override {
+    Args = {"--encoding=KOI8-R"};
+    FilesDir::SetUp();
+  }
+};
+
+TEST_P(Koi8File, ACharacterItLacksIsAskedAbout) {
+  const char answer = GetParam();
+  const Bytes file = "\xf0\xd2\xc9\xd7\xc5\xd4\n";
+  WriteHostFile(Host("text.txt"), file);
+  std::string name = Dos("TEXT.TXT");
+  bool saved = false;
+  StartProgram([&] {
+    CurrentFileName = name;
+    OpenFile(false);
+    InsertAtStart(static_cast<uint8_t>(CharsetCode(U'№')));
+    TextChanged = true;
+    saved = SaveFile();
+  });
+  EXPECT_NE(Pc->RowText(11).find("Characters will be lost. Save (Y/N)?"), std::string::npos);
+  Pc->Type(std::string(1, answer));
+  EXPECT_EQ(Pc->Finish(), 0);
+  EXPECT_EQ(saved, answer == 'y');
+  EXPECT_EQ(ReadHostFile(Host("text.txt")), answer == 'y' ? "?" + file : file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, Koi8File, ::testing::Values('n', 'y'));
 
 }  // namespace

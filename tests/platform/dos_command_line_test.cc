@@ -95,6 +95,33 @@ TEST(CommandLine, PaperOfTheConvertedJobs) {
   }
 }
 
+TEST(CommandLine, NewFileFormAndLegacyEncoding) {
+  const struct {
+    std::vector<std::string> Args;
+    bool Own;
+    std::string Encoding;  // "!" = refused
+  } cases[] = {
+      {{"a.txt"}, false, ""},
+      {{"--dos", "a.txt"}, true, ""},
+      {{"--utf8", "a.txt"}, false, ""},
+      {{"--encoding", "KOI8-R", "a.txt"}, false, "KOI8-R"},
+      {{"--encoding=CP1251", "--dos"}, true, "CP1251"},
+      {{"--encoding", "UTF-8"}, false, ""},
+      {{"--encoding", "NO-SUCH-SET"}, false, "!"},
+      {{"--encoding"}, false, "!"},
+      {{"--encoding="}, false, "!"},
+  };
+  for (const auto& c : cases) {
+    CommandLine cl = SplitCommandLine(c.Args);
+    std::string line;
+    for (const std::string& a : c.Args) line += a + " ";
+    EXPECT_EQ(!cl.Error.empty(), c.Encoding == "!") << line << cl.Error;
+    if (c.Encoding == "!") continue;
+    EXPECT_EQ(cl.NewFilesOwn, c.Own) << line;
+    EXPECT_EQ(cl.Encoding, c.Encoding) << line;
+  }
+}
+
 TEST(CommandLine, HelpFitsEightyColumnsAndNamesTheKeysUsedMost) {
   std::string all;
   for (const std::string& line : UsageText()) {

@@ -145,3 +145,69 @@ TEST_F(PrintPdfTest, AnUnwritablePlaceIsThePrinterFault) {
 }
 
 }  // namespace
+
+namespace {
+
+// ^K P hands the render program the stream File: Print would send for the text, with the pins
+// of the Options menu, and the screen stays as it was.
+TEST_F(PrintPdfTest, PreviewGetsTheStreamFilePrintSends) {
+  dir_.Write("letter.txt", kLetter);
+  Start({"--printer=out.prn"});
+  Pins24 = true;
+  DownloadFonts = true;  // the download is part of the stream
+  std::vector<std::string> before;
+  for (int row = 1; row <= 25; ++row) before.push_back(pc_->RowText(row));
+  pc_->Ctrl('K');
+  pc_->Type("p");
+  pc_->Settle();
+  std::vector<Headless::TerminalRun> runs = pc_->TerminalRuns();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].Program.substr(runs[0].Program.rfind('/') + 1), "yorla-render");
+  EXPECT_EQ(runs[0].Args[0], "--preview");
+  EXPECT_NE(std::find(runs[0].Args.begin(), runs[0].Args.end(), "--pins=24"), runs[0].Args.end());
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(pc_->RowText(row), before[row - 1]) << row;
+  EXPECT_FALSE(dir_.Exists("out.prn")) << "nothing went to the printer";
+  // File: Print of the same text, the download answered Yes: the same bytes.
+  pc_->Esc();
+  pc_->Settle();
+  pc_->Type("fp");
+  pc_->Settle();
+  pc_->Type("y");
+  pc_->Settle();
+  pc_->Enter();
+  pc_->Esc();
+  pc_->Esc();
+  pc_->Settle();
+  EXPECT_FALSE(Printing);
+  EXPECT_EQ(dir_.Read("out.prn"), runs[0].Input);
+  EXPECT_NE(runs[0].Input.find("Page two."), std::string::npos);
+  EXPECT_EQ(pc_->Finish(), kStillRunning);
+}
+
+// While a file is printed the preview waits (the print job is busy with it): message 215.
+TEST_F(PrintPdfTest, NoPreviewWhileAFileIsPrinted) {
+  dir_.Write("letter.txt", kLetter);
+  Start({});
+  pc_->SetPrinterStatus(0x10);  // busy: the job stays
+  pc_->Esc();
+  pc_->Settle();
+  pc_->Type("fp");
+  pc_->Settle();
+  pc_->Enter();
+  pc_->Esc();
+  pc_->Esc();
+  pc_->Settle();
+  ASSERT_TRUE(Printing);
+  pc_->Ctrl('K');
+  pc_->Type("p");
+  pc_->Settle();
+  EXPECT_NE(pc_->RowText(1).find("No preview while a file is printed"), std::string::npos)
+      << pc_->RowText(1);
+  EXPECT_TRUE(pc_->TerminalRuns().empty());
+  pc_->Esc();
+  pc_->SetPrinterStatus(-1);
+  pc_->Settle();
+  EXPECT_EQ(pc_->Finish(), kStillRunning);
+}
+
+}  // namespace

@@ -160,6 +160,18 @@ TEST_F(PrintProgramTest, Utf8FileIsPrintedAsTheEditorsCodes) {
   EXPECT_EQ(pc_->Finish(), kStillRunning);
 }
 
+// Characters the editor's set lacks print as the nearest the printer's characters come; a
+// Windows text's CR LF ends as line ends.
+TEST_F(PrintProgramTest, Utf8ExtraCharactersPrintAsTheirNearest) {
+  Start();
+  DownloadFonts = true;
+  dir_.Write("job.txt", "Wait… © 2021 – “café”\r\nend\r\n");
+  PrintFile("job.txt");
+  EXPECT_FALSE(Printing);
+  EXPECT_EQ(Sent(), "Wait... (c) 2021 - \"cafe\""s + "\nend" + "\n" + "\n\f");
+  EXPECT_EQ(pc_->Finish(), kStillRunning);
+}
+
 TEST_F(PrintProgramTest, AbortQuestionStopsTheJobOnlyOnY) {
   Start();
   dir_.Write("job.txt", "ABC\x1a\x1a");

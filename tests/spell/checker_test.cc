@@ -32,6 +32,11 @@ TEST(SpellChecker, KnownAndUnknownWordsByScript) {
       {"cat", true}, {Ed("кот"), false},
       {Ed("дoм"), false},  // a Latin o among Cyrillic letters
       {"well-known", true}, {"well-knwn", false}, {"don't", true}, {"won't", false},
+      // Compounds of a Latin and a Cyrillic word: each part in its own script's dictionary.
+      {Ed("house-дом"), true}, {Ed("дом-house"), true}, {Ed("world-мир-house"), true},
+      {Ed("cat-дом"), true}, {Ed("e-книга"), true},
+      {Ed("hause-дом"), false}, {Ed("house-дм"), false}, {Ed("кот-house"), false},
+      {Ed("house-дoм"), false},  // a part that mixes scripts itself
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Word);
@@ -226,6 +231,25 @@ TEST_F(RealDictionaries, RussianAndEnglish) {
   EXPECT_TRUE(WordKnown(Ed("пересмотревшими")));
   EXPECT_TRUE(WordKnown("checker"));
   EXPECT_TRUE(WordKnown(Ed("Ёлка")));
+}
+
+// The Latin-Cyrillic compounds of the Russian Debian FAQ, as hunspell -d ru_RU,en_US -l judges
+// them: known when each part is.
+TEST_F(RealDictionaries, CompoundsOfALatinAndACyrillicWord) {
+  unsetenv("DICPATH");
+  unsetenv("YORLA_DICTS");
+  ASSERT_EQ(StartSpelling(), 0);
+  const char* const known[] = {
+      "CD-диска", "CD-диске", "CD-диски", "CD-дисков", "CD-образа", "Debian-пакета",
+      "HTTP-зеркало", "Linux-архива", "Linux-машине", "Linux-система", "RC-ошибки", "RC-ошибку",
+      "USB-накопитель", "Unix-подобной", "Unix-подобным", "Unix-подобных", "Unix-системе",
+      "Unix-совместимой", "Unix-утилиты", "WWW-архивы", "X-приложений", "binary-архитектура",
+      "binary-что", "info-файлах", "man-страницах", "man-страницы", "man-файлов",
+      "source-версия", "не-Debian", "CD-диск", "Unix-подобная", "man-страница",
+  };
+  for (const char* w : known) EXPECT_TRUE(WordKnown(Ed(w))) << w;
+  const char* const unknown[] = {"apt-репозиторий", "debian-тема", "не-linux", "USB-накапитель", "CD-дикс"};
+  for (const char* w : unknown) EXPECT_FALSE(WordKnown(Ed(w))) << w;
 }
 
 }  // namespace

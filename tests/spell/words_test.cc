@@ -68,6 +68,34 @@ TEST(SpellWords, RunsOfLettersWithTheirJoinersAndMarkers) {
   }
 }
 
+// The parts of web and e-mail addresses are found as words but never checked; the words around
+// them are.
+TEST(SpellWords, AddressesAreNotChecked) {
+  const WordsCase cases[] = {
+      {"see https://www.debian.org/doc now",
+       {{1, 3, "see", L, true}, {5, 9, "https", L, false}, {13, 15, "www", L, false},
+        {17, 22, "debian", L, false}, {24, 26, "org", L, false}, {28, 30, "doc", L, false},
+        {32, 34, "now", L, true}}},
+      {"(ftp://ftp.debian.org)", {{2, 4, "ftp", L, false}, {8, 10, "ftp", L, false},
+                                  {12, 17, "debian", L, false}, {19, 21, "org", L, false}}},
+      {"www.debian.org", {{1, 3, "www", L, false}, {5, 10, "debian", L, false},
+                          {12, 14, "org", L, false}}},
+      {"mail debian-user@lists.debian.org.",
+       {{1, 4, "mail", L, true}, {6, 16, "debian-user", L, false}, {18, 22, "lists", L, false},
+        {24, 29, "debian", L, false}, {31, 33, "org", L, false}}},
+      {Ed("пишите ann@host: ответ"), {{1, 6, Ed("пишите"), C, true}, {8, 10, "ann", L, false},
+                                     {12, 15, "host", L, false}, {18, 22, Ed("ответ"), C, true}}},
+      // Not addresses: an @ with no word on one side, a lone "www", a colon without slashes.
+      {"at @ home, www here, note: this", {{1, 2, "at", L, true}, {6, 9, "home", L, true},
+                                           {12, 14, "www", L, true}, {16, 19, "here", L, true},
+                                           {22, 25, "note", L, true}, {28, 31, "this", L, true}}},
+  };
+  for (const WordsCase& c : cases) {
+    SCOPED_TRACE(c.Line);
+    EXPECT_EQ(Words(c.Line), c.Expected);
+  }
+}
+
 TEST(SpellWords, TheWordAtTheCursorOrJustBeforeIt) {
   const std::string line = "  house  world.";
   std::string text = " " + line;

@@ -6,6 +6,7 @@
 #include "escp/render_command.h"
 #include "escp/tool/cups_job.h"
 #include "escp/tool/pdf_job.h"
+#include "escp/tool/preview.h"
 #include "platform/render_program.h"
 #include "platform/rom_glyphs.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> messages;
   int code = request.Print              ? RunPrint(request, RomFont8x16, messages)
              : !request.PrintTo.empty() ? RunPrintTo(request, RomFont8x16, messages)
+             : request.Preview          ? RunPreview(request, RomFont8x16, messages)
                                         : escp::RunRender(request, RomFont8x16, messages);
   for (const std::string& m : messages) std::fprintf(stderr, "yorla-render: %s\n", m.c_str());
   return code;

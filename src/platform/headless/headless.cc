@@ -118,6 +118,8 @@ struct Headless::Impl final : Host {
   int BellCount = 0;
   int64_t VirtualMs = 0;
   std::vector<uint8_t> Printer;
+  std::vector<Headless::TerminalRun> Runs;  // RunOnTerminal's calls
+  int RunCode = 0;                          // and what they answer
   std::vector<std::vector<uint8_t>> Sent;  // screens sent while the program was at work
   std::vector<int64_t> SentMs;              // the virtual clock at each
   int64_t LastSentMs = INT64_MIN / 2;
@@ -239,6 +241,20 @@ struct Headless::Impl final : Host {
     std::lock_guard lk(M);
     VirtualMs += ms;
   }
+  int RunOnTerminal(const std::string& program, const std::vector<std::string>& args,
+                    int input) override {
+    std::lock_guard lk(M);
+    Headless::TerminalRun run{program, args, ""};
+    char buf[65536];
+    for (off_t at = 0;;) {
+      ssize_t n = pread(input, buf, sizeof buf, at);
+      if (n <= 0) break;
+      run.Input.append(buf, static_cast<size_t>(n));
+      at += n;
+    }
+    Runs.push_back(run);
+    return RunCode;
+  }
 
   void ReleaseHeld() {
     if (Held.empty()) return;
@@ -302,6 +318,7 @@ void Headless::SetUpMachine() {
   CommandLine options = SplitCommandLine(c.Args);
   std::string start = StartDirOf(c);
   DosSetStartLine(options.StartLine);
+  DosSetExtraNames(options.Ignored);
   DosSetNewFilesOwnForm(options.NewFilesOwn);
   DosSetFileEncoding(options.Encoding);
   // As on the terminal: --printer=PATH, else the configured path, else lpt1.prn in StartDir.
@@ -572,6 +589,14 @@ void Headless::Pause(int ms) {
 }
 
 std::vector<uint8_t> Headless::PrinterBytes() const { return impl_->Printer; }
+std::vector<Headless::TerminalRun> Headless::TerminalRuns() const {
+  std::lock_guard lk(impl_->M);
+  return impl_->Runs;
+}
+void Headless::SetTerminalRunCode(int code) {
+  std::lock_guard lk(impl_->M);
+  impl_->RunCode = code;
+}
 void Headless::SetPrinterStatus(int status) {
   std::lock_guard lk(impl_->M);
   Pc.PrinterStatusOverride = status < 0 ? -1 : status & 0xFF;

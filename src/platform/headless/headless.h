@@ -159,6 +159,16 @@ class Headless {
   // were still pending then. While a job runs, a program waiting for keys looks again every few
   // tens of milliseconds of real time.
   bool SettlePrinterJobs(int seconds = 60);
+  // The programs the editor ran on the terminal (the print preview): nothing is run here, the
+  // call is kept with what the program would have read, and answers with `code` (0: as a
+  // program the user left with ESC).
+  struct TerminalRun {
+    std::string Program;
+    std::vector<std::string> Args;
+    std::string Input;
+  };
+  std::vector<TerminalRun> TerminalRuns() const;
+  void SetTerminalRunCode(int code);
   FileFaults& Faults();
   void SetHeapCapacity(int64_t bytes);
   int64_t HeapCapacity() const;

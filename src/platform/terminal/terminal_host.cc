@@ -68,6 +68,7 @@ bool TerminalHost::Open(std::string& error) {
   // Through the live table: a code a text lends to a character of its own shows as that
   // character, and the character typed or pasted arrives as that code.
   decoder_.Charset = PcScreenCharset();
+  decoder_.Lend = PcLendCode;
   decoder_.EscWaitMs = EscWaitFrom(std::getenv("YORLA_ESCDELAY"));
   writer_.Charset = PcScreenCharset();
   charsetStamp_ = PcScreenCharsetStamp();
@@ -148,7 +149,7 @@ void TerminalHost::PushKeys(bool& event) {
   // The locks the terminal stands in for (F12 for Scroll Lock) are live, as on a PC: once the
   // keys before a toggle are taken, the flags byte shows it.
   uint8_t live = static_cast<uint8_t>((Pc.ShiftFlags & ~kLockFlags) | decoder_.Locks);
-  if (live != Pc.ShiftFlags && Pc.Keys.empty()) {
+  if (live != Pc.ShiftFlags && !PcKeyInBuffer()) {
     PcSetShiftFlags(live);
     event = true;
   }

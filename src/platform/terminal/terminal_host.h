@@ -63,6 +63,8 @@ class TerminalHost final : public Host {
   void Delay(int ms) override;
   int64_t PausedMs() const { return pausedMs_; }  // slept so far in Delay (pauses without a tone)
   void ConsoleLine(const std::string& line) override;
+  int RunOnTerminal(const std::string& program, const std::vector<std::string>& args,
+                    int input) override;  // terminal_program.cc
   [[noreturn]] void Exit(int code) override;
 
  private:
