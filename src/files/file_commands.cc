@@ -16,6 +16,7 @@
 #include "ui/menus.h"
 #include "ui/messages.h"
 #include "ui/progress.h"
+#include "ui/row_note.h"
 #include "undo/undo.h"
 
 namespace {
@@ -82,6 +83,14 @@ int SaveRefusal(const std::string& name) {
   return 0;
 }
 
+// After a save: the header without the changed mark, and the note of what was written over it.
+void SaidSaved() {
+  int64_t lines = 0;
+  for (const LineRec* l = FirstLineOfText(); l != nullptr; l = l->Next) ++lines;
+  ShowFileHeader();
+  ShowRowNote(SavedNote(lines));
+}
+
 }  // namespace
 
 void OpenFile(bool ask) {
@@ -133,8 +142,8 @@ void OpenFile(bool ask) {
       ShowMessage(rc);
     }
   }
-  ShowFileHeader();
   TextChanged = false;
+  ShowFileHeader();
   UndoClear();  // a text opened has no history
   RemoveBox(1, 9, 80, 4);
   CursorDirty = true;
@@ -260,6 +269,7 @@ bool SaveFile() {
     RememberDiskFile(CurrentFileName);
   }
   RemoveBox(15, 10, 34, 3);
+  if (written) SaidSaved();
   return written;
 }
 
@@ -312,6 +322,7 @@ bool WriteNamedFile(bool blockMode) {
   }
   EndProgress();
   RemoveBox(1, 10, 80, 4);
+  if (result && !blockMode) SaidSaved();
   return result;
 }
 
