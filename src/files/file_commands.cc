@@ -8,6 +8,7 @@
 #include "files/text_file.h"
 #include "files/text_form.h"
 #include "frame/main_loop.h"
+#include "journal/journal.h"
 #include "print/printing.h"
 #include "screen/window_draw.h"
 #include "text/extra_chars.h"
@@ -136,6 +137,7 @@ void OpenFile(bool ask) {
   ShowFileHeader();
   TextChanged = false;
   UndoClear();  // a text opened has no history
+  JournalBeginText();
   RemoveBox(1, 9, 80, 4);
   CursorDirty = true;
 }
@@ -148,6 +150,7 @@ void ClearText() {
     return;
   }
   UndoClear();  // the history holds lines of the text that goes
+  JournalEndText();
   TextChanged = true;
   uint8_t saved[kHeaderCells * 2];
   SetWritePos(1, 1);
@@ -258,6 +261,7 @@ bool SaveFile() {
     TextChanged = false;
     UndoMarkSaved();
     RememberDiskFile(CurrentFileName);
+    JournalBeginText();  // the file holds the text: what the journal held is safe
   }
   RemoveBox(15, 10, 34, 3);
   return written;
@@ -306,6 +310,7 @@ bool WriteNamedFile(bool blockMode) {
           NoFile = false;
           RememberDiskFile(CurrentFileName);
           ShowFileHeader();
+          JournalBeginText();
         }
       }
     }
