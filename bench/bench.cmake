@@ -9,7 +9,7 @@ if(benchmark_FOUND)
     add_executable(bench_${name} EXCLUDE_FROM_ALL ${src})
     target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(bench_${name} PRIVATE yorla_headless yorla_terminal yorla_core yorla_pc
-                          benchmark::benchmark)
+                          yorla_escp benchmark::benchmark)
     target_compile_definitions(bench_${name} PRIVATE
       YORLA_BUILD_DIR="${CMAKE_BINARY_DIR}" YORLA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     add_dependencies(benchmarks bench_${name})

@@ -1,5 +1,5 @@
-// Drawing the page model with cairo: the ribbon's inks on white paper, downloaded dots round,
-// glyph pixels and bit-image dots square.
+// Drawing the page model with cairo: the ribbon's inks on white paper, glyph pixels and dots
+// square.
 #include "escp/cairo_pages.h"
 
 #include <cairo-pdf.h>
@@ -182,14 +182,10 @@ void DrawMarks(cairo_t* cr, const Page& page, const uint8_t* font, double scale,
     Colour ink = static_cast<Colour>(colour);
     SetColour(cr, ink);
     std::map<GlyphSize, std::vector<cairo_glyph_t>> glyphs;
-    std::map<int32_t, std::vector<const Mark*>> dots;
     for (const Mark& m : page.Marks) {
       if (m.Ink != ink) continue;
       double x = m.X * scale, y = m.Y * scale, w = m.W * scale, h = m.H * scale;
       switch (m.Kind) {
-        case MarkKind::Dot:  // stroked below, a diameter at a time
-          dots[m.W].push_back(&m);
-          break;
         case MarkKind::Rect:
           cairo_rectangle(cr, x, y, w, h);
           break;
@@ -200,18 +196,6 @@ void DrawMarks(cairo_t* cr, const Page& page, const uint8_t* font, double scale,
       }
     }
     cairo_fill(cr);
-    // A round dot, or a run of them down a column: a line from the first dot's centre to the
-    // last one's, as wide as a dot with round ends (a dot alone is a line of no length).
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (const auto& [diameter, list] : dots) {
-      double r = diameter * scale / 2;
-      for (const Mark* m : list) {
-        cairo_move_to(cr, m->X * scale + r, m->Y * scale + r);
-        cairo_line_to(cr, m->X * scale + r, (m->Y + m->H) * scale - r);
-      }
-      cairo_set_line_width(cr, 2 * r);
-      cairo_stroke(cr);
-    }
     for (const Bitmap& b : page.Images) {
       if (b.Ink != ink) continue;
       if (images) {

@@ -308,15 +308,16 @@ int32_t FormBottom(const Head& h) {
   return bottom;
 }
 
-// Whether a line at y reaches into the sheet's bottom reserve.
+// Whether a line at y reaches into the sheet's bottom reserve. A page moved up to the sheet's top
+// edge was made for a form of the whole sheet: its lines may go on to the sheet's end.
 bool PastSheet(const Head& h, int32_t y) {
+  if (h.SheetShift > 0) return y >= h.Sheet.Height;
   int32_t end = h.Sheet.Height - kBottomReserve;
   return y >= end || y + kGlyphHeight > end;
 }
 
 int32_t PageBottom(const Head& h) {
-  int32_t bottom = std::min(FormBottom(h), h.Sheet.Height - kBottomReserve);
-  return bottom;
+  return std::min(FormBottom(h), h.Sheet.Height - (h.SheetShift > 0 ? 0 : kBottomReserve));
 }
 
 void CarriageReturn(Head& h) { h.X = h.LeftMargin; }

@@ -20,8 +20,6 @@ constexpr int kColours = 7;
 
 enum class MarkKind : uint8_t {
   Rect,   // a bar (an underline): X, Y its top left corner, W x H its size
-  Dot,    // a pin's dot, round, or a run of touching dots down a column: X, Y the top left
-          // corner of the top dot's square, W the diameter, H the run's length (a multiple of W)
   Glyph,  // a built-in character: X, Y the top left of its cell, W x H the size of one of the
           // glyph's 8 x 16 pixels, Code its glyph; Slant leans it right (italic)
 };

@@ -3,8 +3,35 @@
 #include "files/file_access.h"
 #include "files/file_commands.h"
 #include "files/text_form.h"
+
+#include <bitset>
+
+#include "platform/pc.h"
+#include "text/window.h"
 #include "text/extra_chars.h"
 #include "text/line_origins.h"
+
+namespace {
+
+// A pasted character the table lacks: a UTF-8 text lends it a code none of its characters
+// uses; a text in the own form leaves it out.
+int LendPastedChar(char32_t ch) {
+  if (FileForm != TextForm::Utf8) return -1;
+  std::bitset<256> used;
+  for (const WindowRec* w = WindowRing; w != nullptr;) {
+    const LineRec* line = w->TopLine;
+    while (line != nullptr && line->Prev != nullptr) line = line->Prev;
+    for (; line != nullptr; line = line->Next) {
+      const int32_t n = LastNonBlank(line);
+      for (int32_t i = 1; i <= n; ++i) used[line->Text[i]] = true;
+    }
+    w = w->Next == WindowRing ? nullptr : w->Next;
+  }
+  const int code = LendCode(ch, used);
+  return code == TextExtras.Substitute ? -1 : code;
+}
+
+}  // namespace
 
 std::string CurrentFileName;
 bool FileOnDisk = false;
@@ -22,4 +49,5 @@ void InitFileGlobals() {
   FileLayout = Utf8LayoutRec{};
   ClearExtraChars();
   ForgetAllLineOrigins();
+  PcSetCodeLender(LendPastedChar);
 }

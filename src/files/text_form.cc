@@ -22,7 +22,7 @@ constexpr uint8_t kTab = 0x09, kLf = 0x0A, kCr = 0x0D, kEof = 0x1A, kBlank = 0x2
 constexpr uint8_t kBom[3] = {0xEF, 0xBB, 0xBF};
 
 // The code of a character in the editor's character set, or -1.
-int CodeOf(uint32_t ch) { return CharsetCode(static_cast<char32_t>(ch)); }
+int CodeOf(uint32_t ch) { return SetCodeOf(static_cast<char32_t>(ch)); }
 
 // Starts a sequence with its lead byte: the count of continuation bytes it needs, or -1 for a
 // byte that cannot lead.
@@ -78,25 +78,29 @@ void Character(FormScanRec& s, uint32_t ch) {
 
 void ScanForm(FormScanRec& s, const uint8_t* bytes, int32_t n) {
   if (n <= 0) return;
+  // The byte-order mark is told by the first three bytes of the file.
+  for (int32_t i = 0; i < n && s.Bytes + i < 3; ++i) {
+    const int64_t at = s.Bytes + i;
+    s.Bom = (at == 0 || s.Bom) && bytes[i] == kBom[at];
+  }
+  const int64_t startBytes = s.Bytes;
+  uint8_t prev = s.Last;  // the byte before bytes[i]
   for (int32_t i = 0; i < n; ++i) {
     const uint8_t b = bytes[i];
-    const uint8_t before = s.Last;
-    s.BeforeLast = s.Last;
-    s.Last = b;
-    ++s.Bytes;
-    if (s.Bytes <= 3) s.Bom = s.Bytes == 1 ? b == kBom[0] : s.Bom && b == kBom[s.Bytes - 1];
     if (s.Pending == 0 && b < 0x80) {
       if (b == kLf) {
-        if (s.Bytes == 1 || before != kCr) {
-          (s.Bytes > 1 && before == kTab ? s.TabLfEnds : s.PlainLfEnds) += 1;
+        if (startBytes + i == 0 || prev != kCr) {
+          (startBytes + i > 0 && prev == kTab ? s.TabLfEnds : s.PlainLfEnds) += 1;
         } else {
           ++s.CrLfEnds;
         }
       } else if (b == kTab) {
         s.Tabs = true;
       }
+      prev = b;
       continue;
     }
+    prev = b;
     if (s.Pending > 0) {
       if ((b & 0xC0) != 0x80) {
         s.ValidUtf8 = false;
@@ -105,6 +109,7 @@ void ScanForm(FormScanRec& s, const uint8_t* bytes, int32_t n) {
         s.Char = (s.Char << 6) | (b & 0x3F);
         if (--s.Pending == 0) {
           if (ValidChar(s.Char, s.Min)) {
+            s.Bytes = startBytes + i + 1;  // Character tells the mark by the count
             Character(s, s.Char);
           } else {
             s.ValidUtf8 = false;
@@ -123,7 +128,10 @@ void ScanForm(FormScanRec& s, const uint8_t* bytes, int32_t n) {
       s.Min = min;
     }
   }
-  if (n > 0) s.Empty = false;
+  s.Bytes = startBytes + n;
+  s.BeforeLast = n >= 2 ? bytes[n - 2] : s.Last;
+  s.Last = bytes[n - 1];
+  s.Empty = false;
 }
 
 TextForm FormOf(const FormScanRec& s) {

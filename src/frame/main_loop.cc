@@ -13,6 +13,7 @@
 #include "edit/paste.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
+#include "frame/extra_names.h"
 #include "frame/keyboard.h"
 #include "frame/title_box.h"
 #include "journal/journal.h"
@@ -151,6 +152,7 @@ void Startup() {
   ShowTitleBox();    // steps 5-6
   MakeEditWindow();
   OpenStartFile();  // steps 9-11: the command-line name or a prompt, then the open command
+  TellOfExtraNames();
   SetCursorPos(1, 5);
   DrawStatusBox();
   LayOutMenuBar();  // keys typed while the file was read stay queued, to run in order

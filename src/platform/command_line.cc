@@ -49,6 +49,7 @@ CommandLine SplitCommandLine(const std::vector<std::string>& args) {
   int convertArgs = 0;  // names still to come after --to-utf8 or --from-utf8
   bool encodingArg = false;  // the name after --encoding is still to come
   bool paperNext = false;  // "--paper" came: its value is next
+  int32_t line = 0;
   std::vector<std::string> params;
   auto takePaper = [&](const std::string& value) {
     if (value == "a4" || value == "letter") {
@@ -90,10 +91,11 @@ CommandLine SplitCommandLine(const std::vector<std::string>& args) {
     } else if (options && a.rfind(kPrinterOption, 0) == 0) {
       cl.PrinterPath = a.substr(std::string(kPrinterOption).size());
       if (cl.PrinterPath.empty()) Fail(cl, "--printer needs a path: --printer=PATH");
-    } else if (options && a.size() >= 2 && a.compare(0, 2, "--") == 0) {
-      Fail(cl, "unknown option " + a);
-    } else if (options && params.empty() && IsStartLine(a, cl.StartLine)) {
-      // the line to start on, before the file it belongs to
+    } else if (options && IsStartLine(a, line)) {
+      if (cl.StartLine == 0) cl.StartLine = line;  // the first +N counts
+    } else if (options && a.size() >= 2 && (a[0] == '-' || a[0] == '+')) {
+      // Not an option: never taken as a file name, which "--" lets through.
+      Fail(cl, "unknown option '" + a + "' (a file of that name: yorla -- " + a + ")");
     } else {
       params.push_back(a);
     }
@@ -158,6 +160,7 @@ std::vector<std::string> UsageText() {
       "                  written, 2 for a wrong command line",
       "  -h, --help      show this text and end",
       "  -V, --version   show the version and end",
+      "  --              end of the options: yorla -- -x edits the file named -x",
       "",
       "The keys used most (^K S is Ctrl-K, then S):",
       "  ESC or F10      the menus: every command can be found there",

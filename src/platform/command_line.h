@@ -21,13 +21,14 @@ struct CommandLine {
   int32_t StartLine = 0;     // +N: the line to start on; 0 when not given
   std::vector<std::string> Params;  // for the program: the file, then a display switch
   std::vector<std::string> Ignored;  // further file names, which the editor does not take
-  std::string Error;         // an option the platform does not know, a --printer without a path,
-                             // or "-" (standard input) as the file
+  std::string Error;         // one line: an option the platform does not know (any word of "-"
+                             // or "+" before "--"), a --printer without a path, or "-"
+                             // (standard input) as the file
 };
 
 // Splits the arguments after the program name. Options start with "--" (and -h, -V); a lone
-// "--" ends them, and everything after it is a parameter. "+N" before the file asks to start
-// on line N. The program takes one file and one display switch (/C, /E, /V, /N): the first
+// "--" ends them, and everything after it is a parameter. "+N" asks to start on line N. Any
+// other word starting with "-" or "+" before "--" is refused (Error names it). The program takes one file and one display switch (/C, /E, /V, /N): the first
 // parameter, and the first switch after it; other names are left in Ignored.
 CommandLine SplitCommandLine(const std::vector<std::string>& args);
 CommandLine SplitCommandLine(int argc, const char* const* argv);  // argv[0] is the program

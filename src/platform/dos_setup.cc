@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/charset.h"
 #include "platform/dos_paths.h"
 #include "platform/dos_state.h"
 
@@ -42,6 +43,27 @@ std::string Absolute(const std::string& path) {
   }
   while (p.size() > 1 && p.back() == '/') p.pop_back();
   return p;
+}
+
+// A host name (UTF-8) in the editor's codes: each character by the code of its glyph, '?' for
+// one the set has none for and for a byte that is no UTF-8.
+std::string EditorCodesOf(const std::string& host) {
+  std::string out;
+  for (size_t i = 0; i < host.size();) {
+    const auto b = static_cast<uint8_t>(host[i]);
+    const size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    char32_t ch = len == 1 ? b : len == 2 ? b & 0x1F : len == 3 ? b & 0x0F : b & 0x07;
+    bool whole = len > 0 && i + len <= host.size();
+    for (size_t k = 1; whole && k < len; ++k) {
+      const auto c = static_cast<uint8_t>(host[i + k]);
+      whole = (c & 0xC0) == 0x80;
+      ch = (ch << 6) | (c & 0x3F);
+    }
+    const int code = whole && ch >= 32 ? CharsetCode(ch) : -1;
+    out += code > 0 ? static_cast<char>(code) : '?';
+    i += whole ? len : 1;
+  }
+  return out;
 }
 
 // A parameter that is a DOS switch ("/C") rather than a host path.
@@ -158,6 +180,13 @@ void DosSetFileEncoding(const std::string& name) { Dos.Encoding = name; }
 const std::string& DosFileEncoding() { return Dos.Encoding; }
 
 void DosSetStartLine(int32_t line) { Dos.StartLine = line; }
+
+void DosSetExtraNames(const std::vector<std::string>& hostNames) {
+  Dos.ExtraNames.clear();
+  for (const std::string& name : hostNames) Dos.ExtraNames.push_back(EditorCodesOf(name));
+}
+
+std::vector<std::string> DosExtraNames() { return Dos.ExtraNames; }
 
 int32_t DosStartLine() { return Dos.StartLine; }
 

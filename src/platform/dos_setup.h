@@ -36,6 +36,9 @@ void DosRestart();
 // The line the user asked to start on (+N on the command line), for DosStartLine.
 void DosSetStartLine(int32_t line);
 
+// The command line's further file names (host names, UTF-8), for DosExtraNames.
+void DosSetExtraNames(const std::vector<std::string>& hostNames);
+
 // New texts take the own form (--dos), for DosNewFilesOwnForm.
 void DosSetNewFilesOwnForm(bool own);
 // The legacy encoding files are read and written in (--encoding NAME), for DosFileEncoding.

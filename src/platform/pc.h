@@ -136,6 +136,10 @@ void PcSetCodeChar(uint8_t code, char32_t ch);
 void PcResetCodeChars();
 const char32_t* PcScreenCharset();
 uint32_t PcScreenCharsetStamp();
+// The program's way to lend a code to a pasted character the table lacks (a UTF-8 text keeps
+// such characters): the code, or -1 to leave the character out. PcLendCode asks it.
+void PcSetCodeLender(int (*lend)(char32_t));
+int PcLendCode(char32_t ch);
 
 // ---------------------------------------------------------------------------------------------
 // Timer (BIOS interrupt 1Ah, function 00h): the timer ticks, 18.2 a second, counted from any
@@ -278,6 +282,9 @@ bool DosNewFilesOwnForm();
 const std::string& DosFileEncoding();
 // The line the user asked the text to start on (+N on the host's command line); 0 for none.
 int32_t DosStartLine();
+// The further file names of the command line, which are not opened (one file is edited at a
+// time): in the editor's codes as the screen shows them, '?' for a character it has none for.
+std::vector<std::string> DosExtraNames();
 
 // ---------------------------------------------------------------------------------------------
 // Heap: blocks of n bytes against the machine's capacity.

@@ -39,4 +39,12 @@ void PcResetCodeChars() {
 
 const char32_t* PcScreenCharset() { return Live().Chars; }
 
+namespace {
+int (*CodeLender)(char32_t) = nullptr;  // the program's: a code for a pasted character, or -1
+}  // namespace
+
+void PcSetCodeLender(int (*lend)(char32_t)) { CodeLender = lend; }
+
+int PcLendCode(char32_t ch) { return CodeLender != nullptr ? CodeLender(ch) : -1; }
+
 uint32_t PcScreenCharsetStamp() { return Live().Stamp; }

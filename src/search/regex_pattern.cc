@@ -44,7 +44,10 @@ std::string RangeRuns(int lo, int hi) {
     int end = c;
     while (end + 1 <= hi && (keepGraphics || !IsGraphics(end + 1))) ++end;
     runs += Hex(c);
-    if (end > c) runs += "-" + Hex(end);
+    if (end > c) {
+      runs += '-';
+      runs += Hex(end);
+    }
     c = end + 1;
   }
   return runs;

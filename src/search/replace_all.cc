@@ -66,9 +66,10 @@ LineOutcome ReplaceInLine(ScratchLine& scratch, int32_t col, bool backward, int6
       break;
     }
     if (out.Made++ == 0) out.FirstCol = c;
-    out.CursorCol = backward ? c : c + r;
-    // An empty match moves on by one position, so the replacing always ends.
-    col = backward ? c - 1 : c + r + (len == 0 ? 1 : 0);
+    // After an empty match a position further: the replacing moves on, so it always ends, and
+    // the cursor stands where a next search starts, as after the replace that asks.
+    out.CursorCol = backward ? c : c + r + (len == 0 ? 1 : 0);
+    col = backward ? c - 1 : out.CursorCol;
   }
   return out;
 }

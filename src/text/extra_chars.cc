@@ -17,6 +17,30 @@ const uint8_t kLendableCodes[] = {
 const int32_t kLendableCount = static_cast<int32_t>(sizeof kLendableCodes);
 
 namespace {
+
+constexpr char32_t kTableEnd = 0x500;
+
+// The codes of the characters below kTableEnd (-1: none), made once from the character set.
+struct LowCodesRec {
+  int16_t Code[kTableEnd];
+  LowCodesRec() {
+    for (char32_t ch = 0; ch < kTableEnd; ++ch) Code[ch] = -1;
+    for (int code = 255; code >= 0; --code) {
+      const char32_t ch = kCharsetUnicode[code];
+      if (ch < kTableEnd) Code[ch] = static_cast<int16_t>(code);
+    }
+    Code[U' '] = ' ';  // code 0 is drawn blank too, but a blank is 32
+  }
+};
+
+}  // namespace
+
+int SetCodeOf(char32_t ch) {
+  static const LowCodesRec low;
+  return ch < kTableEnd ? low.Code[ch] : CharsetCode(ch);
+}
+
+namespace {
 constexpr uint8_t kDel = 0x7F;
 bool IsControl(char32_t ch) { return ch < 0x20 || ch == kDel; }
 }  // namespace
@@ -93,7 +117,7 @@ char32_t Utf8CharOfCode(uint8_t code) {
 
 int Utf8CodeOfChar(char32_t ch) {
   if (ch < 0x80) return static_cast<int>(ch);  // ASCII, the control characters among it
-  int code = CharsetCode(ch);
+  int code = SetCodeOf(ch);
   // The character set's glyphs at the control codes are extra characters in a UTF-8 text.
   if (code >= 0 && !IsControl(static_cast<char32_t>(code)) && TextExtras.Char[code] == 0) return code;
   code = ExtraCodeOf(ch);

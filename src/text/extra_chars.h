@@ -46,6 +46,10 @@ int LendCode(char32_t ch, const std::bitset<256>& used);
 // else the first ones exactly and the substitute from the last free code for the rest.
 void LendCodes(const char32_t* chars, int32_t n, std::bitset<256> used);
 
+// The character set's code of `ch` (as CharsetCode), through a table for the characters below
+// U+0500 (ASCII, Latin-1, Cyrillic): a reading looks up every character.
+int SetCodeOf(char32_t ch);
+
 // The Unicode character a code of a UTF-8 text stands for: an extra character, a control
 // character (codes 0-31 and 127 are the control bytes themselves in a UTF-8 text), or the
 // character set's own.

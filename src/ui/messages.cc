@@ -26,6 +26,28 @@ void WaitForEscape() {
 
 }  // namespace
 
+void ShowMessageBox(int n, const std::string& detail) {
+  LastMessage = static_cast<uint8_t>(n);
+  Beep();
+  constexpr int32_t kTop = 10, kInner = kScreenCols - 4;
+  DrawBox(1, kTop, kScreenCols, 4);
+  WriteAttr = PromptAttr;
+  SetWritePos(3, kTop + 1);
+  std::string text = MessageText(n);
+  text.erase(0, text.find_first_not_of(' '));
+  PutString(text.substr(0, kInner));
+  std::string line = detail;
+  const size_t room = kInner - kPressEsc.size();
+  if (line.size() > room) line = line.substr(0, room - 3) + "...";
+  WriteAttr = DialogAttr;
+  SetWritePos(3, kTop + 2);
+  PutString(line);
+  WriteAttr = PromptAttr;
+  PutString(kPressEsc);
+  WaitForEscape();
+  RemoveBox(1, kTop, kScreenCols, 4);
+}
+
 void ReportError(uint8_t n) {
   EmptyKeyQueue();
   ShowMessage(n);

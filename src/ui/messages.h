@@ -14,6 +14,10 @@ void ReportError(uint8_t n);  // empties KeyQueue, then ShowMessage(n)
 bool ShowMessage(int n);      // shows message n until ESC; false (nothing shown) for 0
 // The same with a detail after the text (a name, a line number).
 bool ShowMessageWith(int n, const std::string& detail);
+// A message with a detail longer than row 1 holds (a list of names): in a box across rows
+// 10-13, the text on its first line, the detail on the second (its end cut with "..." where it
+// does not fit), until ESC.
+void ShowMessageBox(int n, const std::string& detail);
 std::string MessageText(int n);
 // A message that asks (Y/N), as a question box shows it: without the blank after the number, one
 // blank at its end.

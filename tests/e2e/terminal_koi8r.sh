@@ -1,6 +1,7 @@
 # A KOI8-R terminal (luit -encoding KOI8-R in a locale made by localedef): a UTF-8 text shows
-# its Cyrillic readably, a character KOI8-R lacks as "?", Cyrillic typed there arrives, and the
-# file saved is the same UTF-8 text with the word typed. In the C locale the same text shows
+# its Cyrillic readably, a character KOI8-R has beyond the editor's own set (©) as itself, one
+# it lacks (« » …) as "?", Cyrillic typed there arrives, and the file saved is the same UTF-8
+# text with the word typed. In the C locale the same text shows
 # in UTF-8 as always.
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
@@ -12,7 +13,7 @@ localedef -f KOI8-R -i ru_RU "$E2E_DIR/loc/ru_RU.KOI8-R" >/dev/null 2>&1
 [ -e "$E2E_DIR/loc/ru_RU.KOI8-R" ] || { echo "SKIP: localedef could not make ru_RU.KOI8-R"; exit 77; }
 e2e_shell
 
-printf 'Привет «мир»\n' > "$E2E_DIR/ru.txt"
+printf 'Привет «мир» ©…\n' > "$E2E_DIR/ru.txt"
 cp "$E2E_DIR/ru.txt" "$E2E_DIR/c.txt"
 
 e2e_shell_command "clear"
@@ -26,16 +27,16 @@ tmux -L "$E2E_SOCKET" send-keys -t e2e -l \
 tmux -L "$E2E_SOCKET" send-keys -t e2e Enter
 e2e_wait_for "1.05"
 e2e_keys Space
-e2e_wait_for "Привет ?мир?"
-e2e_expect_row 5 "Привет ?мир?"
+e2e_wait_for "Привет ?мир? ©?"
+e2e_expect_row 5 "Привет ?мир? ©?"
 e2e_type "Да "
-e2e_wait_for "Да Привет ?мир?"
+e2e_wait_for "Да Привет ?мир? ©?"
 e2e_keys C-k s
 e2e_wait_gone "Writing"
 e2e_keys C-k x
 code=$(e2e_wait_exit)
 [ "$code" = 0 ] || e2e_fail "ended with exit code $code"
-printf 'Да Привет «мир»\n' > "$E2E_DIR/want.txt"
+printf 'Да Привет «мир» ©…\n' > "$E2E_DIR/want.txt"
 cmp "$E2E_DIR/ru.txt" "$E2E_DIR/want.txt" ||
   e2e_fail "the saved text is not the one typed: $(od -c "$E2E_DIR/ru.txt" | head -3)"
 
@@ -45,7 +46,7 @@ tmux -L "$E2E_SOCKET" send-keys -t e2e -l "LC_ALL=C '$E2E_YORLA' c.txt; echo EXI
 tmux -L "$E2E_SOCKET" send-keys -t e2e Enter
 e2e_wait_for "1.05"
 e2e_keys Space
-e2e_wait_for "Привет «мир»"
+e2e_wait_for "Привет «мир» ©…"
 e2e_keys C-k x
 code=$(e2e_wait_exit)
 [ "$code" = 0 ] || e2e_fail "ended with exit code $code in the C locale"

@@ -251,6 +251,9 @@ TEST(DriverStreams, APageMadeForTheTopEdgeIsPlacedThere) {
   EXPECT_EQ(ink::MarksIn(edge.Pages[0], INT32_MIN, kInch),
             ink::GlyphBox('F', kLeftOffset + kPica, 255 * 7 * (kInch / 180) + 234 * (kInch / 180)))
       << "ESC J keeps the column";
+  // Moved up, it has the whole sheet: ink to the sheet's end (a driver that declares no bottom
+  // margin either) stays on it.
+  EXPECT_EQ(Render("\x1b@H" + kFeedDown + "\x1bJ\x41" "F\x0c", 24).Pages.size(), 1u);
   // Pages that fit where they are, or that end without a form feed (the editor's own text
   // running on to the next sheet), or that place themselves (ESC ( c), keep their places.
   const std::pair<std::string, size_t> kept[] = {

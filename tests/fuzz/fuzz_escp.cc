@@ -37,7 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const escp::Mark& m : p.Marks) {
       Check(m.X >= 0 && m.X < p.Width && m.Y >= 0 && m.Y < p.Height, "mark off its sheet");
       Check(m.W > 0 && m.H > 0, "mark without a size");
-      Check(m.Kind != escp::MarkKind::Dot || m.H % m.W == 0, "dots not a run of round ones");
     }
     for (const escp::Bitmap& b : p.Images) {
       Check(b.Step > 0 && b.Pitch > 0 && b.X >= 0 && b.Y >= 0 && b.Y < p.Height,

@@ -26,11 +26,19 @@ TEST(CommandLine, SplitsPlatformOptionsFromParameters) {
       {{"--", "--help", "-x"}, false, false, "", 0, {"--help"}, {"-x"}, false},
       {{"--printer="}, false, false, "", 0, {}, {}, true},
       {{"--colour", "a.txt"}, false, false, "", 0, {"a.txt"}, {}, true},
-      // +N before the file: the line to start on; elsewhere, or not a number, it is a name
+      // +N: the line to start on (the first one given); after "--" it is a name
       {{"+120", "a.txt"}, false, false, "", 120, {"a.txt"}, {}, false},
-      {{"a.txt", "+5"}, false, false, "", 0, {"a.txt"}, {"+5"}, false},
-      {{"+0", "a.txt"}, false, false, "", 0, {"+0"}, {"a.txt"}, false},
-      {{"+x"}, false, false, "", 0, {"+x"}, {}, false},
+      {{"a.txt", "+5"}, false, false, "", 5, {"a.txt"}, {}, false},
+      {{"+7", "a.txt", "+5"}, false, false, "", 7, {"a.txt"}, {}, false},
+      {{"--", "+5", "a.txt"}, false, false, "", 0, {"+5"}, {"a.txt"}, false},
+      // a word of "-" or "+" that is no option is refused, never opened as a new file
+      {{"+0", "a.txt"}, false, false, "", 0, {"a.txt"}, {}, true},
+      {{"+x"}, false, false, "", 0, {}, {}, true},
+      {{"+abc", "a.txt"}, false, false, "", 0, {"a.txt"}, {}, true},
+      {{"-x"}, false, false, "", 0, {}, {}, true},
+      {{"a.txt", "-w"}, false, false, "", 0, {"a.txt"}, {}, true},
+      {{"-", "a.txt"}, false, false, "", 0, {"-"}, {"a.txt"}, true},
+      {{"--", "-x", "+abc"}, false, false, "", 0, {"-x"}, {"+abc"}, false},
       // one file and one display switch; further names are named, not taken
       {{"a.txt", "b.txt", "/e", "c.txt", "/C"}, false, false, "", 0, {"a.txt", "/e"},
        {"b.txt", "c.txt", "/C"}, false},
@@ -53,6 +61,15 @@ TEST(CommandLine, SplitsPlatformOptionsFromParameters) {
   EXPECT_TRUE(cl.Version);
   EXPECT_EQ(cl.Params, Args{"x.txt"});
   EXPECT_EQ(std::string(kVersionText), "Yorla 1.05");
+}
+
+// The message names the refused word on one line.
+TEST(CommandLine, ARefusedWordIsNamed) {
+  for (const char* word : {"-x", "+abc", "-", "--colour", "+0"}) {
+    CommandLine cl = SplitCommandLine(Args{word});
+    EXPECT_NE(cl.Error.find(word), std::string::npos) << word << ": " << cl.Error;
+    EXPECT_EQ(cl.Error.find('\n'), std::string::npos) << word;
+  }
 }
 
 TEST(CommandLine, PaperOfTheConvertedJobs) {

@@ -305,6 +305,18 @@ TEST(TerminalDecoder, BracketedPasteIsTextNotTyping) {
   }
 }
 
+// A pasted character the table lacks gets the code the program lends it ("…" here), and is
+// left out where it lends none ("☃").
+TEST(TerminalDecoder, APastedCharacterTheTableLacksTakesALentCode) {
+  KeyDecoder d;
+  d.Charset = TestCharset();
+  d.Lend = [](char32_t ch) { return ch == U'…' ? 0xC4 : -1; };
+  std::vector<PcKey> keys;
+  DecodeKeys(d, "\x1b[200~a\xe2\x80\xa6" "b\xe2\x98\x83" "c\x1b[201~", keys);
+  DecodeTimeout(d, keys);
+  EXPECT_EQ(Flow(keys), "a\xc4" "bc");
+}
+
 TEST(TerminalDecoder, APasteThatStallsIsHandedOverAndGoesOn) {
   KeyDecoder d;
   d.Charset = TestCharset();

@@ -503,6 +503,14 @@ TEST_F(LongText, CtrlUStopsAReplaceWithoutQuery) {
   EXPECT_EQ(TextLines().back(), "and a needle at the end");
 }
 
+TEST_F(LongText, CtrlUStopsARegexFindWithMessage37Only) {
+  Keys("^Qf");
+  Keys("ne+dle\rr\r^U");
+  EXPECT_EQ(EndMessage(), 37);
+  EXPECT_TRUE(SearchFailed);
+  EXPECT_EQ(LineNo(), 1);
+}
+
 TEST_F(LongText, CtrlUStopsARegexReplaceWithoutQuery) {
   Keys("^Qa");
   Keys("ne+dle\rpin\rrgn\r^U");
@@ -641,6 +649,72 @@ TEST_F(RegexSearch, ExtraCharactersOfAUtf8TextAreWhatTheyStandFor) {
   Keys("^Ks");
   EXPECT_EQ(dir_.Read("text.txt"), "café CAFÉ cafe\n");
 }
+
+// The replace without questions makes, in its one pass, what the replace that asks makes when
+// every answer is Y: the same text, the cursor in the same place.
+struct SameAsAskedCase {
+  const char* Name;
+  std::vector<std::string> Lines;
+  std::string Find;
+  std::string With;
+  std::string Options;  // without N
+};
+
+void PrintTo(const SameAsAskedCase& c, std::ostream* os) { *os << c.Name; }
+
+class OnePass : public RegexSearch, public ::testing::WithParamInterface<SameAsAskedCase> {
+ protected:
+  struct Outcome {
+    std::vector<std::string> Lines;
+    int Line, Col, Message;
+  };
+  Outcome Run(const std::string& options, bool answerAll) {
+    const SameAsAskedCase& c = GetParam();
+    if (pc_ != nullptr) pc_->Finish();
+    Open(c.Lines);
+    MoveTo(2, 3);
+    Keys("^Qa");
+    Field(c.Find);
+    Field(c.With);
+    Field(options);
+    for (int i = 0; answerAll && i < 200 && Shows("Replace (Y/N)"); ++i) Keys("y");
+    const int message = EndMessage();
+    return {TextLines(), LineNo(), Col(), message};
+  }
+};
+
+TEST_P(OnePass, MakesWhatEveryYMakes) {
+  const Outcome asked = Run(GetParam().Options, true);
+  const Outcome onePass = Run(GetParam().Options + "n", false);
+  EXPECT_EQ(onePass.Lines, asked.Lines);
+  EXPECT_EQ(onePass.Line, asked.Line);
+  EXPECT_EQ(onePass.Col, asked.Col);
+  EXPECT_EQ(onePass.Message, asked.Message);
+}
+
+const std::vector<std::string> kMixed = {"cat cat", "a catcat cat.", "", "xcat cat_", "cat"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OnePass,
+    ::testing::Values(
+        SameAsAskedCase{"Longer", kMixed, "cat", "tiger", "g"},
+        SameAsAskedCase{"Shorter", kMixed, "cat", "x", "g"},
+        SameAsAskedCase{"Deleted", kMixed, "cat", "", "g"},
+        SameAsAskedCase{"FromTheCursor", kMixed, "cat", "dog", ""},
+        SameAsAskedCase{"ACount", kMixed, "cat", "dog", "3"},
+        SameAsAskedCase{"Backward", kMixed, "cat", "tiger", "gb"},
+        SameAsAskedCase{"BackwardOverlapping", {"aaaa", "aaa"}, "aa", "a", "gb"},
+        SameAsAskedCase{"WholeWordsIgnoringCase", {"Cat CAT cats", "cAt"}, "cat", "dog", "gwu"},
+        SameAsAskedCase{"RegexGroups", kMixed, "(c)(a)t", "\\2\\1", "gr"},
+        SameAsAskedCase{"RegexEmptyMatches", kMixed, "x*", "-", "gr"},
+        SameAsAskedCase{"RegexBackward", kMixed, "c\\w+", "<\\0>", "gbr"},
+        SameAsAskedCase{"RegexLineStarts", kMixed, "^", "> ", "gr"},
+        SameAsAskedCase{"RegexWholeWords", kMixed, "ca.", "C", "gwr"},
+        SameAsAskedCase{"PastTheLineLimit", {"x", std::string(kMaxLineChars - 5, 'a')}, "a", "bb",
+                        "g"}),
+    [](const ::testing::TestParamInfo<SameAsAskedCase>& info) {
+      return std::string(info.param.Name);
+    });
 
 // A pattern that does not compile says why and where, and nothing moves (not even with G).
 TEST_F(RegexSearch, ABadPatternSaysWhereAndChangesNothing) {

@@ -137,7 +137,9 @@ TEST_P(RegexMatcher, FindsWhatThePatternShows) {
                           ? RegexPrevInLine(Line(1), c.StartCol, len)
                           : RegexNextInLine(Line(1), c.StartCol, len);
   EXPECT_EQ(col, c.WantCol);
-  if (c.WantCol != 0) EXPECT_EQ(len, c.WantLen);
+  if (c.WantCol != 0) {
+    EXPECT_EQ(len, c.WantLen);
+  }
   WholeWords = false;
 }
 

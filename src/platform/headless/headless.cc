@@ -318,6 +318,7 @@ void Headless::SetUpMachine() {
   CommandLine options = SplitCommandLine(c.Args);
   std::string start = StartDirOf(c);
   DosSetStartLine(options.StartLine);
+  DosSetExtraNames(options.Ignored);
   DosSetNewFilesOwnForm(options.NewFilesOwn);
   DosSetFileEncoding(options.Encoding);
   // As on the terminal: --printer=PATH, else the configured path, else lpt1.prn in StartDir.

@@ -656,6 +656,7 @@ void AddPasted(KeyDecoder& d, char32_t c) {
     d.Pasted += static_cast<char>(c);
   } else if (c >= 128) {
     int code = CharsetCodeFor(d.Charset, c);
+    if (code < 0 && d.Lend != nullptr) code = d.Lend(c);
     if (code >= 0) d.Pasted += static_cast<char>(code);
   }
 }

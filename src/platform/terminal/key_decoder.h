@@ -45,6 +45,8 @@ struct KeyDecoder {
   uint8_t Locks = 0;                   // Scroll Lock and Caps Lock bits of the shift flags
   const char32_t* Charset = nullptr;   // byte code -> Unicode, for text beyond ASCII
   const TerminalEncoding* Encoding = nullptr;  // the terminal's own set; nullptr: UTF-8
+  // A code for a pasted character Charset lacks (the text lends it one), or -1; nullptr: none.
+  int (*Lend)(char32_t) = nullptr;
   bool KittyAnswered = false;          // the terminal answered the kitty keyboard query
   bool AttributesAnswered = false;     // the terminal answered the device attributes query
   bool InPaste = false;                // between the paste markers

@@ -60,7 +60,8 @@ RoomBeforeMain roomBeforeMain __attribute__((init_priority(101)));
 int main(int argc, char** argv) {
   CommandLine cl = SplitCommandLine(argc, argv);
   if (!cl.Error.empty()) {
-    std::fprintf(stderr, "yorla: %s\nTry 'yorla --help'.\n", cl.Error.c_str());
+    // One line, as a shell user reads it under the command.
+    std::fprintf(stderr, "yorla: %s; see yorla --help\n", cl.Error.c_str());
     return kUsageError;
   }
   if (cl.Help) {
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (cl.Conversion != CommandLine::Convert::None) return ConvertFile(cl);
+  // Said here for a run without a terminal too; the editor says it on the screen at start.
   if (!cl.Ignored.empty()) {
     std::string names;
     for (const std::string& name : cl.Ignored) names += " " + name;
@@ -93,6 +95,7 @@ int main(int argc, char** argv) {
     PcReset(PcVgaMachine());
     DosConfigure(startDir, programDir, programFile, cl.Params);
     DosSetStartLine(cl.StartLine);
+    DosSetExtraNames(cl.Ignored);  // the editor says at start that they are not opened
     DosSetNewFilesOwnForm(cl.NewFilesOwn);
     DosSetFileEncoding(cl.Encoding);
     PcSetPrinterPath(PrinterTarget(cl.PrinterPath, startDir), startDir);

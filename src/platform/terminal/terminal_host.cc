@@ -68,6 +68,7 @@ bool TerminalHost::Open(std::string& error) {
   // Through the live table: a code a text lends to a character of its own shows as that
   // character, and the character typed or pasted arrives as that code.
   decoder_.Charset = PcScreenCharset();
+  decoder_.Lend = PcLendCode;
   decoder_.EscWaitMs = EscWaitFrom(std::getenv("YORLA_ESCDELAY"));
   writer_.Charset = PcScreenCharset();
   charsetStamp_ = PcScreenCharsetStamp();
