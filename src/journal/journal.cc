@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,6 +83,7 @@ bool Recording() { return Journal.Kept && !Journal.Refused; }
 
 }  // namespace
 
+
 void JournalBeginText() {
   JournalStoreRemove();
   Journal = JournalRec{};
@@ -114,7 +116,9 @@ void JournalEndText() {
 
 void JournalDiscard() { JournalEndText(); }
 
-void JournalNoteRegion(LineRec* above, LineRec* below, int32_t removed, LineRec* any) {
+namespace {
+
+void NoteRegion(LineRec* above, LineRec* below, int32_t removed, LineRec* any) {
   if (!Recording() || Journal.Whole) return;
   if (any == nullptr) {
     Journal.Whole = true;
@@ -137,7 +141,7 @@ void JournalNoteRegion(LineRec* above, LineRec* below, int32_t removed, LineRec*
   Journal.Step.push_back(std::move(r));
 }
 
-void JournalEndStep() {
+void EndStep() {
   // The regions of a step never share lines: in the order of their places in the text after
   // it, each record finds the lines before it as the text has them.
   std::stable_sort(Journal.Step.begin(), Journal.Step.end(),
@@ -163,11 +167,7 @@ void JournalEndStep() {
   Journal.Pending += b.Bytes;
 }
 
-void JournalLost() {
-  if (Recording()) Journal.Whole = true;
-}
-
-void JournalIdle() {
+void Idle() {
   if (!Recording()) return;
   if (Journal.Whole) TakeWholeText();
   if (Journal.Pending.empty()) return;
@@ -182,3 +182,42 @@ void JournalIdle() {
   JournalStoreAppend(Journal.Pending);
   Journal.Pending.clear();
 }
+
+// Memory the journal cannot have ends it for the text (the text itself and its commands never
+// pay for the journal); the file made so far stays as it stands.
+void GiveUp() {
+  Journal.Refused = true;
+  Journal.Step = {};
+  Journal.Pending = std::string();
+}
+
+}  // namespace
+
+void JournalNoteRegion(LineRec* above, LineRec* below, int32_t removed, LineRec* any) {
+  try {
+    NoteRegion(above, below, removed, any);
+  } catch (const std::bad_alloc&) {
+    GiveUp();
+  }
+}
+
+void JournalEndStep() {
+  try {
+    EndStep();
+  } catch (const std::bad_alloc&) {
+    GiveUp();
+  }
+}
+
+void JournalIdle() {
+  try {
+    Idle();
+  } catch (const std::bad_alloc&) {
+    GiveUp();
+  }
+}
+
+void JournalLost() {
+  if (Recording()) Journal.Whole = true;
+}
+

@@ -2,6 +2,7 @@
 #include "platform/journal_store.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +11,6 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
 
 #include "platform/dos_paths.h"
 
@@ -28,7 +28,8 @@ struct JournalStoreRec {
   std::mutex Lock;
   std::condition_variable Wake;  // bytes arrived, or the journal closes
   std::condition_variable Idle;  // everything handed over is written and synced
-  std::thread Writer;
+  pthread_t Writer{};
+  bool Running = false;  // Writer runs
   int Fd = -1;
   off_t Size = 0;  // bytes of whole records written (the thread's own)
   std::string Path;
@@ -39,13 +40,13 @@ struct JournalStoreRec {
   int64_t Syncs = 0;
   // At the program's end the thread writes what waits and stops (its state must outlive it).
   ~JournalStoreRec() {
-    if (!Writer.joinable()) return;
+    if (!Running) return;
     {
       std::lock_guard lock(Lock);
       Stop = true;
     }
     Wake.notify_all();
-    Writer.join();
+    pthread_join(Writer, nullptr);
   }
 };
 
@@ -163,13 +164,31 @@ void WriterLoop() {
   Store.Idle.notify_all();
 }
 
+void* WriterThread(void*) {
+  WriterLoop();
+  return nullptr;
+}
+
+// The thread needs little: a small stack keeps it within a tight memory limit.
+constexpr size_t kWriterStack = 256 * 1024;
+
+bool StartWriter() {
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) != 0) return false;
+  pthread_attr_setstacksize(&attr, kWriterStack);
+  Store.Running = pthread_create(&Store.Writer, &attr, WriterThread, nullptr) == 0;
+  pthread_attr_destroy(&attr);
+  return Store.Running;
+}
+
 void StopWriter() {
   {
     std::lock_guard lock(Store.Lock);
     Store.Stop = true;
   }
   Store.Wake.notify_all();
-  if (Store.Writer.joinable()) Store.Writer.join();
+  if (Store.Running) pthread_join(Store.Writer, nullptr);
+  Store.Running = false;
   Store.Stop = false;
   Store.Waiting.clear();
 }
@@ -198,7 +217,15 @@ bool JournalStoreOpen(const std::string& dosPath, const std::string& header) {
   Store.Path = path;
   Store.NewName = true;
   Store.Waiting = header;  // written by the thread, with the first records
-  Store.Writer = std::thread(WriterLoop);
+  if (!StartWriter()) {  // no thread to be had (a memory limit): no journal
+    close(fd);
+    unlink(path.c_str());
+    Store.Fd = -1;
+    Store.Path.clear();
+    Store.Waiting.clear();
+    Store.NewName = false;
+    return false;
+  }
   return true;
 }
 
