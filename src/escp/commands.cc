@@ -728,6 +728,7 @@ int GuessPins(const uint8_t* data, size_t size) {
     if (data[i] != 0x1B) continue;
     uint8_t c = data[i + 1];
     if (c == '+') return 24;
+    if (c == '(' && i + 2 < size && data[i + 2] == 'G') return 24;  // ESC/P2's graphics mode
     if (c == '*' && i + 2 < size && data[i + 2] >= 32) return 24;
     // ESC & 0 n m a0 a1 a2: a 9-pin attribute byte has its top bit set or a column range, a
     // 24-pin character's three spacing bytes sum to at most 42 with a width of at most 37.

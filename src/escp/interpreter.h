@@ -22,8 +22,9 @@ inline Document Interpret(const std::string& bytes, const Options& options) {
 Document Interpret(const uint8_t* data, size_t size, const Options& options, const PageSink& sink);
 
 // The print head a stream was most likely made for: 24 when it holds a command only a 24-pin
-// printer has (ESC * with a 24- or 48-dot mode, ESC +) or a download in the 24-pin form (ESC &
-// whose first character's left space, width and right space fit a 24-pin cell), else 9.
+// or ESC/P2 printer has (ESC * with a 24- or 48-dot mode, ESC +, ESC ( G) or a download in the
+// 24-pin form (ESC & whose first character's left space, width and right space fit a 24-pin
+// cell), else 9.
 int GuessPins(const uint8_t* data, size_t size);
 
 }  // namespace escp

@@ -17,6 +17,7 @@
 #include "ui/menus.h"
 #include "ui/messages.h"
 #include "ui/progress.h"
+#include "ui/row_note.h"
 #include "undo/undo.h"
 
 namespace {
@@ -83,6 +84,14 @@ int SaveRefusal(const std::string& name) {
   return 0;
 }
 
+// After a save: the header without the changed mark, and the note of what was written over it.
+void SaidSaved() {
+  int64_t lines = 0;
+  for (const LineRec* l = FirstLineOfText(); l != nullptr; l = l->Next) ++lines;
+  ShowFileHeader();
+  ShowRowNote(SavedNote(lines));
+}
+
 }  // namespace
 
 void OpenFile(bool ask) {
@@ -134,8 +143,8 @@ void OpenFile(bool ask) {
       ShowMessage(rc);
     }
   }
-  ShowFileHeader();
   TextChanged = false;
+  ShowFileHeader();
   UndoClear();  // a text opened has no history
   JournalBeginText();
   RemoveBox(1, 9, 80, 4);
@@ -264,6 +273,7 @@ bool SaveFile() {
     JournalBeginText();  // the file holds the text: what the journal held is safe
   }
   RemoveBox(15, 10, 34, 3);
+  if (written) SaidSaved();
   return written;
 }
 
@@ -317,6 +327,7 @@ bool WriteNamedFile(bool blockMode) {
   }
   EndProgress();
   RemoveBox(1, 10, 80, 4);
+  if (result && !blockMode) SaidSaved();
   return result;
 }
 

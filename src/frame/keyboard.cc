@@ -198,11 +198,13 @@ bool TakeWaitingKey(bool waiting) {
   }
   BiosKey key = BiosReadKey();
   uint8_t k = key.Char;
+  bool pair = false;  // k is the scan code of an extended key left as a pair: no character
   if (key.Char == 0) {
     const ExtendedKeyRow* row = FindExtendedKey(key.Scan);
     if (row == nullptr) {
       QueueCode(0);
       k = key.Scan;
+      pair = true;
     } else if (row->Second != 0) {
       QueueCode(row->First);
       k = row->Second;
@@ -210,7 +212,7 @@ bool TakeWaitingKey(bool waiting) {
       k = row->First;
     }
   }
-  if (RussianMode()) k = TranslateLayout(k, key.Scan);
+  if (RussianMode() && !pair) k = TranslateLayout(k, key.Scan);
   if (k != kPasteCode) QueueCode(k);
   return !KeyQueueEmpty();
 }

@@ -28,6 +28,7 @@
 #include "screen/window_draw.h"
 #include "search/search.h"
 #include "settings/options.h"
+#include "settings/own_settings.h"
 #include "settings/settings_block.h"
 #include "spell/spelling.h"
 #include "text/line.h"
@@ -36,6 +37,7 @@
 #include "ui/dialogs.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
+#include "ui/row_note.h"
 #include "undo/undo.h"
 
 bool QuitFlag = false;
@@ -125,6 +127,7 @@ void InitGlobals() {
   VideoSegment = 0xB800;
   DisplayMode = 0;  // the text path until LoadScreenFont has found the adapter
   InitDialogGlobals();
+  InitRowNote();
   InitPrinting();  // before the first refresh, whose keyboard polls run print steps
   NormalAttr = 0x07;
   BlockAttr = 0x70;
@@ -156,12 +159,14 @@ void Startup() {
   SetCursorPos(1, 5);
   DrawStatusBox();
   LayOutMenuBar();  // keys typed while the file was read stay queued, to run in order
+  TakeOwnSettings();
   ApplySavedSettings();
   // The line the command line asked for (+N): the go-to-line command, as after ^O N.
   if (DosStartLine() > 0) GotoLine(DosStartLine());
 }
 
 void ExecuteOne() {
+  ClearRowNote();  // a note stays until the next key
   AbortFlag = false;
   BeginCommand();
   uint8_t k = TakeCode();
@@ -173,6 +178,8 @@ void ExecuteOne() {
     const uint8_t k2 = KeyQueueEmpty() ? 0 : TakeCode();
     if (k2 == kF10Scan || k2 == kEscCode) {
       RunMenu();
+    } else if (const int32_t title = MenuTitleOfAltKey(k2)) {
+      RunMenu(title);  // Alt with a title's letter: its drop-down
     } else if (k2 == kMouseCode) {
       RunMouseEvent(TakenMouse());
       mouse = true;
@@ -197,6 +204,7 @@ void ExecuteOne() {
   }
   if (!mouse) EndMouseDrag();  // a key between press and release ends the drag there
   EndCommand();
+  KeepChangedMark();
   PollKeyboard();
   if (KeyQueueEmpty()) ShowStatus(CurrentWindow);
 }

@@ -2,6 +2,8 @@
 // looked for from the start of its data on, so that only the two regions change.
 #include "settings/save_settings.h"
 
+#include "platform/user_settings.h"
+#include "settings/own_settings.h"
 #include "settings/settings_block.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
@@ -96,6 +98,11 @@ int64_t FindMarker(DosHandle file, int64_t start, const uint8_t* marker) {
 
 void SaveSettings() {
   std::string path = FindSupportFile(kProgramFileName);
+  // The program file of a shared copy is not one user's to change: the user's own file instead.
+  if (!HostUserOwnsProgramFile()) {
+    SaveOwnSettings();
+    return;
+  }
   DosHandle file = kNoHandle;
   if (DosOpen(path, kOpenReadWrite, file) != 0) {
     ShowMessage(kMsgCannotOpen);

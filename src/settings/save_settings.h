@@ -11,7 +11,8 @@
 constexpr int64_t kSettingsSearchStart = 0;
 
 // The command of the Options item "Save settings": writes both regions of the settings block
-// over the places behind their markers in the program file. Reports its own errors; the
+// over the places behind their markers in the program file, when the running user owns it;
+// else the user's own settings file (settings/own_settings.h). Reports its own errors; the
 // settings in memory stay as they are.
 void SaveSettings();
 // The menu item: asks "Save settings (Y/N)?" first (a stray ESC, O, S must not rewrite the

@@ -9,10 +9,12 @@
 #include "screen/output.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
+#include "ui/row_note.h"
 
 namespace {
 
 constexpr size_t kHeaderWidth = 50;  // the header covers columns 1-50 of row 1
+const std::string kChangedMark = "*";  // after the name while the text has unsaved changes
 constexpr int32_t kHintCol = 58, kHintRow = 3;
 
 void WriteHint(const std::string& hint) {
@@ -31,8 +33,14 @@ void ShowFileHeader() {
   const std::string form = NoFile || FileForm != TextForm::Utf8 ? ""
                            : DosFileEncoding().empty() ? " UTF-8"
                                                        : " " + DosFileEncoding();
-  std::string text = lead + (NoFile ? "<None>" : ShortenedPath(CurrentFileName, kHeaderWidth - lead.size() - form.size()));
+  const bool marked = TextChanged;
+  const std::string mark = marked ? kChangedMark : "";
+  std::string text = lead + (NoFile ? "<None>"
+                                    : ShortenedPath(CurrentFileName, kHeaderWidth - lead.size() -
+                                                                         form.size() - mark.size()));
+  text += mark;
   text += form;
+  NoteHeaderMark(marked);
   text.resize(kHeaderWidth, ' ');
   WriteAttr = DialogAttr;
   SetWritePos(1, 1);

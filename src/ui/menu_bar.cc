@@ -6,6 +6,7 @@
 #include "frame/keyboard.h"
 #include "frame/main_loop.h"
 #include "platform/pc.h"
+#include "platform/scan_codes.h"
 #include "screen/output.h"
 #include "settings/settings_block.h"
 #include "ui/dialogs.h"
@@ -241,6 +242,13 @@ void RedrawCurrentItem() {
   if (MenuItemCount == 0 || CurrentItem < 1 || CurrentItem > MenuItemCount) return;
   MenuItems[CurrentItem].Text = ItemSourceText(*MenuItems[CurrentItem].Row);
   DrawMenuItem(CurrentItem, true);
+}
+
+int32_t MenuTitleOfAltKey(uint8_t scan) {
+  for (int32_t k = 1; k <= MenuTitleCount; ++k) {
+    if (scan != 0 && UsKeyFor(MenuBar[k].Letter).Scan == scan) return k;
+  }
+  return 0;
 }
 
 int32_t MenuTitleAt(int32_t col, int32_t row) {

@@ -48,6 +48,9 @@ void InitMenuGlobals();  // start values (called by InitGlobals)
 // In the menu a click on a title opens its drop-down, a click on an item runs it as Enter does,
 // a click anywhere else closes the menu.
 void RunMenu(int32_t openTitle = 0);
+// The title whose selection letter is on the key of this scan code (Alt with that key: Alt-F
+// the File menu), in either layout, as the keys carry the same scan code; 0 for none.
+int32_t MenuTitleOfAltKey(uint8_t scan);
 // The title of the menu bar at screen cell (col, row), 1-based; 0 for none.
 int32_t MenuTitleAt(int32_t col, int32_t row);
 // The active bar with its frame, and the menu state reset to the title used last.

@@ -365,6 +365,8 @@ TEST(EscpInterpreter, GuessesThePrintHeadOfAStream) {
       {"\x1b*"s + S({40, 1, 0, 0xff, 0, 0}), 24},
       {"\x1b*"s + S({1, 1, 0, 0xff}), 9},
       {"\x1b+\x3c", 24},
+      {"\x1b(G\x01\x00\x01\x1b.\x00\x0a\x0a\x01\x08\x00\xff"s, 24},  // ESC/P2's graphics mode
+      {"\x1b(U\x01\x00\x0a"s, 9},
       {"\x1b&"s + S({0, 0x80, 0x80, 0x8B}) + std::string(11, '\x7f'), 9},   // the editor's 9 pins
       {"\x1b&"s + S({0, 0x80, 0x80, 4, 30, 8}) + std::string(90, '\x7f'), 24},  // and 24
       {"\x1b", 9},

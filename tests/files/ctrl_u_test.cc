@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                    pc.Ctrl('K');
                    pc.Type("s");
                  },
-                 1, "LETTER.TXT"}));
+                 1, "Saved: "}));  // the save's note: the save was made whole
 
 // Work that had run to its end when Ctrl-U came says what it found, not that it was stopped.
 struct EndedCase {

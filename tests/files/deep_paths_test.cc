@@ -99,11 +99,17 @@ TEST_F(DeepDir, TheStartFileOpensSavesAndKeepsItsCopiesThere) {
       EXPECT_EQ(LastMessage, 0) << "a message where none belongs";
       EXPECT_EQ(opened, (Text{{"old"}}));
       EXPECT_EQ(CurrentFileName, DeepDos + "\\A.TXT");
-      // The header: at most its 50 cells, the file's own name at the end of the path.
+      // The header: at most its 50 cells, the file's own name at the end of the path, then the
+      // changed mark the main loop draws; after a save the note stands over it until the next key.
       std::string header = Pc->RowText(1).substr(0, 50);
       header.erase(header.find_last_not_of(' ') + 1);
-      EXPECT_EQ(header.substr(header.size() - 6), "\\A.TXT") << header;
-      EXPECT_EQ(header.rfind("File: C:\\", 0), 0u) << header;
+      if (end == RunEnd::Save) {
+        EXPECT_EQ(header, " Saved: 1 line");
+      } else {
+        if (header.back() == '*') header.pop_back();  // drawn by the main loop, not run here
+        EXPECT_EQ(header.substr(header.size() - 6), "\\A.TXT") << header;
+        EXPECT_EQ(header.rfind("File: C:\\", 0), 0u) << header;
+      }
       if (end == RunEnd::Save) {
         EXPECT_EQ(ReadHostFile(Deep + "/a.txt"), "edited\x1a\x1a");
         EXPECT_EQ(ReadHostFile(Deep + "/a.bak"), kOldText);

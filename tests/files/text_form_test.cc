@@ -8,6 +8,7 @@
 #include "platform/dos_setup.h"
 #include "text/extra_chars.h"
 #include "ui/messages.h"
+#include "ui/row_note.h"
 
 #include <cstring>
 #include <string_view>
@@ -324,6 +325,7 @@ TEST_P(EncodedFiles, AreReadAndWrittenInTheirEncoding) {
     if (c.TypeYo) InsertAtStart(static_cast<uint8_t>(CharsetCode(U'Ё')));
     TextChanged = true;
     saved = SaveFile();
+    ClearRowNote();  // as the next key does: the header shows again
   });
   EXPECT_EQ(Pc->Finish(), 0) << c.What;
   EXPECT_TRUE(saved) << c.What;

@@ -121,6 +121,10 @@ const std::vector<Case>& Cases() {
       // ESC with a letter or digit behind it: Alt with that key, as a PC gives it.
       {"ESC then a letter is Alt", "\x1bx", {{0, 0x2D, A}}},
       {"ESC then a capital is Alt and Shift", "\x1bX", {{0, 0x2D, A | S}}},
+      // A Russian system layout: ESC with the Cyrillic letter of a key is Alt with that key.
+      {"ESC then a Cyrillic letter is Alt", "\x1b\xd0\xb0", {{0, 0x21, A}}},  // а: F's key
+      {"ESC then a Cyrillic capital is Alt and Shift", "\x1b\xd0\x98", {{0, 0x30, A | S}}},  // И
+      {"ESC then ж (no letter key) is Esc and ж", "\x1b\xd0\xb6", {{27, kScanEsc, 0}, {168, 0, 0}}},
       {"ESC then digits and - = are the Alt row", "\x1b" "1\x1b" "0\x1b-\x1b=",
        {{0, 0x78, A}, {0, 0x81, A}, {0, 0x82, A}, {0, 0x83, A}}},
       {"ESC then punctuation or Enter: Esc and the key", "\x1b.\x1b\r",

@@ -247,7 +247,7 @@ TEST_F(ProgramCopy, AProgramFileWithoutTheMarkerIsLeftAlone) {
   EXPECT_EQ(Program(), cut);
 }
 
-// Save settings on the read-only copy: message 206, and nothing written.
+// Save settings on the user's own read-only copy: message 206, and nothing written.
 bool ReadOnlyProgramRefused(const HeadlessConfig& config, const std::string& original) {
   Headless pc(config);
   pc.Start([] {
@@ -270,7 +270,8 @@ TEST_F(ProgramCopy, AReadOnlyProgramFileGives206) {
     EXPECT_TRUE(ReadOnlyProgramRefused(Config(), original_));
     return;
   }
-  // Permission bits do not stop root: the check runs in a child that has become nobody.
+  // Permission bits do not stop root: the check runs in a child that has become nobody, who
+  // owns the read-only copy (a user who does not own it saves into a file of one's own).
   for (const std::string& d : {prog_.Path(), start_.Path()}) {
     fs::permissions(d, fs::perms::all);
     for (auto& e : fs::directory_iterator(d)) {
@@ -278,6 +279,7 @@ TEST_F(ProgramCopy, AReadOnlyProgramFileGives206) {
                                     fs::perms::others_read, fs::perm_options::add);
     }
   }
+  ASSERT_EQ(chown((prog_ / "yorla.exe").c_str(), 65534, 65534), 0);
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {

@@ -403,3 +403,43 @@ TEST(DropDown, PrintSavesAChangedTextFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// Alt with a title's selection letter opens that title's drop-down, as ESC and the letter do,
+// in the English layout and in the Russian one (F12), where the key of F types "а".
+TEST_F(Menus, AltWithATitlesLetterOpensItsDropDown) {
+  const struct {
+    char Letter;
+    uint8_t Scan;  // of the letter's key: Alt with it gives character 0 and this code
+  } titles[] = {{'f', 0x21}, {'b', 0x30}, {'s', 0x1F}, {'o', 0x18}, {'l', 0x26}, {'g', 0x22}};
+  for (bool russian : {false, true}) {
+    pc->SetFlags(russian ? kFlagScrollLock : 0);
+    Key(kScanF1);  // a key that does nothing: the layout's name shows
+    for (const auto& t : titles) {
+      SCOPED_TRACE(std::string(1, t.Letter) + (russian ? " russian" : " english"));
+      pc->Esc();
+      pc->Type(std::string(1, t.Letter));
+      pc->Settle();
+      const std::string viaMenu = Screen();
+      Esc();
+      Esc();
+      const std::string before = Screen();
+      pc->Key(0, t.Scan);
+      pc->Settle();
+      EXPECT_EQ(Screen(), viaMenu) << ScreenDump(*pc);
+      Esc();
+      Esc();
+      EXPECT_EQ(Screen(), before) << "the menu left something behind";
+    }
+  }
+  // Alt with a letter no title has does nothing.
+  pc->SetFlags(0);
+  Key(kScanF1);
+  const std::string before = Screen();
+  pc->Key(0, 0x2D);  // Alt-X
+  pc->Settle();
+  EXPECT_EQ(Screen(), before);
+}
+
+}  // namespace

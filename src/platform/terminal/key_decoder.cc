@@ -272,6 +272,18 @@ Scan ReadSequence(std::string_view buf, size_t pos, Sequence& seq, size_t& lengt
   return Scan::Complete;
 }
 
+// The Latin letter on the key that types Cyrillic letter c in the Russian (ЙЦУКЕН) layout of
+// a system keyboard: 'f' for а, 'F' for А; 0 for any other character.
+char32_t LatinOfRussianKey(char32_t c) {
+  static constexpr char32_t kRussian[] = U"йцукенгшщзфывапролдячсмить";
+  static constexpr char kLatin[] = "qwertyuiopasdfghjklzxcvbnm";
+  for (size_t k = 0; kRussian[k] != 0; ++k) {
+    if (c == kRussian[k]) return static_cast<char32_t>(kLatin[k]);
+    if (c == kRussian[k] - 0x20) return static_cast<char32_t>(kLatin[k] - 0x20);  // А-Я
+  }
+  return 0;
+}
+
 // Alt with the key that types ASCII character c, as a PC gives it: character 0 and the Alt scan
 // code (letters keep their scan code, the digit row and - = move to 78h-83h). False for a key
 // the BIOS gives no Alt code for.
@@ -729,6 +741,18 @@ size_t DecodeFrom(KeyDecoder& d, std::string_view buf, std::vector<PcKey>& keys)
         Push(keys, 27, kScanEsc, d.Locks);  // ESC ESC: two Esc keys (the second decoded next)
         i += 1;
         continue;
+      }
+      // ESC with a Cyrillic letter behind it (a Russian keyboard layout of the system): Alt with
+      // the key that types the letter, as ESC with a Latin letter is.
+      if (i + 1 < buf.size() && static_cast<unsigned char>(buf[i + 1]) >= 0x80) {
+        char32_t c = 0;
+        size_t used = 0;
+        const Utf8Step step = DecodeCharAt(d, buf, i + 1, c, used);
+        if (step == Utf8Step::Incomplete) return i;
+        if (step == Utf8Step::Character && PushAltKey(d, LatinOfRussianKey(c), keys)) {
+          i += 1 + used;
+          continue;
+        }
       }
       if (!DecodeEscape(d, buf, at, alt, length, keys)) return i;
       i = at + length;

@@ -1,0 +1,22 @@
+// A note on row 1 that says what a command did ("Saved: 42 lines"): shown in the message colours
+// without a beep or "Press ESC", it stays until the next key, which puts the file header back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+void InitRowNote();  // no note, no mark (called by InitGlobals)
+void ShowRowNote(const std::string& text);
+// The next key has come: the header is shown again where the note stood.
+void ClearRowNote();
+bool RowNoteShown();
+
+// Keeps the header's changed mark in step with TextChanged (the main loop calls it after each
+// command); the header is not drawn over a note.
+void KeepChangedMark();
+
+// ShowFileHeader says whether the header it drew carries the mark.
+void NoteHeaderMark(bool marked);
+
+// "Saved: N lines" for a text of n lines ("Saved: 1 line").
+std::string SavedNote(int64_t lines);
