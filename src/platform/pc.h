@@ -158,6 +158,9 @@ uint8_t BiosPrinterStatus();            // 02h
 // than `askOverSheets` sheets (0 = any number) stops before it is printed and asks
 // (PrinterJobOutcome::ManySheets).
 uint8_t BiosPrinterEndJob(const std::string& title, int pins, int askOverSheets = 0);
+// Where a job of the printed file `title` (a DOS path) goes, as the print command says it: "the
+// CUPS default printer", "CUPS queue Q", or the name of the file it is written into.
+std::string PcPrinterDestination(const std::string& title);
 
 // What became of the jobs handed on in the background, one job at a time, in order.
 enum class PrinterJobOutcome : uint8_t {

@@ -93,6 +93,15 @@ std::string PdfBeside(const std::string& title) {
 
 }  // namespace
 
+std::string PcPrinterDestination(const std::string& title) {
+  if (Pc.PrinterCups) {
+    return Pc.PrinterCupsQueue.empty() ? "the CUPS default printer" : "CUPS queue " + Pc.PrinterCupsQueue;
+  }
+  const std::string path = Pc.PrinterPdf ? (Pc.PrinterPdfPath.empty() ? PdfBeside(title) : Pc.PrinterPdfPath)
+                                         : Pc.PrinterPath;
+  return path.substr(path.rfind('/') + 1);
+}
+
 uint8_t BiosPrinterEndJob(const std::string& title, int pins, int askOverSheets) {
   if (Pc.PrinterDivert != nullptr) return kPrinterReady;  // a stream only looked at
   if (!Pc.PrinterCups && !Pc.PrinterPdf) return kPrinterReady;  // a file or a device

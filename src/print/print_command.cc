@@ -6,6 +6,7 @@
 #include "print/printer_port.h"
 #include "print/printing.h"
 #include "ui/dialogs.h"
+#include "ui/row_note.h"
 
 namespace {
 
@@ -62,7 +63,10 @@ void AskFileAndStart() {
   std::string name = InputName(kNameCol, kPromptRow, kNameWidth, CurrentFileName);
   if (name == kEscString) name.clear();
   PrintFileName = name;
-  if (!name.empty()) StartJob();
+  if (name.empty()) return;
+  StartJob();
+  // Said until the next key: where the job went.
+  if (Printing) ShowRowNote("Printing to " + PcPrinterDestination(PrintFileName));
 }
 
 }  // namespace

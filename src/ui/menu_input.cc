@@ -4,8 +4,12 @@
 #include "print/printing.h"
 #include "ui/dialogs.h"
 #include "ui/menu_draw.h"
+#include "ui/row_note.h"
 
-MenuInput WaitMenuInput() {
+namespace {
+
+// The next key or click.
+MenuInput WaitMenuEvent() {
   for (;;) {
     const bool key = BiosKeyWaiting();
     if (MouseEventWaiting()) {  // it came before any key still waiting
@@ -27,4 +31,12 @@ MenuInput WaitMenuInput() {
     PrintStep();
     if (!BiosKeyWaiting() && !MouseEventWaiting()) WaitForKeyOrPrinter();
   }
+}
+
+}  // namespace
+
+MenuInput WaitMenuInput() {
+  MenuInput in = WaitMenuEvent();
+  ClearRowNote();  // a note a menu command left stays until the next key or click
+  return in;
 }

@@ -1,5 +1,5 @@
-# Printing without a printer, as the README shows it: File: Print of a two-page letter goes to
-# lpt1.prn in the start directory; after quitting, yorla-render (installed beside yorla) turns
+# Printing into a file of printer bytes, as the README shows it: File: Print of a two-page letter
+# goes to lpt1.prn in the start directory (--printer=lpt1.prn); after quitting, yorla-render (installed beside yorla) turns
 # it into a PDF of two pages and two PNG pages.
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
@@ -12,7 +12,7 @@ e2e_shell
 # A bold word on page 1, a new page marker (code 23), page 2; the editor's own file form.
 printf 'Dear Ann,\r\nthe \002parcel\002 came.\r\n\027Page two.\r\n\x1a\x1a' > "$E2E_DIR/letter.txt"
 
-e2e_run letter.txt
+e2e_run --printer=lpt1.prn letter.txt
 e2e_wait_for "Yorla"
 e2e_keys Space  # the title box
 e2e_wait_for "Dear Ann"

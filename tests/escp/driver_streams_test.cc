@@ -90,7 +90,7 @@ struct Sheets {
 };
 
 TEST(DriverStreams, TheFormsLengthAndBottomMargin) {
-  const std::string lines = "A" + std::string(8, '\n') + "B";  // the 9th line 4/3 inch down
+  const std::string lines = std::string("A").append(8, '\n').append("B");  // the 9th line 4/3 inch down
   const Sheets cases[] = {
       {"the sheet's own length", lines, 1},
       {"ESC ( C of 1 inch", Ext('C', {0x68, 0x01}) + lines, 2},
@@ -228,7 +228,7 @@ TEST(DriverStreams, CommandsOnlySkippedAreNamedOnce) {
   }
   // However much garbage comes, the warnings stop at a bounded number.
   std::string garbage;
-  for (int c = 0x80; c < 0x100; ++c) garbage += "\x1b" + std::string(1, static_cast<char>(c));
+  for (int c = 0x80; c < 0x100; ++c) garbage.append(1, '\x1b').append(1, static_cast<char>(c));
   escp::Document doc = Render(garbage, 9);
   EXPECT_EQ(doc.Warnings.size(), escp::kMaxWarnings + 1);
   EXPECT_NE(doc.Warnings.back().find("left unnamed"), std::string::npos);

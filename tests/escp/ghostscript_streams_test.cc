@@ -119,7 +119,7 @@ TEST(GhostscriptStreams, SheetsAndInkAsTheDriverMeantThem) {
               " -sOutputFile='" + prn + "' '" + (dir / "page.ps") + "'"),
         0)
         << d.Name;
-    ASSERT_EQ(Shell("'" + std::string(YORLA_BUILD_DIR) + "/yorla-render' --png '" + pages + "' '" +
+    ASSERT_EQ(Shell(std::string("'") + YORLA_BUILD_DIR + "/yorla-render' --png '" + pages + "' '" +
                   prn + "' '" + pages + ".pdf' 2>'" + pages + ".err'"),
               0)
         << d.Name << ": " << dir.Read(std::string(d.Name) + ".err");

@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool utf8 = FormOf(scan) == TextForm::Utf8;
   WriteHost(dir + "/in.txt", data, size);
   if (utf8) {
-    Headless pc(Config());
+    Headless& pc = fuzz::Machine();
     StartText(pc);
     pc.Esc();  // for what the open says (a line too long, tabs, substitutes)
     ReadTextFile(dosDir + "\\IN.TXT");

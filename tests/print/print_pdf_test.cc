@@ -127,6 +127,36 @@ TEST_F(PrintPdfTest, PdfAloneWritesNamePdfBesideTheText) {
   EXPECT_EQ(pc_->Finish(), kStillRunning);
 }
 
+// The print command says where the job went, on row 1 until the next key.
+TEST_F(PrintPdfTest, ThePrintCommandSaysWhereTheJobWent) {
+  const struct {
+    std::string Option, Said;
+  } cases[] = {
+      {"--printer=pdf:", " Printing to letter.pdf"},
+      {"--printer=pdf:out.pdf", " Printing to out.pdf"},
+      {"--printer=lpt1.prn", " Printing to lpt1.prn"},
+  };
+  dir_.Write("letter.txt", kLetter);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Option);
+    pc_.reset();  // the machine of the case before goes first
+    Start({c.Option});
+    pc_->Esc();
+    pc_->Type("fp");
+    pc_->Settle();
+    pc_->Enter();
+    pc_->Settle();
+    EXPECT_EQ(pc_->RowText(1).substr(0, c.Said.size() + 1), c.Said + " ") << pc_->RowText(1);
+    pc_->Esc();
+    pc_->Esc();
+    pc_->Settle();
+    EXPECT_EQ(pc_->RowText(1).find("Printing to"), std::string::npos);
+    pc_->Pause(1100);
+    ASSERT_TRUE(pc_->SettlePrinterJobs());
+    pc_->Finish();
+  }
+}
+
 // A PDF that cannot be written (its directory is missing) is the printer fault; the text in the
 // editor and on the disk is as it was.
 TEST_F(PrintPdfTest, AnUnwritablePlaceIsThePrinterFault) {

@@ -12,6 +12,7 @@
 
 #include "frame/main_loop.h"
 #include "platform/command_line.h"
+#include "platform/default_printer.h"
 #include "platform/dos_setup.h"
 #include "platform/pc_state.h"
 #include "platform/platform_options.h"
@@ -98,7 +99,10 @@ int main(int argc, char** argv) {
     DosSetExtraNames(cl.Ignored);  // the editor says at start that they are not opened
     DosSetNewFilesOwnForm(cl.NewFilesOwn);
     DosSetFileEncoding(cl.Encoding);
-    PcSetPrinterPath(PrinterTarget(cl.PrinterPath, startDir), startDir);
+    // Without --printer: the CUPS default destination when a server answers, else a PDF
+    // beside each printed text.
+    const std::string printer = cl.PrinterPath.empty() ? DefaultPrinterTarget() : cl.PrinterPath;
+    PcSetPrinterPath(PrinterTarget(printer, startDir), startDir);
     PcSetPrinterPaper(cl.Paper);
     PcSetHost(&host);
     host.TakeOver();
