@@ -38,7 +38,7 @@ TEST(ExtraChars, CodesAreLentPastTheUsedOnesAndTheScreenShowsThem) {
 TEST(ExtraChars, PastTheFreeCodesTheRestShareTheSubstitute) {
   ClearExtraChars();
   std::vector<char32_t> chars;
-  for (char32_t ch = 0x4E00; ch < 0x4E00 + kLendableCount + 5; ++ch) chars.push_back(ch);
+  for (char32_t ch = 0x4E00; ch < static_cast<char32_t>(0x4E00 + kLendableCount + 5); ++ch) chars.push_back(ch);
   LendCodes(chars.data(), static_cast<int32_t>(chars.size()), std::bitset<256>());
   ASSERT_GE(TextExtras.Substitute, 0);
   EXPECT_EQ(TextExtras.Count, kLendableCount);
