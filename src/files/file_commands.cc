@@ -8,6 +8,7 @@
 #include "files/text_file.h"
 #include "files/text_form.h"
 #include "frame/main_loop.h"
+#include "journal/journal.h"
 #include "print/printing.h"
 #include "screen/window_draw.h"
 #include "text/extra_chars.h"
@@ -145,6 +146,7 @@ void OpenFile(bool ask) {
   TextChanged = false;
   ShowFileHeader();
   UndoClear();  // a text opened has no history
+  JournalBeginText();
   RemoveBox(1, 9, 80, 4);
   CursorDirty = true;
 }
@@ -157,6 +159,7 @@ void ClearText() {
     return;
   }
   UndoClear();  // the history holds lines of the text that goes
+  JournalEndText();
   TextChanged = true;
   uint8_t saved[kHeaderCells * 2];
   SetWritePos(1, 1);
@@ -267,6 +270,7 @@ bool SaveFile() {
     TextChanged = false;
     UndoMarkSaved();
     RememberDiskFile(CurrentFileName);
+    JournalBeginText();  // the file holds the text: what the journal held is safe
   }
   RemoveBox(15, 10, 34, 3);
   if (written) SaidSaved();
@@ -316,6 +320,7 @@ bool WriteNamedFile(bool blockMode) {
           NoFile = false;
           RememberDiskFile(CurrentFileName);
           ShowFileHeader();
+          JournalBeginText();
         }
       }
     }

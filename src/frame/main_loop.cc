@@ -16,6 +16,7 @@
 #include "frame/extra_names.h"
 #include "frame/keyboard.h"
 #include "frame/title_box.h"
+#include "journal/journal.h"
 #include "platform/pc.h"
 #include "print/print_outcome.h"
 #include "print/printing.h"
@@ -105,6 +106,7 @@ void MakeEditWindow() {
 
 void InitGlobals() {
   InitUndoHistory();  // first: what it held lay on the heap of an earlier run
+  InitJournal();
   InitSettingsBlock();
   TextIdCounter = 0;
   LinesMade = 0;
@@ -208,6 +210,7 @@ void ExecuteOne() {
 }
 
 bool IdlePass() {
+  JournalIdle();  // first: a stream of keys never holds the changes back from the disk
   KeepCursorVisible();
   if (!KeyQueueEmpty()) return false;
   if (CursorDirty) {
@@ -251,6 +254,7 @@ void MainLoop() {
 }
 
 void Shutdown() {
+  JournalDiscard();  // the way out: the text was saved or abandoned
   RestoreVideo();
   ClearScreen();
   SetCursorShape(StartCursorShape);

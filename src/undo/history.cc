@@ -6,6 +6,7 @@
 
 #include "block/block.h"
 #include "frame/main_loop.h"
+#include "journal/journal.h"
 #include "platform/pc.h"
 #include "ui/dialogs.h"
 #include "undo/history_state.h"
@@ -179,6 +180,16 @@ void AfterRestore(bool inBlock, const UndoView& v, LineRec* begin, LineRec* end,
   CursorDirty = true;
 }
 
+// The journal takes the lines of a step put in `state` (0 before it, 1 after).
+void JournalStep(const UndoStep* s, int state) {
+  for (const UndoRegion* r = s->First; r != nullptr; r = r->Next) {
+    LineRec* any = r->Count[state] > 0 ? r->Lines[state][0].Line
+                   : r->Above != nullptr ? r->Above : r->Below;
+    JournalNoteRegion(r->Above, r->Below, r->Count[1 - state], any);
+  }
+  JournalEndStep();
+}
+
 // A step that changed the text joins the history; what was undone can no longer be redone.
 bool Commit(UndoStep* s) {
   DropStepsAfter(History.Applied);
@@ -270,6 +281,7 @@ void UndoGiveUp() {
     FreeView(s->After);
   }
   History.GivenUp = true;
+  JournalLost();  // what the text does now is not recorded
   DropHeldView();
   FreeAllSteps();
   History.Saved = -1;
@@ -310,6 +322,7 @@ void UndoEnd() {
       !History.GivenUp && Commit(s)) {
     History.Recording = nullptr;
     OpenRunAfter(s);
+    JournalStep(s, 1);
     return;
   }
   History.Recording = nullptr;
@@ -377,6 +390,7 @@ void UndoCommand() {
   for (UndoRegion* r = s->Last; r != nullptr; r = r->Prev) inBlock |= ApplyRegion(r, 0);
   RestoreView(s->Before);
   AfterRestore(inBlock, s->Before, begin, end, hidden);
+  JournalStep(s, 0);
 }
 
 void RedoCommand() {
@@ -393,6 +407,7 @@ void RedoCommand() {
   for (UndoRegion* r = s->First; r != nullptr; r = r->Next) inBlock |= ApplyRegion(r, 1);
   RestoreView(s->After);
   AfterRestore(inBlock, s->After, begin, end, hidden);
+  JournalStep(s, 1);
 }
 
 bool UndoTakeFreedLine(LineRec* line) {

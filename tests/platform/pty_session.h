@@ -56,6 +56,11 @@ struct PtySession {
     argv.push_back(binary);
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> envv = env;
+    // The journals of unsaved changes go where the tests keep them, not into the directories
+    // the tests look at.
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr) {
+      envv.push_back(std::string("XDG_STATE_HOME=") + state);
+    }
     envv.push_back("TERM=xterm-256color");
     envv.push_back("PATH=/usr/bin:/bin");
     Pid = fork();

@@ -1,0 +1,34 @@
+// The journal of unsaved changes: while the text of the open file has changes not saved, what
+// the undo history records of them (the lines a step replaced, as they stand after it) is kept
+// in a file of its own, so that a crash loses at most about two seconds of typing. The changes
+// are gathered as the commands end and handed to the journal's store in the idle pass; the
+// store writes and syncs them in the background.
+#pragma once
+
+#include <cstdint>
+
+#include "text/line.h"
+
+// The text of the open file now stands as the file on disk (opened, saved, or made new): a
+// journal kept so far is removed, a new one begins with the next change.
+void JournalBeginText();
+// No journal is kept for the text from now on (cleared to a text with no file), and one kept so
+// far is removed.
+void JournalEndText();
+// The text was saved or abandoned on the way out: the journal is removed.
+void JournalDiscard();
+
+// A fresh start of the program: no journal is kept yet, one left open by an earlier run in this
+// process is let go of and stays.
+void InitJournal();
+
+// The undo history's side. A step (done, undone or done again) has put the lines between above
+// and below (nullptr: the text's start, its end) in place of `removed` lines; `any` is a line of
+// the step's text. Called for each region after the whole step.
+void JournalNoteRegion(LineRec* above, LineRec* below, int32_t removed, LineRec* any);
+void JournalEndStep();  // the step's regions are all noted
+// The text changed in a way the history could not follow: the journal takes the whole text.
+void JournalLost();
+
+// The idle pass: what gathered goes to the store.
+void JournalIdle();
