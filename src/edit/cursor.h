@@ -5,7 +5,8 @@
 
 constexpr int32_t MaxCursorCol = 32766;  // ^D never moves the cursor past this column
 
-bool IsWordChar(uint8_t ch);  // WordChars: apostrophe, digits, Latin and Russian letters
+bool IsWordChar(uint8_t ch);  // WordChars: apostrophe, digits, Latin and Russian letters, and
+                             // the letters a text lends codes to
 int CharClass(uint8_t ch);    // 1 blank, 2 word character, 3 other
 
 void LineNoUp();

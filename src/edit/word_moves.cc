@@ -3,6 +3,7 @@
 #include <array>
 
 #include "edit/cursor.h"
+#include "text/extra_chars.h"
 #include "text/window.h"
 
 namespace {
@@ -46,7 +47,9 @@ void LimitCursorToSize() {
 
 }  // namespace
 
-bool IsWordChar(uint8_t ch) { return kWordChars[ch]; }
+bool IsWordChar(uint8_t ch) {
+  return kWordChars[ch] || IsExtraLatinLetter(ch) || IsExtraCyrillicLetter(ch);
+}
 
 int CharClass(uint8_t ch) {
   if (ch == ' ') return kBlankClass;

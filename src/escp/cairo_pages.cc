@@ -141,7 +141,8 @@ void FillRuns(cairo_t* cr, const Bitmap& b, double scale) {
 // The font face of a built-in font, made once and kept for the process: every page of a PDF
 // then shares its fonts, each glyph held once per size however many pages use it.
 cairo_font_face_t* FontFace(const uint8_t* font) {
-  static std::map<const uint8_t*, cairo_font_face_t*> faces;
+  // Kept for the whole process, never destroyed (so the faces stay reachable to the end).
+  static auto& faces = *new std::map<const uint8_t*, cairo_font_face_t*>;
   cairo_font_face_t*& face = faces[font];
   if (face == nullptr) {
     face = cairo_user_font_face_create();

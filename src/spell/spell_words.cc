@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "text/extra_chars.h"
+
 namespace {
 
 constexpr uint8_t kPrintingMarkers[] = {2, 3, 19, 23};  // bold, enlarged, underline, new page
@@ -75,9 +77,13 @@ void ReadRun(const uint8_t* text, int32_t n, int32_t begin, SpellWordRec& word) 
 
 }  // namespace
 
-bool IsLatinLetter(uint8_t ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+bool IsLatinLetter(uint8_t ch) {
+  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || IsExtraLatinLetter(ch);
+}
 
-bool IsCyrillicLetter(uint8_t ch) { return (ch >= 128 && ch <= 175) || (ch >= 224 && ch <= 241); }
+bool IsCyrillicLetter(uint8_t ch) {
+  return (ch >= 128 && ch <= 175) || (ch >= 224 && ch <= 241) || IsExtraCyrillicLetter(ch);
+}
 
 bool IsPrintingMarker(uint8_t ch) {
   for (uint8_t m : kPrintingMarkers) {

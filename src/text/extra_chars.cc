@@ -128,3 +128,16 @@ int Utf8CodeOfChar(char32_t ch) {
 char32_t ShownCharOfCode(uint8_t code) {
   return TextExtras.Char[code] != 0 ? TextExtras.Char[code] : kCharsetUnicode[code];
 }
+
+bool IsExtraLatinLetter(uint8_t code) {
+  const char32_t ch = TextExtras.Char[code];
+  // Latin-1's letters (not its multiplication and division signs), Latin Extended-A and -B, and
+  // the Latin Extended Additional block.
+  return (ch >= 0xC0 && ch <= 0x24F && ch != 0xD7 && ch != 0xF7) || (ch >= 0x1E00 && ch <= 0x1EFF);
+}
+
+bool IsExtraCyrillicLetter(uint8_t code) {
+  const char32_t ch = TextExtras.Char[code];
+  // The Cyrillic block and its supplement, less the signs and marks among them.
+  return ch >= 0x400 && ch <= 0x52F && !(ch >= 0x482 && ch <= 0x489);
+}

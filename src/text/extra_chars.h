@@ -60,6 +60,12 @@ char32_t Utf8CharOfCode(uint8_t code);
 // substitute's code for a character beyond the table when there is one; -1 otherwise.
 int Utf8CodeOfChar(char32_t ch);
 
+// Whether a code is lent to a Latin letter outside ASCII (é, ö, ß, ł, č ...) or to a Cyrillic
+// letter outside the character set (Ukrainian і, є, ї, ґ ...): words take such a code as a
+// letter of its script.
+bool IsExtraLatinLetter(uint8_t code);
+bool IsExtraCyrillicLetter(uint8_t code);
+
 // The character a code shows as, for texts shown or compared by character (an extra, else the
 // character set's glyph).
 char32_t ShownCharOfCode(uint8_t code);

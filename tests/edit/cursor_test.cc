@@ -1,11 +1,13 @@
 // Cursor movement and scrolling, typed as keys into the running program.
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <string>
 #include <vector>
 
 #include "edit/cursor.h"
 #include "fixture.h"
+#include "text/extra_chars.h"
 #include "text/window.h"
 
 namespace edit_test {
@@ -65,6 +67,24 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"CtrlQCToTextEnd", {"a", "bb", "ccc"}, 1, 1, "^Qc", 3, 4},
         MoveCase{"CtrlQRToTextStart", {"a", "bb", "ccc"}, 3, 2, "^Qr", 1, 1}),
     [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.Name); });
+
+// A letter a UTF-8 text lends a code to (é) is part of its word for ^F and ^A, as the other
+// letters are; a lent sign (…) is not.
+TEST_F(EditorTest, WordMovesTakeLentLettersAsLetters) {
+  ClearExtraChars();
+  const auto lent = [](char32_t ch) {
+    return std::string(1, static_cast<char>(LendCode(ch, std::bitset<256>())));
+  };
+  TypeText({"caf" + lent(U'é') + "s ok" + lent(U'…') + " x"});
+  MoveTo(1, 1);
+  Keys("^F");
+  EXPECT_EQ(Col(), 7);
+  Keys("^F");
+  EXPECT_EQ(Col(), 9);
+  Keys("^A^A");
+  EXPECT_EQ(Col(), 1);
+  ClearExtraChars();
+}
 
 std::vector<std::string> NumberedLines(int n) {
   std::vector<std::string> lines;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <bitset>
 #include <filesystem>
 
 #include "edit/fixture.h"
@@ -13,6 +14,7 @@
 #include "settings/settings_block.h"
 #include "support/start_settings.h"
 #include "spell_fixture.h"
+#include "text/extra_chars.h"
 #include "ui/messages.h"
 
 namespace {
@@ -87,6 +89,28 @@ TEST_F(SpellCommands, EachAnswerOfTheBox) {
     if (!c.SecondBox) { EXPECT_EQ(Col(), c.Answer == "\x1b" ? 1 : Col()); }
     EXPECT_EQ(files.WordList(), c.List);
   }
+}
+
+// A UTF-8 text's letter outside the character set (é, lent a code) is a letter of the word the
+// box names and of the suggestions it offers (before, the word ended before the lent letter).
+TEST_F(SpellCommands, TheBoxShowsLentLettersAsThemselves) {
+  ClearExtraChars();
+  const std::string e(1, static_cast<char>(LendCode(U'é', std::bitset<256>())));
+  files.SetWordList("");
+  InitSpelling();
+  Keys("^Qr^Qy");
+  Keys("caf" + e + "s^Qr");
+  Keys("^Ql");
+  // The screen holds the text's codes; the lent one is drawn as the letter it stands for.
+  EXPECT_TRUE(ScreenHas("Unknown word: caf" + e + "s"));
+  EXPECT_TRUE(ScreenHas("1 caf" + e));
+  EXPECT_EQ(ShownCharOfCode(static_cast<uint8_t>(e[0])), U'é');
+  Keys("1");
+  pc.Settle();
+  EXPECT_EQ(Line1(), "caf" + e);
+  pc.Esc();
+  pc.Settle();
+  ClearExtraChars();
 }
 
 // A FIFO where the personal list should be: the first spelling command says so and goes on

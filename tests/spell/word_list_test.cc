@@ -70,6 +70,9 @@ struct PlaceCase {
 };
 
 TEST(WordListPlace, NoPlainFileIsWaitedOnOrReadWithoutEnd) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer cannot run under the address-space limit of the child";
+#endif
   const PlaceCase cases[] = {
       {"a FIFO", [](const std::string& list) { ASSERT_EQ(mkfifo(list.c_str(), 0644), 0); }},
       {"a link to /dev/zero", [](const std::string& list) { fs::create_symlink("/dev/zero", list); }},

@@ -1,9 +1,11 @@
 // What the spelling checker takes for a word in a line of the editor's codes.
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <vector>
 
 #include "spell/spell_words.h"
+#include "text/extra_chars.h"
 #include "spell_fixture.h"
 
 namespace {
@@ -70,6 +72,25 @@ TEST(SpellWords, RunsOfLettersWithTheirJoinersAndMarkers) {
 
 // The parts of web and e-mail addresses are found as words but never checked; the words around
 // them are.
+// A UTF-8 text's letters outside the character set (é, ß, Ukrainian ї) are lent codes; words
+// take them as letters of their script, so that "café" is one word, not "caf".
+TEST(SpellWords, LentLettersAreLettersOfTheirScript) {
+  ClearExtraChars();
+  const auto lent = [](char32_t ch) {
+    return std::string(1, static_cast<char>(LendCode(ch, std::bitset<256>())));
+  };
+  const std::string e = lent(U'é'), sz = lent(U'ß'), yi = lent(U'ї'), dots = lent(U'…');
+  const WordsCase cases[] = {
+      {"caf" + e + " Stra" + sz + "e", {{1, 4, "caf" + e, L, true}, {6, 11, "Stra" + sz + "e", L, true}}},
+      {Ed("Ки") + yi + Ed("в") + dots, {{1, 4, Ed("Ки") + yi + Ed("в"), C, true}}},
+  };
+  for (const WordsCase& c : cases) {
+    SCOPED_TRACE(c.Line);
+    EXPECT_EQ(Words(c.Line), c.Expected);
+  }
+  ClearExtraChars();
+}
+
 TEST(SpellWords, AddressesAreNotChecked) {
   const WordsCase cases[] = {
       {"see https://www.debian.org/doc now",
