@@ -21,7 +21,7 @@ if(YORLA_CLANGXX)
   add_test(NAME fuzz_build COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target yorla_fuzzers)
   set_tests_properties(fuzz_build PROPERTIES LABELS fuzz FIXTURES_SETUP fuzzers TIMEOUT 1800)
   foreach(target fuzz_text_file fuzz_save fuzz_message_file fuzz_font_file fuzz_escp
-                 fuzz_terminal_input)
+                 fuzz_terminal_input fuzz_journal)
     add_test(NAME ${target}
       COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
               -DTARGET=${target} -DSECONDS=${YORLA_FUZZ_SECONDS}
