@@ -54,6 +54,19 @@ int RenameNew(const std::string& from, const std::string& to) {
 
 }  // namespace
 
+int WriteAll(int fd, const void* p, size_t n) {
+  const auto* bytes = static_cast<const uint8_t*>(p);
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t w = write(fd, bytes + done, n - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0) return errno;
+    if (w == 0) return ENOSPC;
+    done += static_cast<size_t>(w);
+  }
+  return 0;
+}
+
 int64_t WriteAt(int fd, const uint8_t* p, int64_t n, int64_t pos, int& err) {
   int64_t done = 0;
   err = 0;

@@ -10,6 +10,9 @@
 // Writes n bytes at pos, going on after short writes; the count written. err is 0, or the errno
 // that stopped it (ENOSPC when the host wrote nothing more).
 int64_t WriteAt(int fd, const uint8_t* p, int64_t n, int64_t pos, int& err);
+// Writes n bytes at the file's offset, going on after short writes: 0, or the errno that stopped
+// it (ENOSPC when the host wrote nothing more).
+int WriteAll(int fd, const void* p, size_t n);
 // Reads up to n bytes at pos; the count read (short only at the end or on an error in err).
 int64_t ReadAt(int fd, uint8_t* p, int64_t n, int64_t pos, int& err);
 

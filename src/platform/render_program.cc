@@ -14,6 +14,8 @@
 #include <climits>
 #include <csignal>
 
+#include "platform/dos_host_io.h"
+
 extern char** environ;
 
 namespace {
@@ -29,17 +31,6 @@ int64_t MonotonicMs() {
 }
 
 // Writes all of `bytes` to `fd`; false when the file in memory cannot hold them.
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // Reaps the run's process when it has ended; true with its status then.
 bool Reaped(RenderRunRec& run, int& status) {
   pid_t got;
@@ -76,7 +67,7 @@ std::string RenderProgramPath() {
 int RenderJobStream(const std::vector<uint8_t>& bytes) {
   int fd = memfd_create("yorla-print-job", MFD_CLOEXEC);
   if (fd < 0) return -1;
-  if (!WriteAll(fd, bytes) || lseek(fd, 0, SEEK_SET) != 0) {
+  if (WriteAll(fd, bytes.data(), bytes.size()) != 0 || lseek(fd, 0, SEEK_SET) != 0) {
     close(fd);
     return -1;
   }

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/dos_errors.h"
+#include "platform/dos_host_io.h"
 
 namespace {
 
@@ -168,16 +169,10 @@ bool LockList(int fd) {
   return false;
 }
 
-int WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return DosErrorFromErrno(errno, DosOp::Write);
-    if (put == 0) return kDosDiskFull;
-    done += static_cast<size_t>(put);
-  }
-  return 0;
+// All of bytes written at the file's offset: 0 or the DOS error.
+int WriteWhole(int fd, const std::string& bytes) {
+  const int err = WriteAll(fd, bytes.data(), bytes.size());
+  return err == 0 ? 0 : DosErrorFromErrno(err, DosOp::Write);
 }
 
 }  // namespace
@@ -271,7 +266,7 @@ int HostAppendWordList(const std::string& word) {
   if (rc == 0 && st.st_size > 0 && pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') {
     line.insert(line.begin(), '\n');
   }
-  if (rc == 0) rc = WriteAll(fd, line);
+  if (rc == 0) rc = WriteWhole(fd, line);
   if (rc == 0 && fsync(fd) != 0) rc = DosErrorFromErrno(errno, DosOp::Write);
   // A word that did not go in whole leaves the list as it was.
   if (rc != 0) (void)!ftruncate(fd, st.st_size);

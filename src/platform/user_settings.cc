@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/dos_errors.h"
+#include "platform/dos_host_io.h"
 #include "platform/dos_state.h"
 
 namespace {
@@ -48,16 +49,10 @@ int MakeDirs(const std::string& dir) {
   return 0;
 }
 
-int WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return DosErrorFromErrno(errno, DosOp::Write);
-    if (put == 0) return kDosDiskFull;
-    done += static_cast<size_t>(put);
-  }
-  return 0;
+// All of bytes written at the file's offset: 0 or the DOS error.
+int WriteWhole(int fd, const std::string& bytes) {
+  const int err = WriteAll(fd, bytes.data(), bytes.size());
+  return err == 0 ? 0 : DosErrorFromErrno(err, DosOp::Write);
 }
 
 }  // namespace
@@ -105,7 +100,7 @@ int HostWriteUserSettings(const std::string& bytes) {
   std::string temp = path + ".XXXXXX";
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return DosErrorFromErrno(errno, DosOp::Write);
-  int rc = WriteAll(fd, bytes);
+  int rc = WriteWhole(fd, bytes);
   if (rc == 0 && fsync(fd) != 0) rc = DosErrorFromErrno(errno, DosOp::Write);
   if (close(fd) != 0 && rc == 0) rc = DosErrorFromErrno(errno, DosOp::Write);
   if (rc == 0 && rename(temp.c_str(), path.c_str()) != 0) rc = DosErrorFromErrno(errno, DosOp::Write);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "files/text_form.h"
+#include "platform/dos_host_io.h"
 
 namespace {
 
@@ -52,18 +53,6 @@ int ReadIn(const std::string& path, std::string& bytes) {
   return err;
 }
 
-int WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return errno;
-    if (put == 0) return ENOSPC;
-    done += static_cast<size_t>(put);
-  }
-  return 0;
-}
-
 // OUT as its own file: a link is followed, so the file it names is replaced and the link stays.
 std::string Followed(const std::string& path) {
   char buf[PATH_MAX];
@@ -86,14 +75,14 @@ int ReplaceOut(const std::string& out, const std::string& bytes) {
   if (exists && fstat(STDOUT_FILENO, &std) == 0 && std.st_dev == old.st_dev &&
       std.st_ino == old.st_ino) {
     // Standard output by any name: written where the shell put it (its offset, its append).
-    return WriteAll(STDOUT_FILENO, bytes);
+    return WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
   }
   if (exists && (!S_ISREG(old.st_mode) || SystemName(out))) {
     // A terminal, a pipe, a device: nothing to cut, nothing to rename over.
     const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (S_ISREG(old.st_mode) ? O_TRUNC : 0);
     const int fd = open(target.c_str(), flags);
     if (fd < 0) return errno;
-    int err = WriteAll(fd, bytes);
+    int err = WriteAll(fd, bytes.data(), bytes.size());
     if (close(fd) != 0 && err == 0) err = errno;
     return err;
   }
@@ -103,7 +92,7 @@ int ReplaceOut(const std::string& out, const std::string& bytes) {
   std::string temp = dir + (slash == std::string::npos ? "/." : ".") + base + ".XXXXXX";
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return errno;
-  int err = WriteAll(fd, bytes);
+  int err = WriteAll(fd, bytes.data(), bytes.size());
   mode_t mode = 0;
   if (exists) {
     mode = old.st_mode & 07777;
