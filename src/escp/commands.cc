@@ -373,7 +373,9 @@ bool TiffRaster(Head& h, Reader& r, int32_t step, int32_t pitch) {
       }
       case kTiffMoveX:
         if (!TiffValue(r, c, value, true)) return false;
-        h.X += static_cast<int32_t>(value * (bytes ? 8 : 1) * step);
+        // A move that would leave the printable area is ignored, as the head's other moves are.
+        MoveTo(h, static_cast<int32_t>(std::clamp<int64_t>(h.X + value * (bytes ? 8 : 1) * step,
+                                                           INT32_MIN, INT32_MAX)));
         continue;
       case kTiffMoveY:
         if (!TiffValue(r, c, value, false)) return false;

@@ -134,6 +134,11 @@ TEST(DriverStreams, RasterRowsPlainRunLengthAndTiff) {
        "\x1b.\x02\x0a\x0a\x01\x00\x00"s + S({0x31, 0x02, 0x00, 0xFF, 0x71, 0x02, 0xE3}) +
            "\x1b.\x00\x0a\x0a\x01\x08\x00\x80"s,
        {{x, y, x + 8 * d, y + d}, {x, y + 2 * d, x + d, y + 3 * d}}},
+      // A move left of the margin is ignored, as the head's other moves are (before, the row
+      // was drawn off the sheet).
+      {"TIFF: a move past the left edge is ignored",
+       "\x1b.\x02\x0a\x0a\x01\x00\x00"s + S({0x51, 0xF0, 0x22, 0x00, 0xFF, 0xE3}),
+       {{x, y, x + 8 * d, y + d}}},
   };
   for (const RasterCase& c : cases) {
     escp::Document doc = Render(c.Bytes, 24);
