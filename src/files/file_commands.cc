@@ -26,6 +26,8 @@ constexpr int32_t kHeaderCells = 50;
 constexpr int32_t kNameField = 66;  // the cells of a name field; the name may be longer
 constexpr int32_t kNewTextLine = 16;
 constexpr int32_t kQuestionRow = 10;
+// Asked before a save that would write the substitute for characters the text had no code for.
+constexpr char kLosingSaveQuestion[] = "Characters will be lost. Save (Y/N)?";
 constexpr int kMsgNoBackupSaveAnyway = 240;  // No backup copy. Save anyway (Y/N)?
 constexpr int kDosFileNotFound = 2;
 constexpr uint8_t kMsgNoMemory = 35;
@@ -249,7 +251,7 @@ bool SaveFile() {
   if (!MayWriteOver(CurrentFileName)) return false;
   // Characters the text shows as the substitute would be lost: asked first.
   if (SaveWouldLose(FirstLineOfText(), nullptr) &&
-      AskYesNo(kQuestionRow, "Characters will be lost. Save (Y/N)?") != 'Y') {
+      AskYesNo(kQuestionRow, kLosingSaveQuestion) != 'Y') {
     return false;
   }
   BoxCursor cursor;
@@ -302,7 +304,7 @@ bool WriteNamedFile(bool blockMode) {
     // Characters the file cannot hold are asked about, as a save asks.
     LineRec* from = blockMode ? BlockBegin : FirstLineOfText();
     if (answer == 'Y' && SaveWouldLose(from, blockMode ? BlockEnd : nullptr)) {
-      answer = AskYesNo(kQuestionRow, "Characters will be lost. Save (Y/N)?");
+      answer = AskYesNo(kQuestionRow, kLosingSaveQuestion);
     }
     if (answer == 'Y') {
       Prompt(3, 12, blockMode ? "Writing the block. Please wait " : "Writing the file. Please wait ");
