@@ -94,17 +94,26 @@ bool ReplaceFileWhole(const std::string& path, const std::vector<uint8_t>& pdf,
   return ok;
 }
 
-int RunPrintTo(const escp::RenderRequest& request, const uint8_t* font8x16,
-               std::vector<std::string>& messages) {
+bool InterpretOnItsPaper(const escp::RenderRequest& request, const uint8_t* font8x16,
+                         escp::Options& opt, escp::Document& doc,
+                         std::vector<std::string>& messages) {
   std::string bytes, error;
   if (!escp::ReadRenderInput(request, bytes, error)) {
     messages.push_back(error);
-    return 1;
+    return false;
   }
   escp::RenderRequest asked = request;
   if (!asked.PaperGiven) asked.PaperSize = LocaleUsesLetter() ? escp::Paper::Letter : escp::Paper::A4;
-  escp::Options opt = escp::RenderOptions(asked, bytes, font8x16);
-  escp::Document doc = escp::Interpret(bytes, opt);
+  opt = escp::RenderOptions(asked, bytes, font8x16);
+  doc = escp::Interpret(bytes, opt);
+  return true;
+}
+
+int RunPrintTo(const escp::RenderRequest& request, const uint8_t* font8x16,
+               std::vector<std::string>& messages) {
+  escp::Options opt;
+  escp::Document doc;
+  if (!InterpretOnItsPaper(request, font8x16, opt, doc, messages)) return 1;
   for (const std::string& w : doc.Warnings) messages.push_back("warning: " + w);
   if (request.MaxSheets > 0 && doc.Pages.size() > static_cast<size_t>(request.MaxSheets)) {
     messages.push_back("the job has " + std::to_string(doc.Pages.size()) +
@@ -112,7 +121,8 @@ int RunPrintTo(const escp::RenderRequest& request, const uint8_t* font8x16,
     return escp::kExitTooManySheets;
   }
   std::vector<uint8_t> pdf;
-  if (!escp::WritePdf(doc, opt.PaperSize, pdf, error, escp::RenderTitle(asked)) ||
+  std::string error;
+  if (!escp::WritePdf(doc, opt.PaperSize, pdf, error, escp::RenderTitle(request)) ||
       !ReplaceFileWhole(request.PrintTo, pdf, error)) {
     messages.push_back(error);
     return 1;

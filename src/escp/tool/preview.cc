@@ -228,15 +228,9 @@ std::string StatusRow(size_t page, size_t pages, const std::string& title) {
 
 int RunPreview(const escp::RenderRequest& request, const uint8_t* font8x16,
                std::vector<std::string>& messages) {
-  std::string bytes, error;
-  if (!escp::ReadRenderInput(request, bytes, error)) {
-    messages.push_back(error);
-    return 1;
-  }
-  escp::RenderRequest asked = request;
-  if (!asked.PaperGiven) asked.PaperSize = LocaleUsesLetter() ? escp::Paper::Letter : escp::Paper::A4;
-  escp::Options opt = escp::RenderOptions(asked, bytes, font8x16);
-  escp::Document doc = escp::Interpret(bytes, opt);
+  escp::Options opt;
+  escp::Document doc;
+  if (!InterpretOnItsPaper(request, font8x16, opt, doc, messages)) return 1;
   if (doc.Pages.empty()) {
     escp::Page blank;
     blank.Width = escp::PaperWidth(opt.PaperSize);
@@ -256,7 +250,7 @@ int RunPreview(const escp::RenderRequest& request, const uint8_t* font8x16,
     tcsetattr(tty, TCSANOW, &raw);
   }
   escp::TerminalAnswers term = AskTerminal(tty);
-  std::string title = escp::RenderTitle(asked);
+  std::string title = escp::RenderTitle(request);
   size_t page = 0;
   bool redraw = true;
   std::string pending;
