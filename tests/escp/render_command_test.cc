@@ -12,6 +12,7 @@
 #include "escp/cairo_pages.h"
 #include "escp/render_command.h"
 #include "png_ink.h"
+#include "support/pdf_info.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -129,16 +130,8 @@ TEST(RenderCommand, KeepLikeCommandLines) {
   EXPECT_NE(escp::ParseRenderArgs({"--print", "--keep=d", "--keep-like=", "-"}).Error, "");
 }
 
-// The number of pages pdfinfo finds, or -1 without pdfinfo.
-int PdfPages(const std::string& path) {
-  FILE* p = popen(("pdfinfo '" + path + "' 2>/dev/null").c_str(), "r");
-  if (p == nullptr) return -1;
-  char line[256];
-  int pages = -1;
-  while (std::fgets(line, sizeof line, p)) std::sscanf(line, "Pages: %d", &pages);
-  pclose(p);
-  return pages;
-}
+using test_support::PdfInfo;
+using test_support::PdfPages;
 
 TEST(RenderCommand, WritesOnePdfPageAndOnePngPerSheet) {
   TempDir dir;
@@ -235,16 +228,7 @@ TEST(RenderCommand, PrintToTakesTheLocalesPaper) {
     int status = std::system(line.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
-  auto size = [&](const std::string& pdf) {
-    FILE* p = popen(("pdfinfo '" + (dir / pdf) + "' 2>/dev/null").c_str(), "r");
-    std::string all;
-    char line[256];
-    while (p != nullptr && std::fgets(line, sizeof line, p)) all += line;
-    if (p != nullptr) pclose(p);
-    size_t at = all.find("Page size:");
-    return at == std::string::npos ? std::string("?")
-                                   : all.substr(all.find_first_not_of(' ', at + 10), 3);
-  };
+  auto size = [&](const std::string& pdf) { return PdfInfo(dir / pdf, "Page size").substr(0, 3); };
   EXPECT_EQ(print("LC_ALL= LC_PAPER=C", "--print-to=" + (dir / "a4.pdf")), 0) << dir.Read("err.txt");
   EXPECT_EQ(dir.Read("a4.pdf").substr(0, 5), "%PDF-");
   if (size("a4.pdf") != "?") {

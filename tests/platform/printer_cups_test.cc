@@ -15,6 +15,7 @@
 #include "platform/pc_state.h"
 #include "platform/platform_options.h"
 #include "platform/render_program.h"
+#include "support/pdf_info.h"
 #include "support/private_cups.h"
 #include "support/temp_dir.h"
 
@@ -28,21 +29,7 @@ void Send(const std::string& bytes) {
   for (char c : bytes) EXPECT_EQ(BiosPrinterSend(static_cast<uint8_t>(c)), kReady);
 }
 
-// A field of pdfinfo's report on a PDF ("Pages", "Title"), or "?" without pdfinfo.
-std::string PdfInfo(const std::string& path, const std::string& field) {
-  FILE* p = popen(("pdfinfo '" + path + "' 2>/dev/null").c_str(), "r");
-  if (p == nullptr) return "?";
-  char line[512];
-  std::string value = "?";
-  while (std::fgets(line, sizeof line, p)) {
-    std::string l = line;
-    if (l.rfind(field + ":", 0) != 0) continue;
-    size_t start = l.find_first_not_of(' ', field.size() + 1);
-    value = l.substr(start, l.find_last_not_of("\r\n") + 1 - start);
-  }
-  pclose(p);
-  return value;
-}
+using test_support::PdfInfo;
 
 int PdfPages(const std::string& path) {
   std::string pages = PdfInfo(path, "Pages");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "print_fixture.h"
+#include "support/pdf_info.h"
 
 namespace {
 
@@ -16,21 +17,7 @@ using namespace std::string_literals;
 const std::string kLetter = "Dear Ann,\r\n\x17Page two.\r\n\x1a\x1a"s;  // two sheets
 const std::string kFault = "Printer not ready or out of paper";
 
-// A field of pdfinfo's report ("Pages", "Page size"), or "?" without pdfinfo or the file.
-std::string PdfInfo(const std::string& path, const std::string& field) {
-  FILE* p = popen(("pdfinfo '" + path + "' 2>/dev/null").c_str(), "r");
-  if (p == nullptr) return "?";
-  char line[512];
-  std::string value = "?";
-  while (std::fgets(line, sizeof line, p)) {
-    std::string l = line;
-    if (l.rfind(field + ":", 0) != 0) continue;
-    size_t start = l.find_first_not_of(' ', field.size() + 1);
-    value = l.substr(start, l.find_last_not_of("\r\n") + 1 - start);
-  }
-  pclose(p);
-  return value;
-}
+using test_support::PdfInfo;
 
 bool HavePdfInfo() { return std::system("pdfinfo -v >/dev/null 2>&1") == 0; }
 

@@ -13,6 +13,7 @@
 #include "escp/cairo_pages.h"
 #include "escp/png_ink.h"
 #include "print_fixture.h"
+#include "support/pdf_info.h"
 #include "support/private_cups.h"
 
 namespace {
@@ -160,13 +161,7 @@ TEST(PrintThroughCups, ATextFromTheEditorArrivesAsOnePdf) {
   std::string job = cups.WaitForJob(30);
   ASSERT_FALSE(job.empty()) << "no job reached the queue:\n" << cups.ErrorLog();
   EXPECT_EQ(ReadHostFile(job).substr(0, 5), "%PDF-");
-  FILE* info = popen(("pdfinfo '" + job + "' 2>/dev/null").c_str(), "r");
-  char line[256];
-  int pages = -1;
-  while (info != nullptr && std::fgets(line, sizeof line, info)) {
-    std::sscanf(line, "Pages: %d", &pages);
-  }
-  if (info != nullptr) pclose(info);
+  const int pages = test_support::PdfPages(job);
   if (pages >= 0) { EXPECT_EQ(pages, 2); }
   EXPECT_FALSE(dir.Exists("letter.pdf"));
   EXPECT_EQ(pc.Finish(), kStillRunning);
