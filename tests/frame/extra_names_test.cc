@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr uint8_t kMsgExtraNames = 242;
-
 TEST(ExtraNames, AreSaidOnTheScreenAtStart) {
   const struct {
     const char* Name;
