@@ -2,7 +2,7 @@
 #include "block/block.h"
 
 #include "edit/cursor.h"
-#include "frame/main_loop.h"
+#include "text/window.h"
 #include "ui/messages.h"
 
 LineRec* BlockBegin = nullptr;

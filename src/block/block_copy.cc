@@ -2,8 +2,8 @@
 // running short leaves every text exactly as it was.
 #include "block/block.h"
 #include "block/block_lines.h"
-#include "frame/main_loop.h"
 #include "text/line_numbers.h"
+#include "text/window.h"
 #include "ui/messages.h"
 #include "ui/progress.h"
 #include "undo/undo.h"

@@ -4,8 +4,8 @@
 
 #include "block/block.h"
 #include "block/block_lines.h"
-#include "frame/main_loop.h"
 #include "text/line_numbers.h"
+#include "text/window.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
 #include "ui/progress.h"

@@ -2,7 +2,6 @@
 #include "block/markers.h"
 
 #include "block/block.h"
-#include "frame/main_loop.h"
 #include "text/line_numbers.h"
 #include "text/window.h"
 #include "ui/messages.h"

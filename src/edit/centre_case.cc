@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "frame/main_loop.h"
 #include "text/line.h"
 #include "text/window.h"
 #include "ui/messages.h"

@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "frame/main_loop.h"
 #include "screen/output.h"
 #include "screen/window_draw.h"
 #include "text/line.h"

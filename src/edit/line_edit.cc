@@ -6,7 +6,6 @@
 #include "edit/cursor.h"
 #include "edit/enter_char.h"
 #include "edit/second_key.h"
-#include "frame/main_loop.h"
 #include "text/line.h"
 #include "text/line_numbers.h"
 #include "text/window.h"

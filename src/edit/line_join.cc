@@ -3,7 +3,6 @@
 
 #include "edit/cursor.h"
 #include "edit/line_edit.h"
-#include "frame/main_loop.h"
 #include "text/line.h"
 #include "text/window.h"
 #include "ui/messages.h"

@@ -10,7 +10,6 @@
 
 #include "edit/line_edit.h"
 #include "files/text_file.h"
-#include "frame/main_loop.h"
 #include "screen/status.h"
 #include "text/line.h"
 #include "text/window.h"

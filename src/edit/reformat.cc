@@ -13,7 +13,6 @@
 
 #include "edit/cursor.h"
 #include "frame/keyboard.h"
-#include "frame/main_loop.h"
 #include "screen/window_draw.h"
 #include "text/line_numbers.h"
 #include "text/window.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "frame/main_loop.h"
+#include "text/window.h"
 #include "ui/messages.h"
 #include "undo/undo.h"
 

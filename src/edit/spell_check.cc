@@ -7,7 +7,6 @@
 
 #include "edit/replace_text.h"
 #include "frame/keyboard.h"
-#include "frame/main_loop.h"
 #include "platform/pc.h"
 #include "print/printing.h"
 #include "screen/output.h"

@@ -4,7 +4,6 @@
 #include "files/disk_check.h"
 
 #include "files/file_commands.h"
-#include "frame/main_loop.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
 

@@ -19,8 +19,8 @@
 
 #include "files/file_access.h"
 #include "files/file_commands.h"
+#include "files/file_manager.h"
 #include "frame/keyboard.h"
-#include "frame/main_loop.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"

@@ -1,6 +1,6 @@
 // Completing a typed file name to a full path.
 #include "files/file_commands.h"
-#include "frame/main_loop.h"
+#include "files/file_manager.h"
 #include "platform/pc.h"
 #include "ui/messages.h"
 

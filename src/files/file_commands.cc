@@ -7,7 +7,6 @@
 #include "files/file_access.h"
 #include "files/text_file.h"
 #include "files/text_form.h"
-#include "frame/main_loop.h"
 #include "journal/journal.h"
 #include "print/printing.h"
 #include "screen/window_draw.h"

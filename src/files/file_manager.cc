@@ -5,12 +5,12 @@
 #include <string>
 
 #include "files/text_file.h"
-#include "frame/main_loop.h"
 #include "platform/pc.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
 #include "ui/progress.h"
 
+std::string LoggedDir;
 std::string DirMask;
 std::string CopySource;
 std::string CopyTarget;

@@ -13,7 +13,6 @@
 #include "files/text_file.h"
 #include "files/text_form.h"
 #include "frame/keyboard.h"
-#include "frame/main_loop.h"
 #include "text/extra_chars.h"
 #include "text/line_origins.h"
 #include "text/window.h"

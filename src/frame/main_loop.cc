@@ -40,13 +40,6 @@
 #include "ui/row_note.h"
 #include "undo/undo.h"
 
-bool QuitFlag = false;
-bool CursorDirty = true;
-bool TextChanged = false;
-bool NoFile = true;
-uint16_t StartCursorShape = 0;
-std::string LoggedDir;
-
 namespace {
 
 constexpr uint8_t kEscCode = 27;

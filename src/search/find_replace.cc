@@ -4,8 +4,8 @@
 
 #include "edit/cursor.h"
 #include "frame/keyboard.h"
-#include "frame/main_loop.h"
 #include "platform/pc.h"
+#include "screen/adapter.h"
 #include "screen/output.h"
 #include "screen/window_draw.h"
 #include "search/line_splice.h"

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "frame/keyboard.h"
-#include "frame/main_loop.h"
 #include "search/line_splice.h"
 #include "search/regex_match.h"
 #include "search/search.h"

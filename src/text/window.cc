@@ -1,7 +1,6 @@
 // Edit windows: the pool of records, the ring, making, splitting and selecting windows.
 #include "text/window.h"
 
-#include "frame/main_loop.h"
 #include "screen/output.h"
 #include "settings/settings_block.h"
 #include "ui/messages.h"
@@ -9,6 +8,8 @@
 WindowRec* WindowPool = nullptr;
 WindowRec* WindowRing = nullptr;
 WindowRec* CurrentWindow = nullptr;
+bool CursorDirty = true;
+bool TextChanged = false;
 
 namespace {
 

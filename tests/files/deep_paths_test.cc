@@ -9,10 +9,10 @@
 #include "files/file_manager.h"
 #include "files/text_file.h"
 #include "files_fixture.h"
-#include "frame/main_loop.h"
 #include "platform/pc.h"
 #include "print/printer_fonts.h"
 #include "print/printing.h"
+#include "text/window.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
 
