@@ -32,7 +32,7 @@ void TakePrintOutcome() {
       // The printer's fault, as a fault met while sending shows it; a job running meanwhile
       // (it is being collected) goes on.
       if (!PrintJob.Printing) Printer.PrinterFault = true;
-      ShowMessage(kPrinterFaultMessage);
+      ShowMessage(kMsgPrinterNotReady);
       break;
     case PrinterJobOutcome::ManySheets:
       BiosPrinterGoOn(AskYesNo(kQuestionRow, ManySheetsQuestion()) == 'Y');

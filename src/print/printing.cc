@@ -22,7 +22,6 @@ constexpr uint8_t kCr = 13;
 constexpr uint8_t kLf = 10;
 constexpr uint8_t kDotCommand = '.';
 constexpr int32_t kEndMarksWritten = 2;  // a text file ends with two 1Ah bytes
-constexpr uint8_t kCloseMessage = 213;
 
 constexpr PrintMarkerRow kMarkers[] = {
     {19, &PrintJob.UnderlineOn, PrinterSeq::UnderlineOn, PrinterSeq::UnderlineOff},
@@ -101,7 +100,7 @@ bool ReadPrintBlock() {
                   static_cast<size_t>(done));
       PrintJob.PrintMemoryPos += static_cast<size_t>(done);
     } else if (DosRead(PrintJob.PrintFile, raw, want, done) != 0) {
-      PrinterCheck(kPrintReadMessage);
+      PrinterCheck(kMsgPrintReadFailed);
       return false;
     }
     // A file that shrank while it was printed ends where it ends now.
@@ -192,7 +191,7 @@ void StopPrinting() {
   int rc = PrintJob.PrintMemory != nullptr ? 0 : DosClose(PrintJob.PrintFile);
   PrintJob.PrintFile = kNoHandle;
   PrintJob.PrintMemory = nullptr;
-  if (rc != 0) ShowMessage(kCloseMessage);
+  if (rc != 0) ShowMessage(kMsgPrintCloseFailed);
   // The job's end for the printer port: a CUPS queue's job is handed on, to be converted and
   // submitted in the background. A job that cannot be handed on is a printer fault, unless a
   // fault ended the job already.

@@ -20,7 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint8_t kMsgTooLong = 238;
 const Bytes kOldText = "old\x1a\x1a";
 
 // Directories below `base` (whose DOS form is `baseDos`) made so that the DOS form of the deepest
@@ -254,7 +253,7 @@ TEST_F(DeepDir, LongNewNamesAreMadeAndOnlyTooLongOnesRefused) {
       Pc->Settle();
       Pc->Esc();  // the name asked for by the save
       EXPECT_EQ(Pc->Finish(), 0);
-      EXPECT_EQ(LastMessage, kMsgTooLong);
+      EXPECT_EQ(LastMessage, kMsgNameTooLong);
       EXPECT_TRUE(NoFile);
     }
   }
@@ -264,7 +263,7 @@ TEST_F(DeepDir, LongNewNamesAreMadeAndOnlyTooLongOnesRefused) {
   Pc->Settle();
   Pc->Esc();
   EXPECT_EQ(Pc->Finish(), 0);
-  EXPECT_EQ(LastMessage, kMsgTooLong);
+  EXPECT_EQ(LastMessage, kMsgNameTooLong);
   EXPECT_TRUE(NoFile);
 }
 
