@@ -11,12 +11,12 @@
 #include "edit/reformat.h"
 #include "edit/spell_check.h"
 #include "files/file_commands.h"
-#include "frame/main_loop.h"
 #include "print/preview.h"
 #include "screen/spell_marks.h"
 #include "search/search.h"
 #include "settings/options.h"
 #include "text/line_numbers.h"
+#include "text/window.h"
 #include "undo/undo.h"
 
 namespace {

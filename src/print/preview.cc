@@ -15,10 +15,6 @@
 
 namespace {
 
-constexpr uint8_t kMsgNoPreviewWhilePrinting = 215;
-constexpr uint8_t kMsgNoPreviewProgram = 216;
-constexpr uint8_t kMsgPreviewFailed = 217;
-
 // The text as a file of the editor's own form holds it (hard line ends CR LF, word-wrapped ones
 // TAB LF, two end marks): the bytes the print job reads from the saved file.
 std::string TextBytes() {

@@ -6,6 +6,7 @@
 #include "print/printer_port.h"
 #include "print/printing.h"
 #include "ui/dialogs.h"
+#include "ui/message_numbers.h"
 #include "ui/row_note.h"
 
 namespace {
@@ -45,7 +46,7 @@ void StartJob() {
   if (DosOpen(PrintFileName, kOpenRead, h) != 0 || DosSize(h, size) != 0 ||
       !ScanPrintFile(h, utf8)) {
     if (h != kNoHandle) DosClose(h);
-    PrinterCheck(kPrintOpenMessage);
+    PrinterCheck(kMsgPrintOpenFailed);
     return;
   }
   StartPrintJob(h, size, utf8);

@@ -31,7 +31,7 @@ void TakePrintOutcome() {
       // The printer's fault, as a fault met while sending shows it; a job running meanwhile
       // (it is being collected) goes on.
       if (!Printing) PrinterFault = true;
-      ShowMessage(kPrinterFaultMessage);
+      ShowMessage(kMsgPrinterNotReady);
       break;
     case PrinterJobOutcome::ManySheets:
       BiosPrinterGoOn(AskYesNo(kQuestionRow, ManySheetsQuestion()) == 'Y');

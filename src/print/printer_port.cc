@@ -22,13 +22,13 @@ void SendToPrinter(std::string_view s) {
 }
 
 void PrinterCheck(uint8_t code) {
-  if (code == kPrintReadMessage || code == kPrintOpenMessage) {
+  if (code == kMsgPrintReadFailed || code == kMsgPrintOpenFailed) {
     ShowMessage(code);
     StopPrinting();
     return;
   }
   if ((code & (kPrinterOutOfPaper | kPrinterIoErrorBit)) == 0) return;
   PrinterFault = true;
-  ShowMessage(kPrinterFaultMessage);
+  ShowMessage(kMsgPrinterNotReady);
   StopPrinting();
 }

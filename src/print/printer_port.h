@@ -12,9 +12,6 @@ extern bool PrinterFault;
 constexpr uint8_t kPrinterNotBusy = 0x80;
 constexpr uint8_t kPrinterOutOfPaper = 0x20;
 constexpr uint8_t kPrinterIoErrorBit = 0x08;
-constexpr uint8_t kPrinterFaultMessage = 208;
-constexpr uint8_t kPrintReadMessage = 211;
-constexpr uint8_t kPrintOpenMessage = 214;
 // How long one wait for a busy printer sleeps before it looks again; a key ends it at once.
 constexpr int kPrinterWaitMs = 20;
 // How often the editor, waiting for a key, looks whether a job converted in the background has

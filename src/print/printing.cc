@@ -47,7 +47,6 @@ constexpr uint8_t kCr = 13;
 constexpr uint8_t kLf = 10;
 constexpr uint8_t kDotCommand = '.';
 constexpr int32_t kEndMarksWritten = 2;  // a text file ends with two 1Ah bytes
-constexpr uint8_t kCloseMessage = 213;
 
 constexpr PrintMarkerRow kMarkers[] = {
     {19, &UnderlineOn, PrinterSeq::UnderlineOn, PrinterSeq::UnderlineOff},
@@ -121,7 +120,7 @@ bool ReadPrintBlock() {
       std::memcpy(raw, PrintMemory->data() + PrintMemoryPos, static_cast<size_t>(done));
       PrintMemoryPos += static_cast<size_t>(done);
     } else if (DosRead(PrintFile, raw, want, done) != 0) {
-      PrinterCheck(kPrintReadMessage);
+      PrinterCheck(kMsgPrintReadFailed);
       return false;
     }
     // A file that shrank while it was printed ends where it ends now.
@@ -217,7 +216,7 @@ void StopPrinting() {
   int rc = PrintMemory != nullptr ? 0 : DosClose(PrintFile);
   PrintFile = kNoHandle;
   PrintMemory = nullptr;
-  if (rc != 0) ShowMessage(kCloseMessage);
+  if (rc != 0) ShowMessage(kMsgPrintCloseFailed);
   // The job's end for the printer port: a CUPS queue's job is handed on, to be converted and
   // submitted in the background. A job that cannot be handed on is a printer fault, unless a
   // fault ended the job already.

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "edit/line_edit.h"
+#include "files/file_manager.h"
 #include "frame/keyboard.h"
 #include "frame/main_loop.h"
 #include "platform/headless/headless.h"
