@@ -12,9 +12,6 @@ uint8_t BusyMessageArea[kBusyMessageCells][2];
 
 namespace {
 
-constexpr uint8_t kNoBlockMessage = 26;
-constexpr uint8_t kNotInTextMessage = 27;
-
 bool BothMarksSet() { return BlockBegin != nullptr && BlockEnd != nullptr; }
 
 }  // namespace
@@ -86,13 +83,13 @@ namespace {
 // the line.
 WindowRec* GoToBlockLine(LineRec* line) {
   if (!BothMarksSet()) {
-    ReportError(kNoBlockMessage);
+    ReportError(kMsgNoBlock);
     return nullptr;
   }
   int32_t number = 0;
   WindowRec* w = FindLineWindow(line, &number);
   if (w == nullptr) {
-    ReportError(kNotInTextMessage);
+    ReportError(kMsgBlockNotInText);
     return nullptr;
   }
   CurrentWindow = w;

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr uint8_t kNoBlockMessage = 26;
 constexpr int32_t kBusyRow = 1;
 // A literal, not a std::string: nothing is allocated before the program runs.
 constexpr std::string_view kBusyText = "Deleting block...";
@@ -42,7 +41,7 @@ void RemoveBusyMessage() {
 
 void DeleteBlock() {
   if (BlockBegin == nullptr || BlockEnd == nullptr) {
-    ReportError(kNoBlockMessage);
+    ReportError(kMsgNoBlock);
     return;
   }
   ShowBusyMessage();

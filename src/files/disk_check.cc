@@ -11,7 +11,6 @@ DosFileStamp DiskStamp;
 
 namespace {
 
-constexpr int kMsgChangedOnDisk = 235;
 constexpr int32_t kQuestionRow = 10;
 // A literal, not a std::string: nothing is allocated before the program runs.
 constexpr char kFileExists[] = "File exists. Continue (Y/N)?   ";

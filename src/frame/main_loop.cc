@@ -51,7 +51,6 @@ constexpr int32_t kEditWindowHeight = 22;  // rows 4-25, cut off the first windo
 constexpr int32_t kEditWindowNumber = 2;
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
-constexpr uint8_t kMsgNoMemory = 35;
 
 void InitScreenShadow() {
   for (auto& row : ScreenShadow) {

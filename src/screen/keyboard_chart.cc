@@ -24,7 +24,6 @@ constexpr int32_t kFrameRow = 20;
 constexpr int32_t kLegendRow = 25;
 constexpr int32_t kKeyWidth = 6;
 constexpr uint8_t kKeyCapAttr = 0x47;
-constexpr int kMsgNoRoom = 22;
 constexpr int32_t kEditWindowNumber = 2;
 
 // The indent of keyboard rows 1-4 (entry 0 unused).
@@ -95,7 +94,7 @@ void ShrinkWindowForKeyboard(int32_t rows, int32_t n) {
   if (rows < 3 || n < 1) return;
   WindowRec* w = WindowNumber(n);
   if (w->BottomRow - w->TopRow - rows < 1) {
-    ReportError(kMsgNoRoom);
+    ReportError(kMsgNoRoomOnScreen);
     return;
   }
   w->BottomRow -= rows;

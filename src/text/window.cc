@@ -94,11 +94,11 @@ void SplitWindow(int32_t height, int32_t n) {
   WindowRec* p = WindowNumber(n);
   WindowRec* w = NewWindow(p->BottomRow - height + 1, height, "NONAME", 1, 1);
   if (w == nullptr) {
-    ReportError(35);
+    ReportError(kMsgNoMemory);
     return;
   }
   if (p->BottomRow - p->TopRow - height < 1) {
-    ReportError(22);
+    ReportError(kMsgNoRoomOnScreen);
     FreeLine(w->TopLine);
     ReturnToPool(w);
     return;

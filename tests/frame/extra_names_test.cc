@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr uint8_t kMsgExtraNames = 242;
-
 TEST(ExtraNames, AreSaidOnTheScreenAtStart) {
   const struct {
     const char* Name;
