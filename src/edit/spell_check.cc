@@ -48,7 +48,7 @@ void ShowBriefMessage(int n) {
   WriteAttr = HighlightAttr;
   PutString(line);
   while (!PollKeyboard() && !AbortFlag) {
-    if (!Printing) HostWaitEvent();
+    if (!PrintJob.Printing) HostWaitEvent();
   }
   SetWritePos(1, 1);
   RestoreCells(saved, kScreenCols);

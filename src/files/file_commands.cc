@@ -361,7 +361,7 @@ void QuitEditor() {
   uint8_t answer = TextChanged ? AskYesNo(kQuestionRow, "Save Changes (Y/N)?") : 'N';
   if (answer == kEsc) return;
   if (answer == 'Y' && !SaveFile()) return;
-  if (Printing) {
+  if (PrintJob.Printing) {
     CloseText();
     if (AskYesNo(kQuestionRow, "Abort Printing (Y/N)?") != 'Y') return;
   }

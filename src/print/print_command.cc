@@ -43,7 +43,7 @@ void StartJob() {
   DosHandle h = kNoHandle;
   int64_t size = 0;
   bool utf8 = false;
-  if (DosOpen(PrintFileName, kOpenRead, h) != 0 || DosSize(h, size) != 0 ||
+  if (DosOpen(PrintJob.PrintFileName, kOpenRead, h) != 0 || DosSize(h, size) != 0 ||
       !ScanPrintFile(h, utf8)) {
     if (h != kNoHandle) DosClose(h);
     PrinterCheck(kMsgPrintOpenFailed);
@@ -53,9 +53,9 @@ void StartJob() {
 }
 
 void AskFileAndStart() {
-  PrinterFault = false;
+  Printer.PrinterFault = false;
   PreparePrinter();
-  if (PrinterFault) return;
+  if (Printer.PrinterFault) return;
   WriteAttr = PromptAttr;
   SetWritePos(kPromptCol, kPromptRow);
   PutString("Enter filename to print:");
@@ -63,11 +63,11 @@ void AskFileAndStart() {
   WriteAttr = DialogAttr;
   std::string name = InputName(kNameCol, kPromptRow, kNameWidth, CurrentFileName);
   if (name == kEscString) name.clear();
-  PrintFileName = name;
+  PrintJob.PrintFileName = name;
   if (name.empty()) return;
   StartJob();
   // Said until the next key: where the job went.
-  if (Printing) ShowRowNote("Printing to " + PcPrinterDestination(PrintFileName));
+  if (PrintJob.Printing) ShowRowNote("Printing to " + PcPrinterDestination(PrintJob.PrintFileName));
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ void AskFileAndStart() {
 void PrintCommand() {
   DrawBox(kBoxCol, kBoxRow, kBoxWidth, kBoxHeight);
   WriteAttr = PromptAttr;
-  if (Printing) {
+  if (PrintJob.Printing) {
     AskAbort();
   } else {
     AskFileAndStart();

@@ -1,13 +1,9 @@
 // Printer port 0 as the print job and the download use it: the busy test, sending with status
-// checks, and the judgement of a status byte.
+// checks, and the judgement of a status byte. Its fault is Printer.PrinterFault (printer_fonts.h).
 #pragma once
 
 #include <cstdint>
 #include <string_view>
-
-// The printer reported out of paper or an I/O error; nothing more is sent while it is set.
-// Cleared at the start of each print command.
-extern bool PrinterFault;
 
 constexpr uint8_t kPrinterNotBusy = 0x80;
 constexpr uint8_t kPrinterOutOfPaper = 0x20;

@@ -68,15 +68,15 @@ void ToggleKeyboardDisplayOption() {
 }
 
 void ToggleDownload() {
-  DownloadFonts = !DownloadFonts;
-  DownloadSetting() = DownloadFonts ? 1 : 0;
-  SetItemSwitch(kDownloadItem, DownloadFonts);
+  Printer.DownloadFonts = !Printer.DownloadFonts;
+  DownloadSetting() = Printer.DownloadFonts ? 1 : 0;
+  SetItemSwitch(kDownloadItem, Printer.DownloadFonts);
 }
 
 void TogglePins() {
-  Pins24 = !Pins24;
-  PinsSetting() = Pins24 ? 1 : 0;
-  SetItemPins(kPinsItem, Pins24);
+  Printer.Pins24 = !Printer.Pins24;
+  PinsSetting() = Printer.Pins24 ? 1 : 0;
+  SetItemPins(kPinsItem, Printer.Pins24);
 }
 
 void SetLeftMargin(int32_t v) {

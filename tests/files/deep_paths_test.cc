@@ -143,7 +143,7 @@ TEST_F(DeepDir, TheNameCommandsTakeTheFullPathTyped) {
       WriteNamedFile(true);  // block write to C.TXT
       ReadBlockFile();       // A.TXT read in
       afterRead = CurrentText();
-      DownloadFonts = false;  // no question before the name
+      Printer.DownloadFonts = false;  // no question before the name
       PrintCommand();         // A.TXT printed while the editor waits for a key
       WaitKey();
     });
@@ -164,7 +164,7 @@ TEST_F(DeepDir, TheNameCommandsTakeTheFullPathTyped) {
     Pc->Type(" ");
     EXPECT_EQ(Pc->Finish(), 0);
     EXPECT_EQ(LastMessage, 0) << "a message where none belongs";
-    EXPECT_EQ(PrintFileName, a);
+    EXPECT_EQ(PrintJob.PrintFileName, a);
     const std::vector<uint8_t> printed = Pc->PrinterBytes();
     EXPECT_NE(std::string(printed.begin(), printed.end()).find("old"), std::string::npos);
     EXPECT_EQ(CurrentFileName, b);
