@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "block/block.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "screen/edit_area.h"
 #include "screen/output.h"
 #include "screen/spell_marks.h"
