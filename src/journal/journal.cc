@@ -11,7 +11,6 @@
 
 #include "files/file_commands.h"
 #include "frame/keyboard.h"
-#include "frame/main_loop.h"
 #include "journal/journal_form.h"
 #include "platform/journal_store.h"
 #include "platform/pc.h"

@@ -7,7 +7,6 @@
 
 #include "block/block.h"
 #include "files/file_commands.h"
-#include "frame/main_loop.h"
 #include "journal/journal_form.h"
 #include "platform/journal_store.h"
 #include "platform/pc.h"
@@ -19,13 +18,6 @@
 
 namespace {
 
-constexpr int kMsgNoMemory = 35;
-constexpr int kMsgJournalCut = 218;        // Journal cut short: recovered in part
-constexpr int kMsgJournalDamaged = 219;    // Journal damaged: left alone
-constexpr int kMsgJournalForeign = 220;    // Not a journal of Yorla's: left alone
-constexpr int kMsgJournalNewer = 221;      // Journal of a newer Yorla: left alone
-constexpr int kMsgRecoveredAs = 223;       // The file changed on disk meanwhile; ... recovered as
-constexpr int kMsgJournalCannotApply = 224;  // The file changed ...; its journal cannot be applied:
 constexpr int32_t kQuestionRow = 10;
 constexpr size_t kQuestionRoom = 74;  // a question box's text at most (the box is 5 wider)
 // The names a recovered text takes beside its file, when the file changed: .REC, .RE1 to .RE9,
