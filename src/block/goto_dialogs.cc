@@ -2,9 +2,9 @@
 #include <string>
 
 #include "block/markers.h"
+#include "commands/menus.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
-#include "ui/menus.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "files/file_commands.h"
 
 #include "block/block.h"
+#include "commands/menus.h"
 #include "files/disk_check.h"
 #include "files/file_access.h"
 #include "files/text_file.h"
@@ -14,7 +15,6 @@
 #include "text/extra_chars.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
-#include "ui/menus.h"
 #include "ui/messages.h"
 #include "ui/progress.h"
 #include "ui/row_note.h"

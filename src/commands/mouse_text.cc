@@ -1,13 +1,13 @@
 // Clicks, drags and the wheel over the text.
-#include "edit/mouse_text.h"
+#include "commands/mouse_text.h"
 
 #include "block/block.h"
+#include "commands/dispatch.h"
+#include "commands/menus.h"
 #include "edit/cursor.h"
-#include "edit/dispatch.h"
 #include "text/line.h"
 #include "text/line_numbers.h"
 #include "text/window.h"
-#include "ui/menus.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "block/block.h"
+#include "commands/mouse_text.h"
 #include "edit/fixture.h"
-#include "edit/mouse_text.h"
 
 namespace edit_test {
 namespace {
