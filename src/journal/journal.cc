@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "files/file_commands.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "journal/journal_form.h"
 #include "platform/journal_store.h"
 #include "platform/pc.h"
