@@ -50,9 +50,9 @@ void MarkDraggedLines() {
   if (w->CurLine == drag.PressLine) return;
   bool down = w->CursorRow > drag.PressRow;
   ClearBlockFlags();
-  BlockBegin = down ? drag.PressLine : w->CurLine;
-  BlockEnd = down ? w->CurLine : drag.PressLine;
-  BlockHidden = false;
+  Block.BlockBegin = down ? drag.PressLine : w->CurLine;
+  Block.BlockEnd = down ? w->CurLine : drag.PressLine;
+  Block.BlockHidden = false;
 }
 
 // False when the press opened the menu (whose commands say themselves what they kept).

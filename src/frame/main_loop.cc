@@ -109,9 +109,7 @@ void InitGlobals() {
   KeyQueueTail = 0;
   std::memset(LayoutTable, ' ', sizeof LayoutTable);
   CursorDirty = true;
-  BlockBegin = nullptr;
-  BlockEnd = nullptr;
-  BlockHidden = true;
+  InitBlock();
   QuitFlag = false;
   TextChanged = false;
   NoFile = true;
