@@ -281,7 +281,7 @@ TEST_F(LineStore, AutoIndentLineReportsALineThatCannotGrow) {
   ASSERT_TRUE(GrowLine(v[1], kMaxLineSize));
   pc.Esc();
   AutoIndentLine();
-  EXPECT_EQ(LastMessage, 35);
+  EXPECT_EQ(LastMessage, kMsgNoMemory);
   EXPECT_EQ(LineText(v[1]), "abc");
   EXPECT_EQ(w->CursorRow, 2);
 }
