@@ -74,10 +74,10 @@ constexpr MenuItemRow kOptionsItems[] = {
 constexpr MenuItemRow kLayoutItems[] = {
     {"Reformat paragraph", kFixedText, ReformatParagraph, kCloses},
     {"Centre line", kFixedText, CentreLine, kCloses},
-    {"Underline marker \x13", kFixedText, [] { PendingMarker = kUnderlineMarker; }, kCloses},
-    {"Bold marker      \x02", kFixedText, [] { PendingMarker = kBoldMarker; }, kCloses},
-    {"Enlarged marker  \x03", kFixedText, [] { PendingMarker = kEnlargedMarker; }, kCloses},
-    {"New page marker  \x17", kFixedText, [] { PendingMarker = kNewPageMarker; }, kCloses},
+    {"Underline marker \x13", kFixedText, [] { Menu.PendingMarker = kUnderlineMarker; }, kCloses},
+    {"Bold marker      \x02", kFixedText, [] { Menu.PendingMarker = kBoldMarker; }, kCloses},
+    {"Enlarged marker  \x03", kFixedText, [] { Menu.PendingMarker = kEnlargedMarker; }, kCloses},
+    {"New page marker  \x17", kFixedText, [] { Menu.PendingMarker = kNewPageMarker; }, kCloses},
 };
 
 constexpr MenuItemRow kGotoItems[] = {
