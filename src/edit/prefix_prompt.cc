@@ -1,7 +1,7 @@
 // The prompt of the ^K, ^Q and ^O prefixes on screen row 1 and the read of the second key.
 #include <string>
 
-#include "edit/dispatch.h"
+#include "edit/prefix_prompt.h"
 #include "edit/second_key.h"
 #include "frame/keyboard.h"
 #include "ui/dialogs.h"

@@ -6,7 +6,7 @@
 
 #include "block/block.h"
 #include "block/markers.h"
-#include "edit/dispatch.h"
+#include "commands/dispatch.h"
 #include "edit/enter_char.h"
 #include "edit/line_edit.h"
 #include "edit/mouse_text.h"

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "edit/dispatch.h"
+#include "commands/dispatch.h"
+#include "edit/prefix_prompt.h"
 #include "fixture.h"
 #include "frame/main_loop.h"
 #include "platform/scan_codes.h"
