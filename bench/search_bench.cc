@@ -18,6 +18,7 @@
 #include <string>
 
 #include "edit/cursor.h"
+#include "files/file_manager.h"
 #include "files/text_file.h"
 #include "frame/main_loop.h"
 #include "platform/headless/headless.h"

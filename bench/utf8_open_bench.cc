@@ -10,6 +10,7 @@
 #include <string>
 
 #include "files/file_access.h"
+#include "files/file_manager.h"
 #include "files/text_file.h"
 #include "frame/main_loop.h"
 #include "platform/headless/headless.h"

@@ -4,8 +4,8 @@
 
 #include "commands/key_tables.h"
 #include "edit/prefix_prompt.h"
-#include "frame/main_loop.h"
 #include "text/line_numbers.h"
+#include "text/window.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 
 #include "edit/replace_text.h"
 #include "frame/keyboard.h"
-#include "frame/main_loop.h"
 #include "platform/pc.h"
 #include "print/printing.h"
 #include "screen/output.h"
@@ -21,8 +20,6 @@
 
 namespace {
 
-constexpr int kWordKnownMessage = 250;
-constexpr int kNoMoreMessage = 251;
 constexpr int32_t kBoxCol = 9;
 constexpr int32_t kBoxWidth = 64;
 constexpr int32_t kInnerWidth = kBoxWidth - 4;  // one blank inside each side of the frame
@@ -36,7 +33,7 @@ enum class BoxAnswer { Replaced, Next, Stop };
 bool SpellingReady() {
   for (int m = StartSpelling(); m != 0; m = StartSpelling()) {
     ShowMessage(m);
-    if (m == kNoDictionaries) return false;
+    if (m == kMsgNoDictionaries) return false;
   }
   return true;
 }
@@ -51,7 +48,7 @@ void ShowBriefMessage(int n) {
   WriteAttr = HighlightAttr;
   PutString(line);
   while (!PollKeyboard() && !AbortFlag) {
-    if (!Printing) HostWaitEvent();
+    if (!PrintJob.Printing) HostWaitEvent();
   }
   SetWritePos(1, 1);
   RestoreCells(saved, kScreenCols);
@@ -266,7 +263,7 @@ void CheckWordAtCursor() {
   SpellWordRec word;
   if (!SpellWordAt(line->Text, LastNonBlank(line), w->CursorCol, word)) return;
   if (!word.Checked || WordKnown(word.Letters)) {
-    ShowBriefMessage(kWordKnownMessage);
+    ShowBriefMessage(kMsgWordKnown);
     return;
   }
   ShowAt(line, 0, word.Begin);
@@ -312,5 +309,5 @@ void FindNextMisspelling() {
     down = 0;
     if (SpellingBox(line, word, from) == BoxAnswer::Stop) return;
   }
-  if (!StoppedByCtrlU()) ShowMessage(kNoMoreMessage);  // after ^U its message is shown already
+  if (!StoppedByCtrlU()) ShowMessage(kMsgNoMoreMisspellings);  // after ^U its message is shown already
 }

@@ -6,10 +6,6 @@
 #include "platform/pc.h"
 #include "ui/messages.h"
 
-namespace {
-constexpr int kMsgExtraNames = 242;  // "One file at a time; not opened:"
-}  // namespace
-
 void TellOfExtraNames() {
   std::string names;
   for (const std::string& name : DosExtraNames()) names += (names.empty() ? "" : " ") + name;

@@ -25,8 +25,6 @@ constexpr uint8_t kCtrlU = 21;
 constexpr uint8_t kAbortCode = 255;     // ReadPrefixKey's answer after Ctrl-U
 constexpr uint8_t kLastLayoutScan = 53;  // the layout covers scan codes 0..53
 constexpr uint8_t kNoReplacement = ' ';
-constexpr uint8_t kQueueFullMessage = 21;
-constexpr uint8_t kAbortMessage = 37;
 constexpr int32_t kMaxCodesPerKey = 2;  // the most codes one key can put in the queue
 
 // The simpler mapping of the dialogs: any key not listed gives 0.
@@ -73,7 +71,7 @@ void ReportAbort() {
   abortSaid = true;
   AbortGuard = true;
   AbortFlag = false;
-  ReportError(kAbortMessage);
+  ReportError(kMsgInterrupted);
   AbortFlag = true;
   AbortGuard = false;
 }
@@ -95,7 +93,7 @@ void QueueCode(uint8_t code) {
     return;
   }
   if (QueueFull()) {
-    ReportError(kQueueFullMessage);
+    ReportError(kMsgTypeAheadFull);
     return;
   }
   KeyQueue[KeyQueueHead] = code;

@@ -40,13 +40,6 @@
 #include "ui/row_note.h"
 #include "undo/undo.h"
 
-bool QuitFlag = false;
-bool CursorDirty = true;
-bool TextChanged = false;
-bool NoFile = true;
-uint16_t StartCursorShape = 0;
-std::string LoggedDir;
-
 namespace {
 
 constexpr uint8_t kEscCode = 27;
@@ -58,7 +51,6 @@ constexpr int32_t kEditWindowHeight = 22;  // rows 4-25, cut off the first windo
 constexpr int32_t kEditWindowNumber = 2;
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
-constexpr uint8_t kMsgNoMemory = 35;
 
 void InitScreenShadow() {
   for (auto& row : ScreenShadow) {

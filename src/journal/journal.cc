@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "files/file_commands.h"
-#include "frame/main_loop.h"
 #include "journal/journal_form.h"
 #include "platform/journal_store.h"
 #include "platform/pc.h"

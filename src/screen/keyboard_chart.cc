@@ -24,7 +24,6 @@ constexpr int32_t kFrameRow = 20;
 constexpr int32_t kLegendRow = 25;
 constexpr int32_t kKeyWidth = 6;
 constexpr uint8_t kKeyCapAttr = 0x47;
-constexpr int kMsgNoRoom = 22;
 constexpr int32_t kEditWindowNumber = 2;
 
 // The Latin key caps by scan code; a blank for keys the chart does not show.
@@ -105,7 +104,7 @@ void ShrinkWindowForKeyboard(int32_t rows, int32_t n) {
   if (rows < 3 || n < 1) return;
   WindowRec* w = WindowNumber(n);
   if (w->BottomRow - w->TopRow - rows < 1) {
-    ReportError(kMsgNoRoom);
+    ReportError(kMsgNoRoomOnScreen);
     return;
   }
   w->BottomRow -= rows;

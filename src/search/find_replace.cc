@@ -4,8 +4,8 @@
 
 #include "edit/cursor.h"
 #include "frame/keyboard.h"
-#include "frame/main_loop.h"
 #include "platform/pc.h"
+#include "screen/adapter.h"
 #include "screen/output.h"
 #include "screen/window_draw.h"
 #include "search/line_splice.h"
@@ -29,7 +29,6 @@ bool LastWasReplace = false;
 namespace {
 
 constexpr int32_t kIndicatorCells = 50;  // row 1 up to the status box
-constexpr uint8_t kLineTooLongMessage = 35;
 constexpr int32_t kQuestionRow = 10;
 
 // The options of this run, with IgnoreCase, WholeWords and RegexSearch set for the matchers.
@@ -47,13 +46,13 @@ SearchSwitches TakeOptions() {
 bool PatternReady(const SearchSwitches& s) {
   if (!s.Regex) return true;
   std::string error;
-  const size_t used = MessageText(kBadPatternMessage).size() + 1;
+  const size_t used = MessageText(kMsgBadPattern).size() + 1;
   const size_t room = used < kMessageTextRoom ? kMessageTextRoom - used : 0;
   // The codes a UTF-8 text lends to characters the set lacks stand for those characters.
   const char32_t* extras = TextExtras.Count > 0 ? TextExtras.Char : nullptr;
   if (CompileRegex(SearchText, s.IgnoreCase, error, room, extras)) return true;
   EmptyKeyQueue();
-  ShowMessageWith(kBadPatternMessage, error);
+  ShowMessageWith(kMsgBadPattern, error);
   return false;
 }
 
@@ -64,7 +63,7 @@ bool ReportRunaway() {
   int64_t n = 1;
   for (const LineRec* p = RegexRanAway->Prev; p != nullptr; p = p->Prev) ++n;
   EmptyKeyQueue();
-  ShowMessageWith(kRunawayMessage, std::to_string(n));
+  ShowMessageWith(kMsgPatternTooComplex, std::to_string(n));
   RegexRanAway = nullptr;
   return true;
 }
@@ -158,7 +157,7 @@ void RunFind() {
     LineRec* found = SearchOnce(s.Backward, col);
     if (found == nullptr) {
       SearchFailed = true;
-      if (!ReportRunaway() && !StoppedByCtrlU()) ReportError(kNotFoundMessage);
+      if (!ReportRunaway() && !StoppedByCtrlU()) ReportError(kMsgSearchNotFound);
       return;
     }
     // After the match; after an empty one, a position further, so the next step moves on.
@@ -199,7 +198,7 @@ void RunReplace() {
     }
     RecountCursorRows();
     if (ReportRunaway() || StoppedByCtrlU()) return;
-    if (SearchFailed) ReportError(kNotFoundMessage);
+    if (SearchFailed) ReportError(kMsgSearchNotFound);
     EmptyKeyQueue();
     return;
   }
@@ -227,7 +226,7 @@ void RunReplace() {
     if (!s.Backward) CurrentWindow->CursorCol += step;
   }
   if (ReportRunaway()) return;
-  if (SearchFailed && !StoppedByCtrlU()) ReportError(kNotFoundMessage);
+  if (SearchFailed && !StoppedByCtrlU()) ReportError(kMsgSearchNotFound);
   EmptyKeyQueue();
 }
 
@@ -237,7 +236,7 @@ bool ReplaceAtCursor() {
   UndoScope step;
   UndoNoteLines(line, line);
   if (!SpliceMatch(line, w->CursorCol, MatchAtCursorLength(), MatchReplacement(line), GrowLine)) {
-    ReportError(kLineTooLongMessage);
+    ReportError(kMsgNoMemory);
     return false;
   }
   TextChanged = true;

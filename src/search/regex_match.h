@@ -16,8 +16,6 @@
 
 #include "text/line.h"
 
-constexpr uint8_t kBadPatternMessage = 42;  // "Bad pattern at" N: what is wrong
-constexpr uint8_t kRunawayMessage = 43;     // "Pattern too complex at line" N
 // PCRE2's limits on one match attempt: a pattern that would run away (nested repetition on a
 // long line) is stopped by them instead of hanging.
 constexpr uint32_t kRegexMatchLimit = 5000000;

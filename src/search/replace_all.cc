@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "frame/keyboard.h"
-#include "frame/main_loop.h"
 #include "search/line_splice.h"
 #include "search/regex_match.h"
 #include "search/search.h"
@@ -17,7 +16,6 @@
 
 namespace {
 
-constexpr uint8_t kLineTooLongMessage = 35;
 constexpr uint8_t kBlank = ' ';
 
 // The copy a line's replacements are made on: room for the longest line, blanks wherever no
@@ -131,7 +129,7 @@ void ReplaceWithoutQuery(bool backward, int64_t count) {
       lastCol = out.Made > 0 && !kept ? out.FirstCol : out.CursorCol;
     }
     if (tooLong) {
-      ReportError(kLineTooLongMessage);
+      ReportError(kMsgNoMemory);
       break;
     }
     if (made >= count || RegexRanAway != nullptr) break;

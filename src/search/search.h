@@ -11,7 +11,6 @@
 constexpr int32_t kSearchTextField = 60;     // characters that can be typed for a text
 constexpr int32_t kSearchOptionsField = 10;  // characters that can be typed for the options
 constexpr int32_t kMaxSearchCount = 32767;   // the largest count, and a global replace's that asks
-constexpr uint8_t kNotFoundMessage = 38;
 
 // Remembered between commands; changed only by the dialogs.
 extern std::string SearchText;     // the text to find, at most 80 characters

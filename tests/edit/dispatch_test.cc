@@ -8,8 +8,8 @@
 #include "commands/dispatch.h"
 #include "edit/prefix_prompt.h"
 #include "fixture.h"
-#include "frame/main_loop.h"
 #include "platform/scan_codes.h"
+#include "text/window.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
 

@@ -5,14 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "frame/main_loop.h"
 #include "platform/headless/headless.h"
 #include "support/temp_dir.h"
 #include "ui/messages.h"
 
 namespace {
-
-constexpr uint8_t kMsgExtraNames = 242;
 
 TEST(ExtraNames, AreSaidOnTheScreenAtStart) {
   const struct {

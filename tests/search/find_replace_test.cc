@@ -727,7 +727,7 @@ TEST_F(RegexSearch, ABadPatternSaysWhereAndChangesNothing) {
   EXPECT_TRUE(pc_->RowText(1).find("Bad pattern at 5: missing )") !=
               std::string::npos)
       << pc_->RowText(1);
-  EXPECT_EQ(EndMessage(), kBadPatternMessage);
+  EXPECT_EQ(EndMessage(), kMsgBadPattern);
   EXPECT_EQ(TextLines(), (std::vector<std::string>{"abc", "(abc"}));
   EXPECT_EQ(LineNo(), 2);
   EXPECT_EQ(Col(), 3);
@@ -743,7 +743,7 @@ TEST_F(RegexSearch, ARunawayPatternStopsWithItsOwnMessage) {
   Field("gr");
   EXPECT_TRUE(pc_->RowText(1).find("Pattern too complex at line 2") != std::string::npos)
       << pc_->RowText(1);
-  EXPECT_EQ(EndMessage(), kRunawayMessage);
+  EXPECT_EQ(EndMessage(), kMsgPatternTooComplex);
   EXPECT_EQ(LineNo(), 1);
 }
 
