@@ -145,7 +145,7 @@ constexpr CommandRow kCommands[] = {
     {C::Replace, "Replace", "find and replace (option N: without asking)", G::Find,
      [] { SearchCommand(true, true); }, nullptr, kChanges},
     {C::RepeatSearch, "RepeatSearch", "repeat the last find or replace", G::Find,
-     [] { SearchCommand(LastWasReplace, false); }, nullptr, kChanges},
+     [] { SearchCommand(Search.LastWasReplace, false); }, nullptr, kChanges},
     // Layout and printing
     {C::ReformatParagraph, "ReformatParagraph", "reformat the paragraph between the margins",
      G::Layout, ReformatParagraph, nullptr, kKeepsAndChanges},

@@ -21,6 +21,7 @@
 #include "print/print_outcome.h"
 #include "print/printing.h"
 #include "screen/adapter.h"
+#include "screen/edit_area.h"
 #include "screen/keyboard_chart.h"
 #include "screen/output.h"
 #include "screen/spell_marks.h"
@@ -46,8 +47,7 @@ constexpr uint8_t kEscCode = 27;
 constexpr uint8_t kF10Scan = 68;  // the second code of F10's pair
 constexpr uint8_t kNoCode = 255;  // a code that does nothing
 constexpr int32_t kFirstWindowTop = 2;
-constexpr int32_t kFirstWindowHeight = 24;
-constexpr int32_t kEditWindowHeight = 22;  // rows 4-25, cut off the first window
+constexpr int32_t kFirstWindowHeight = 24;  // rows 2-25, as tall as the screen once it is known
 constexpr int32_t kEditWindowNumber = 2;
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
@@ -88,9 +88,10 @@ void ReadLoggedDir() {
   }
 }
 
-// The editing window takes the lower 22 rows of the first window.
+// The editing window takes the edit area, the first window's rows below the top boxes (rows
+// 4-25 of a 25-row screen).
 void MakeEditWindow() {
-  SplitWindow(kEditWindowHeight, 1);
+  SplitWindow(EditAreaHeight(), 1);
   SelectWindow(kEditWindowNumber);
 }
 
@@ -123,6 +124,7 @@ void InitGlobals() {
   InitPrinting();  // before the first refresh, whose keyboard polls run print steps
   NormalAttr = 0x07;
   BlockAttr = 0x70;
+  InitEditArea();
   ClearScreen();
   InitScreenShadow();
   InitFirstWindow();
@@ -144,6 +146,7 @@ void Startup() {
   StartCursorShape = GetCursorShape();
   InitGlobals();
   LoadScreenFont();  // step 4: adapter, video mode, screen font and the Russian layout
+  FitScreenToDisplay();  // as many rows as the display has: the first window reaches down
   ShowTitleBox();    // steps 5-6
   MakeEditWindow();
   OpenStartFile();  // steps 9-11: the command-line name or a prompt, then the open command
@@ -203,6 +206,7 @@ void ExecuteOne() {
 
 bool IdlePass() {
   JournalIdle();  // first: a stream of keys never holds the changes back from the disk
+  if (FitScreenToDisplay()) CursorDirty = true;  // a resized terminal: the new height
   KeepCursorVisible();
   if (!KeyQueueEmpty()) return false;
   if (CursorDirty) {

@@ -1,11 +1,13 @@
-// The keyboard chart. It is drawn once when turned on and stays as drawn: the window above it
-// ends at row 19 meanwhile, and boxes drawn over it restore it when they are removed.
+// The keyboard chart. It is drawn once when turned on (and again at the new bottom when the
+// screen's height changes) and stays as drawn: the window above it ends six rows higher
+// meanwhile, and boxes drawn over it restore it when they are removed.
 #include "screen/keyboard_chart.h"
 
 #include <cstring>
 
 #include "frame/keyboard.h"
 #include "platform/pc.h"
+#include "screen/edit_area.h"
 #include "screen/window_draw.h"
 #include "text/line.h"
 #include "ui/dialogs.h"
@@ -20,8 +22,6 @@ namespace {
 
 constexpr int32_t kScanCodes = 54;
 constexpr int32_t kShiftStates = 4;
-constexpr int32_t kFrameRow = 20;
-constexpr int32_t kLegendRow = 25;
 constexpr int32_t kKeyWidth = 6;
 constexpr uint8_t kKeyCapAttr = 0x47;
 constexpr int32_t kEditWindowNumber = 2;
@@ -51,28 +51,42 @@ constexpr ShiftColumnRec kShiftColumns[kShiftStates] = {
     {"Shift & Ctrl ", 0x3C},
 };
 
+// The chart's rows count from the screen's bottom: the frame line first, the legend last.
+int32_t FrameRow() { return EditArea.ScreenRows - kKeyboardChartRows + 1; }
+int32_t LegendRow() { return EditArea.ScreenRows; }
+
 void WriteAt(int32_t col, int32_t row, uint8_t attr, const std::string& s) {
   SetWritePos(col, row);
   WriteAttr = attr;
   PutString(s);
 }
 
-void ShowChart() {
-  KeyboardDisplayOn = true;
-  VideoSetBottomRowText(false);  // the legend
-  for (int32_t row = kFrameRow; row <= kLegendRow; ++row) {
+void BlankChartRows() {
+  for (int32_t row = FrameRow(); row <= LegendRow(); ++row) {
     WriteAt(1, row, DialogAttr, std::string(80, ' '));
   }
-  ShrinkWindowForKeyboard(kKeyboardChartRows, kEditWindowNumber);
+}
+
+void DrawFrameAndKeys() {
   std::string frame(80, static_cast<char>(205));
   frame.front() = static_cast<char>(201);
   frame.back() = static_cast<char>(187);
-  WriteAt(1, kFrameRow, MenuFrameAttr, frame);
+  WriteAt(1, FrameRow(), MenuFrameAttr, frame);
   DrawKeyboard();
+}
+
+void ShowChart() {
+  KeyboardDisplayOn = true;
+  VideoSetBottomRowText(false);  // the legend
+  BlankChartRows();
+  ShrinkWindowForKeyboard(kKeyboardChartRows, kEditWindowNumber);
+  EditArea.BottomTaken = kKeyboardChartRows;
+  DrawFrameAndKeys();
 }
 
 void HideChart() {
   KeyboardDisplayOn = false;
+  EditArea.BottomTaken = 0;
   VideoSetBottomRowText(true);
   if (KeyboardWindow == nullptr) return;
   KeyboardWindow->BottomRow += KeyboardRows;
@@ -90,6 +104,11 @@ void InitKeyboardChart() {
   KeyboardWindow = nullptr;
   KeyboardRows = 0;
   std::memset(ShiftColumnUsed, 0, sizeof ShiftColumnUsed);
+}
+
+void DrawKeyboardChart() {
+  BlankChartRows();
+  DrawFrameAndKeys();
 }
 
 void ToggleKeyboardDisplay() {
@@ -131,7 +150,7 @@ void DrawKey(int32_t scan) {
   KeyPlace place = KeyPosition(scan);
   if (place.Row == 0) return;
   int32_t x = kRowIndent[place.Row] + place.Position * kKeyWidth + 2;
-  int32_t y = place.Row + kFrameRow;
+  int32_t y = place.Row + FrameRow();
   WriteAt(x, y, kKeyCapAttr, std::string(1, place.Cap));
   for (int32_t k = 0; k < kShiftStates; ++k) {
     uint8_t ch = LayoutTable[scan * kShiftStates + k];
@@ -152,7 +171,7 @@ void DrawShiftLabels() {
     if (!ShiftColumnUsed[k]) continue;
     std::string label = kShiftColumns[k].Label;
     label.erase(label.find_last_not_of(' ') + 1);
-    WriteAt(x, kLegendRow, kShiftColumns[k].Attr, label);
+    WriteAt(x, LegendRow(), kShiftColumns[k].Attr, label);
     x += static_cast<int32_t>(label.size()) + 4;
   }
 }

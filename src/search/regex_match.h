@@ -46,10 +46,9 @@ bool CompileRegex(const std::string& pattern, bool ignoreCase, std::string& erro
 
 // The first match at col or after (forward), or the last one starting at col or before; its
 // column (0: none) and length. With WholeWords a match must stand between separators. A match
-// stopped by the limits sets RegexRanAway (and yields 0).
+// stopped by the limits sets Search.RegexRanAway (search.h) and yields 0.
 int32_t RegexNextInLine(const LineRec* line, int32_t col, int32_t& len);
 int32_t RegexPrevInLine(const LineRec* line, int32_t col, int32_t& len);
-extern const LineRec* RegexRanAway;  // the line a match ran away on; nullptr otherwise
 
 // The replacement of the last match found in `line`: `replacement` with \0 .. \9 and $0 .. $9
 // standing for the match and its groups, \\ for a backslash.
