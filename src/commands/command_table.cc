@@ -18,7 +18,7 @@
 #include "search/search.h"
 #include "settings/options.h"
 #include "settings/save_settings.h"
-#include "ui/menus.h"
+#include "commands/menus.h"
 #include "undo/undo.h"
 
 namespace {
@@ -203,7 +203,17 @@ constexpr const char* kGroupTitles[kCommandGroups] = {
     "Layout and printing", "Spelling", "Undo", "Windows",
 };
 
+constexpr OtherKeyRow kOtherKeys[] = {
+    {"ESC, F10", "the menus: every command is there", G::General},
+    {"Alt+letter", "the menu of that letter (Alt+F: File)", G::General},
+    {"F1", "this help", G::General},
+    {"^U", "stop a long command (a search, a file read, a copy)", G::General},
+    {"F12", "the Russian or the English keyboard layout", G::Editing},
+};
+
 }  // namespace
+
+std::span<const OtherKeyRow> OtherKeys() { return kOtherKeys; }
 
 const char* CommandGroupTitle(CommandGroup group) {
   return kGroupTitles[static_cast<size_t>(group)];

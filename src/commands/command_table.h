@@ -1,35 +1,13 @@
 // Every command of the editor once: its name, what it does in a user's words, the procedure that
 // runs it and what it may do to the text. The control keys, the prefix keys, the PC keys that
-// stand for control keys and the menus' items all name rows of this table.
+// stand for control keys (keys/command_keys.h) and the menus' items all name rows of this table
+// by their Command.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
-enum class Command : uint8_t {
-  // Moving
-  CharLeft, CharRight, WordLeft, WordRight, LineUp, LineDown, PageUp, PageDown, ScrollUp,
-  ScrollDown, LineStart, LineEnd, LineStartOrEnd, TextTop, TextBottom, GotoLine, GotoColumn,
-  // Editing
-  ReturnKey, OpenLine, TabKey, InsertLiteral, DeleteChar, Backspace, DeleteWord, DeleteLine,
-  DeleteToLineEnd, ToggleCase, ToggleInsert, ToggleWordWrap, ToggleAutoIndent,
-  // Blocks and markers
-  MarkBlockBegin, MarkBlockEnd, ToggleBlockHidden, CopyBlock, MoveBlock, DeleteBlock,
-  GotoBlockBegin, GotoBlockEnd, SetMarker, GotoMarker, AskSetMarker, AskGotoMarker,
-  // Files
-  SaveFile, SaveAndOpen, OpenAnotherFile, CloseFile, SaveAs, ReadBlockFile, WriteBlock,
-  DirectoryList, ChangeLoggedDir, CopyFile, RenameFile, EraseFile, QuitEditor,
-  // Find and replace
-  Find, Replace, RepeatSearch,
-  // Layout and printing
-  ReformatParagraph, CentreLine, AskLeftMargin, AskRightMargin, AskTabSize, UnderlineMarker,
-  BoldMarker, EnlargedMarker, NewPageMarker, Print, Preview, ToggleDownload, TogglePins,
-  ToggleKeyboardDisplay, SaveSettings,
-  // Spelling
-  CheckWord, NextMisspelling, ToggleSpellMarks,
-  // Undo
-  Undo, Redo,
-};
+#include "keys/command_keys.h"
 
 // The groups of the help screen and the key lists, in the order they are shown.
 enum class CommandGroup : uint8_t {
@@ -54,6 +32,14 @@ struct CommandRow {
   void (*RunNumbered)(int32_t n);  // ^K 1..9, ^Q 1..9: with the marker number 1..9
   uint8_t Properties;        // kKeepsLineNumbers, kChangesText
 };
+
+// A key the main loop handles itself, outside the key tables: for the key lists only.
+struct OtherKeyRow {
+  const char* Keys;  // "ESC, F10"
+  const char* Description;
+  CommandGroup Group;
+};
+std::span<const OtherKeyRow> OtherKeys();
 
 std::span<const CommandRow> CommandTable();  // every row, in the order of Command
 const CommandRow& CommandOf(Command id);

@@ -2,8 +2,8 @@
 // so that the idle pass need not count them again; so does a code that runs nothing.
 #include "commands/dispatch.h"
 
-#include "commands/key_tables.h"
-#include "edit/prefix_prompt.h"
+#include "commands/command_table.h"
+#include "edit/second_key.h"
 #include "text/line_numbers.h"
 #include "text/window.h"
 

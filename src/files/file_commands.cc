@@ -3,6 +3,7 @@
 #include "files/file_commands.h"
 
 #include "block/block.h"
+#include "commands/menus.h"
 #include "files/disk_check.h"
 #include "files/file_access.h"
 #include "files/text_file.h"
@@ -13,7 +14,6 @@
 #include "text/extra_chars.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
-#include "ui/menus.h"
 #include "ui/messages.h"
 #include "ui/progress.h"
 #include "ui/row_note.h"
@@ -179,10 +179,10 @@ void ClearText() {
     }
     StepProgress(done, total);  // the keyboard looks go on before the count
     LineRec* next = line->Next;
-    if (line == BlockBegin || line == BlockEnd) {
-      BlockBegin = nullptr;
-      BlockEnd = nullptr;
-      BlockHidden = true;
+    if (line == Block.BlockBegin || line == Block.BlockEnd) {
+      Block.BlockBegin = nullptr;
+      Block.BlockEnd = nullptr;
+      Block.BlockHidden = true;
       clearFlags = true;
     }
     FreeLine(line);
@@ -277,7 +277,8 @@ bool SaveFile() {
 }
 
 bool WriteNamedFile(bool blockMode) {
-  if (blockMode && (BlockHidden || BlockBegin == nullptr || BlockEnd == nullptr)) {
+  if (blockMode &&
+      (Block.BlockHidden || Block.BlockBegin == nullptr || Block.BlockEnd == nullptr)) {
     ShowMessage(kMsgNoBlock);
     return false;
   }
@@ -299,15 +300,15 @@ bool WriteNamedFile(bool blockMode) {
       answer = WaitAnswer(true);
     }
     // Characters the file cannot hold are asked about, as a save asks.
-    LineRec* from = blockMode ? BlockBegin : FirstLineOfText();
-    if (answer == 'Y' && SaveWouldLose(from, blockMode ? BlockEnd : nullptr)) {
+    LineRec* from = blockMode ? Block.BlockBegin : FirstLineOfText();
+    if (answer == 'Y' && SaveWouldLose(from, blockMode ? Block.BlockEnd : nullptr)) {
       answer = AskYesNo(kQuestionRow, kLosingSaveQuestion);
     }
     if (answer == 'Y') {
       Prompt(3, 12, blockMode ? "Writing the block. Please wait " : "Writing the file. Please wait ");
       BeginProgress(34, 12, false);
       if (blockMode) {
-        result = WriteLines(remembered, BlockBegin, BlockEnd, asked);
+        result = WriteLines(remembered, Block.BlockBegin, Block.BlockEnd, asked);
       } else {
         // A file nobody was asked about is never written over, not even one made meanwhile.
         result = WriteLines(remembered, FirstLineOfText(), nullptr, asked);

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "commands/command_table.h"
-#include "commands/key_tables.h"
+#include "keys/command_keys.h"
 #include "edit/fixture.h"
 #include "platform/scan_codes.h"
-#include "ui/menu_table.h"
+#include "commands/menu_table.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "block/markers.h"
 #include "edit/reformat.h"
 #include "fixture.h"
+#include "keys/keyboard.h"
 #include "reflow_model.h"
-#include "frame/keyboard.h"
 #include "text/line.h"
 #include "text/window.h"
 #include "ui/messages.h"
@@ -165,15 +165,15 @@ TEST_F(Reformat, ASecondReformatChangesNothingNotEvenTheLineSizes) {
 
 TEST_F(Reformat, MarkersAndBlockEndsOnARemovedLineMoveOff) {
   SetText({"aaa", "bbb", "ccc", ""});
-  MarkerTable[3] = MarkerRec{Line(2)};
-  BlockBegin = Line(1);
-  BlockEnd = Line(3);
-  BlockHidden = false;
+  Markers.MarkerTable[3] = MarkerRec{Line(2)};
+  Block.BlockBegin = Line(1);
+  Block.BlockEnd = Line(3);
+  Block.BlockHidden = false;
   ReformatParagraph();
   ASSERT_EQ(TextLines(), (Lines{"aaa bbb ccc", ""}));
-  EXPECT_EQ(MarkerTable[3].Line, nullptr);
-  EXPECT_EQ(BlockBegin, Line(1));
-  EXPECT_EQ(BlockEnd, Line(1));
+  EXPECT_EQ(Markers.MarkerTable[3].Line, nullptr);
+  EXPECT_EQ(Block.BlockBegin, Line(1));
+  EXPECT_EQ(Block.BlockEnd, Line(1));
 }
 
 // The whole program: the messages a reformat stops with and what stays of the paragraph, the

@@ -11,7 +11,7 @@
 #include "files/disk_check.h"
 #include "files/file_commands.h"
 #include "files_fixture.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "ui/messages.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "files/file_commands.h"
 #include "files/text_file.h"
 #include "files_fixture.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
 

@@ -1,7 +1,7 @@
 // The text file format: bytes read into lines and lines written as bytes.
 #include "files/text_file.h"
 #include "files_fixture.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "ui/messages.h"
 
 namespace {

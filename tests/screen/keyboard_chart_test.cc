@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "edit/cursor.h"
-#include "frame/keyboard.h"
+#include "keys/key_places.h"
+#include "keys/keyboard.h"
 #include "screen/keyboard_chart.h"
 #include "screen_fixture.h"
 #include "settings/settings_block.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "edit/fixture.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "platform/pc.h"
 #include "search/regex_match.h"
 #include "search/search.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "edit/fixture.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "platform/pc.h"
-#include "ui/messages.h"
 #include "search/search.h"
+#include "ui/messages.h"
 
 namespace edit_test {
 namespace {

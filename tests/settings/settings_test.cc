@@ -10,8 +10,8 @@
 
 #include "edit/line_edit.h"
 #include "files/file_manager.h"
-#include "frame/keyboard.h"
 #include "frame/main_loop.h"
+#include "keys/keyboard.h"
 #include "platform/headless/headless.h"
 #include "settings/options.h"
 #include "settings/save_settings.h"

@@ -8,11 +8,11 @@
 
 #include "edit/fixture.h"
 #include "edit/spell_check.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "screen/spell_marks.h"
 #include "settings/settings_block.h"
-#include "support/start_settings.h"
 #include "spell_fixture.h"
+#include "support/start_settings.h"
 #include "text/extra_chars.h"
 #include "text/window.h"
 #include "ui/messages.h"

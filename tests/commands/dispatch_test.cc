@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "commands/dispatch.h"
-#include "edit/prefix_prompt.h"
-#include "fixture.h"
+#include "edit/fixture.h"
+#include "edit/second_key.h"
 #include "platform/scan_codes.h"
 #include "text/window.h"
 #include "ui/dialogs.h"

@@ -1,6 +1,6 @@
-// The keys of the commands: the single control keys, the second keys after the ^K, ^Q and ^O
-// prefixes, and the PC keys the keyboard turns into the codes of those keys. Every row names a
-// row of the command table.
+// The commands of the editor by name, and their keys: the single control keys, the second keys
+// after the ^K, ^Q and ^O prefixes, and the PC keys the keyboard turns into the codes of those
+// keys. What each command is and does is the command table's (commands/command_table.h).
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,31 @@
 #include <string>
 #include <vector>
 
-#include "commands/command_table.h"
+// Every command once, in the order of the command table's rows.
+enum class Command : uint8_t {
+  // Moving
+  CharLeft, CharRight, WordLeft, WordRight, LineUp, LineDown, PageUp, PageDown, ScrollUp,
+  ScrollDown, LineStart, LineEnd, LineStartOrEnd, TextTop, TextBottom, GotoLine, GotoColumn,
+  // Editing
+  ReturnKey, OpenLine, TabKey, InsertLiteral, DeleteChar, Backspace, DeleteWord, DeleteLine,
+  DeleteToLineEnd, ToggleCase, ToggleInsert, ToggleWordWrap, ToggleAutoIndent,
+  // Blocks and markers
+  MarkBlockBegin, MarkBlockEnd, ToggleBlockHidden, CopyBlock, MoveBlock, DeleteBlock,
+  GotoBlockBegin, GotoBlockEnd, SetMarker, GotoMarker, AskSetMarker, AskGotoMarker,
+  // Files
+  SaveFile, SaveAndOpen, OpenAnotherFile, CloseFile, SaveAs, ReadBlockFile, WriteBlock,
+  DirectoryList, ChangeLoggedDir, CopyFile, RenameFile, EraseFile, QuitEditor,
+  // Find and replace
+  Find, Replace, RepeatSearch,
+  // Layout and printing
+  ReformatParagraph, CentreLine, AskLeftMargin, AskRightMargin, AskTabSize, UnderlineMarker,
+  BoldMarker, EnlargedMarker, NewPageMarker, Print, Preview, ToggleDownload, TogglePins,
+  ToggleKeyboardDisplay, SaveSettings,
+  // Spelling
+  CheckWord, NextMisspelling, ToggleSpellMarks,
+  // Undo
+  Undo, Redo,
+};
 
 constexpr uint8_t kDelCode = 127;
 
@@ -35,17 +59,9 @@ struct PcKeyRow {
   Command Id;
 };
 
-// A key the main loop handles itself, outside the tables: for the key lists only.
-struct OtherKeyRow {
-  const char* Keys;  // "ESC, F10"
-  const char* Description;
-  CommandGroup Group;
-};
-
 std::span<const KeyRow> ControlKeys();
 std::span<const PrefixRow> PrefixKeys();
 std::span<const PcKeyRow> PcKeys();
-std::span<const OtherKeyRow> OtherKeys();
 
 // The codes a PC key is translated into: First, then Second unless it is 0.
 struct KeyCodes {

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/keyboard.h"
+#include "edit/second_key.h"
 #include "frame/main_loop.h"
+#include "keys/keyboard.h"
 #include "platform/headless/headless.h"
 #include "platform/pc.h"
 #include "platform/scan_codes.h"

@@ -2,7 +2,7 @@
 // as wide as its first item, so each first item is padded with blanks; the selection letter of
 // a title or item is the first capital letter of its text. Each item names a row of the
 // command table.
-#include "ui/menu_table.h"
+#include "commands/menu_table.h"
 
 #include "settings/settings_block.h"
 

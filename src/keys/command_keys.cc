@@ -1,12 +1,11 @@
 // The key tables. The first row of a code runs; a code without a row does nothing.
-#include "commands/key_tables.h"
+#include "keys/command_keys.h"
 
 #include "platform/scan_codes.h"
 
 namespace {
 
 using C = Command;
-using G = CommandGroup;
 
 constexpr uint8_t Ctrl(char letter) { return static_cast<uint8_t>(letter & 0x1F); }
 constexpr uint8_t Digit(int n) { return static_cast<uint8_t>('0' + n); }
@@ -90,14 +89,6 @@ constexpr PcKeyRow kPcKeys[] = {
     {kScanF8, "F8", C::MarkBlockEnd},
 };
 
-constexpr OtherKeyRow kOtherKeys[] = {
-    {"ESC, F10", "the menus: every command is there", G::General},
-    {"Alt+letter", "the menu of that letter (Alt+F: File)", G::General},
-    {"F1", "this help", G::General},
-    {"^U", "stop a long command (a search, a file read, a copy)", G::General},
-    {"F12", "the Russian or the English keyboard layout", G::Editing},
-};
-
 // The names of the keys that give these codes: "^A", "^^", "Del"; after a prefix, letters as
 // capitals and digits as themselves.
 std::string ControlName(uint8_t code) {
@@ -117,7 +108,6 @@ bool IsDigitCode(uint8_t code) { return code >= Digit(1) && code <= Digit(9); }
 std::span<const KeyRow> ControlKeys() { return kControlKeys; }
 std::span<const PrefixRow> PrefixKeys() { return kPrefixes; }
 std::span<const PcKeyRow> PcKeys() { return kPcKeys; }
-std::span<const OtherKeyRow> OtherKeys() { return kOtherKeys; }
 
 KeyCodes CodesOfCommand(Command id) {
   for (const KeyRow& row : kControlKeys) {
