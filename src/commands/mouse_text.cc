@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr uint8_t kScrollUpCode = 23;    // ^W
+constexpr uint8_t kScrollDownCode = 26;  // ^Z
 constexpr int32_t kFirstTextRow = 5;     // the rows above are the header and the menu bar
 
 // A drag with the left button: where it began. The lines between its press and the pointer are
@@ -87,11 +89,10 @@ void Wheel(bool up) {
   WindowRec* w = CurrentWindow;
   for (int32_t i = 0; i < kWheelLines; ++i) {
     const LineRec* top = w->TopLine;
-    up ? ScrollUp() : ScrollDown();  // as ^W and ^Z scroll
+    RunControlCommand(up ? kScrollUpCode : kScrollDownCode);
     if (w->TopLine != top) drag.PressRow += up ? 1 : -1;  // the pressed line moved with the text
   }
   if (drag.Active && drag.Window == w) MarkDraggedLines();
-  CursorDirty = true;
 }
 
 }  // namespace
