@@ -9,6 +9,7 @@
 #include "files/text_file.h"
 #include "files/text_form.h"
 #include "journal/journal.h"
+#include "journal/journal_recovery.h"
 #include "print/printing.h"
 #include "screen/window_draw.h"
 #include "text/extra_chars.h"
@@ -105,6 +106,8 @@ void OpenFile(bool ask) {
     PutString(ShortenedPath(CurrentFileName, kNameField));
   }
   ExpandPath(CurrentFileName);
+  // A file another session edits is opened a second time only when the user says so.
+  if (!CurrentFileName.empty() && !JournalMayOpen(CurrentFileName)) CurrentFileName.clear();
   if (!CurrentFileName.empty()) {
     DosHandle h = kNoHandle;
     int rc = OpenExisting(CurrentFileName, h, true);
@@ -143,9 +146,20 @@ void OpenFile(bool ask) {
     }
   }
   TextChanged = false;
-  ShowFileHeader();
   UndoClear();  // a text opened has no history
+  // Unsaved changes an earlier session left: the text they made, when the user wants it.
+  const JournalRecovery recovery = OfferJournalRecovery();
+  if (recovery.Recovered) {
+    TextChanged = true;
+    if (!recovery.NewName.empty()) {  // the file changed meanwhile: never saved over it unasked
+      CurrentFileName = recovery.NewName;
+      FileOnDisk = false;
+      ForgetDiskFile();
+    }
+  }
+  ShowFileHeader();
   JournalBeginText();
+  if (recovery.Recovered) JournalAdopt(recovery.Journal, recovery.NewName.empty());
   RemoveBox(1, 9, 80, 4);
   CursorDirty = true;
 }

@@ -180,7 +180,7 @@ TEST_F(BlockTest, MarkInNoWindowGivesMessage27) {
     LastMessage = 0;
     pc.Esc();
     command();
-    EXPECT_EQ(LastMessage, 27);
+    EXPECT_EQ(LastMessage, kMsgBlockNotInText);
     EXPECT_EQ(CurrentWindow->CurLine, Line(2));
     EXPECT_EQ(CurrentWindow->CursorCol, 3);
   }
@@ -189,7 +189,7 @@ TEST_F(BlockTest, MarkInNoWindowGivesMessage27) {
     LastMessage = 0;
     pc.Esc();
     command();
-    EXPECT_EQ(LastMessage, 26);
+    EXPECT_EQ(LastMessage, kMsgNoBlock);
   }
   FreeLine(stray);
 }

@@ -148,7 +148,7 @@ TEST_P(MemoryShortage, LeavesBothTexts) {
   LastMessage = 0;
   pc.Esc();
   c.Command();
-  EXPECT_EQ(LastMessage, 35);
+  EXPECT_EQ(LastMessage, kMsgNoMemory);
   EXPECT_EQ(Take(CurrentWindow->CurLine), here);
   EXPECT_EQ(Take(other->CurLine), there);
   EXPECT_EQ(pc.HeapInUse(), inUse) << "every copy made was released";

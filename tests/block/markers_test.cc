@@ -199,7 +199,7 @@ TEST_F(BlockTest, MarkerNumbersOutsideOneToNineGiveMessage28) {
       LastMessage = 0;
       pc.Esc();
       command(n);
-      EXPECT_EQ(LastMessage, 28);
+      EXPECT_EQ(LastMessage, kMsgBadMarkerNumber);
     }
   }
   for (const MarkerRec& m : ::Markers.MarkerTable) EXPECT_EQ(m.Line, nullptr);

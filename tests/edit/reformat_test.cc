@@ -198,7 +198,7 @@ TEST_F(ReformatInTheProgram, LongWordStopsWithMessage25) {
   TypeText({"aaaa bbbb cccc dddd eeee", k30 + " ff", "gg", "", "next"});
   CurrentWindow->RightMargin = 20;
   Keys("^B");
-  EXPECT_EQ(LastMessage, 25);
+  EXPECT_EQ(LastMessage, kMsgWordTooLong);
   EXPECT_TRUE(MessageShown());
   Dismiss();
   EXPECT_EQ(TextLines(), (Lines{"aaaa bbbb cccc dddd", "eeee", k30 + " ff", "gg", "", "next"}));
@@ -211,7 +211,7 @@ TEST_F(ReformatInTheProgram, AWordLongerThanTheMarginsOnTheFirstLine) {
   TypeText({k30 + " aa", ""});
   CurrentWindow->RightMargin = 20;
   Keys("^B");
-  EXPECT_EQ(LastMessage, 25);
+  EXPECT_EQ(LastMessage, kMsgWordTooLong);
   Dismiss();
   EXPECT_EQ(TextLines(), (Lines{k30 + " aa", ""}));
 }
@@ -228,7 +228,7 @@ TEST_P(ReformatShortOfMemory, LosesNoWord) {
   // Room beyond what the lines use: the 4 KB reserve and a little.
   pc.SetHeapCapacity(pc.HeapInUse() + kNewLineReserve + GetParam());
   Keys("^B");
-  EXPECT_EQ(LastMessage, 35);
+  EXPECT_EQ(LastMessage, kMsgNoMemory);
   EXPECT_TRUE(MessageShown());
   Dismiss();
   pc.SetHeapCapacity(0);
@@ -254,7 +254,7 @@ TEST_F(ReformatInTheProgram, CtrlUEndsTheReformatAfterItsFirstStep) {
   CurrentWindow->RightMargin = 10;
   TypeKeys(pc, "^B^U");  // the Ctrl-U reaches the redraw the reformat starts with
   Dismiss();
-  EXPECT_EQ(LastMessage, 37);
+  EXPECT_EQ(LastMessage, kMsgInterrupted);
   EXPECT_EQ(TextLines(), (Lines{"aaaa bbbb", "cccc dddd eeee", "ffff", "gggg", ""}));
   EXPECT_EQ(LineNo(), 2);
   EXPECT_EQ(Col(), 1);

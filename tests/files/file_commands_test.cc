@@ -99,7 +99,7 @@ TEST_F(OpenDialog, APartlyReadFileIsNotSavedOverItUnasked) {
     OpenFile(false);
     saved = SaveFile();
   });
-  EXPECT_EQ(LastMessage, 237);
+  EXPECT_EQ(LastMessage, kMsgLineTooLongToRead);
   Pc->Esc();
   Pc->Settle();
   EXPECT_TRUE(NoFile);
@@ -211,7 +211,7 @@ TEST_F(FilesTest, ReadIntoTheTextOfAMissingFileShowsCode2) {
   Pc->Enter();
   Pc->Esc();
   ReadBlockFile();
-  EXPECT_EQ(LastMessage, 2);
+  EXPECT_EQ(LastMessage, kMsgFileNotFound);
   EXPECT_TRUE(TextChanged);
   EXPECT_EQ(BlockFileName, Dos("NONE.TXT"));
   EXPECT_EQ(CurrentText(), (Text{{"kept"}}));
@@ -231,7 +231,7 @@ TEST_F(FilesTest, BlockWriteNeedsABlockAndWritesExactlyIt) {
   SetText({{"1"}, {"2"}, {"3"}});
   Pc->Esc();
   EXPECT_FALSE(WriteNamedFile(true));
-  EXPECT_EQ(LastMessage, 26);
+  EXPECT_EQ(LastMessage, kMsgNoBlock);
   EXPECT_EQ(Pc->RowText(11).find("Filename:"), std::string::npos);
 
   Block.BlockBegin = FirstLine()->Next;

@@ -70,7 +70,7 @@ TEST_F(Keyboard, QueueHolds499CodesAndTheNextEmptiesIt) {
   for (int i = 0; i < 499; ++i) QueueCode('x');
   pc.Esc();
   QueueCode('y');
-  EXPECT_EQ(LastMessage, 21);
+  EXPECT_EQ(LastMessage, kMsgTypeAheadFull);
   EXPECT_TRUE(KeyQueueEmpty());
   QueueCode('z');  // typing goes on
   EXPECT_EQ(Drain(), std::vector<uint8_t>{'z'});
@@ -147,7 +147,7 @@ TEST_F(Keyboard, CtrlUIsNeverQueuedAndAbortsAPrefixWait) {
   pc.Ctrl('U');
   pc.Esc();  // dismisses message 37
   EXPECT_EQ(ReadPrefixKey(), 255);
-  EXPECT_EQ(LastMessage, 37);
+  EXPECT_EQ(LastMessage, kMsgInterrupted);
   EXPECT_TRUE(AbortFlag);
   EXPECT_TRUE(KeyQueueEmpty());
   EXPECT_FALSE(AbortGuard);

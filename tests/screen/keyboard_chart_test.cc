@@ -176,7 +176,7 @@ TEST_F(ChartDirect, AWindowTooSmallKeepsItsSize) {
   w->TopRow = 20;  // four text rows
   pc.Esc();
   ShrinkWindowForKeyboard(6, 2);
-  EXPECT_EQ(LastMessage, 22);
+  EXPECT_EQ(LastMessage, kMsgNoRoomOnScreen);
   EXPECT_EQ(w->BottomRow, 25);
 }
 

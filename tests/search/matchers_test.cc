@@ -152,7 +152,7 @@ TEST_F(MatcherPoll, CtrlUBetweenLinesStopsTheSearchWithMessage37) {
     LineRec* start = backward ? Line(1001) : Line(2);
     LineRec* found = backward ? FindBackward(start, "needle", col) : FindForward(start, "needle", col);
     EXPECT_EQ(found, nullptr) << (backward ? "backward" : "forward");
-    EXPECT_EQ(LastMessage, 37);
+    EXPECT_EQ(LastMessage, kMsgInterrupted);
     EXPECT_TRUE(AbortFlag);
     EXPECT_FALSE(BiosKeyWaiting());
   }

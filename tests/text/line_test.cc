@@ -5,6 +5,7 @@
 
 #include "block/block.h"
 #include "block/markers.h"
+#include "edit/line_edit.h"
 #include "platform/pc.h"
 #include "platform/pc_state.h"
 #include "text/line.h"
@@ -281,7 +282,7 @@ TEST_F(LineStore, AutoIndentLineReportsALineThatCannotGrow) {
   ASSERT_TRUE(GrowLine(v[1], kMaxLineSize));
   pc.Esc();
   AutoIndentLine();
-  EXPECT_EQ(LastMessage, 35);
+  EXPECT_EQ(LastMessage, kMsgNoMemory);
   EXPECT_EQ(LineText(v[1]), "abc");
   EXPECT_EQ(w->CursorRow, 2);
 }
