@@ -28,8 +28,7 @@ struct MenuItemRec {
   const MenuItemRow* Row;    // its text's source, command and what follows the command
 };
 
-// The menu: the bar's titles, the open drop-down and what lies under it, the highlight, and what
-// is left to do once the menu has closed.
+// The menu: the bar's titles, the open drop-down and what lies under it, and the highlight.
 struct MenuRec {
   MenuTitleRec MenuBar[kMaxMenuTitles + 1] = {};  // entries 1..MenuTitleCount
   int32_t MenuTitleCount = 0;
@@ -47,7 +46,6 @@ struct MenuRec {
   // cells back instead of the saved ones.
   uint8_t DropDownShadowArea[kDropDownSaveRows][kDropDownSaveCols][2] = {};
   uint16_t MenuSavedCursor = 0;  // the cursor shape when the menu opened
-  uint8_t PendingMarker = 0;     // a printing marker to type once the menu has closed; 0: none
 };
 
 extern MenuRec Menu;
