@@ -91,12 +91,13 @@ void SaveDropDownRow(int32_t row) {
   const int32_t col = DropDownCol - 1, n = DropDownWidth + 2;
   SetWritePos(col, row);
   SaveCells(&DropDownSaveArea[row - kBarBottomRow][0][0], n);
-  std::memcpy(DropDownShadowArea[row - kBarBottomRow], &ScreenShadow[row - 1][col - 1][0], n * 2);
+  std::memcpy(DropDownShadowArea[row - kBarBottomRow],
+              &ScreenOutput.ScreenShadow[row - 1][col - 1][0], n * 2);
 }
 
 void RestoreDropDownRow(int32_t row) {
   const int32_t col = DropDownCol - 1, n = DropDownWidth + 2;
-  const uint8_t* shadow = &ScreenShadow[row - 1][col - 1][0];
+  const uint8_t* shadow = &ScreenOutput.ScreenShadow[row - 1][col - 1][0];
   const bool redrawn = std::memcmp(DropDownShadowArea[row - kBarBottomRow], shadow, n * 2) != 0;
   SetWritePos(col, row);
   RestoreCells(redrawn ? shadow : &DropDownSaveArea[row - kBarBottomRow][0][0], n);

@@ -89,10 +89,10 @@ bool PutText(const std::vector<JournalLine>& lines) {
   while (old->Prev != nullptr) old = old->Prev;
   while (old != nullptr) {
     LineRec* next = old->Next;
-    if (old == BlockBegin || old == BlockEnd) {
-      BlockBegin = nullptr;
-      BlockEnd = nullptr;
-      BlockHidden = true;
+    if (old == Block.BlockBegin || old == Block.BlockEnd) {
+      Block.BlockBegin = nullptr;
+      Block.BlockEnd = nullptr;
+      Block.BlockHidden = true;
     }
     FreeLine(old);
     old = next;

@@ -14,10 +14,7 @@
 #include "ui/dialogs.h"
 #include "ui/messages.h"
 
-bool KeyboardDisplayOn = false;
-WindowRec* KeyboardWindow = nullptr;
-int32_t KeyboardRows = 0;
-bool ShiftColumnUsed[4] = {};
+KeyboardChartRec KeyboardChart;
 
 namespace {
 
@@ -66,7 +63,7 @@ void DrawFrameAndKeys() {
 }
 
 void ShowChart() {
-  KeyboardDisplayOn = true;
+  KeyboardChart.KeyboardDisplayOn = true;
   VideoSetBottomRowText(false);  // the legend
   BlankChartRows();
   ShrinkWindowForKeyboard(kKeyboardChartRows, kEditWindowNumber);
@@ -75,26 +72,21 @@ void ShowChart() {
 }
 
 void HideChart() {
-  KeyboardDisplayOn = false;
+  KeyboardChart.KeyboardDisplayOn = false;
   EditArea.BottomTaken = 0;
   VideoSetBottomRowText(true);
-  if (KeyboardWindow == nullptr) return;
-  KeyboardWindow->BottomRow += KeyboardRows;
+  if (KeyboardChart.KeyboardWindow == nullptr) return;
+  KeyboardChart.KeyboardWindow->BottomRow += KeyboardChart.KeyboardRows;
   RecountCursorRows();
   ClearBlockFlags();
-  DrawWindowFull(KeyboardWindow);
-  KeyboardWindow = nullptr;
-  KeyboardRows = 0;
+  DrawWindowFull(KeyboardChart.KeyboardWindow);
+  KeyboardChart.KeyboardWindow = nullptr;
+  KeyboardChart.KeyboardRows = 0;
 }
 
 }  // namespace
 
-void InitKeyboardChart() {
-  KeyboardDisplayOn = false;
-  KeyboardWindow = nullptr;
-  KeyboardRows = 0;
-  std::memset(ShiftColumnUsed, 0, sizeof ShiftColumnUsed);
-}
+void InitKeyboardChart() { KeyboardChart = KeyboardChartRec{}; }
 
 void DrawKeyboardChart() {
   BlankChartRows();
@@ -102,7 +94,7 @@ void DrawKeyboardChart() {
 }
 
 void ToggleKeyboardDisplay() {
-  if (KeyboardDisplayOn) {
+  if (KeyboardChart.KeyboardDisplayOn) {
     HideChart();
   } else {
     ShowChart();
@@ -121,8 +113,8 @@ void ShrinkWindowForKeyboard(int32_t rows, int32_t n) {
     --w->CursorRow;
     w->CurLine = w->CurLine->Prev;
   }
-  KeyboardWindow = w;
-  KeyboardRows = rows;
+  KeyboardChart.KeyboardWindow = w;
+  KeyboardChart.KeyboardRows = rows;
   DrawWindow(w);
 }
 
@@ -136,7 +128,7 @@ void DrawKey(int32_t scan) {
   for (int32_t k = 0; k < kShiftStates; ++k) {
     uint8_t ch = LayoutTable[scan * kShiftStates + k];
     if (ch == ' ') continue;
-    ShiftColumnUsed[k] = true;
+    KeyboardChart.ShiftColumnUsed[k] = true;
     WriteAt(x + k + 1, y, kShiftColumns[k].Attr, std::string(1, static_cast<char>(ch)));
   }
 }
@@ -149,7 +141,7 @@ void DrawKeyboard() {
 void DrawShiftLabels() {
   int32_t x = 2;
   for (int32_t k = 0; k < kShiftStates; ++k) {
-    if (!ShiftColumnUsed[k]) continue;
+    if (!KeyboardChart.ShiftColumnUsed[k]) continue;
     std::string label = kShiftColumns[k].Label;
     label.erase(label.find_last_not_of(' ') + 1);
     WriteAt(x, LegendRow(), kShiftColumns[k].Attr, label);
