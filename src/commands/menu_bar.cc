@@ -23,7 +23,6 @@ int32_t LastMenuTitle = 1;
 int32_t DropDownCol = 3;
 uint8_t DropDownSaveArea[kDropDownSaveRows][kDropDownSaveCols][2];
 uint16_t MenuSavedCursor = 0;
-uint8_t PendingMarker = 0;
 
 namespace {
 
@@ -114,7 +113,6 @@ void InitMenuGlobals() {
   DropDownCol = 3;
   DropDownWidth = 0;
   MenuSavedCursor = 0;
-  PendingMarker = 0;
 }
 
 int32_t TitleTextCol(int32_t k) {
