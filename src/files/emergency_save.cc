@@ -129,7 +129,7 @@ std::string SaveInAPlace(LineRec* first) {
 void SaveOnEnding() {
   if (!TextChanged || CurrentWindow == nullptr) return;
   HeapReleaseEndingReserve();  // the memory set aside at start is for this
-  AbortFlag = false;  // nothing must cut this write short
+  Keyboard.AbortFlag = false;  // nothing must cut this write short
   LineRec* first = CurrentWindow->TopLine;
   while (first->Prev != nullptr) first = first->Prev;
   std::string saved;
