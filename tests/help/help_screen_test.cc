@@ -35,7 +35,9 @@ TEST(HelpPages, EveryRowOnceAndNoTitleLast) {
       for (const KeyListRow& row : group.Rows) want.push_back(row.Description);
     }
     EXPECT_EQ(rows, want);
-    if (lines == 200) EXPECT_EQ(pages.size(), 1u);
+    if (lines == 200) {
+      EXPECT_EQ(pages.size(), 1u);
+    }
   }
   // The screen of 25 rows: the groups that begin on one page and go on over the next.
   const auto pages = HelpPages(23);
