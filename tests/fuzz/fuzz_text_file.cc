@@ -113,16 +113,20 @@ void StartText(Headless& pc) {
 }
 
 // A UTF-8 text: opened (without a scan, as an open reads it) in the form the scan tells, and saved
-// unchanged, it is the same bytes.
-void SavedUnchanged(const uint8_t* data, size_t size) {
+// unchanged, it is the same bytes. A file the reading looks at the keyboard in (beyond 32 KB)
+// takes the key typed for a message there: `quiet` reads such a one, for which the open says
+// nothing. Yields whether the open said something.
+bool SavedUnchanged(const uint8_t* data, size_t size, bool quiet = false) {
   WriteHost(dir + "/in.txt", data, size);
   Headless& pc = fuzz::Machine();
   StartText(pc);
-  pc.Esc();  // for what the open says (a line too long, tabs, substitutes)
+  if (!quiet) pc.Esc();  // for what the open says (a line too long, tabs, substitutes)
+  LastMessage = 0;
   ReadTextFile(dosDir + "\\IN.TXT");
+  const bool said = LastMessage != 0;
   Check(LastReadForm == TextForm::Utf8, "the form the scan told");
   Check(TextChanged, "reading counts as a change");
-  if (ReadStoppedEarly) return;  // a line beyond the limit: the text holds a part
+  if (ReadStoppedEarly) return said;  // a line beyond the limit: the text holds a part
   FileForm = LastReadForm;
   FileLayout = LastReadLayout;
   LineRec* first = CurrentWindow->TopLine;
@@ -130,6 +134,7 @@ void SavedUnchanged(const uint8_t* data, size_t size) {
   Check(WriteLines(dosDir + "\\OUT.TXT", first, nullptr), "written");
   Check(ReadHost(dir + "/out.txt") == std::string(reinterpret_cast<const char*>(data), size),
         "a UTF-8 text saved unchanged is the same bytes");
+  return said;
 }
 
 }  // namespace
@@ -149,9 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ScanForm(scan, data, static_cast<int32_t>(size));
   const bool utf8 = FormOf(scan) == TextForm::Utf8;
   if (utf8) {
-    SavedUnchanged(data, size);
     // The same bytes behind lines of filler, so that they cross the end of the reading's first
-    // piece (its fast paths' edges there).
+    // piece (its fast paths' edges there), when the open says nothing of them.
+    if (SavedUnchanged(data, size)) return 0;
     std::string padded;
     const size_t filler = static_cast<size_t>(kUtf8ReadPiece) - size / 2;
     while (padded.size() + 64 < filler) padded += std::string(63, 'a') + "\n";
@@ -160,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FormScanRec paddedScan;
     ScanForm(paddedScan, reinterpret_cast<const uint8_t*>(padded.data()), static_cast<int32_t>(padded.size()));
     if (FormOf(paddedScan) == TextForm::Utf8) {
-      SavedUnchanged(reinterpret_cast<const uint8_t*>(padded.data()), padded.size());
+      SavedUnchanged(reinterpret_cast<const uint8_t*>(padded.data()), padded.size(), true);
     }
     return 0;
   }
