@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "edit/replace_text.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "platform/pc.h"
 #include "print/printing.h"
+#include "screen/edit_area.h"
 #include "screen/output.h"
 #include "screen/spell_marks.h"
 #include "screen/window_draw.h"
@@ -131,7 +132,7 @@ SpellBoxRec PlaceBox(size_t suggestions) {
   b.Height = 4 + static_cast<int32_t>(std::max<size_t>(suggestions, 1));
   const int32_t wordRow = CurrentWindow->TopRow + CurrentWindow->CursorRow;
   b.Row = wordRow <= 13 ? wordRow + 1 : wordRow - b.Height;
-  b.Row = std::clamp(b.Row, 2, ScreenRows - b.Height + 1);
+  b.Row = std::clamp(b.Row, 2, EditArea.ScreenRows - b.Height + 1);
   b.KeysRow = b.Row + b.Height - 2;
   return b;
 }

@@ -20,7 +20,7 @@
 #include "files/file_access.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
@@ -28,8 +28,6 @@
 namespace {
 
 constexpr int kEmergencyNames = 100;
-constexpr int kDosFileNotFound = 2;
-constexpr int kDosFileExists = 80;
 constexpr int kCrashPathBytes = 4096;
 
 // The extension of the k-th emergency name: SAV, SA1 to SA9, S10 to S99.

@@ -4,7 +4,7 @@
 
 #include "files/file_access.h"
 #include "files/text_file.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "ui/messages.h"
 #include "ui/progress.h"
 
@@ -12,7 +12,6 @@ namespace {
 
 constexpr int64_t kMaxCopyBuffer = 16384;
 constexpr int64_t kMinCopyHeap = 2048;
-constexpr int kDosFileNotFound = 2;
 
 // Opens the target's replacement, refusing a target that exists but may not be written. The copy
 // takes the source's owner, group and access bits from its first byte.

@@ -6,21 +6,23 @@
 
 #include "block/block.h"
 #include "block/markers.h"
-#include "edit/dispatch.h"
+#include "commands/dispatch.h"
+#include "commands/menus.h"
+#include "commands/mouse_text.h"
 #include "edit/enter_char.h"
 #include "edit/line_edit.h"
-#include "edit/mouse_text.h"
 #include "edit/paste.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
 #include "frame/extra_names.h"
-#include "frame/keyboard.h"
 #include "frame/title_box.h"
 #include "journal/journal.h"
+#include "keys/keyboard.h"
 #include "platform/pc.h"
 #include "print/print_outcome.h"
 #include "print/printing.h"
 #include "screen/adapter.h"
+#include "screen/edit_area.h"
 #include "screen/keyboard_chart.h"
 #include "screen/output.h"
 #include "screen/spell_marks.h"
@@ -35,7 +37,6 @@
 #include "text/line_numbers.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
-#include "ui/menus.h"
 #include "ui/messages.h"
 #include "ui/row_note.h"
 #include "undo/undo.h"
@@ -46,20 +47,10 @@ constexpr uint8_t kEscCode = 27;
 constexpr uint8_t kF10Scan = 68;  // the second code of F10's pair
 constexpr uint8_t kNoCode = 255;  // a code that does nothing
 constexpr int32_t kFirstWindowTop = 2;
-constexpr int32_t kFirstWindowHeight = 24;
-constexpr int32_t kEditWindowHeight = 22;  // rows 4-25, cut off the first window
+constexpr int32_t kFirstWindowHeight = 24;  // rows 2-25, as tall as the screen once it is known
 constexpr int32_t kEditWindowNumber = 2;
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
-
-void InitScreenShadow() {
-  for (auto& row : ScreenShadow) {
-    for (auto& cell : row) {
-      cell[0] = 0;
-      cell[1] = NormalAttr;
-    }
-  }
-}
 
 // Too little memory to start at all: said on the console, and the program ends with a failure.
 [[noreturn]] void NoMemoryToStart() {
@@ -88,9 +79,10 @@ void ReadLoggedDir() {
   }
 }
 
-// The editing window takes the lower 22 rows of the first window.
+// The editing window takes the edit area, the first window's rows below the top boxes (rows
+// 4-25 of a 25-row screen).
 void MakeEditWindow() {
-  SplitWindow(kEditWindowHeight, 1);
+  SplitWindow(EditAreaHeight(), 1);
   SelectWindow(kEditWindowNumber);
 }
 
@@ -108,28 +100,22 @@ void InitGlobals() {
   KeyQueueTail = 0;
   std::memset(LayoutTable, ' ', sizeof LayoutTable);
   CursorDirty = true;
-  BlockBegin = nullptr;
-  BlockEnd = nullptr;
-  BlockHidden = true;
+  InitBlock();
   QuitFlag = false;
   TextChanged = false;
   NoFile = true;
   InitFileGlobals();
   InitFileManagerGlobals();
-  VideoSegment = 0xB800;
-  DisplayMode = 0;  // the text path until LoadScreenFont has found the adapter
+  InitDisplay();  // the text path until LoadScreenFont has found the adapter
   InitDialogGlobals();
   InitRowNote();
   InitPrinting();  // before the first refresh, whose keyboard polls run print steps
-  NormalAttr = 0x07;
-  BlockAttr = 0x70;
+  InitScreenOutput();
+  InitEditArea();
   ClearScreen();
-  InitScreenShadow();
   InitFirstWindow();
   InitMarkers();
   RefreshWindows();
-  BlockCursorCol = 0;
-  BlockCursorRow = 0;
   InitLineEditing();
   InitMenuGlobals();
   InitKeyboardChart();
@@ -141,9 +127,10 @@ void InitGlobals() {
 void Startup() {
   if (!HeapKeepReserve()) NoMemoryToStart();
   ReadLoggedDir();
-  StartCursorShape = GetCursorShape();
   InitGlobals();
+  Display.StartCursorShape = GetCursorShape();
   LoadScreenFont();  // step 4: adapter, video mode, screen font and the Russian layout
+  FitScreenToDisplay();  // as many rows as the display has: the first window reaches down
   ShowTitleBox();    // steps 5-6
   MakeEditWindow();
   OpenStartFile();  // steps 9-11: the command-line name or a prompt, then the open command
@@ -203,6 +190,7 @@ void ExecuteOne() {
 
 bool IdlePass() {
   JournalIdle();  // first: a stream of keys never holds the changes back from the disk
+  if (FitScreenToDisplay()) CursorDirty = true;  // a resized terminal: the new height
   KeepCursorVisible();
   if (!KeyQueueEmpty()) return false;
   if (CursorDirty) {
@@ -249,7 +237,7 @@ void Shutdown() {
   JournalDiscard();  // the way out: the text was saved or abandoned
   RestoreVideo();
   ClearScreen();
-  SetCursorShape(StartCursorShape);
+  SetCursorShape(Display.StartCursorShape);
   DosExit(kExitOk);
 }
 

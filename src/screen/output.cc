@@ -6,13 +6,9 @@
 
 #include "platform/pc.h"
 #include "screen/adapter.h"
+#include "screen/edit_area.h"
 
-uint8_t NormalAttr = 0x07;
-uint8_t BlockAttr = 0x70;
-uint8_t ScreenShadow[ScreenRows][ScreenCols][2];
-uint16_t VideoSegment = 0xB800;
-int32_t BlockCursorCol = 0;
-int32_t BlockCursorRow = 0;
+ScreenOutputRec ScreenOutput;
 
 namespace {
 
@@ -20,12 +16,14 @@ constexpr uint8_t kGraphicsMode = 1;   // DisplayMode of the CGA graphics path
 constexpr uint8_t kFullBlock = 219;
 constexpr uint8_t kXorColour = 0x80;   // colour bit 7: combine the glyph with the cell
 constexpr uint8_t kInvertedAttrs[] = {0x34, 0x3C, 0x70};
-constexpr int32_t kCells = ScreenRows * ScreenCols;
+constexpr int32_t kGraphicsRows = kScreenRows;  // mode 6 has 25 rows
+constexpr int32_t kGraphicsCells = kGraphicsRows * ScreenCols;
 
 // The part of [offset, offset + n) that lies inside the screen memory.
 int32_t ClampToScreen(int32_t offset, int32_t n) {
-  if (offset < 0 || n <= 0 || offset >= kScreenBytes) return 0;
-  return offset + n > kScreenBytes ? kScreenBytes - offset : n;
+  const int32_t bytes = ScreenCells() * 2;
+  if (offset < 0 || n <= 0 || offset >= bytes) return 0;
+  return offset + n > bytes ? bytes - offset : n;
 }
 
 // Walks cells in screen order from a start cell, keeping the BIOS cursor on the current one.
@@ -33,7 +31,7 @@ struct CellWalk {
   int32_t Col;
   int32_t Row;
   explicit CellWalk(int32_t offset) {
-    int32_t index = (offset / 2) % kCells;
+    int32_t index = (offset / 2) % kGraphicsCells;
     Col = index % ScreenCols;
     Row = index / ScreenCols;
     BiosSetCursorPos(Col, Row);
@@ -41,7 +39,7 @@ struct CellWalk {
   void Advance() {
     if (++Col == ScreenCols) {
       Col = 0;
-      if (++Row == ScreenRows) Row = 0;
+      if (++Row == kGraphicsRows) Row = 0;
     }
     BiosSetCursorPos(Col, Row);
   }
@@ -77,7 +75,7 @@ bool IsInvertedAttr(uint8_t attr) {
 }
 
 void PutCells(const uint8_t* source, int32_t offset, int32_t n) {
-  if (DisplayMode != kGraphicsMode) {
+  if (Display.DisplayMode != kGraphicsMode) {
     n = ClampToScreen(offset, n);
     if (n > 0) std::memcpy(TextScreen() + offset, source, static_cast<size_t>(n));
     return;
@@ -98,7 +96,7 @@ void PutCells(const uint8_t* source, int32_t offset, int32_t n) {
 }
 
 void GetCells(uint8_t* destination, int32_t offset, int32_t n) {
-  if (DisplayMode != kGraphicsMode) {
+  if (Display.DisplayMode != kGraphicsMode) {
     int32_t m = ClampToScreen(offset, n);
     if (m > 0) std::memcpy(destination, TextScreen() + offset, static_cast<size_t>(m));
     if (n > m && m >= 0) std::memset(destination + m, 0, static_cast<size_t>(n - m));
@@ -112,16 +110,34 @@ void GetCells(uint8_t* destination, int32_t offset, int32_t n) {
   }
 }
 
-void ClearScreen() { BiosClearScreen(DisplayMode == kGraphicsMode ? 0 : NormalAttr); }
+void ForgetShadowRows(int32_t from, int32_t to) {
+  for (int32_t row = from < 1 ? 1 : from; row <= to && row <= kMaxScreenRows; ++row) {
+    for (auto& cell : ScreenOutput.ScreenShadow[row - 1]) {
+      cell[0] = 0;
+      cell[1] = ScreenOutput.NormalAttr;
+    }
+  }
+}
+
+void InitScreenOutput() {
+  ScreenOutput = ScreenOutputRec{};
+  for (auto& row : ScreenOutput.ScreenShadow) {
+    for (auto& cell : row) cell[1] = ScreenOutput.NormalAttr;
+  }
+}
+
+void ClearScreen() {
+  BiosClearScreen(Display.DisplayMode == kGraphicsMode ? 0 : ScreenOutput.NormalAttr);
+}
 
 void SetCursorPos(int32_t column, int32_t row) { BiosSetCursorPos(column, row); }
 
 void ShowBlockCursor(int32_t column, int32_t row) {
-  if (column != BlockCursorCol || row != BlockCursorRow) {
-    BiosSetCursorPos(BlockCursorCol, BlockCursorRow);
+  if (column != ScreenOutput.BlockCursorCol || row != ScreenOutput.BlockCursorRow) {
+    BiosSetCursorPos(ScreenOutput.BlockCursorCol, ScreenOutput.BlockCursorRow);
     MakeSureBlock(false);
-    BlockCursorCol = column;
-    BlockCursorRow = row;
+    ScreenOutput.BlockCursorCol = column;
+    ScreenOutput.BlockCursorRow = row;
   }
   BiosSetCursorPos(column, row);
   MakeSureBlock(true);
