@@ -93,6 +93,19 @@ void SaidSaved() {
 
 }  // namespace
 
+namespace {
+
+// The open command's box, with the name it opens.
+void DrawOpenBox() {
+  DrawBox(1, 9, 80, 4);
+  Prompt(3, 10, "Open File:");
+  WriteAttr = DialogAttr;
+  SetWritePos(14, 10);
+  PutString(ShortenedPath(CurrentFileName, kNameField));
+}
+
+}  // namespace
+
 void OpenFile(bool ask) {
   BoxCursor cursor;
   DrawBox(1, 9, 80, 4);
@@ -105,8 +118,13 @@ void OpenFile(bool ask) {
     PutString(ShortenedPath(CurrentFileName, kNameField));
   }
   ExpandPath(CurrentFileName);
-  // A file another session edits is opened a second time only when the user says so.
-  if (!CurrentFileName.empty() && !JournalMayOpen(CurrentFileName)) CurrentFileName.clear();
+  // A file another session edits is opened a second time only when the user says so (asked
+  // in a box of its own: the box is taken down meanwhile).
+  if (!CurrentFileName.empty() && JournalOpenElsewhere(CurrentFileName)) {
+    RemoveBox(1, 9, 80, 4);
+    if (!JournalMayOpen(CurrentFileName)) CurrentFileName.clear();
+    DrawOpenBox();
+  }
   if (!CurrentFileName.empty()) {
     DosHandle h = kNoHandle;
     int rc = OpenExisting(CurrentFileName, h, true);
@@ -146,6 +164,7 @@ void OpenFile(bool ask) {
   }
   TextChanged = false;
   UndoClear();  // a text opened has no history
+  RemoveBox(1, 9, 80, 4);
   // Unsaved changes an earlier session left: the text they made, when the user wants it.
   const JournalRecovery recovery = OfferJournalRecovery();
   if (recovery.Recovered) {
@@ -159,7 +178,6 @@ void OpenFile(bool ask) {
   ShowFileHeader();
   JournalBeginText();
   if (recovery.Recovered) JournalAdopt(recovery.Journal, recovery.NewName.empty());
-  RemoveBox(1, 9, 80, 4);
   CursorDirty = true;
 }
 
