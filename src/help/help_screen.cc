@@ -2,6 +2,7 @@
 #include "help/help_screen.h"
 
 #include "commands/menus.h"
+#include "files/row_note.h"
 #include "help/key_list.h"
 #include "platform/pc.h"
 #include "platform/scan_codes.h"
