@@ -95,7 +95,7 @@ WindowRec* GoToBlockLine(LineRec* line) {
     ReportError(kNotInTextMessage);
     return nullptr;
   }
-  CurrentWindow = w;
+  MakeCurrent(w);
   w->LineNo = number;
   w->LineNoKept = true;
   w->CurLine = line;

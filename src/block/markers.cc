@@ -60,7 +60,7 @@ void GotoMarker(int32_t n) {
     ReportError(kNotInTextMessage);
     return;
   }
-  CurrentWindow = w;
+  MakeCurrent(w);
   w->LineNo = number;
   w->LineNoKept = true;
   w->TopLine = m.Line;

@@ -11,6 +11,7 @@
 #include "edit/reformat.h"
 #include "edit/spell_check.h"
 #include "files/file_commands.h"
+#include "files/open_texts.h"
 #include "frame/main_loop.h"
 #include "print/preview.h"
 #include "screen/spell_marks.h"
@@ -70,6 +71,9 @@ constexpr CommandRow kCtrlKCommands[] = {
     {Ctrl('W'), [] { WriteNamedFile(true); }},
     {Ctrl('X'), QuitEditor},
     {Ctrl('P'), PreviewCommand},
+    {Ctrl('E'), OpenTextCommand},
+    {Ctrl('N'), NextTextCommand},
+    {Ctrl('O'), BandsCommand},
     kEndOfTable,
 };
 
@@ -114,6 +118,7 @@ constexpr void (*kKeepLineNumbers[])() = {
     GotoBlockBegin, GotoBlockEnd,  AskGotoMarker, GotoMarkerKey<1>, GotoMarkerKey<2>,
     GotoMarkerKey<3>, GotoMarkerKey<4>, GotoMarkerKey<5>, GotoMarkerKey<6>, GotoMarkerKey<7>,
     GotoMarkerKey<8>, GotoMarkerKey<9>, AskTabSize,     CopyBlock,    ReformatParagraph,
+    NextTextCommand, BandsCommand,
 };
 
 void RunFromTable(const CommandRow* table, uint8_t code) {

@@ -4,14 +4,19 @@
 #include <string>
 
 #include "platform/pc.h"
+#include "text/window.h"
 #include "ui/messages.h"
 
 namespace {
-constexpr int kMsgExtraNames = 242;  // "One file at a time; not opened:"
+constexpr int kMsgExtraNames = 242;  // "Nine texts at most; not opened:"
 }  // namespace
 
 void TellOfExtraNames() {
   std::string names;
-  for (const std::string& name : DosExtraNames()) names += (names.empty() ? "" : " ") + name;
+  const std::vector<std::string> extra = DosExtraNames();
+  // The first name and the next kMaxTexts - 1 have windows of their own.
+  for (size_t i = kMaxTexts - 1; i < extra.size(); ++i) {
+    names += (names.empty() ? "" : " ") + extra[i];
+  }
   if (!names.empty()) ShowMessageBox(kMsgExtraNames, names);
 }

@@ -50,6 +50,7 @@ constexpr ExtendedKeyRow kExtendedKeys[] = {
     {kScanCtrlRight, 6, 0},   // ^F
     {kScanAltDown, 23, 0},    // ^W
     {0xA4, 26, 0},            // ^Z
+    {kScanF6, 11, 14},        // ^K N: the next window
     {kScanF7, 11, 2},         // ^K B: block begin
     {kScanF8, 11, 11},        // ^K K: block end
 };

@@ -6,6 +6,7 @@
 
 #include "frame/keyboard.h"
 #include "platform/pc.h"
+#include "screen/bands.h"
 #include "screen/window_draw.h"
 #include "text/line.h"
 #include "ui/dialogs.h"
@@ -64,7 +65,15 @@ void ShowChart() {
   for (int32_t row = kFrameRow; row <= kLegendRow; ++row) {
     WriteAt(1, row, DialogAttr, std::string(80, ' '));
   }
-  ShrinkWindowForKeyboard(kKeyboardChartRows, kEditWindowNumber);
+  // The band at the bottom gives up its rows (the only band, or the lower of two).
+  KeyboardWindow = Bands.Two ? Bands.Lower : Bands.Upper;
+  KeyboardRows = kKeyboardChartRows;
+  if (KeyboardWindow == nullptr) {
+    ShrinkWindowForKeyboard(kKeyboardChartRows, kEditWindowNumber);
+  } else {
+    LayOutBands();
+    DrawWindow(KeyboardWindow);
+  }
   std::string frame(80, static_cast<char>(205));
   frame.front() = static_cast<char>(201);
   frame.back() = static_cast<char>(187);
@@ -76,7 +85,12 @@ void HideChart() {
   KeyboardDisplayOn = false;
   VideoSetBottomRowText(true);
   if (KeyboardWindow == nullptr) return;
-  KeyboardWindow->BottomRow += KeyboardRows;
+  if (Bands.Upper == nullptr) {
+    KeyboardWindow->BottomRow += KeyboardRows;
+  } else {
+    LayOutBands();
+    KeyboardWindow = Bands.Two ? Bands.Lower : Bands.Upper;
+  }
   RecountCursorRows();
   ClearBlockFlags();
   DrawWindowFull(KeyboardWindow);
