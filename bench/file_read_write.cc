@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "files/file_manager.h"
 #include "files/text_file.h"
 #include "frame/main_loop.h"
 #include "platform/headless/headless.h"

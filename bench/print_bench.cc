@@ -40,8 +40,8 @@ struct PrintRig {
     Size = static_cast<int64_t>(std::filesystem::file_size(Dir + "/job.txt"));
     Pc.Install();
     InitGlobals();
-    DownloadFonts = !russian;
-    Pins24 = true;
+    Printer.DownloadFonts = !russian;
+    Printer.Pins24 = true;
     if (russian) LoadPrinterFont();
   }
   ~PrintRig() { std::filesystem::remove_all(Dir); }
@@ -57,7 +57,7 @@ void Run(benchmark::State& state, bool russian, bool mainLoop) {
   PrintRig rig(russian);
   for (auto _ : state) {
     rig.Start();
-    while (Printing) {
+    while (PrintJob.Printing) {
       if (mainLoop) {
         if (!PollKeyboard()) IdlePass();
       } else {

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "edit/cursor.h"
+#include "files/file_manager.h"
 #include "files/text_file.h"
 #include "frame/main_loop.h"
 #include "platform/headless/headless.h"
@@ -103,8 +104,8 @@ HeadlessConfig Config() {
 void BM_FindLastLine(benchmark::State& state) {
   Headless pc(Config());
   Load(pc, static_cast<int>(state.range(0)));
-  SearchText = "zebra";
-  SearchOptions = state.range(1) != 0 ? "U" : "";
+  Search.SearchText = "zebra";
+  Search.SearchOptions = state.range(1) != 0 ? "U" : "";
   WindowRec* w = CurrentWindow;
   LineRec* first = w->CurLine;
   for (auto _ : state) {
@@ -112,7 +113,7 @@ void BM_FindLastLine(benchmark::State& state) {
     w->CursorCol = 1;
     w->CursorRow = 1;
     RunFind();
-    if (SearchFailed) state.SkipWithError("not found");
+    if (Search.SearchFailed) state.SkipWithError("not found");
   }
   state.SetLabel(state.range(1) != 0 ? "U" : "case");
 }
@@ -128,8 +129,8 @@ void BM_RegexFind(benchmark::State& state) {
   const char* const patterns[] = {"zebra", "[0-9]{4}-[0-9]{2}", "zebra"};
   const char* const labels[] = {"R zebra", "R [0-9]{4}-[0-9]{2}", "plain zebra"};
   const auto kind = static_cast<size_t>(state.range(1));
-  SearchText = patterns[kind];
-  SearchOptions = kind < 2 ? "R" : "";
+  Search.SearchText = patterns[kind];
+  Search.SearchOptions = kind < 2 ? "R" : "";
   WindowRec* w = CurrentWindow;
   LineRec* first = w->CurLine;
   for (auto _ : state) {
@@ -137,7 +138,7 @@ void BM_RegexFind(benchmark::State& state) {
     w->CursorCol = 1;
     w->CursorRow = 1;
     RunFind();
-    if (SearchFailed || w->CurLine->Next == nullptr) state.SkipWithError("not found");
+    if (Search.SearchFailed || w->CurLine->Next == nullptr) state.SkipWithError("not found");
   }
   state.SetLabel(labels[kind]);
 }
@@ -164,14 +165,14 @@ void TimedReplace(benchmark::State& state, const ReplaceRun& run) {
     {
       Headless pc(Config());
       Load(pc, mb);
-      SearchText = run.Find;
-      ReplaceText = run.With;
-      SearchOptions = run.Options;
+      Search.SearchText = run.Find;
+      Search.ReplaceText = run.With;
+      Search.SearchOptions = run.Options;
       const std::string before = LastLineText();
       state.ResumeTiming();
       RunReplace();
       state.PauseTiming();
-      if (SearchFailed || LastLineText().find(run.Want) == std::string::npos) {
+      if (Search.SearchFailed || LastLineText().find(run.Want) == std::string::npos) {
         state.SkipWithError("not every match was replaced");
       }
       UndoCommand();

@@ -36,15 +36,18 @@ add_custom_command(
   COMMENT "Screen font file Yorla.fnk")
 list(APPEND YORLA_SUPPORT_FILES ${YORLA_FONT_FILE})
 
-# The message file: one numbered line per message, with DOS line ends.
+# The message file (one numbered line per message, with DOS line ends) and the header naming
+# the messages' numbers for the code and the tests, both from the one message source.
 set(YORLA_MESSAGE_FILE ${CMAKE_BINARY_DIR}/Yorla.msg)
+set(YORLA_MESSAGE_HEADER ${YORLA_GEN_DIR}/ui/message_numbers.h)
+file(MAKE_DIRECTORY ${YORLA_GEN_DIR}/ui)
 add_custom_command(
-  OUTPUT ${YORLA_MESSAGE_FILE}
-  COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/data/messages.txt -DOUT=${YORLA_MESSAGE_FILE}
-          -P ${CMAKE_SOURCE_DIR}/data/crlf.cmake
-  DEPENDS ${CMAKE_SOURCE_DIR}/data/messages.txt ${CMAKE_SOURCE_DIR}/data/crlf.cmake
-  COMMENT "Message file Yorla.msg")
+  OUTPUT ${YORLA_MESSAGE_FILE} ${YORLA_MESSAGE_HEADER}
+  COMMAND make_messages ${YORLA_DATA_DIR}/messages.txt ${YORLA_MESSAGE_FILE} ${YORLA_MESSAGE_HEADER}
+  DEPENDS make_messages ${YORLA_DATA_DIR}/messages.txt
+  COMMENT "Message file Yorla.msg and its numbers' names")
 list(APPEND YORLA_SUPPORT_FILES ${YORLA_MESSAGE_FILE})
+add_custom_target(yorla_message_numbers DEPENDS ${YORLA_MESSAGE_HEADER})
 
 # The printer font files, made from the screen glyphs of the Russian letters and signs.
 set(YORLA_PRINTER_FONTS ${CMAKE_BINARY_DIR}/Yorla.p9 ${CMAKE_BINARY_DIR}/Yorla.p24)

@@ -2,7 +2,7 @@
 #include "block/block.h"
 
 #include "edit/cursor.h"
-#include "frame/main_loop.h"
+#include "text/window.h"
 #include "ui/messages.h"
 
 LineRec* BlockBegin = nullptr;
@@ -11,9 +11,6 @@ bool BlockHidden = true;
 uint8_t BusyMessageArea[kBusyMessageCells][2];
 
 namespace {
-
-constexpr uint8_t kNoBlockMessage = 26;
-constexpr uint8_t kNotInTextMessage = 27;
 
 bool BothMarksSet() { return BlockBegin != nullptr && BlockEnd != nullptr; }
 
@@ -86,13 +83,13 @@ namespace {
 // the line.
 WindowRec* GoToBlockLine(LineRec* line) {
   if (!BothMarksSet()) {
-    ReportError(kNoBlockMessage);
+    ReportError(kMsgNoBlock);
     return nullptr;
   }
   int32_t number = 0;
   WindowRec* w = FindLineWindow(line, &number);
   if (w == nullptr) {
-    ReportError(kNotInTextMessage);
+    ReportError(kMsgBlockNotInText);
     return nullptr;
   }
   MakeCurrent(w);

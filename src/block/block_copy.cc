@@ -2,16 +2,14 @@
 // running short leaves every text exactly as it was.
 #include "block/block.h"
 #include "block/block_lines.h"
-#include "frame/main_loop.h"
 #include "text/line_numbers.h"
+#include "text/window.h"
 #include "ui/messages.h"
 #include "ui/progress.h"
 #include "undo/undo.h"
 
 namespace {
 
-constexpr uint8_t kNoBlockMessage = 26;
-constexpr uint8_t kNoMemoryMessage = 35;
 constexpr int32_t kTrialLineSize = 255;  // a move first checks that a line this long still fits
 
 bool BothMarksSet() { return BlockBegin != nullptr && BlockEnd != nullptr; }
@@ -59,7 +57,7 @@ int32_t ChainLength(const LineChain& chain) {
 
 void CopyBlock() {
   if (!BothMarksSet()) {
-    ReportError(kNoBlockMessage);
+    ReportError(kMsgNoBlock);
     return;
   }
   UndoScope step;
@@ -69,7 +67,7 @@ void CopyBlock() {
   const bool copied = CopyLines(BlockBegin, BlockEnd, false, chain);
   EndProgress();
   if (!copied) {
-    ReportError(kNoMemoryMessage);
+    ReportError(kMsgNoMemory);
     return;
   }
   LineRec* cur = CurrentWindow->CurLine;
@@ -77,7 +75,7 @@ void CopyBlock() {
     // The copy starts on that line instead of leaving a blank line above it.
     if (!GrowLine(cur, chain.First->Size)) {
       FreeChain(chain);
-      ReportError(kNoMemoryMessage);
+      ReportError(kMsgNoMemory);
       return;
     }
     MergeChainInto(cur, chain);
@@ -90,14 +88,14 @@ void CopyBlock() {
 
 void MoveBlock() {
   if (!BothMarksSet()) {
-    ReportError(kNoBlockMessage);
+    ReportError(kMsgNoBlock);
     return;
   }
   WindowRec* w = CurrentWindow;
   LineRec* dest = w->CurLine;
   if (dest->Next == BlockBegin || IsBlockLine(dest)) return;  // nothing would change
   if (!TrialAllocation()) {
-    ReportError(kNoMemoryMessage);
+    ReportError(kMsgNoMemory);
     return;
   }
   LineChain chain;
@@ -110,7 +108,7 @@ void MoveBlock() {
   if (!copied || (merge && !GrowLine(dest, chain.First->Size))) {
     if (copied) FreeChain(chain);
     EndProgress();
-    ReportError(kNoMemoryMessage);
+    ReportError(kMsgNoMemory);
     return;
   }
   // From here on nothing needs memory: the old lines go, the copies come in. A block of the

@@ -4,8 +4,8 @@
 
 #include "block/block.h"
 #include "block/block_lines.h"
-#include "frame/main_loop.h"
 #include "text/line_numbers.h"
+#include "text/window.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
 #include "ui/progress.h"
@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr uint8_t kNoBlockMessage = 26;
 constexpr int32_t kBusyRow = 1;
 // A literal, not a std::string: nothing is allocated before the program runs.
 constexpr std::string_view kBusyText = "Deleting block...";
@@ -42,7 +41,7 @@ void RemoveBusyMessage() {
 
 void DeleteBlock() {
   if (BlockBegin == nullptr || BlockEnd == nullptr) {
-    ReportError(kNoBlockMessage);
+    ReportError(kMsgNoBlock);
     return;
   }
   ShowBusyMessage();

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "block/markers.h"
-#include "frame/main_loop.h"
+#include "text/window.h"
 #include "ui/dialogs.h"
 #include "ui/menus.h"
 

@@ -2,7 +2,6 @@
 #include "block/markers.h"
 
 #include "block/block.h"
-#include "frame/main_loop.h"
 #include "text/line_numbers.h"
 #include "text/window.h"
 #include "ui/messages.h"
@@ -13,10 +12,6 @@ int32_t LastColumnNumber = 1;
 int32_t LastMarkerNumber = 1;
 
 namespace {
-
-constexpr uint8_t kBadNumberMessage = 28;
-constexpr uint8_t kNotSetMessage = 29;
-constexpr uint8_t kNotInTextMessage = 30;
 
 bool IsMarkerNumber(int32_t n) { return n >= 1 && n <= kMarkerCount; }
 
@@ -37,7 +32,7 @@ void ForgetMarkersOn(const LineRec* line) {
 
 void SetMarker(int32_t n) {
   if (!IsMarkerNumber(n)) {
-    ReportError(kBadNumberMessage);
+    ReportError(kMsgBadMarkerNumber);
     return;
   }
   LineRec* line = CurrentWindow->CurLine;
@@ -46,18 +41,18 @@ void SetMarker(int32_t n) {
 
 void GotoMarker(int32_t n) {
   if (!IsMarkerNumber(n)) {
-    ReportError(kBadNumberMessage);
+    ReportError(kMsgBadMarkerNumber);
     return;
   }
   const MarkerRec& m = MarkerTable[n];
   if (m.Line == nullptr && !m.Gone) {
-    ReportError(kNotSetMessage);
+    ReportError(kMsgMarkerNotSet);
     return;
   }
   int32_t number = 0;
   WindowRec* w = m.Gone ? nullptr : FindLineWindow(m.Line, &number);
   if (w == nullptr) {
-    ReportError(kNotInTextMessage);
+    ReportError(kMsgMarkerNotInText);
     return;
   }
   MakeCurrent(w);

@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "frame/main_loop.h"
 #include "text/line.h"
 #include "text/window.h"
 #include "ui/messages.h"
@@ -12,7 +11,6 @@
 namespace {
 
 constexpr uint8_t kBlank = ' ';
-constexpr uint8_t kNoMemory = 35;
 constexpr int32_t kCaseDistance = 'a' - 'A';
 
 }  // namespace
@@ -38,7 +36,7 @@ void CentreLine() {
   if (need < start + len - 1) need = start + len - 1;
   // The line may not grow beyond what reading it back takes.
   if (start + len - 1 > kMaxLineChars || !GrowLine(line, need)) {
-    ReportError(kNoMemory);
+    ReportError(kMsgNoMemory);
     return;
   }
   std::memmove(line->Text + start, line->Text + first, static_cast<size_t>(len));

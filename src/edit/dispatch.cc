@@ -12,12 +12,12 @@
 #include "edit/spell_check.h"
 #include "files/file_commands.h"
 #include "files/open_texts.h"
-#include "frame/main_loop.h"
 #include "print/preview.h"
 #include "screen/spell_marks.h"
 #include "search/search.h"
 #include "settings/options.h"
 #include "text/line_numbers.h"
+#include "text/window.h"
 #include "undo/undo.h"
 
 namespace {
@@ -41,17 +41,34 @@ constexpr uint8_t Digit(int n) { return static_cast<uint8_t>('0' + n); }
 
 // Single control keys; ^U never arrives here (the keyboard poll turns it into the interrupt).
 constexpr CommandRow kControlCommands[] = {
-    {Ctrl('A'), WordLeft},        {Ctrl('C'), PageDown},     {Ctrl('D'), CharRight},
-    {Ctrl('E'), LineUp},          {Ctrl('F'), WordRight},    {Ctrl('G'), DeleteChar},
-    {Ctrl('H'), Backspace},       {Ctrl('I'), TabKey},       {Ctrl('J'), LineStartOrEnd},
-    {Ctrl('K'), CtrlKCommand},    {Ctrl('M'), ReturnKey},    {Ctrl('N'), OpenLine},
-    {Ctrl('O'), CtrlOCommand},    {Ctrl('P'), InsertLiteral}, {Ctrl('Q'), CtrlQCommand},
-    {Ctrl('R'), PageUp},          {Ctrl('S'), CharLeft},     {Ctrl('T'), DeleteWord},
-    {Ctrl('V'), ToggleInsert},    {Ctrl('W'), ScrollUp},     {Ctrl('X'), LineDown},
-    {Ctrl('Y'), DeleteLine},      {Ctrl('Z'), ScrollDown},   {kDelCode, DeleteChar},
+    {Ctrl('A'), WordLeft},
+    {Ctrl('C'), PageDown},
+    {Ctrl('D'), CharRight},
+    {Ctrl('E'), LineUp},
+    {Ctrl('F'), WordRight},
+    {Ctrl('G'), DeleteChar},
+    {Ctrl('H'), Backspace},
+    {Ctrl('I'), TabKey},
+    {Ctrl('J'), LineStartOrEnd},
+    {Ctrl('K'), CtrlKCommand},
+    {Ctrl('M'), ReturnKey},
+    {Ctrl('N'), OpenLine},
+    {Ctrl('O'), CtrlOCommand},
+    {Ctrl('P'), InsertLiteral},
+    {Ctrl('Q'), CtrlQCommand},
+    {Ctrl('R'), PageUp},
+    {Ctrl('S'), CharLeft},
+    {Ctrl('T'), DeleteWord},
+    {Ctrl('V'), ToggleInsert},
+    {Ctrl('W'), ScrollUp},
+    {Ctrl('X'), LineDown},
+    {Ctrl('Y'), DeleteLine},
+    {Ctrl('Z'), ScrollDown},
+    {kDelCode, DeleteChar},
     {Ctrl('B'), ReformatParagraph},
-    {Ctrl('L'), [] { SearchCommand(LastWasReplace, false); }},
-    {Ctrl('^'), RedoCommand},     {Ctrl('_'), UndoCommand},
+    {Ctrl('L'), [] { SearchCommand(Search.LastWasReplace, false); }},
+    {Ctrl('^'), RedoCommand},
+    {Ctrl('_'), UndoCommand},
     kEndOfTable,
 };
 

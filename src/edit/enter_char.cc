@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "frame/main_loop.h"
 #include "screen/output.h"
 #include "screen/window_draw.h"
 #include "text/line.h"
@@ -16,8 +15,6 @@
 namespace {
 
 constexpr int32_t kIgnoredColumn = 32767;  // a character typed here is dropped
-constexpr uint8_t kNoMemory = 35;
-constexpr uint8_t kWordTooLong = 25;
 
 // Redraws the cursor line on its screen row straight away, before any idle pass.
 void ShowCursorLine(WindowRec* w, int32_t row) {
@@ -34,12 +31,12 @@ bool MakeRoom(WindowRec* w, LineRec* line) {
   const int32_t last = LastNonBlank(line);
   const int32_t after = w->Overwrite || col > last ? col : last + 1;
   if (after > kMaxLineChars) {
-    ReportError(kNoMemory);
+    ReportError(kMsgNoMemory);
     return false;
   }
   if (w->Overwrite) {
     if (col + 1 > line->Size && !GrowLine(line, col + 16)) {
-      ReportError(kNoMemory);
+      ReportError(kMsgNoMemory);
       return false;
     }
     return true;
@@ -47,7 +44,7 @@ bool MakeRoom(WindowRec* w, LineRec* line) {
   int32_t need = col + 1;
   if (line->Text[line->Size] != ' ' && line->Size + 1 > need) need = line->Size + 1;
   if (line->Size < need && !GrowLine(line, need)) {
-    ReportError(kNoMemory);
+    ReportError(kMsgNoMemory);
     return false;
   }
   std::memmove(line->Text + col + 1, line->Text + col, static_cast<size_t>(line->Size - col));
@@ -63,7 +60,7 @@ bool WrapWord(WindowRec* w, LineRec* line) {
   int32_t b = w->CursorCol - 1;
   while (b > left && line->Text[b] != ' ') --b;
   if (b == left && line->Text[b] != ' ') {
-    ReportError(kWordTooLong);
+    ReportError(kMsgWordTooLong);
     return false;
   }
   if (e < b) return false;  // a blank typed behind the text: nothing to carry
@@ -72,20 +69,20 @@ bool WrapWord(WindowRec* w, LineRec* line) {
   LineRec* target;
   if (!w->Overwrite || line->Next == nullptr) {
     if (!InsertLineAfterCursor(1)) {
-      ReportError(kNoMemory);
+      ReportError(kMsgNoMemory);
       return false;
     }
     ++w->LineNo;  // the cursor went down onto the new line
     target = w->CurLine;
     target->Flags |= kSoftBreak;
     if (!GrowLine(target, left + moved)) {
-      ReportError(kNoMemory);
+      ReportError(kMsgNoMemory);
       return false;
     }
   } else {
     target = line->Next;
     if (!GrowLine(target, left + moved)) {
-      ReportError(kNoMemory);
+      ReportError(kMsgNoMemory);
       return false;
     }
     w->CurLine = target;

@@ -6,7 +6,6 @@
 #include "edit/cursor.h"
 #include "edit/enter_char.h"
 #include "edit/second_key.h"
-#include "frame/main_loop.h"
 #include "text/line.h"
 #include "text/line_numbers.h"
 #include "text/window.h"
@@ -17,7 +16,6 @@ int32_t TabSize;
 
 namespace {
 
-constexpr uint8_t kNoMemory = 35;
 constexpr int32_t kReturnLineSize = 16;
 
 int32_t TextRows(const WindowRec* w) { return w->BottomRow - w->TopRow; }
@@ -106,7 +104,7 @@ void OpenLine() {
   const int32_t n = last - w->CursorCol + 1 > 0 ? last - w->CursorCol + 1 : 0;
   LineRec* added = NewLine(n > 0 ? n : 1);
   if (added == nullptr) {
-    ReportError(kNoMemory);
+    ReportError(kMsgNoMemory);
     return;
   }
   LinkAfter(line, added);
@@ -126,7 +124,7 @@ void ReturnKey() {
   TextChanged = true;
   LineRec* added = NewLine(kReturnLineSize);
   if (added == nullptr) {
-    ReportError(kNoMemory);
+    ReportError(kMsgNoMemory);
     return;
   }
   LineRec* split = w->CurLine;
@@ -153,13 +151,13 @@ void ReturnKey() {
   // The part carried to the left margin may not make a line longer than is read back.
   if (w->LeftMargin - 1 + n > kMaxLineChars) {
     FreeLine(added);
-    ReportError(kNoMemory);
+    ReportError(kMsgNoMemory);
     return;
   }
   LinkAfter(split, added);
   CursorToNextLine(w);
   if (!GrowLine(added, n + w->LeftMargin)) {
-    ReportError(kNoMemory);
+    ReportError(kMsgNoMemory);
     RecountCursorRows();
     return;
   }
@@ -191,7 +189,7 @@ void TabKey() {
   const int32_t last = LastNonBlank(line) < 1 ? 1 : LastNonBlank(line);
   if (col <= last && next > col) {
     if (last + next - col > kMaxLineChars || !GrowLine(line, last + next - col)) {
-      ReportError(kNoMemory);
+      ReportError(kMsgNoMemory);
       return;
     }
     std::memmove(line->Text + next, line->Text + col, static_cast<size_t>(last - col + 1));

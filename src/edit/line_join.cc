@@ -3,16 +3,12 @@
 
 #include "edit/cursor.h"
 #include "edit/line_edit.h"
-#include "frame/main_loop.h"
 #include "text/line.h"
 #include "text/window.h"
 #include "ui/messages.h"
 #include "undo/undo.h"
 
 namespace {
-
-constexpr uint8_t kNoMemory = 35;
-constexpr uint8_t kJoinTooLong = 41;
 
 int32_t LastNonBlankAtLeast1(const LineRec* line) {
   const int32_t last = LastNonBlank(line);
@@ -38,11 +34,11 @@ bool JoinNextLine() {
   if (!IsBlankLine(next)) {
     const int32_t n = LastNonBlank(next);
     if (static_cast<int64_t>(w->CursorCol) + n > MaxJoinedLength) {
-      ReportError(kJoinTooLong);
+      ReportError(kMsgJoinTooLong);
       return false;
     }
     if (!GrowLine(line, w->CursorCol + n)) {
-      ReportError(kNoMemory);
+      ReportError(kMsgNoMemory);
       return false;
     }
     std::memcpy(line->Text + w->CursorCol, next->Text + 1, static_cast<size_t>(n));

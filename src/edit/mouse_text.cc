@@ -4,9 +4,9 @@
 #include "block/block.h"
 #include "edit/cursor.h"
 #include "edit/dispatch.h"
-#include "frame/main_loop.h"
 #include "text/line.h"
 #include "text/line_numbers.h"
+#include "text/window.h"
 #include "ui/menus.h"
 
 namespace {

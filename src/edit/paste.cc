@@ -10,7 +10,6 @@
 
 #include "edit/line_edit.h"
 #include "files/text_file.h"
-#include "frame/main_loop.h"
 #include "screen/status.h"
 #include "text/line.h"
 #include "text/window.h"
@@ -22,7 +21,6 @@ namespace {
 constexpr uint8_t kLineEnd = 13;
 constexpr uint8_t kTab = 9;
 constexpr uint8_t kBlank = ' ';
-constexpr uint8_t kMsgLineTooLong = 35;  // "Out of memory or line too long"
 
 // One pasted line as it will stand from column `col` on: tabs become blanks to the next stop,
 // other control codes are left out.
@@ -88,7 +86,7 @@ void InsertPaste(const std::string& text) {
       w->CursorCol = col + static_cast<int32_t>(part.size());
       if (!part.empty()) TextChanged = true;
     } else {
-      ShowMessage(kMsgLineTooLong);
+      ShowMessage(kMsgNoMemory);
     }
     CursorDirty = true;
     return;
@@ -99,7 +97,7 @@ void InsertPaste(const std::string& text) {
   const int32_t tail = last >= col ? last - col + 1 : 0;
   LineRec* rest = NewLine(tail > 0 ? tail : 1);
   if (rest == nullptr) {
-    ShowMessage(kMsgLineTooLong);
+    ShowMessage(kMsgNoMemory);
     return;
   }
   if (tail > 0) {
@@ -147,5 +145,5 @@ void InsertPaste(const std::string& text) {
   RecountCursorRows();
   CursorDirty = true;
   ShowStatus(w);
-  if (refused) ShowMessage(kMsgLineTooLong);
+  if (refused) ShowMessage(kMsgNoMemory);
 }

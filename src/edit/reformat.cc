@@ -13,7 +13,6 @@
 
 #include "edit/cursor.h"
 #include "frame/keyboard.h"
-#include "frame/main_loop.h"
 #include "screen/window_draw.h"
 #include "text/line_numbers.h"
 #include "text/window.h"
@@ -24,8 +23,6 @@
 namespace {
 
 constexpr uint8_t kBlank = ' ';
-constexpr uint8_t kWordTooLong = 25;
-constexpr uint8_t kNoMemory = 35;
 
 // The character at position i; positions beyond the buffer hold blanks.
 uint8_t CharAt(const LineRec* line, int32_t i) {
@@ -102,7 +99,7 @@ bool IndentToMargin(LineRec* line) {
   // instead would make every pass over a line enlarge it.)
   const int32_t last = LastNonBlank(line);
   if (!GrowLine(line, last + left - i)) {
-    ReportError(kNoMemory);
+    ReportError(kMsgNoMemory);
     return false;
   }
   std::memmove(line->Text + left, line->Text + i, static_cast<size_t>(last - i + 1));
@@ -121,14 +118,14 @@ bool BreakLongLine(ReflowLines& lines, int32_t e) {
   } else {
     while (CharAt(l, k) != kBlank && k > w->LeftMargin) --k;
     if (k == w->LeftMargin && CharAt(l, k) != kBlank) {
-      ReportError(kWordTooLong);
+      ReportError(kMsgWordTooLong);
       return false;
     }
     ++k;
   }
   LineRec* added = NewLine(w->LeftMargin + e - k + 1);
   if (added == nullptr) {
-    ReportError(kNoMemory);
+    ReportError(kMsgNoMemory);
     return false;
   }
   added->Flags = l->Flags & kSoftBreak;
@@ -162,7 +159,7 @@ bool PullNextWord(ReflowLines& lines, int32_t e) {
     return true;
   }
   if (!GrowLine(l, e + k - left + 1)) {
-    ReportError(kNoMemory);
+    ReportError(kMsgNoMemory);
     return false;
   }
   std::memcpy(l->Text + e + 2, n->Text + left, static_cast<size_t>(k - left));

@@ -3,13 +3,9 @@
 
 #include <cstring>
 
-#include "frame/main_loop.h"
+#include "text/window.h"
 #include "ui/messages.h"
 #include "undo/undo.h"
-
-namespace {
-constexpr uint8_t kLineTooLong = 35;
-}  // namespace
 
 bool ReplaceLineText(LineRec* line, int32_t col, int32_t count, const std::string& text) {
   UndoScope step;
@@ -20,7 +16,7 @@ bool ReplaceLineText(LineRec* line, int32_t col, int32_t count, const std::strin
   const int64_t need = int64_t{col} - 1 + static_cast<int64_t>(text.size()) + tail;
   // The line may not grow beyond what reading it back takes.
   if (need > kMaxLineChars || (need > line->Size && !GrowLine(line, static_cast<int32_t>(need)))) {
-    ReportError(kLineTooLong);
+    ReportError(kMsgNoMemory);
     return false;
   }
   const auto n = static_cast<int32_t>(text.size());

@@ -7,9 +7,9 @@
 
 #include "edit/replace_text.h"
 #include "frame/keyboard.h"
-#include "frame/main_loop.h"
 #include "platform/pc.h"
 #include "print/printing.h"
+#include "screen/edit_area.h"
 #include "screen/output.h"
 #include "screen/spell_marks.h"
 #include "screen/window_draw.h"
@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kWordKnownMessage = 250;
-constexpr int kNoMoreMessage = 251;
 constexpr int32_t kBoxCol = 9;
 constexpr int32_t kBoxWidth = 64;
 constexpr int32_t kInnerWidth = kBoxWidth - 4;  // one blank inside each side of the frame
@@ -36,7 +34,7 @@ enum class BoxAnswer { Replaced, Next, Stop };
 bool SpellingReady() {
   for (int m = StartSpelling(); m != 0; m = StartSpelling()) {
     ShowMessage(m);
-    if (m == kNoDictionaries) return false;
+    if (m == kMsgNoDictionaries) return false;
   }
   return true;
 }
@@ -51,7 +49,7 @@ void ShowBriefMessage(int n) {
   WriteAttr = HighlightAttr;
   PutString(line);
   while (!PollKeyboard() && !AbortFlag) {
-    if (!Printing) HostWaitEvent();
+    if (!PrintJob.Printing) HostWaitEvent();
   }
   SetWritePos(1, 1);
   RestoreCells(saved, kScreenCols);
@@ -134,7 +132,7 @@ SpellBoxRec PlaceBox(size_t suggestions) {
   b.Height = 4 + static_cast<int32_t>(std::max<size_t>(suggestions, 1));
   const int32_t wordRow = CurrentWindow->TopRow + CurrentWindow->CursorRow;
   b.Row = wordRow <= 13 ? wordRow + 1 : wordRow - b.Height;
-  b.Row = std::clamp(b.Row, 2, ScreenRows - b.Height + 1);
+  b.Row = std::clamp(b.Row, 2, EditArea.ScreenRows - b.Height + 1);
   b.KeysRow = b.Row + b.Height - 2;
   return b;
 }
@@ -266,7 +264,7 @@ void CheckWordAtCursor() {
   SpellWordRec word;
   if (!SpellWordAt(line->Text, LastNonBlank(line), w->CursorCol, word)) return;
   if (!word.Checked || WordKnown(word.Letters)) {
-    ShowBriefMessage(kWordKnownMessage);
+    ShowBriefMessage(kMsgWordKnown);
     return;
   }
   ShowAt(line, 0, word.Begin);
@@ -312,5 +310,5 @@ void FindNextMisspelling() {
     down = 0;
     if (SpellingBox(line, word, from) == BoxAnswer::Stop) return;
   }
-  if (!StoppedByCtrlU()) ShowMessage(kNoMoreMessage);  // after ^U its message is shown already
+  if (!StoppedByCtrlU()) ShowMessage(kMsgNoMoreMisspellings);  // after ^U its message is shown already
 }

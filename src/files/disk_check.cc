@@ -4,7 +4,6 @@
 #include "files/disk_check.h"
 
 #include "files/file_commands.h"
-#include "frame/main_loop.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
 
@@ -12,7 +11,6 @@ DosFileStamp DiskStamp;
 
 namespace {
 
-constexpr int kMsgChangedOnDisk = 235;
 constexpr int32_t kQuestionRow = 10;
 // A literal, not a std::string: nothing is allocated before the program runs.
 constexpr char kFileExists[] = "File exists. Continue (Y/N)?   ";

@@ -19,9 +19,9 @@
 
 #include "files/file_access.h"
 #include "files/file_commands.h"
+#include "files/file_manager.h"
 #include "files/open_texts.h"
 #include "frame/keyboard.h"
-#include "frame/main_loop.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
@@ -31,7 +31,6 @@ namespace {
 constexpr int kEmergencyNames = 100;
 constexpr int kDosFileNotFound = 2;
 constexpr int kDosFileExists = 80;
-constexpr int kMsgNewerSave = 236;
 constexpr int kCrashPathBytes = 4096;
 
 // The extension of the k-th emergency name: SAV, SA1 to SA9, S10 to S99.
@@ -97,7 +96,7 @@ void TellOfLeftoverSave() {
   }
   if (newest.empty()) return;
   size_t cut = newest.find_last_of("\\:");
-  ShowMessageWith(kMsgNewerSave, cut == std::string::npos ? newest : newest.substr(cut + 1));
+  ShowMessageWith(kMsgNewerEmergencyCopy, cut == std::string::npos ? newest : newest.substr(cut + 1));
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
 // Completing a typed file name to a full path.
 #include "files/file_commands.h"
-#include "frame/main_loop.h"
+#include "files/file_manager.h"
 #include "platform/pc.h"
 #include "ui/messages.h"
 
 #include <vector>
 
 namespace {
-
-constexpr int kMsgNoDirectory = 222;
 
 // "C:\A\.\B" is "C:\A\B" and "C:\A\..\B" is "C:\B", as DOS finds them: the full path shows
 // no "." or ".." component.
@@ -41,7 +39,7 @@ void ExpandPath(std::string& name) {
     std::string dir;
     int drive = static_cast<uint8_t>(name[0]) - 64;
     if (DosGetCurDir(drive, dir) != 0) {
-      ShowMessage(kMsgNoDirectory);
+      ShowMessage(kMsgCannotChangeDirectory);
       name.clear();
       return;
     }

@@ -1,6 +1,8 @@
 // Opening existing files, and what a name is when it is no file.
 #include "files/file_access.h"
 
+#include "ui/message_numbers.h"
+
 constexpr int kDosAccessDenied = 5;
 
 int OpenExisting(const std::string& name, DosHandle& h, bool readOnlyFallback) {
@@ -16,7 +18,10 @@ int NotAFileMessage(const std::string& name) {
     int Message;
   };
   static constexpr Row kRows[] = {
-      {kEntryDirectory, 230}, {kEntryFifo, 231}, {kEntrySocket, 232}, {kEntryDevice, 233}};
+      {kEntryDirectory, kMsgIsDirectory},
+      {kEntryFifo, kMsgIsFifo},
+      {kEntrySocket, kMsgIsSocket},
+      {kEntryDevice, kMsgIsDevice}};
   int kind = DosKindOf(name);
   for (const Row& r : kRows)
     if (r.Kind == kind) return r.Message;

@@ -8,7 +8,6 @@
 #include "files/open_texts.h"
 #include "files/text_file.h"
 #include "files/text_form.h"
-#include "frame/main_loop.h"
 #include "journal/journal.h"
 #include "print/printing.h"
 #include "screen/window_draw.h"
@@ -29,9 +28,7 @@ constexpr int32_t kNewTextLine = 16;
 constexpr int32_t kQuestionRow = 10;
 // Asked before a save that would write the substitute for characters the text had no code for.
 constexpr char kLosingSaveQuestion[] = "Characters will be lost. Save (Y/N)?";
-constexpr int kMsgNoBackupSaveAnyway = 240;  // No backup copy. Save anyway (Y/N)?
 constexpr int kDosFileNotFound = 2;
-constexpr uint8_t kMsgNoMemory = 35;
 
 LineRec* FirstLineOfText() {
   LineRec* line = CurrentWindow->TopLine;
@@ -297,7 +294,7 @@ bool SaveFile() {
 
 bool WriteNamedFile(bool blockMode) {
   if (blockMode && (BlockHidden || BlockBegin == nullptr || BlockEnd == nullptr)) {
-    ShowMessage(26);
+    ShowMessage(kMsgNoBlock);
     return false;
   }
   BoxCursor cursor;
@@ -393,7 +390,7 @@ void QuitEditor() {
     }
     w = NextTextWindow(w);
   } while (w != start && TextCount() > 1);
-  if (Printing) {
+  if (PrintJob.Printing) {
     CloseText();
     if (AskYesNo(kQuestionRow, "Abort Printing (Y/N)?") != 'Y') return;
   }

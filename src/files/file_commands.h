@@ -3,6 +3,8 @@
 
 #include <string>
 
+extern bool QuitFlag;  // the main loop ends after the step that set it (the quit command)
+extern bool NoFile;    // no file opened or accepted as new yet
 extern std::string CurrentFileName;  // full path in capitals, at most kMaxPathLength characters
 extern bool FileOnDisk;              // the open command found the file and read it
 extern std::string BlockFileName;    // remembered by block read and block write

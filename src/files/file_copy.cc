@@ -12,11 +12,6 @@ namespace {
 
 constexpr int64_t kMaxCopyBuffer = 16384;
 constexpr int64_t kMinCopyHeap = 2048;
-constexpr int kMsgDiskFull = 39;
-constexpr int kMsgNoMemory = 35;
-constexpr int kMsgTargetNotMade = 201;
-constexpr int kMsgTargetNotClosed = 202;
-constexpr int kMsgSourceNotClosed = 203;
 constexpr int kDosFileNotFound = 2;
 
 // Opens the target's replacement, refusing a target that exists but may not be written. The copy

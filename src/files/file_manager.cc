@@ -5,12 +5,12 @@
 #include <string>
 
 #include "files/text_file.h"
-#include "frame/main_loop.h"
 #include "platform/pc.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
 #include "ui/progress.h"
 
+std::string LoggedDir;
 std::string DirMask;
 std::string CopySource;
 std::string CopyTarget;
@@ -21,8 +21,6 @@ namespace {
 
 constexpr int32_t kNameLength = 40;  // the file name fields
 constexpr int32_t kDirLength = 54;   // the logged-directory field
-constexpr int kMsgSameFile = 241;    // Source and target are the same file
-constexpr int kMsgNoDirectory = 222;
 constexpr uint8_t kNormalFiles = 0;  // find attribute: no directories, hidden or system files
 
 // A framed box of the dialogs, by its column, row, width and height.
@@ -144,7 +142,7 @@ void ChangeLoggedDir() {
   std::string dir = AskName(24, 12, kDirLength, LoggedDir, FileNameChars());
   if (Answered(dir)) {
     if (DosChDir(dir) != 0) {
-      ShowMessage(kMsgNoDirectory);
+      ShowMessage(kMsgCannotChangeDirectory);
     } else {
       std::string now;
       int rc = DosGetCurDir(0, now);

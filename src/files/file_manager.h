@@ -7,6 +7,7 @@
 #include <string>
 
 // Names remembered from one use of a command to the next, offered as the prompts' defaults.
+extern std::string LoggedDir;  // current drive and directory
 extern std::string DirMask;     // the last directory mask ("*.*" at start)
 extern std::string CopySource;  // the last copy's source
 extern std::string CopyTarget;  // the last copy's target

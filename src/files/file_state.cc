@@ -33,6 +33,8 @@ int LendPastedChar(char32_t ch) {
 
 }  // namespace
 
+bool QuitFlag = false;
+bool NoFile = true;
 std::string CurrentFileName;
 bool FileOnDisk = false;
 std::string BlockFileName;

@@ -9,6 +9,7 @@
 #include "frame/main_loop.h"
 #include "platform/pc.h"
 #include "screen/bands.h"
+#include "screen/edit_area.h"
 #include "screen/output.h"
 #include "screen/status.h"
 #include "screen/window_draw.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr uint8_t kMsgNoMemory = 35;
-constexpr uint8_t kMsgNineTexts = 171;  // Nine texts are open: close one first
 
 // The file state of a text that is not the current one.
 struct TextFileRec {
@@ -175,7 +174,7 @@ WindowRec* NewTextWindow(const std::string& offered) {
     ReportError(kMsgNineTexts);
     return nullptr;
   }
-  WindowRec* w = NewWindow(kEditAreaTop, ScreenRows - kEditAreaTop + 1, "NONAME", 1, 1);
+  WindowRec* w = NewWindow(kEditAreaTop, EditAreaHeight(), "NONAME", 1, 1);
   if (w == nullptr) {
     ReportError(kMsgNoMemory);
     return nullptr;

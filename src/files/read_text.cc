@@ -13,7 +13,6 @@
 #include "files/text_file.h"
 #include "files/text_form.h"
 #include "frame/keyboard.h"
-#include "frame/main_loop.h"
 #include "text/extra_chars.h"
 #include "text/line_origins.h"
 #include "text/window.h"
@@ -24,11 +23,6 @@ bool ReadStoppedEarly = false;
 
 namespace {
 
-constexpr int kMsgNoMemory = 40;
-constexpr int kMsgSubstitutes = 245;  // more extra characters than free codes: the substitute
-constexpr int kMsgTabs = 246;         // tabs of a UTF-8 file shown as blanks
-constexpr int kMsgNearest = 243;      // characters an own-form text lacks became the nearest ones
-constexpr uint8_t kMsgLineTooLong = 237;
 constexpr int32_t kFirstLineSize = 1;
 constexpr int32_t kScanPiece = 65536;
 constexpr int32_t kPiecesPerPoll = 64;  // Ctrl-U is looked for every 32 KB
@@ -44,9 +38,9 @@ struct ReadPos {
 void ReportStop(const ReadPos& pos) {
   if (pos.FillCol > kMaxLineChars) {
     EmptyKeyQueue();
-    ShowMessageWith(kMsgLineTooLong, std::to_string(pos.FileLine));
+    ShowMessageWith(kMsgLineTooLongToRead, std::to_string(pos.FileLine));
   } else {
-    ReportError(kMsgNoMemory);
+    ReportError(kMsgNoMemoryToRead);
   }
 }
 
@@ -323,7 +317,7 @@ void ReadTextFile(const std::string& name, ReadStop stop) {
     if (layout.CrLf && scan.Last == 0x0A && scan.BeforeLast == 0x0D) --remaining;
   }
   if (!emptyText && !InsertLineAfterCursor(kFirstLineSize)) {
-    ReportError(kMsgNoMemory);
+    ReportError(kMsgNoMemoryToRead);
     DosClose(h);
     return;
   }
@@ -386,7 +380,7 @@ void ReadTextFile(const std::string& name, ReadStop stop) {
     }
   } catch (const std::bad_alloc&) {
     HeapReleaseReserve();
-    ReportError(kMsgNoMemory);
+    ReportError(kMsgNoMemoryToRead);
   }
 
   DosClose(h);
@@ -394,11 +388,11 @@ void ReadTextFile(const std::string& name, ReadStop stop) {
   // that stopped has said why, and the text keeps no file).
   if (ReadStoppedEarly) {
   } else if (utf8 && decoder.Substituted > 0) {
-    ShowMessage(kMsgSubstitutes);
+    ShowMessage(kMsgUnshownCharacters);
   } else if (utf8 && target == TextForm::Utf8 && scan.Tabs) {
-    ShowMessage(kMsgTabs);
+    ShowMessage(kMsgTabsAsBlanks);
   } else if (decoder.Approximated > 0) {
-    ShowMessage(kMsgNearest);
+    ShowMessage(kMsgNearestCharacters);
   }
   w->TopLine = topLine;
   w->CurLine = curLine;

@@ -8,10 +8,6 @@
 #include "ui/dialogs.h"
 #include "ui/messages.h"
 
-namespace {
-constexpr uint8_t kMsgOneText = 172;  // Only one text is open
-}  // namespace
-
 void OpenTextCommand() {
   if (NewTextWindow(CurrentFileName) == nullptr) return;
   RefreshWindows();  // the new, empty text under the prompt

@@ -2,9 +2,11 @@
 #include "files/text_form.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/charset.h"
 #include "platform/pc.h"
+#include "platform/utf8.h"
 #include "text/extra_chars.h"
 #include "text/nearest_chars.h"
 
@@ -23,36 +25,6 @@ constexpr uint8_t kBom[3] = {0xEF, 0xBB, 0xBF};
 
 // The code of a character in the editor's character set, or -1.
 int CodeOf(uint32_t ch) { return SetCodeOf(static_cast<char32_t>(ch)); }
-
-// Starts a sequence with its lead byte: the count of continuation bytes it needs, or -1 for a
-// byte that cannot lead.
-int LeadLength(uint8_t b, uint32_t& ch, uint32_t& min) {
-  if (b < 0x80) {
-    ch = b;
-    min = 0;
-    return 0;
-  }
-  if ((b & 0xE0) == 0xC0) {
-    ch = b & 0x1F;
-    min = 0x80;
-    return 1;
-  }
-  if ((b & 0xF0) == 0xE0) {
-    ch = b & 0x0F;
-    min = 0x800;
-    return 2;
-  }
-  if ((b & 0xF8) == 0xF0) {
-    ch = b & 0x07;
-    min = 0x10000;
-    return 3;
-  }
-  return -1;
-}
-
-bool ValidChar(uint32_t ch, uint32_t min) {
-  return ch >= min && ch <= 0x10FFFF && (ch < 0xD800 || ch > 0xDFFF);
-}
 
 bool IsControl(uint32_t ch) { return ch < 0x20 || ch == 0x7F; }
 
@@ -76,6 +48,20 @@ void Character(FormScanRec& s, uint32_t ch) {
 
 }  // namespace
 
+namespace {
+
+// One character above ASCII at `at` (its first byte), once the sequence there is whole.
+void ScanChar(FormScanRec& s, const Utf8StepRec& step, int64_t at) {
+  if (step.Status != Utf8Status::Char) {
+    s.ValidUtf8 = false;
+    return;
+  }
+  s.Bytes = at + step.Used;  // Character tells the mark by the count
+  Character(s, step.Char);
+}
+
+}  // namespace
+
 void ScanForm(FormScanRec& s, const uint8_t* bytes, int32_t n) {
   if (n <= 0) return;
   // The byte-order mark is told by the first three bytes of the file.
@@ -84,10 +70,25 @@ void ScanForm(FormScanRec& s, const uint8_t* bytes, int32_t n) {
     s.Bom = (at == 0 || s.Bom) && bytes[i] == kBom[at];
   }
   const int64_t startBytes = s.Bytes;
-  uint8_t prev = s.Last;  // the byte before bytes[i]
-  for (int32_t i = 0; i < n; ++i) {
+  int32_t i = 0;
+  // A character the last piece cut short, completed by the bytes of this one.
+  if (s.CarryLen > 0) {
+    while (s.CarryLen < kUtf8MaxBytes && i < n) s.Carry[s.CarryLen++] = bytes[i++];
+    const Utf8StepRec step = Utf8Decode(s.Carry, s.CarryLen);
+    const int32_t fromThis = step.Used - (s.CarryLen - i);  // its bytes in this piece
+    if (step.Status == Utf8Status::Cut) {
+      s.CarryLen = static_cast<uint8_t>(step.Used);  // all of this piece, and still short
+    } else {
+      ScanChar(s, step, startBytes - (s.CarryLen - i));
+      s.CarryLen = 0;
+      i = fromThis > 0 ? fromThis : 0;
+    }
+    if (!s.ValidUtf8) i = n;
+  }
+  uint8_t prev = i > 0 ? bytes[i - 1] : s.Last;  // the byte before bytes[i]
+  while (i < n && s.ValidUtf8) {
     const uint8_t b = bytes[i];
-    if (s.Pending == 0 && b < 0x80) {
+    if (b < 0x80) {
       if (b == kLf) {
         if (startBytes + i == 0 || prev != kCr) {
           (startBytes + i > 0 && prev == kTab ? s.TabLfEnds : s.PlainLfEnds) += 1;
@@ -98,35 +99,18 @@ void ScanForm(FormScanRec& s, const uint8_t* bytes, int32_t n) {
         s.Tabs = true;
       }
       prev = b;
+      ++i;
       continue;
     }
-    prev = b;
-    if (s.Pending > 0) {
-      if ((b & 0xC0) != 0x80) {
-        s.ValidUtf8 = false;
-        s.Pending = 0;
-      } else {
-        s.Char = (s.Char << 6) | (b & 0x3F);
-        if (--s.Pending == 0) {
-          if (ValidChar(s.Char, s.Min)) {
-            s.Bytes = startBytes + i + 1;  // Character tells the mark by the count
-            Character(s, s.Char);
-          } else {
-            s.ValidUtf8 = false;
-          }
-        }
-        continue;
-      }
+    const Utf8StepRec step = Utf8Decode(bytes + i, static_cast<size_t>(n - i));
+    if (step.Status == Utf8Status::Cut) {
+      std::memcpy(s.Carry, bytes + i, static_cast<size_t>(step.Used));
+      s.CarryLen = static_cast<uint8_t>(step.Used);
+      break;
     }
-    uint32_t ch = 0, min = 0;
-    int more = LeadLength(b, ch, min);
-    if (more <= 0) {
-      s.ValidUtf8 = false;  // a byte that cannot lead (an ASCII byte is taken above)
-    } else {
-      s.Pending = static_cast<uint8_t>(more);
-      s.Char = ch;
-      s.Min = min;
-    }
+    ScanChar(s, step, startBytes + i);
+    i += step.Used;
+    prev = bytes[i - 1];
   }
   s.Bytes = startBytes + n;
   s.BeforeLast = n >= 2 ? bytes[n - 2] : s.Last;
@@ -135,7 +119,7 @@ void ScanForm(FormScanRec& s, const uint8_t* bytes, int32_t n) {
 }
 
 TextForm FormOf(const FormScanRec& s) {
-  if (s.Empty || !s.ValidUtf8 || s.Pending != 0) return TextForm::Own;
+  if (s.Empty || !s.ValidUtf8 || s.CarryLen != 0) return TextForm::Own;
   // The own form's marks: the end mark, or word-wrap marks among CR LF ends (a Linux text whose
   // lines end in LF may well have a tab at the end of one).
   if (s.Last == kEof) return TextForm::Own;
@@ -223,13 +207,12 @@ Utf8PieceRec DecodeUtf8Piece(Utf8DecodeRec& d, const uint8_t* in, int32_t n, uin
   for (int32_t i = 0; i < n; ++i) {
     const uint8_t b = in[i];
     if (d.CarryLen > 0) {
+      // The reading scanned the file whole first: what it decodes is valid UTF-8.
       d.Carry[d.CarryLen++] = b;
-      uint32_t ch = 0, min = 0;
-      int more = LeadLength(d.Carry[0], ch, min);
-      if (d.CarryLen < more + 1) continue;
-      for (int32_t k = 1; k < d.CarryLen; ++k) ch = (ch << 6) | (d.Carry[k] & 0x3F);
+      const Utf8StepRec step = Utf8Decode(d.Carry, static_cast<size_t>(d.CarryLen));
+      if (step.Status == Utf8Status::Cut) continue;
       d.CarryLen = 0;
-      PutChar(d, ch, out, o);
+      PutChar(d, step.Status == Utf8Status::Char ? step.Char : kUtf8Replacement, out, o);
       continue;
     }
     if (d.HeldCr) {
@@ -282,35 +265,12 @@ std::string DecodeUtf8Line(const std::string& bytes) {
   return codes;
 }
 
-int32_t Utf8Bytes(char32_t ch, uint8_t* out) {
-  if (ch < 0x80) {
-    out[0] = static_cast<uint8_t>(ch);
-    return 1;
-  }
-  if (ch < 0x800) {
-    out[0] = static_cast<uint8_t>(0xC0 | (ch >> 6));
-    out[1] = static_cast<uint8_t>(0x80 | (ch & 0x3F));
-    return 2;
-  }
-  if (ch < 0x10000) {
-    out[0] = static_cast<uint8_t>(0xE0 | (ch >> 12));
-    out[1] = static_cast<uint8_t>(0x80 | ((ch >> 6) & 0x3F));
-    out[2] = static_cast<uint8_t>(0x80 | (ch & 0x3F));
-    return 3;
-  }
-  out[0] = static_cast<uint8_t>(0xF0 | (ch >> 18));
-  out[1] = static_cast<uint8_t>(0x80 | ((ch >> 12) & 0x3F));
-  out[2] = static_cast<uint8_t>(0x80 | ((ch >> 6) & 0x3F));
-  out[3] = static_cast<uint8_t>(0x80 | (ch & 0x3F));
-  return 4;
-}
-
 int32_t EncodeUtf8(uint8_t code, uint8_t* out) {
   if (code < 0x80) {  // ASCII and the control bytes are themselves
     out[0] = code;
     return 1;
   }
-  return Utf8Bytes(Utf8CharOfCode(code), out);
+  return Utf8Encode(Utf8CharOfCode(code), out);
 }
 
 std::string OwnToUtf8(const std::string& own) {
@@ -328,9 +288,7 @@ std::string OwnToUtf8(const std::string& own) {
     }
     if (b == kTab) continue;  // the word-wrap mark: the LF after it ends the line
     // The own form's codes are the character set's glyphs, the control codes' among them.
-    uint8_t bytes[4];
-    int32_t n = Utf8Bytes(kCharsetUnicode[b], bytes);
-    out.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
+    AppendUtf8(out, kCharsetUnicode[b]);
     lineOpen = true;
   }
   if (lineOpen) out += '\n';
@@ -342,15 +300,9 @@ bool Utf8ToOwn(const std::string& utf8, std::string& own, int32_t& badLine, int3
   int32_t line = 1, col = 1;
   size_t i = 0;
   while (i < utf8.size()) {
-    uint32_t ch = 0, min = 0;
-    int more = LeadLength(static_cast<uint8_t>(utf8[i]), ch, min);
-    bool ok = more >= 0 && i + static_cast<size_t>(more) < utf8.size();
-    for (int k = 1; ok && k <= more; ++k) {
-      uint8_t c = static_cast<uint8_t>(utf8[i + static_cast<size_t>(k)]);
-      ok = (c & 0xC0) == 0x80;
-      ch = (ch << 6) | (c & 0x3F);
-    }
-    ok = ok && ValidChar(ch, min);
+    const Utf8StepRec step = Utf8Decode(utf8, i);
+    const bool ok = step.Status == Utf8Status::Char;
+    const char32_t ch = step.Char;
     if (ok && ch == kLf) {
       // A line end; the last line's own end is not written (the end marks follow it).
       if (i + 1 < utf8.size()) own += "\r\n";
@@ -380,7 +332,7 @@ bool Utf8ToOwn(const std::string& utf8, std::string& own, int32_t& badLine, int3
     }
     own += static_cast<char>(code);
     ++col;
-    i += static_cast<size_t>(more) + 1;
+    i += static_cast<size_t>(step.Used);
   }
   own += "\x1a\x1a";
   return true;

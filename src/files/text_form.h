@@ -45,9 +45,8 @@ struct FormScanRec {
   bool Bom = false;        // it starts with EF BB BF
   uint8_t Last = 0;        // the last byte
   uint8_t BeforeLast = 0;  // the byte before it
-  uint8_t Pending = 0;     // continuation bytes still expected
-  uint32_t Char = 0;       // the character being put together
-  uint32_t Min = 0;        // the least value the sequence may have (no overlong forms)
+  uint8_t Carry[4] = {};   // the start of a character the last piece cut short
+  uint8_t CarryLen = 0;    // its bytes
   int64_t Bytes = 0;       // bytes scanned
   int64_t CrLfEnds = 0;    // line ends CR LF
   int64_t TabLfEnds = 0;   // line ends TAB LF (the own form's word-wrap mark)
@@ -108,8 +107,6 @@ std::string DecodeUtf8Line(const std::string& bytes);
 // The UTF-8 bytes of one of the editor's codes in a UTF-8 text (1 to 4 bytes) into out; yields
 // the count. Control codes are the control bytes, lent codes their extra characters.
 int32_t EncodeUtf8(uint8_t code, uint8_t* out);
-// The UTF-8 bytes of a character.
-int32_t Utf8Bytes(char32_t ch, uint8_t* out);
 
 // Whole files converted between the forms, for batch work. Utf8ToOwn fails (false) on invalid
 // UTF-8 or a character the set lacks, naming its line and column (1-based, in characters).

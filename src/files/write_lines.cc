@@ -23,9 +23,6 @@ constexpr uint8_t kHardEnd[2] = {0x0D, 0x0A};
 constexpr uint8_t kSoftEnd[2] = {0x09, 0x0A};
 constexpr uint8_t kEndMarks[2] = {0x1A, 0x1A};
 
-constexpr int kMsgWriteFailed = 6;
-constexpr int kMsgDiskFull = 39;
-constexpr int kMsgNoMemory = 35;
 constexpr int kDosFileNotFound = 2;
 
 // While a text in a legacy encoding is written: its UTF-8 bytes, recoded once they are all there.
@@ -268,7 +265,7 @@ int WriteLinesQuiet(const std::string& name, LineRec* first, LineRec* last) {
 bool WriteLines(const std::string& name, LineRec* first, LineRec* last, bool replace) {
   if (name.empty()) return false;
   if (first == nullptr) {
-    ReportError(26);
+    ReportError(kMsgNoBlock);
     return false;
   }
   int msg = WriteAndPlace(name, first, last, replace, true);

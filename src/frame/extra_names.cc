@@ -7,10 +7,6 @@
 #include "text/window.h"
 #include "ui/messages.h"
 
-namespace {
-constexpr int kMsgExtraNames = 242;  // "Nine texts at most; not opened:"
-}  // namespace
-
 void TellOfExtraNames() {
   std::string names;
   const std::vector<std::string> extra = DosExtraNames();

@@ -24,8 +24,6 @@ constexpr uint8_t kCtrlU = 21;
 constexpr uint8_t kAbortCode = 255;     // ReadPrefixKey's answer after Ctrl-U
 constexpr uint8_t kLastLayoutScan = 53;  // the layout covers scan codes 0..53
 constexpr uint8_t kNoReplacement = ' ';
-constexpr uint8_t kQueueFullMessage = 21;
-constexpr uint8_t kAbortMessage = 37;
 constexpr int32_t kMaxCodesPerKey = 2;  // the most codes one key can put in the queue
 
 // An extended key and the codes it becomes: one code, or two (First then Second).
@@ -106,7 +104,7 @@ void ReportAbort() {
   abortSaid = true;
   AbortGuard = true;
   AbortFlag = false;
-  ReportError(kAbortMessage);
+  ReportError(kMsgInterrupted);
   AbortFlag = true;
   AbortGuard = false;
 }
@@ -128,7 +126,7 @@ void QueueCode(uint8_t code) {
     return;
   }
   if (QueueFull()) {
-    ReportError(kQueueFullMessage);
+    ReportError(kMsgTypeAheadFull);
     return;
   }
   KeyQueue[KeyQueueHead] = code;

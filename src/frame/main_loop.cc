@@ -23,6 +23,7 @@
 #include "print/print_outcome.h"
 #include "print/printing.h"
 #include "screen/adapter.h"
+#include "screen/edit_area.h"
 #include "screen/keyboard_chart.h"
 #include "screen/output.h"
 #include "screen/spell_marks.h"
@@ -42,25 +43,16 @@
 #include "ui/row_note.h"
 #include "undo/undo.h"
 
-bool QuitFlag = false;
-bool CursorDirty = true;
-bool TextChanged = false;
-bool NoFile = true;
-uint16_t StartCursorShape = 0;
-std::string LoggedDir;
-
 namespace {
 
 constexpr uint8_t kEscCode = 27;
 constexpr uint8_t kF10Scan = 68;  // the second code of F10's pair
 constexpr uint8_t kNoCode = 255;  // a code that does nothing
 constexpr int32_t kFirstWindowTop = 2;
-constexpr int32_t kFirstWindowHeight = 24;
-constexpr int32_t kEditWindowHeight = 22;  // rows 4-25, cut off the first window
+constexpr int32_t kFirstWindowHeight = 24;  // rows 2-25, as tall as the screen once it is known
 constexpr int32_t kEditWindowNumber = 2;
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
-constexpr uint8_t kMsgNoMemory = 35;
 
 void InitScreenShadow() {
   for (auto& row : ScreenShadow) {
@@ -98,9 +90,10 @@ void ReadLoggedDir() {
   }
 }
 
-// The editing window takes the lower 22 rows of the first window.
+// The editing window takes the edit area, the first window's rows below the top boxes (rows
+// 4-25 of a 25-row screen).
 void MakeEditWindow() {
-  SplitWindow(kEditWindowHeight, 1);
+  SplitWindow(EditAreaHeight(), 1);
   SelectWindow(kEditWindowNumber);
 }
 
@@ -133,6 +126,7 @@ void InitGlobals() {
   InitPrinting();  // before the first refresh, whose keyboard polls run print steps
   NormalAttr = 0x07;
   BlockAttr = 0x70;
+  InitEditArea();
   ClearScreen();
   InitScreenShadow();
   InitFirstWindow();
@@ -155,6 +149,7 @@ void Startup() {
   StartCursorShape = GetCursorShape();
   InitGlobals();
   LoadScreenFont();  // step 4: adapter, video mode, screen font and the Russian layout
+  FitScreenToDisplay();  // as many rows as the display has: the first window reaches down
   ShowTitleBox();    // steps 5-6
   MakeEditWindow();
   OpenStartFile();  // steps 9-11: the command-line name or a prompt, then the open command
@@ -218,6 +213,7 @@ void ExecuteOne() {
 
 bool IdlePass() {
   JournalIdle();  // first: a stream of keys never holds the changes back from the disk
+  if (FitScreenToDisplay()) CursorDirty = true;  // a resized terminal: the new height
   KeepCursorVisible();
   if (!KeyQueueEmpty()) return false;
   if (CursorDirty) {

@@ -10,7 +10,6 @@
 
 #include "files/file_commands.h"
 #include "files/open_texts.h"
-#include "frame/main_loop.h"
 #include "journal/journal_form.h"
 #include "platform/journal_store.h"
 #include "platform/pc.h"

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "platform/charset.h"
+#include "platform/utf8.h"
 #include "platform/dos_paths.h"
 #include "platform/pc.h"
 #include "platform/pc_state.h"
@@ -152,18 +153,14 @@ bool FlushCrashBuffer() {
 std::string InEditorBytes(const std::string& host) {
   std::string out;
   for (size_t i = 0; i < host.size();) {
-    auto b = static_cast<unsigned char>(host[i]);
-    int n = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
-    if (n <= 1 || i + static_cast<size_t>(n) > host.size()) {
-      out += n == 1 ? static_cast<char>(b) : '?';
-      ++i;
-      continue;
+    const Utf8StepRec step = Utf8Decode(host, i);
+    if (step.Status == Utf8Status::Char && step.Char < 0x80) {
+      out += static_cast<char>(step.Char);
+    } else {
+      const int code = step.Status == Utf8Status::Char ? CharsetCode(step.Char) : -1;
+      out += code >= 128 ? static_cast<char>(code) : '?';
     }
-    char32_t c = b & (0x7F >> n);
-    for (int k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(host[i + k]) & 0x3F);
-    int code = CharsetCode(c);
-    out += code >= 128 ? static_cast<char>(code) : '?';
-    i += static_cast<size_t>(n);
+    i += static_cast<size_t>(step.Used);
   }
   return out;
 }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/charset.h"
+#include "platform/utf8.h"
 #include "platform/dos_paths.h"
 #include "platform/dos_state.h"
 
@@ -50,18 +51,10 @@ std::string Absolute(const std::string& path) {
 std::string EditorCodesOf(const std::string& host) {
   std::string out;
   for (size_t i = 0; i < host.size();) {
-    const auto b = static_cast<uint8_t>(host[i]);
-    const size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-    char32_t ch = len == 1 ? b : len == 2 ? b & 0x1F : len == 3 ? b & 0x0F : b & 0x07;
-    bool whole = len > 0 && i + len <= host.size();
-    for (size_t k = 1; whole && k < len; ++k) {
-      const auto c = static_cast<uint8_t>(host[i + k]);
-      whole = (c & 0xC0) == 0x80;
-      ch = (ch << 6) | (c & 0x3F);
-    }
-    const int code = whole && ch >= 32 ? CharsetCode(ch) : -1;
+    const Utf8StepRec step = Utf8Decode(host, i);
+    const int code = step.Status == Utf8Status::Char && step.Char >= 32 ? CharsetCode(step.Char) : -1;
     out += code > 0 ? static_cast<char>(code) : '?';
-    i += whole ? len : 1;
+    i += static_cast<size_t>(step.Used);
   }
   return out;
 }

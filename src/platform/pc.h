@@ -69,7 +69,7 @@ struct MouseEvent {
   uint8_t Button = 0;   // the button that went down or up (kMouseLeft ...); 0 otherwise
   uint8_t Buttons = 0;  // the buttons held after the event
   int Col = 0;          // the cell, 0-based as the BIOS counts: 0-79
-  int Row = 0;          // 0-24
+  int Row = 0;          // 0 .. BiosTextRows() - 1
   uint8_t Flags = 0;    // kFlagLeftShift, kFlagCtrl and kMouseAlt as they were held
 };
 
@@ -82,23 +82,38 @@ MouseEvent MouseReadEvent();  // takes it (only when MouseEventWaiting)
 // Video (BIOS interrupt 10h, the text screen buffer at B800h, the BIOS data area)
 
 constexpr int kScreenCols = 80;
-constexpr int kScreenRows = 25;
+constexpr int kScreenRows = 25;  // rows of the standard text modes, and of graphics mode 6
 constexpr int kScreenBytes = kScreenCols * kScreenRows * 2;
+// The most rows a text mode may have: the BIOS keeps the rows less one in a byte (0040h:0084h).
+constexpr int kMaxScreenRows = 255;
+constexpr int kMaxScreenBytes = kScreenCols * kMaxScreenRows * 2;
 constexpr uint16_t kCursorHidden = 0x2000;  // cursor shape that hides the cursor
 
-// The text screen buffer at segment B800h: 80 x 25 cells of (character, attribute), cell of
-// column c, row r (1-based) at byte offset (r - 1) * 160 + (c - 1) * 2. In graphics mode 6 the
-// same memory holds the framebuffer instead (see BiosWriteChar).
+// The text screen buffer at segment B800h: 80 columns by BiosTextRows() rows of cells of
+// (character, attribute), cell of column c, row r (1-based) at byte offset (r - 1) * 160 +
+// (c - 1) * 2. In graphics mode 6 the same memory holds the framebuffer instead (see
+// BiosWriteChar).
 uint8_t* TextScreen();
 
-void BiosSetCursorPos(int col, int row);              // 02h, page 0; (80, 25) is off screen
+// Text modes of more rows, as VGA gave 43 and 50 rows with its smaller characters: the same 80
+// columns over more rows, the cells in the same order. The display offers every height from 25
+// up to BiosMostTextRows(), which follows the terminal's height (a resize changes it and wakes a
+// program waiting for a key). A display that has become shorter than the mode in force shows
+// the mode's top rows until the program sets the mode again.
+int BiosTextRows();      // rows of the mode in force (the byte at 0040h:0084h, plus one)
+int BiosMostTextRows();  // the most rows a text mode can have on the display as it is now
+// The text mode in force over `rows` rows, at least 25 and at most BiosMostTextRows(): the rows
+// that stay keep their cells, the new ones come blank. Nothing in mode 6, which has 25 rows.
+void BiosSetTextRows(int rows);
+
+void BiosSetCursorPos(int col, int row);              // 02h, page 0; column 80 is off screen
 void BiosGetCursor(int& col, int& row, uint16_t& shape);  // 03h
 void BiosSetCursorShape(uint16_t shape);              // 01h; kCursorHidden hides it
 // What row 25 holds, for a terminal that shows 24 of the 25 rows: the text of a window (true at
 // start), which the view shows when the cursor is there, or a display of the program's own that
 // it brings into view when that changes (the keyboard chart's legend).
 void VideoSetBottomRowText(bool text);
-void BiosClearScreen(uint8_t attr);  // 06h with 0 lines over rows 0-24, columns 0-79
+void BiosClearScreen(uint8_t attr);  // 06h with 0 lines over every row, columns 0-79
 // 09h with count 1 at the cursor. In mode 6 the character's 8 x 8 glyph is drawn into the
 // framebuffer cell (codes 0-127 from the ROM, 128-255 from the table vector 1Fh points to); a
 // colour with bit 7 set combines the glyph with the cell by exclusive-or.
@@ -107,7 +122,7 @@ void BiosWriteChar(uint8_t ch, uint8_t colour);
 // 0-127, the vector 1Fh table for 128-255); 0 when nothing matches. The attribute reads 0 there.
 void BiosReadChar(uint8_t& ch, uint8_t& attr);
 uint8_t BiosGetVideoMode();           // 0Fh
-void BiosSetVideoMode(uint8_t mode);  // 00h (clears the screen)
+void BiosSetVideoMode(uint8_t mode);  // 00h (clears the screen; a text mode has 25 rows)
 uint8_t BiosEgaInfo(uint8_t bl);      // 12h with BL = 10h: the BL that comes back
 int BiosCharHeight();                 // 11h/30h with BH = 6: the height in CX
 // 11h/00h: load 256 characters from code 0 into block 0, bytesPerChar bytes each.

@@ -52,10 +52,12 @@ struct PcState {
   PcMachine Machine;
 
   // Video.
-  uint8_t Screen[kScreenBytes];          // the text cells at B800h (character, attribute)
+  uint8_t Screen[kMaxScreenBytes];       // the text cells at B800h (character, attribute)
   uint8_t Framebuffer[kFramebufferBytes];  // the mode-6 picture
   uint8_t VideoMode;
-  int CursorCol, CursorRow;  // BIOS cursor, 0-based; outside 0-79 / 0-24 the cursor is hidden
+  int TextRows;              // rows of the text mode in force (25 in mode 6)
+  int MostTextRows;          // the most rows the display offers now (PcSetMostTextRows)
+  int CursorCol, CursorRow;  // BIOS cursor, 0-based; outside the screen the cursor is hidden
   uint16_t CursorShape;      // start line in the high byte, end line in the low; 2000h hides
   bool BottomRowText;        // row 25 holds a window's text (VideoSetBottomRowText)
   std::vector<uint8_t> FontRam;  // the user character set loaded into block 0
@@ -112,6 +114,9 @@ void PcReset(const PcMachine& machine);
 // --- For hosts -------------------------------------------------------------------------------
 void PcSetShiftFlags(uint8_t flags);  // the host's own view of Shift, Ctrl and the locks
 bool PcGraphicsMode();                // the current mode draws pixels (mode 6) rather than cells
+// The display's height in rows, for the text modes of more rows (BiosMostTextRows): kept
+// between 25 and kMaxScreenRows. True when that changed what the display offers.
+bool PcSetMostTextRows(int rows);
 // Mode 6, cell (col, row) counted from 0: the character it shows, read back as the BIOS reads it (ROM glyphs 0-127, the
 // vector 1Fh table for 128-255, first match wins); failing that, the character whose inverse the
 // cell holds, with inverted set. False when the cell holds neither (ch is then 0).

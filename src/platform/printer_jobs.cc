@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/charset.h"
+#include "platform/utf8.h"
 #include "platform/dos_names.h"
 #include "platform/dos_paths.h"
 #include "platform/pc_state.h"
@@ -23,19 +24,7 @@ constexpr const char kMaxSheetsOption[] = "--max-sheets=";
 // The title in UTF-8: the editor's own bytes through its character set.
 std::string Utf8Title(const std::string& title) {
   std::string out;
-  for (unsigned char c : title) {
-    char32_t u = kCharsetUnicode[c];
-    if (u < 0x80) {
-      out += static_cast<char>(u);
-    } else if (u < 0x800) {
-      out += static_cast<char>(0xC0 | (u >> 6));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (u >> 12));
-      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-  }
+  for (unsigned char c : title) AppendUtf8(out, kCharsetUnicode[c]);
   return out;
 }
 

@@ -5,20 +5,13 @@
 #include <string>
 
 #include "platform/pc.h"
+#include "platform/utf8.h"
 
 namespace {
 
 constexpr char kUtf8[] = "UTF-8";
 constexpr char kLacking = '?';                  // what a character the target lacks becomes
 constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD, for bytes that make no character
-
-// The length of the UTF-8 sequence that starts with b (1 for a byte that starts none).
-size_t SequenceLength(unsigned char b) {
-  if (b >= 0xF0 && b < 0xF8) return 4;
-  if (b >= 0xE0) return b < 0xF0 ? 3 : 1;
-  if (b >= 0xC0) return 2;
-  return 1;
-}
 
 }  // namespace
 
@@ -51,7 +44,13 @@ bool Recode(const std::string& from, const std::string& to, const std::string& i
     if (errno == E2BIG) continue;
     // A character the target lacks, or bytes that make none: one stand-in, and on.
     ++lacking;
-    size_t skip = fromUtf8 ? SequenceLength(static_cast<unsigned char>(*src)) : 1;
+    // From UTF-8: the character the target lacks, or the bytes that make none (the bytes after
+    // them are read on).
+    size_t skip = 1;
+    if (fromUtf8) {
+      const Utf8StepRec step = Utf8Decode(reinterpret_cast<const uint8_t*>(src), left);
+      skip = step.Used > 0 ? static_cast<size_t>(step.Used) : 1;
+    }
     if (skip > left) skip = left;
     src += skip;
     left -= skip;

@@ -1,5 +1,6 @@
 // Video BIOS (interrupt 10h) of the virtual PC: the text cells, the cursor, video modes, the
 // character generator and the adapter's identity. Drawing in mode 6 lives in graphics.cc.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/pc_state.h"
@@ -11,12 +12,15 @@ constexpr uint16_t kColourCursor = 0x0607;  // the BIOS cursor of the colour tex
 constexpr uint16_t kMonoCursor = 0x0B0C;    // ... and of the monochrome mode 7
 constexpr uint8_t kEgaMemory256K = 0x03;    // BL from 12h/10h: 256 KB of display memory
 
-void FillText(uint8_t attr) {
-  for (int i = 0; i < kScreenBytes; i += 2) {
+// Rows [from, to) of the text screen blank in `attr`.
+void FillRows(int from, int to, uint8_t attr) {
+  for (int i = from * kScreenCols * 2; i < to * kScreenCols * 2; i += 2) {
     Pc.Screen[i] = ' ';
     Pc.Screen[i + 1] = attr;
   }
 }
+
+void FillText(uint8_t attr) { FillRows(0, Pc.TextRows, attr); }
 
 bool IsGraphics(uint8_t mode) { return (mode >= 4 && mode <= 6) || mode >= 0x0D; }
 
@@ -28,6 +32,7 @@ void PcResetVideo() {
   BiosSetVideoMode(Pc.Machine.StartMode);
   Pc.CursorShape = Pc.Machine.CursorShape;
   Pc.BottomRowText = true;
+  Pc.MostTextRows = kScreenRows;  // until the host tells the display's height
 }
 
 bool PcGraphicsMode() { return IsGraphics(Pc.VideoMode); }
@@ -54,6 +59,24 @@ void BiosSetCursorShape(uint16_t shape) {
 
 void VideoSetBottomRowText(bool text) { Pc.BottomRowText = text; }
 
+int BiosTextRows() { return Pc.TextRows; }
+int BiosMostTextRows() { return Pc.MostTextRows; }
+
+void BiosSetTextRows(int rows) {
+  if (PcGraphicsMode()) return;
+  rows = std::clamp(rows, kScreenRows, Pc.MostTextRows);
+  if (rows > Pc.TextRows) FillRows(Pc.TextRows, rows, kBlankAttr);
+  Pc.TextRows = rows;
+  PcHost()->Busy();
+}
+
+bool PcSetMostTextRows(int rows) {
+  rows = std::clamp(rows, kScreenRows, kMaxScreenRows);
+  if (rows == Pc.MostTextRows) return false;
+  Pc.MostTextRows = rows;
+  return true;
+}
+
 void BiosClearScreen(uint8_t attr) {
   if (PcGraphicsMode()) {
     std::memset(Pc.Framebuffer, 0, sizeof Pc.Framebuffer);
@@ -68,6 +91,7 @@ uint8_t BiosGetVideoMode() { return Pc.VideoMode; }
 // ROM character set back, as the BIOS does.
 void BiosSetVideoMode(uint8_t mode) {
   Pc.VideoMode = mode;
+  Pc.TextRows = kScreenRows;
   if (IsGraphics(mode)) {
     std::memset(Pc.Framebuffer, 0, sizeof Pc.Framebuffer);
   } else {

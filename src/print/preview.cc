@@ -15,10 +15,6 @@
 
 namespace {
 
-constexpr uint8_t kMsgNoPreviewWhilePrinting = 215;
-constexpr uint8_t kMsgNoPreviewProgram = 216;
-constexpr uint8_t kMsgPreviewFailed = 217;
-
 // The text as a file of the editor's own form holds it (hard line ends CR LF, word-wrapped ones
 // TAB LF, two end marks): the bytes the print job reads from the saved file.
 std::string TextBytes() {
@@ -36,35 +32,35 @@ std::string TextBytes() {
 std::vector<uint8_t> PreviewStream() {
   std::vector<uint8_t> stream;
   std::string text = TextBytes();
-  bool fault = PrinterFault;
-  bool downloaded = FontsDownloaded;  // the printer itself got nothing
-  PrinterFault = false;
+  bool fault = Printer.PrinterFault;
+  bool downloaded = Printer.FontsDownloaded;  // the printer itself got nothing
+  Printer.PrinterFault = false;
   BiosPrinterDivert(&stream);
   // As the print command prepares the printer, without asking: a download is part of the
   // stream whenever Download printer is on.
-  if (DownloadFonts) {
+  if (Printer.DownloadFonts) {
     SendFontsToPrinter();
   } else {
     LoadPrinterFont();
   }
   StartPrintJob(text, false);
-  while (Printing) PrintStep();
+  while (PrintJob.Printing) PrintStep();
   BiosPrinterDivert(nullptr);
-  PrinterFault = fault;
-  FontsDownloaded = downloaded;
+  Printer.PrinterFault = fault;
+  Printer.FontsDownloaded = downloaded;
   return stream;
 }
 
 void PreviewCommand() {
-  if (Printing) {
+  if (PrintJob.Printing) {
     ShowMessage(kMsgNoPreviewWhilePrinting);
     return;
   }
-  std::string name = PrintFileName;  // the job's name, kept for the next print command
-  PrintFileName = CurrentFileName;
+  std::string name = PrintJob.PrintFileName;  // the job's name, kept for the next print command
+  PrintJob.PrintFileName = CurrentFileName;
   std::vector<uint8_t> stream = PreviewStream();
-  PrintFileName = name;
-  int shown = HostShowPreview(stream, Pins24 ? 24 : 9, CurrentFileName);
+  PrintJob.PrintFileName = name;
+  int shown = HostShowPreview(stream, Printer.Pins24 ? 24 : 9, CurrentFileName);
   if (shown == kPreviewNoProgram) {
     ShowMessage(kMsgNoPreviewProgram);
   } else if (shown != 0) {

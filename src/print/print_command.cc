@@ -6,6 +6,7 @@
 #include "print/printer_port.h"
 #include "print/printing.h"
 #include "ui/dialogs.h"
+#include "ui/message_numbers.h"
 #include "ui/row_note.h"
 
 namespace {
@@ -42,19 +43,19 @@ void StartJob() {
   DosHandle h = kNoHandle;
   int64_t size = 0;
   bool utf8 = false;
-  if (DosOpen(PrintFileName, kOpenRead, h) != 0 || DosSize(h, size) != 0 ||
+  if (DosOpen(PrintJob.PrintFileName, kOpenRead, h) != 0 || DosSize(h, size) != 0 ||
       !ScanPrintFile(h, utf8)) {
     if (h != kNoHandle) DosClose(h);
-    PrinterCheck(kPrintOpenMessage);
+    PrinterCheck(kMsgPrintOpenFailed);
     return;
   }
   StartPrintJob(h, size, utf8);
 }
 
 void AskFileAndStart() {
-  PrinterFault = false;
+  Printer.PrinterFault = false;
   PreparePrinter();
-  if (PrinterFault) return;
+  if (Printer.PrinterFault) return;
   WriteAttr = PromptAttr;
   SetWritePos(kPromptCol, kPromptRow);
   PutString("Enter filename to print:");
@@ -62,11 +63,11 @@ void AskFileAndStart() {
   WriteAttr = DialogAttr;
   std::string name = InputName(kNameCol, kPromptRow, kNameWidth, CurrentFileName);
   if (name == kEscString) name.clear();
-  PrintFileName = name;
+  PrintJob.PrintFileName = name;
   if (name.empty()) return;
   StartJob();
   // Said until the next key: where the job went.
-  if (Printing) ShowRowNote("Printing to " + PcPrinterDestination(PrintFileName));
+  if (PrintJob.Printing) ShowRowNote("Printing to " + PcPrinterDestination(PrintJob.PrintFileName));
 }
 
 }  // namespace
@@ -74,7 +75,7 @@ void AskFileAndStart() {
 void PrintCommand() {
   DrawBox(kBoxCol, kBoxRow, kBoxWidth, kBoxHeight);
   WriteAttr = PromptAttr;
-  if (Printing) {
+  if (PrintJob.Printing) {
     AskAbort();
   } else {
     AskFileAndStart();

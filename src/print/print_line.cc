@@ -27,11 +27,11 @@ void SendBitImageHead(PrinterSeq command, int32_t columns) {
 // anything else (the blanks inside the run) and for a code the font has no glyph for.
 void SendBitImageRun(const std::string& run) {
   const int32_t n = static_cast<int32_t>(run.size());
-  if (Pins24) {
-    const int32_t bytes = 3 * GlyphColumns24;
-    SendBitImageHead(PrinterSeq::BitImage24, n * GlyphColumns24);
+  if (Printer.Pins24) {
+    const int32_t bytes = 3 * Printer.GlyphColumns24;
+    SendBitImageHead(PrinterSeq::BitImage24, n * Printer.GlyphColumns24);
     for (char c : run) {
-      const Glyph24& g = PrinterGlyphs24[static_cast<uint8_t>(c)];
+      const Glyph24& g = Printer.PrinterGlyphs24[static_cast<uint8_t>(c)];
       bool drawn = OwnCode(c) && g.Present;
       for (int32_t i = 0; i < bytes; ++i) SendByte(drawn ? g.Bytes[i] : 0);
     }
@@ -39,7 +39,7 @@ void SendBitImageRun(const std::string& run) {
   }
   SendBitImageHead(PrinterSeq::BitImage9, n * kGlyphBytes9);
   for (char c : run) {
-    const Glyph9& g = PrinterGlyphs9[static_cast<uint8_t>(c)];
+    const Glyph9& g = Printer.PrinterGlyphs9[static_cast<uint8_t>(c)];
     bool drawn = OwnCode(c) && g.Present;
     for (int32_t i = 0; i < kGlyphBytes9; ++i) SendByte(drawn ? g.Bytes[i] : 0);
   }
@@ -48,7 +48,7 @@ void SendBitImageRun(const std::string& run) {
 }  // namespace
 
 void PrintOneLine(const std::string& line) {
-  if (DownloadFonts) {
+  if (Printer.DownloadFonts) {
     SendToPrinter(line);
     return;
   }

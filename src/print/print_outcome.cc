@@ -5,6 +5,7 @@
 
 #include "frame/keyboard.h"
 #include "platform/pc.h"
+#include "print/printer_fonts.h"
 #include "print/printer_port.h"
 #include "print/printing.h"
 #include "ui/dialogs.h"
@@ -30,8 +31,8 @@ void TakePrintOutcome() {
     case PrinterJobOutcome::Failed:
       // The printer's fault, as a fault met while sending shows it; a job running meanwhile
       // (it is being collected) goes on.
-      if (!Printing) PrinterFault = true;
-      ShowMessage(kPrinterFaultMessage);
+      if (!PrintJob.Printing) Printer.PrinterFault = true;
+      ShowMessage(kMsgPrinterNotReady);
       break;
     case PrinterJobOutcome::ManySheets:
       BiosPrinterGoOn(AskYesNo(kQuestionRow, ManySheetsQuestion()) == 'Y');

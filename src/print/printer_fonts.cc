@@ -10,12 +10,7 @@
 #include "ui/dialogs.h"
 #include "ui/messages.h"
 
-bool DownloadFonts = true;
-bool Pins24 = true;
-bool FontsDownloaded = false;
-Glyph9 PrinterGlyphs9[256];
-Glyph24 PrinterGlyphs24[256];
-int32_t GlyphColumns24 = 0;
+PrinterRec Printer;
 
 namespace {
 
@@ -24,8 +19,8 @@ constexpr int32_t kPromptRow = 11;
 constexpr int kPromptBlanks = 52;
 constexpr uint8_t kEnter = 13;
 
-const char* FontFileName() { return Pins24 ? "Yorla.p24" : "Yorla.p9"; }
-int32_t RecordBytes() { return Pins24 ? kRecordBytes24 : kRecordBytes9; }
+const char* FontFileName() { return Printer.Pins24 ? "Yorla.p24" : "Yorla.p9"; }
+int32_t RecordBytes() { return Printer.Pins24 ? kRecordBytes24 : kRecordBytes9; }
 
 // Opens the font file of the current pin count; a missing one ends the program.
 DosHandle OpenFontFile() {
@@ -61,7 +56,7 @@ void DownloadGlyph(const uint8_t* record) {
   head += static_cast<char>(code);
   head += static_cast<char>(code);
   int32_t count = kGlyphBytes9;
-  if (Pins24) {
+  if (Printer.Pins24) {
     int32_t w = DownloadWidth24(glyph);
     SendToPrinter(head);
     std::string frame = {static_cast<char>(kDownloadLeftSpace24), static_cast<char>(w),
@@ -83,15 +78,7 @@ void WritePrompt(const std::string& text) {
 
 }  // namespace
 
-void InitPrinterFonts() {
-  DownloadFonts = true;
-  Pins24 = true;
-  FontsDownloaded = false;
-  PrinterFault = false;
-  std::memset(PrinterGlyphs9, 0, sizeof PrinterGlyphs9);
-  std::memset(PrinterGlyphs24, 0, sizeof PrinterGlyphs24);
-  GlyphColumns24 = 0;
-}
+void InitPrinterFonts() { Printer = PrinterRec{}; }
 
 int32_t DownloadWidth24(const uint8_t* glyph) {
   int32_t w = LastNonZero(glyph, kGlyphBytes24) / 3 + 1;
@@ -101,32 +88,32 @@ int32_t DownloadWidth24(const uint8_t* glyph) {
 void LoadPrinterFont() {
   DosHandle h = OpenFontFile();
   // The table shows the file as it is now: a code the file no longer has loses its glyph.
-  if (Pins24) {
-    std::memset(PrinterGlyphs24, 0, sizeof PrinterGlyphs24);
+  if (Printer.Pins24) {
+    std::memset(Printer.PrinterGlyphs24, 0, sizeof Printer.PrinterGlyphs24);
   } else {
-    std::memset(PrinterGlyphs9, 0, sizeof PrinterGlyphs9);
+    std::memset(Printer.PrinterGlyphs9, 0, sizeof Printer.PrinterGlyphs9);
   }
   int32_t highest = 0;
   uint8_t record[kRecordBytes24];
   while (ReadRecord(h, record)) {
-    if (Pins24) {
-      Glyph24& g = PrinterGlyphs24[record[0]];
+    if (Printer.Pins24) {
+      Glyph24& g = Printer.PrinterGlyphs24[record[0]];
       g.Present = true;
       std::memcpy(g.Bytes, record + 1, kGlyphBytes24);
       int32_t last = LastNonZero(g.Bytes, kGlyphBytes24);
       if (last > highest) highest = last;
     } else {
-      Glyph9& g = PrinterGlyphs9[record[0]];
+      Glyph9& g = Printer.PrinterGlyphs9[record[0]];
       g.Present = true;
       std::memcpy(g.Bytes, record + 1, kGlyphBytes9);
     }
   }
   DosClose(h);
-  if (Pins24) GlyphColumns24 = highest / 3;
+  if (Printer.Pins24) Printer.GlyphColumns24 = highest / 3;
 }
 
 void SendFontsToPrinter() {
-  if (Pins24) {
+  if (Printer.Pins24) {
     WaitWhilePrinterBusy();
     SendToPrinter(PrinterBytes(PrinterSeq::SelectGraphicsTable));
     SendToPrinter(PrinterBytes(PrinterSeq::LetterQuality));
@@ -135,22 +122,22 @@ void SendFontsToPrinter() {
     SendToPrinter(PrinterBytes(PrinterSeq::PrintUpperControls));
     SendToPrinter(PrinterBytes(PrinterSeq::SelectRomSet));
   }
-  if (PrinterFault) return;
+  if (Printer.PrinterFault) return;
   DosHandle h = OpenFontFile();
   uint8_t record[kRecordBytes24];
   // After a fault the records are still read, but nothing more reaches the printer.
   while (ReadRecord(h, record)) DownloadGlyph(record);
   DosClose(h);
   SendToPrinter(PrinterBytes(PrinterSeq::SelectDownloadedSet));
-  if (!PrinterFault) FontsDownloaded = true;
+  if (!Printer.PrinterFault) Printer.FontsDownloaded = true;
 }
 
 void PreparePrinter() {
-  if (!DownloadFonts) {
+  if (!Printer.DownloadFonts) {
     LoadPrinterFont();
     return;
   }
-  const uint8_t answerDefault = FontsDownloaded ? 'N' : 'Y';
+  const uint8_t answerDefault = Printer.FontsDownloaded ? 'N' : 'Y';
   const std::string prompt = "Download the printer? (Y/N):" + std::string(1, answerDefault);
   uint8_t key;
   do {

@@ -8,10 +8,6 @@
 
 #include <cstdint>
 
-extern bool DownloadFonts;    // the "Download printer" option: glyphs sent into the printer
-extern bool Pins24;           // the "Printer pins" option: 24 pins, else 9
-extern bool FontsDownloaded;  // a download without a printer fault happened since start-up
-
 constexpr int kGlyphBytes9 = 11;
 constexpr int kGlyphColumns24 = 37;
 constexpr int kGlyphBytes24 = kGlyphColumns24 * 3;
@@ -27,13 +23,26 @@ struct Glyph24 {
   uint8_t Bytes[kGlyphBytes24];
 };
 
-extern Glyph9 PrinterGlyphs9[256];
-extern Glyph24 PrinterGlyphs24[256];
-// The columns a character takes when 24-pin text is printed as bit images: the largest 1-based
-// position of a non-zero glyph byte in the file, divided by 3 (0-37).
-extern int32_t GlyphColumns24;
+// The printer on port 0 as the editor knows it: the two options that say how Russian letters
+// reach it, what it was sent, whether it reported a fault, and the glyphs read from the font
+// file of its pin count.
+struct PrinterRec {
+  bool DownloadFonts = true;     // the "Download printer" option: glyphs sent into the printer
+  bool Pins24 = true;            // the "Printer pins" option: 24 pins, else 9
+  bool FontsDownloaded = false;  // a download without a printer fault happened since start-up
+  // The printer reported out of paper or an I/O error; nothing more is sent while it is set.
+  // Cleared at the start of each print command (printer_port.h).
+  bool PrinterFault = false;
+  Glyph9 PrinterGlyphs9[256] = {};
+  Glyph24 PrinterGlyphs24[256] = {};
+  // The columns a character takes when 24-pin text is printed as bit images: the largest
+  // 1-based position of a non-zero glyph byte in the file, divided by 3 (0-37).
+  int32_t GlyphColumns24 = 0;
+};
 
-void InitPrinterFonts();  // the start values of the switches and the tables
+extern PrinterRec Printer;
+
+void InitPrinterFonts();  // the start values of the switches, the fault and the tables
 // Reads the font file of the current pin count into its table; a missing file is fatal.
 void LoadPrinterFont();
 // Initialises the printer and downloads every glyph of the font file of the current pin count.

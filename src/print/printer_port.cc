@@ -2,10 +2,9 @@
 #include "print/printer_port.h"
 
 #include "platform/pc.h"
+#include "print/printer_fonts.h"
 #include "print/printing.h"
 #include "ui/messages.h"
-
-bool PrinterFault = false;
 
 bool PrinterBusy() { return (BiosPrinterStatus() & kPrinterNotBusy) == 0; }
 
@@ -15,20 +14,20 @@ void WaitWhilePrinterBusy() {
 
 void SendToPrinter(std::string_view s) {
   for (char c : s) {
-    if (PrinterFault) return;
+    if (Printer.PrinterFault) return;
     PrinterCheck(BiosPrinterSend(static_cast<uint8_t>(c)));
   }
-  if (!PrinterFault) WaitWhilePrinterBusy();
+  if (!Printer.PrinterFault) WaitWhilePrinterBusy();
 }
 
 void PrinterCheck(uint8_t code) {
-  if (code == kPrintReadMessage || code == kPrintOpenMessage) {
+  if (code == kMsgPrintReadFailed || code == kMsgPrintOpenFailed) {
     ShowMessage(code);
     StopPrinting();
     return;
   }
   if ((code & (kPrinterOutOfPaper | kPrinterIoErrorBit)) == 0) return;
-  PrinterFault = true;
-  ShowMessage(kPrinterFaultMessage);
+  Printer.PrinterFault = true;
+  ShowMessage(kMsgPrinterNotReady);
   StopPrinting();
 }

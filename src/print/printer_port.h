@@ -1,20 +1,13 @@
 // Printer port 0 as the print job and the download use it: the busy test, sending with status
-// checks, and the judgement of a status byte.
+// checks, and the judgement of a status byte. Its fault is Printer.PrinterFault (printer_fonts.h).
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-// The printer reported out of paper or an I/O error; nothing more is sent while it is set.
-// Cleared at the start of each print command.
-extern bool PrinterFault;
-
 constexpr uint8_t kPrinterNotBusy = 0x80;
 constexpr uint8_t kPrinterOutOfPaper = 0x20;
 constexpr uint8_t kPrinterIoErrorBit = 0x08;
-constexpr uint8_t kPrinterFaultMessage = 208;
-constexpr uint8_t kPrintReadMessage = 211;
-constexpr uint8_t kPrintOpenMessage = 214;
 // How long one wait for a busy printer sleeps before it looks again; a key ends it at once.
 constexpr int kPrinterWaitMs = 20;
 // How often the editor, waiting for a key, looks whether a job converted in the background has

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "frame/main_loop.h"
+#include "screen/edit_area.h"
 #include "screen/keyboard_chart.h"
 #include "screen/output.h"
 #include "screen/window_draw.h"
@@ -16,9 +16,6 @@ namespace {
 
 constexpr uint8_t kHeaderLine = 205;  // the double line the header text stands on
 constexpr int32_t kHeaderIndent = 2;   // columns of the line before the text
-
-// The last row of the editing area: the screen's, less the keyboard chart's while it is shown.
-int32_t AreaBottom() { return ScreenRows - (KeyboardDisplayOn ? kKeyboardChartRows : 0); }
 
 // Gives w the rows top..bottom. When its text rows become fewer than the cursor's row, the
 // window scrolls (with `scroll`) or the cursor moves up with the rows, as the keyboard chart
@@ -49,9 +46,9 @@ void LayOutBands() {
   if (WindowRing == nullptr) return;
   if (!InBand(CurrentWindow) && CurrentWindow != WindowRing) Bands.Upper = CurrentWindow;
   if (Bands.Two && (Bands.Lower == nullptr || Bands.Lower == Bands.Upper)) Bands.Two = false;
-  const int32_t bottom = AreaBottom();
+  const int32_t bottom = EditAreaBottom();
   // Two bands split the area as if the chart were not there: the chart shrinks the lower one.
-  const int32_t middle = kEditAreaTop + (ScreenRows - kEditAreaTop) / 2;
+  const int32_t middle = kEditAreaTop + (EditArea.ScreenRows - kEditAreaTop) / 2;
   const bool two = Bands.Two && bottom - middle >= 2;
   // The window the chart takes rows from moves its cursor up with them; every other scrolls.
   WindowRec* chartWindow = KeyboardDisplayOn ? (two ? Bands.Lower : Bands.Upper) : nullptr;

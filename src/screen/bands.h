@@ -17,8 +17,6 @@ struct BandsRec {
 };
 extern BandsRec Bands;
 
-constexpr int32_t kEditAreaTop = 4;  // the row above the first text row (the menu bar's last)
-
 // The text of a band's header line for window w (its file name and place among the texts),
 // supplied by the file commands, which know each text's name.
 extern std::string (*BandTitle)(const WindowRec* w);

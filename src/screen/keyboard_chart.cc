@@ -1,5 +1,6 @@
-// The keyboard chart. It is drawn once when turned on and stays as drawn: the window above it
-// ends at row 19 meanwhile, and boxes drawn over it restore it when they are removed.
+// The keyboard chart. It is drawn once when turned on (and again at the new bottom when the
+// screen's height changes) and stays as drawn: the window above it ends six rows higher
+// meanwhile, and boxes drawn over it restore it when they are removed.
 #include "screen/keyboard_chart.h"
 
 #include <cstring>
@@ -7,6 +8,7 @@
 #include "frame/keyboard.h"
 #include "platform/pc.h"
 #include "screen/bands.h"
+#include "screen/edit_area.h"
 #include "screen/window_draw.h"
 #include "text/line.h"
 #include "ui/dialogs.h"
@@ -21,11 +23,8 @@ namespace {
 
 constexpr int32_t kScanCodes = 54;
 constexpr int32_t kShiftStates = 4;
-constexpr int32_t kFrameRow = 20;
-constexpr int32_t kLegendRow = 25;
 constexpr int32_t kKeyWidth = 6;
 constexpr uint8_t kKeyCapAttr = 0x47;
-constexpr int kMsgNoRoom = 22;
 constexpr int32_t kEditWindowNumber = 2;
 
 // The Latin key caps by scan code; a blank for keys the chart does not show.
@@ -53,36 +52,51 @@ constexpr ShiftColumnRec kShiftColumns[kShiftStates] = {
     {"Shift & Ctrl ", 0x3C},
 };
 
+// The chart's rows count from the screen's bottom: the frame line first, the legend last.
+int32_t FrameRow() { return EditArea.ScreenRows - kKeyboardChartRows + 1; }
+int32_t LegendRow() { return EditArea.ScreenRows; }
+
 void WriteAt(int32_t col, int32_t row, uint8_t attr, const std::string& s) {
   SetWritePos(col, row);
   WriteAttr = attr;
   PutString(s);
 }
 
-void ShowChart() {
-  KeyboardDisplayOn = true;
-  VideoSetBottomRowText(false);  // the legend
-  for (int32_t row = kFrameRow; row <= kLegendRow; ++row) {
+void BlankChartRows() {
+  for (int32_t row = FrameRow(); row <= LegendRow(); ++row) {
     WriteAt(1, row, DialogAttr, std::string(80, ' '));
   }
-  // The band at the bottom gives up its rows (the only band, or the lower of two).
-  KeyboardWindow = Bands.Two ? Bands.Lower : Bands.Upper;
-  KeyboardRows = kKeyboardChartRows;
-  if (KeyboardWindow == nullptr) {
-    ShrinkWindowForKeyboard(kKeyboardChartRows, kEditWindowNumber);
-  } else {
-    LayOutBands();
-    DrawWindow(KeyboardWindow);
-  }
+}
+
+void DrawFrameAndKeys() {
   std::string frame(80, static_cast<char>(205));
   frame.front() = static_cast<char>(201);
   frame.back() = static_cast<char>(187);
-  WriteAt(1, kFrameRow, MenuFrameAttr, frame);
+  WriteAt(1, FrameRow(), MenuFrameAttr, frame);
   DrawKeyboard();
+}
+
+void ShowChart() {
+  KeyboardDisplayOn = true;
+  VideoSetBottomRowText(false);  // the legend
+  BlankChartRows();
+  // The band at the bottom gives up its rows (the only band, or the lower of two).
+  KeyboardWindow = Bands.Two ? Bands.Lower : Bands.Upper;
+  if (KeyboardWindow == nullptr) {
+    ShrinkWindowForKeyboard(kKeyboardChartRows, kEditWindowNumber);
+    EditArea.BottomTaken = kKeyboardChartRows;
+  } else {
+    KeyboardRows = kKeyboardChartRows;
+    EditArea.BottomTaken = kKeyboardChartRows;
+    LayOutBands();
+    DrawWindow(KeyboardWindow);
+  }
+  DrawFrameAndKeys();
 }
 
 void HideChart() {
   KeyboardDisplayOn = false;
+  EditArea.BottomTaken = 0;
   VideoSetBottomRowText(true);
   if (KeyboardWindow == nullptr) return;
   if (Bands.Upper == nullptr) {
@@ -107,6 +121,11 @@ void InitKeyboardChart() {
   std::memset(ShiftColumnUsed, 0, sizeof ShiftColumnUsed);
 }
 
+void DrawKeyboardChart() {
+  BlankChartRows();
+  DrawFrameAndKeys();
+}
+
 void ToggleKeyboardDisplay() {
   if (KeyboardDisplayOn) {
     HideChart();
@@ -119,7 +138,7 @@ void ShrinkWindowForKeyboard(int32_t rows, int32_t n) {
   if (rows < 3 || n < 1) return;
   WindowRec* w = WindowNumber(n);
   if (w->BottomRow - w->TopRow - rows < 1) {
-    ReportError(kMsgNoRoom);
+    ReportError(kMsgNoRoomOnScreen);
     return;
   }
   w->BottomRow -= rows;
@@ -146,7 +165,7 @@ void DrawKey(int32_t scan) {
   KeyPlace place = KeyPosition(scan);
   if (place.Row == 0) return;
   int32_t x = kRowIndent[place.Row] + place.Position * kKeyWidth + 2;
-  int32_t y = place.Row + kFrameRow;
+  int32_t y = place.Row + FrameRow();
   WriteAt(x, y, kKeyCapAttr, std::string(1, place.Cap));
   for (int32_t k = 0; k < kShiftStates; ++k) {
     uint8_t ch = LayoutTable[scan * kShiftStates + k];
@@ -167,7 +186,7 @@ void DrawShiftLabels() {
     if (!ShiftColumnUsed[k]) continue;
     std::string label = kShiftColumns[k].Label;
     label.erase(label.find_last_not_of(' ') + 1);
-    WriteAt(x, kLegendRow, kShiftColumns[k].Attr, label);
+    WriteAt(x, LegendRow(), kShiftColumns[k].Attr, label);
     x += static_cast<int32_t>(label.size()) + 4;
   }
 }

@@ -7,7 +7,7 @@
 
 #include "text/window.h"
 
-constexpr int32_t kKeyboardChartRows = 6;  // rows 20-25 while the chart is shown
+constexpr int32_t kKeyboardChartRows = 6;  // the screen's bottom six rows while shown
 
 extern bool KeyboardDisplayOn;       // the chart is shown
 extern WindowRec* KeyboardWindow;    // the window that gave up its rows for the chart
@@ -24,6 +24,9 @@ struct KeyPlace {
 
 void InitKeyboardChart();  // start values: hidden, no shift column used
 void ToggleKeyboardDisplay();
+// The chart drawn again over the screen's bottom rows (the screen's height changed), its
+// window already above it.
+void DrawKeyboardChart();
 void ShrinkWindowForKeyboard(int32_t rows, int32_t n);
 void DrawKeyboard();
 void DrawKey(int32_t scan);

@@ -6,10 +6,11 @@
 
 #include "platform/pc.h"
 #include "screen/adapter.h"
+#include "screen/edit_area.h"
 
 uint8_t NormalAttr = 0x07;
 uint8_t BlockAttr = 0x70;
-uint8_t ScreenShadow[ScreenRows][ScreenCols][2];
+uint8_t ScreenShadow[kMaxScreenRows][ScreenCols][2];
 uint16_t VideoSegment = 0xB800;
 int32_t BlockCursorCol = 0;
 int32_t BlockCursorRow = 0;
@@ -20,12 +21,14 @@ constexpr uint8_t kGraphicsMode = 1;   // DisplayMode of the CGA graphics path
 constexpr uint8_t kFullBlock = 219;
 constexpr uint8_t kXorColour = 0x80;   // colour bit 7: combine the glyph with the cell
 constexpr uint8_t kInvertedAttrs[] = {0x34, 0x3C, 0x70};
-constexpr int32_t kCells = ScreenRows * ScreenCols;
+constexpr int32_t kGraphicsRows = kScreenRows;  // mode 6 has 25 rows
+constexpr int32_t kGraphicsCells = kGraphicsRows * ScreenCols;
 
 // The part of [offset, offset + n) that lies inside the screen memory.
 int32_t ClampToScreen(int32_t offset, int32_t n) {
-  if (offset < 0 || n <= 0 || offset >= kScreenBytes) return 0;
-  return offset + n > kScreenBytes ? kScreenBytes - offset : n;
+  const int32_t bytes = ScreenCells() * 2;
+  if (offset < 0 || n <= 0 || offset >= bytes) return 0;
+  return offset + n > bytes ? bytes - offset : n;
 }
 
 // Walks cells in screen order from a start cell, keeping the BIOS cursor on the current one.
@@ -33,7 +36,7 @@ struct CellWalk {
   int32_t Col;
   int32_t Row;
   explicit CellWalk(int32_t offset) {
-    int32_t index = (offset / 2) % kCells;
+    int32_t index = (offset / 2) % kGraphicsCells;
     Col = index % ScreenCols;
     Row = index / ScreenCols;
     BiosSetCursorPos(Col, Row);
@@ -41,7 +44,7 @@ struct CellWalk {
   void Advance() {
     if (++Col == ScreenCols) {
       Col = 0;
-      if (++Row == ScreenRows) Row = 0;
+      if (++Row == kGraphicsRows) Row = 0;
     }
     BiosSetCursorPos(Col, Row);
   }
@@ -109,6 +112,15 @@ void GetCells(uint8_t* destination, int32_t offset, int32_t n) {
   for (int32_t i = 0; i < n / 2; ++i) {
     BiosReadChar(destination[i * 2], destination[i * 2 + 1]);
     walk.Advance();
+  }
+}
+
+void ForgetShadowRows(int32_t from, int32_t to) {
+  for (int32_t row = from < 1 ? 1 : from; row <= to && row <= kMaxScreenRows; ++row) {
+    for (auto& cell : ScreenShadow[row - 1]) {
+      cell[0] = 0;
+      cell[1] = NormalAttr;
+    }
   }
 }
 

@@ -4,13 +4,15 @@
 
 #include <cstdint>
 
-constexpr int32_t ScreenRows = 25;
+#include "platform/pc.h"  // kMaxScreenRows
+
+// The screen's rows are the edit area's to count (screen/edit_area.h): 25 or more.
 constexpr int32_t ScreenCols = 80;
 constexpr int32_t TextWidth = 80;
 
 extern uint8_t NormalAttr;  // 07h: ordinary lines
 extern uint8_t BlockAttr;   // 70h: lines in the block
-extern uint8_t ScreenShadow[ScreenRows][ScreenCols][2];  // (character, attribute) per cell
+extern uint8_t ScreenShadow[kMaxScreenRows][ScreenCols][2];  // (character, attribute) per cell
 extern uint16_t VideoSegment;  // B800h, the text screen's segment
 extern int32_t BlockCursorCol;  // graphics block cursor, 0-based
 extern int32_t BlockCursorRow;
@@ -21,3 +23,6 @@ void ClearScreen();
 void SetCursorPos(int32_t column, int32_t row);  // 0-based; outside the screen hides it
 void ShowBlockCursor(int32_t column, int32_t row);  // graphics mode only, 0-based
 bool IsInvertedAttr(uint8_t attr);  // 34h, 3Ch, 70h draw inverted in graphics mode
+// Rows `from`..`to` (1-based) of ScreenShadow hold nothing drawn (character 0), so the window
+// drawing puts each of them on the screen again.
+void ForgetShadowRows(int32_t from, int32_t to);

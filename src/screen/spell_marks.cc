@@ -93,7 +93,7 @@ void SetSpellMarks(bool on) {
   if (on) {
     for (int m = StartSpelling(); m != 0 && on; m = StartSpelling()) {
       ShowMessage(m);
-      if (m == kNoDictionaries) on = false;
+      if (m == kMsgNoDictionaries) on = false;
     }
   }
   SpellMarksOn = on;

@@ -7,6 +7,7 @@
 #include "block/block.h"
 #include "frame/keyboard.h"
 #include "screen/bands.h"
+#include "screen/edit_area.h"
 #include "screen/output.h"
 #include "screen/spell_marks.h"
 #include "screen/status.h"
@@ -54,7 +55,7 @@ bool PutRow(const uint8_t* text, int32_t row, uint8_t attribute) {
 }
 
 bool PutRowCells(const uint8_t* text, const uint8_t* attrs, int32_t row) {
-  if (row < 1 || row > ScreenRows) return false;
+  if (row < 1 || row > EditArea.ScreenRows) return false;
   bool changed = false;
   uint8_t(*cells)[2] = ScreenShadow[row - 1];
   for (int32_t i = 1; i <= ScreenCols; ++i) {
@@ -69,7 +70,7 @@ bool PutRowCells(const uint8_t* text, const uint8_t* attrs, int32_t row) {
 }
 
 void FlushRow(int32_t row) {
-  if (row < 1 || row > ScreenRows) return;
+  if (row < 1 || row > EditArea.ScreenRows) return;
   PutCells(&ScreenShadow[row - 1][0][0], (row - 1) * kRowBytes, kRowBytes);
 }
 

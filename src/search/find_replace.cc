@@ -4,8 +4,8 @@
 
 #include "edit/cursor.h"
 #include "frame/keyboard.h"
-#include "frame/main_loop.h"
 #include "platform/pc.h"
+#include "screen/adapter.h"
 #include "screen/output.h"
 #include "screen/window_draw.h"
 #include "search/line_splice.h"
@@ -18,27 +18,20 @@
 #include "ui/progress.h"
 #include "undo/undo.h"
 
-std::string SearchText;
-std::string ReplaceText;
-std::string SearchOptions;
-bool IgnoreCase = false;
-bool WholeWords = false;
-bool SearchFailed = false;
-bool LastWasReplace = false;
+SearchRec Search;
 
 namespace {
 
 constexpr int32_t kIndicatorCells = 50;  // row 1 up to the status box
-constexpr uint8_t kLineTooLongMessage = 35;
 constexpr int32_t kQuestionRow = 10;
 
 // The options of this run, with IgnoreCase, WholeWords and RegexSearch set for the matchers.
 SearchSwitches TakeOptions() {
-  SearchSwitches s = ReadSearchOptions(SearchOptions);
-  IgnoreCase = s.IgnoreCase;
-  WholeWords = s.WholeWords;
-  RegexSearch = s.Regex;
-  RegexRanAway = nullptr;
+  SearchSwitches s = ReadSearchOptions(Search.SearchOptions);
+  Search.IgnoreCase = s.IgnoreCase;
+  Search.WholeWords = s.WholeWords;
+  Search.RegexSearch = s.Regex;
+  Search.RegexRanAway = nullptr;
   return s;
 }
 
@@ -47,25 +40,25 @@ SearchSwitches TakeOptions() {
 bool PatternReady(const SearchSwitches& s) {
   if (!s.Regex) return true;
   std::string error;
-  const size_t used = MessageText(kBadPatternMessage).size() + 1;
+  const size_t used = MessageText(kMsgBadPattern).size() + 1;
   const size_t room = used < kMessageTextRoom ? kMessageTextRoom - used : 0;
   // The codes a UTF-8 text lends to characters the set lacks stand for those characters.
   const char32_t* extras = TextExtras.Count > 0 ? TextExtras.Char : nullptr;
-  if (CompileRegex(SearchText, s.IgnoreCase, error, room, extras)) return true;
+  if (CompileRegex(Search.SearchText, s.IgnoreCase, error, room, extras)) return true;
   EmptyKeyQueue();
-  ShowMessageWith(kBadPatternMessage, error);
+  ShowMessageWith(kMsgBadPattern, error);
   return false;
 }
 
 // After a run: the message for a match that ran away, with the number of its line; true when
 // there was one.
 bool ReportRunaway() {
-  if (RegexRanAway == nullptr) return false;
+  if (Search.RegexRanAway == nullptr) return false;
   int64_t n = 1;
-  for (const LineRec* p = RegexRanAway->Prev; p != nullptr; p = p->Prev) ++n;
+  for (const LineRec* p = Search.RegexRanAway->Prev; p != nullptr; p = p->Prev) ++n;
   EmptyKeyQueue();
-  ShowMessageWith(kRunawayMessage, std::to_string(n));
-  RegexRanAway = nullptr;
+  ShowMessageWith(kMsgPatternTooComplex, std::to_string(n));
+  Search.RegexRanAway = nullptr;
   return true;
 }
 
@@ -94,11 +87,11 @@ struct SearchingNote {
 // when a line is found, the match's first column.
 LineRec* SearchOnce(bool backward, int32_t& col) {
   SearchingNote note;
-  SearchProgress = SearchProgressRec{};
+  Search.SearchProgress = SearchProgressRec{};
   BeginProgress(14, 1, true);  // after " Searching..."
   WindowRec* w = CurrentWindow;
-  LineRec* found = backward ? FindBackward(w->CurLine, SearchText, col)
-                            : FindForward(w->CurLine, SearchText, col);
+  LineRec* found = backward ? FindBackward(w->CurLine, Search.SearchText, col)
+                            : FindForward(w->CurLine, Search.SearchText, col);
   EndProgress();
   return found;
 }
@@ -123,26 +116,16 @@ void ShowMatch() {
 
 }  // namespace
 
-void InitSearchGlobals() {
-  SearchText.clear();
-  ReplaceText.clear();
-  SearchOptions.clear();
-  IgnoreCase = false;
-  WholeWords = false;
-  RegexSearch = false;
-  RegexRanAway = nullptr;
-  SearchFailed = false;
-  LastWasReplace = false;
-}
+void InitSearchGlobals() { Search = SearchRec{}; }
 
 void RunFind() {
-  if (SearchText.empty()) return;
-  SearchFailed = false;
-  LastWasReplace = false;
+  if (Search.SearchText.empty()) return;
+  Search.SearchFailed = false;
+  Search.LastWasReplace = false;
   RefreshWindows();
   const SearchSwitches s = TakeOptions();
   if (!PatternReady(s)) {
-    SearchFailed = true;
+    Search.SearchFailed = true;
     return;
   }
   if (s.Global) {
@@ -157,22 +140,22 @@ void RunFind() {
     if (s.Backward) --col;
     LineRec* found = SearchOnce(s.Backward, col);
     if (found == nullptr) {
-      SearchFailed = true;
-      if (!ReportRunaway() && !StoppedByCtrlU()) ReportError(kNotFoundMessage);
+      Search.SearchFailed = true;
+      if (!ReportRunaway() && !StoppedByCtrlU()) ReportError(kMsgSearchNotFound);
       return;
     }
     // After the match; after an empty one, a position further, so the next step moves on.
-    const int32_t after = col + (MatchLength > 0 ? MatchLength : 1);
+    const int32_t after = col + (Search.MatchLength > 0 ? Search.MatchLength : 1);
     GoToMatch(found, s.Backward ? col : after, s.Backward);
-    SearchFailed = false;
+    Search.SearchFailed = false;
     RecountCursorRows();
   }
 }
 
 void RunReplace() {
-  if (SearchText.empty()) return;
-  LastWasReplace = true;
-  SearchFailed = true;
+  if (Search.SearchText.empty()) return;
+  Search.LastWasReplace = true;
+  Search.SearchFailed = true;
   const SearchSwitches s = TakeOptions();
   if (!PatternReady(s)) return;
   // Without questions the whole replace is one step, the cursor before G moved it included.
@@ -192,14 +175,14 @@ void RunReplace() {
     {
       // One progress for all of it, on the status box.
       SearchingNote note;
-      SearchProgress = SearchProgressRec{};
+      Search.SearchProgress = SearchProgressRec{};
       BeginProgress(0, 0, true);
       ReplaceWithoutQuery(s.Backward, n);
       EndProgress();
     }
     RecountCursorRows();
     if (ReportRunaway() || StoppedByCtrlU()) return;
-    if (SearchFailed) ReportError(kNotFoundMessage);
+    if (Search.SearchFailed) ReportError(kMsgSearchNotFound);
     EmptyKeyQueue();
     return;
   }
@@ -209,8 +192,8 @@ void RunReplace() {
     LineRec* found = SearchOnce(s.Backward, col);
     if (found == nullptr) break;
     GoToMatch(found, col, s.Backward);
-    SearchFailed = false;
-    const int32_t len = MatchLength;
+    Search.SearchFailed = false;
+    const int32_t len = Search.MatchLength;
     RecountCursorRows();
     CountLineNumbers();  // the status box shows the match's line while the question waits
     ShowMatch();
@@ -227,7 +210,7 @@ void RunReplace() {
     if (!s.Backward) CurrentWindow->CursorCol += step;
   }
   if (ReportRunaway()) return;
-  if (SearchFailed && !StoppedByCtrlU()) ReportError(kNotFoundMessage);
+  if (Search.SearchFailed && !StoppedByCtrlU()) ReportError(kMsgSearchNotFound);
   EmptyKeyQueue();
 }
 
@@ -237,7 +220,7 @@ bool ReplaceAtCursor() {
   UndoScope step;
   UndoNoteLines(line, line);
   if (!SpliceMatch(line, w->CursorCol, MatchAtCursorLength(), MatchReplacement(line), GrowLine)) {
-    ReportError(kLineTooLongMessage);
+    ReportError(kMsgNoMemory);
     return false;
   }
   TextChanged = true;

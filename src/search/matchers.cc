@@ -29,16 +29,16 @@ struct Prepared {
 
 const Prepared& Prepare(const std::string& pattern) {
   static Prepared p;
-  if (p.Made && p.IgnoreCase == IgnoreCase && p.Pattern == pattern) return p;
+  if (p.Made && p.IgnoreCase == Search.IgnoreCase && p.Pattern == pattern) return p;
   p.Pattern = pattern;
-  p.IgnoreCase = IgnoreCase;
+  p.IgnoreCase = Search.IgnoreCase;
   p.Made = true;
   p.Compared = pattern;
-  if (IgnoreCase) {
+  if (Search.IgnoreCase) {
     for (char& c : p.Compared) c = static_cast<char>(UpCaseChar(static_cast<uint8_t>(c)));
   }
   p.A = static_cast<uint8_t>(p.Compared[0]);
-  p.B = IgnoreCase ? DownCaseChar(p.A) : p.A;
+  p.B = Search.IgnoreCase ? DownCaseChar(p.A) : p.A;
   return p;
 }
 
@@ -62,14 +62,14 @@ int32_t PrevColumn(const LineRec* line, uint8_t ch, int32_t from) {
 bool MatchesAt(const LineRec* line, const std::string& compared, int32_t col) {
   const int32_t len = static_cast<int32_t>(compared.size());
   const uint8_t* t = line->Text + col;
-  if (IgnoreCase) {
+  if (Search.IgnoreCase) {
     for (int32_t i = 1; i < len; ++i) {
       if (UpCaseChar(t[i]) != static_cast<uint8_t>(compared[static_cast<size_t>(i)])) return false;
     }
   } else if (std::memcmp(t + 1, compared.data() + 1, static_cast<size_t>(len - 1)) != 0) {
     return false;
   }
-  if (!WholeWords) return true;
+  if (!Search.WholeWords) return true;
   const int32_t end = col + len - 1;
   const bool before = col == 1 || WordSeparators.test(line->Text[col - 1]);
   const bool after = end == line->Size || WordSeparators.test(line->Text[end + 1]);
@@ -119,40 +119,35 @@ int32_t PrevPlain(const LineRec* line, const std::string& pattern, int32_t col) 
 
 }  // namespace
 
-SearchProgressRec SearchProgress;
-int32_t MatchLength = 0;
-
-bool RegexSearch = false;
-
 int32_t NextInLine(const LineRec* line, const std::string& pattern, int32_t col) {
   if (pattern.empty()) return kNone;
-  if (RegexSearch) return RegexNextInLine(line, col, MatchLength);
-  MatchLength = static_cast<int32_t>(pattern.size());
+  if (Search.RegexSearch) return RegexNextInLine(line, col, Search.MatchLength);
+  Search.MatchLength = static_cast<int32_t>(pattern.size());
   return NextPlain(line, pattern, col);
 }
 
 int32_t PrevInLine(const LineRec* line, const std::string& pattern, int32_t col) {
   if (pattern.empty()) return kNone;
-  if (RegexSearch) return RegexPrevInLine(line, col, MatchLength);
-  MatchLength = static_cast<int32_t>(pattern.size());
+  if (Search.RegexSearch) return RegexPrevInLine(line, col, Search.MatchLength);
+  Search.MatchLength = static_cast<int32_t>(pattern.size());
   return PrevPlain(line, pattern, col);
 }
 
 const std::string& MatchReplacement(const LineRec* line) {
-  if (!RegexSearch) return ReplaceText;
+  if (!Search.RegexSearch) return Search.ReplaceText;
   static std::string expanded;
-  expanded = ExpandReplacement(line, ReplaceText);
+  expanded = ExpandReplacement(line, Search.ReplaceText);
   return expanded;
 }
 
 int32_t MatchAtCursorLength() {
-  return RegexSearch ? MatchLength : static_cast<int32_t>(SearchText.size());
+  return Search.RegexSearch ? Search.MatchLength : static_cast<int32_t>(Search.SearchText.size());
 }
 
 // Between two lines, with more lines to search: true when Ctrl-U has stopped the search. A
 // search that runs long counts the lines still ahead of it (once) and shows how far it has come.
 bool SearchInterrupted(const LineRec* line, bool backward) {
-  SearchProgressRec& p = SearchProgress;
+  SearchProgressRec& p = Search.SearchProgress;
   ++p.Done;
   if (p.Total < 0 && ProgressDue()) {
     int64_t ahead = 0;
@@ -173,7 +168,7 @@ LineRec* FindForward(LineRec* line, const std::string& pattern, int32_t& col) {
       col = c;
       return line;
     }
-    if (RegexRanAway != nullptr) return nullptr;
+    if (Search.RegexRanAway != nullptr) return nullptr;
     if (line->Next == nullptr || SearchInterrupted(line, false)) return nullptr;
     line = line->Next;
     col = 1;
@@ -188,7 +183,7 @@ LineRec* FindBackward(LineRec* line, const std::string& pattern, int32_t& col) {
       col = c;
       return line;
     }
-    if (RegexRanAway != nullptr) return nullptr;
+    if (Search.RegexRanAway != nullptr) return nullptr;
     if (line->Prev == nullptr || SearchInterrupted(line, true)) return nullptr;
     line = line->Prev;
     col = line->Size + 1;  // lowered to where a match can start

@@ -8,8 +8,6 @@
 #include "search/regex_match.h"
 #include "search/search.h"
 
-const LineRec* RegexRanAway = nullptr;
-
 namespace {
 
 // The compiled pattern and what it was compiled from.
@@ -55,7 +53,7 @@ bool MatchFrom(const LineRec* line, const uint8_t* text, int32_t length, int32_t
   if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT ||
       rc == PCRE2_ERROR_HEAPLIMIT || rc == PCRE2_ERROR_JIT_STACKLIMIT ||
       rc == PCRE2_ERROR_NOMEMORY) {
-    RegexRanAway = line;
+    Search.RegexRanAway = line;
     return false;
   }
   if (rc < 0) return false;
@@ -78,7 +76,7 @@ void KeepGroups() {
 
 // With W a match must stand between separators or the ends of the line's text.
 bool StandsAlone(const uint8_t* text, int32_t length, int32_t start, int32_t end) {
-  if (!WholeWords) return true;
+  if (!Search.WholeWords) return true;
   return IsSeparator(text, length, start - 1) && IsSeparator(text, length, end);
 }
 
@@ -194,7 +192,7 @@ int32_t RegexPrevInLine(const LineRec* line, int32_t col, int32_t& len) {
       from = start + 1;
     }
   }
-  if (RegexRanAway != nullptr || found < 0) return 0;
+  if (Search.RegexRanAway != nullptr || found < 0) return 0;
   Last = best;
   return found + 1;
 }

@@ -16,8 +16,6 @@
 
 #include "text/line.h"
 
-constexpr uint8_t kBadPatternMessage = 42;  // "Bad pattern at" N: what is wrong
-constexpr uint8_t kRunawayMessage = 43;     // "Pattern too complex at line" N
 // PCRE2's limits on one match attempt: a pattern that would run away (nested repetition on a
 // long line) is stopped by them instead of hanging.
 constexpr uint32_t kRegexMatchLimit = 5000000;
@@ -48,10 +46,9 @@ bool CompileRegex(const std::string& pattern, bool ignoreCase, std::string& erro
 
 // The first match at col or after (forward), or the last one starting at col or before; its
 // column (0: none) and length. With WholeWords a match must stand between separators. A match
-// stopped by the limits sets RegexRanAway (and yields 0).
+// stopped by the limits sets Search.RegexRanAway (search.h) and yields 0.
 int32_t RegexNextInLine(const LineRec* line, int32_t col, int32_t& len);
 int32_t RegexPrevInLine(const LineRec* line, int32_t col, int32_t& len);
-extern const LineRec* RegexRanAway;  // the line a match ran away on; nullptr otherwise
 
 // The replacement of the last match found in `line`: `replacement` with \0 .. \9 and $0 .. $9
 // standing for the match and its groups, \\ for a backslash.

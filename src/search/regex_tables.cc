@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/utf8.h"
 #include "search/regex_match.h"
 #include "ui/dialogs.h"
 
@@ -61,17 +62,7 @@ bool InUnicodeClass(const char* cls, char32_t ch) {
                                    PCRE2_UTF | PCRE2_UCP | PCRE2_CASELESS, &err, &off, nullptr);
   if (code == nullptr) return false;
   std::string subject;
-  const auto put = [&subject](uint32_t b) { subject += static_cast<char>(b); };
-  if (ch < 0x80) {
-    put(ch);
-  } else if (ch < 0x800) {
-    put(0xC0 | (ch >> 6)), put(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    put(0xE0 | (ch >> 12)), put(0x80 | ((ch >> 6) & 0x3F)), put(0x80 | (ch & 0x3F));
-  } else {
-    put(0xF0 | (ch >> 18)), put(0x80 | ((ch >> 12) & 0x3F)), put(0x80 | ((ch >> 6) & 0x3F)),
-        put(0x80 | (ch & 0x3F));
-  }
+  AppendUtf8(subject, ch);
   pcre2_match_data* md = pcre2_match_data_create_from_pattern(code, nullptr);
   const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
                              0, PCRE2_ANCHORED | PCRE2_ENDANCHORED, md, nullptr);

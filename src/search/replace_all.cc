@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "frame/keyboard.h"
-#include "frame/main_loop.h"
 #include "search/line_splice.h"
 #include "search/regex_match.h"
 #include "search/search.h"
@@ -17,7 +16,6 @@
 
 namespace {
 
-constexpr uint8_t kLineTooLongMessage = 35;
 constexpr uint8_t kBlank = ' ';
 
 // The copy a line's replacements are made on: room for the longest line, blanks wherever no
@@ -54,9 +52,10 @@ LineOutcome ReplaceInLine(ScratchLine& scratch, int32_t col, bool backward, int6
   LineOutcome out;
   LineRec* line = &scratch.Line;
   while (out.Made < left) {
-    const int32_t c = backward ? PrevInLine(line, SearchText, col) : NextInLine(line, SearchText, col);
+    const int32_t c = backward ? PrevInLine(line, Search.SearchText, col)
+                               : NextInLine(line, Search.SearchText, col);
     if (c == 0) break;
-    const int32_t len = MatchLength;
+    const int32_t len = Search.MatchLength;
     // With R the replacement is made from the match before the line changes.
     const std::string& rep = MatchReplacement(line);
     const int32_t r = static_cast<int32_t>(rep.size());
@@ -104,9 +103,10 @@ void ReplaceWithoutQuery(bool backward, int64_t count) {
   int32_t lastCol = 0;
   for (;;) {
     // Only a line with a match is copied.
-    const int32_t first = backward ? PrevInLine(line, SearchText, col) : NextInLine(line, SearchText, col);
+    const int32_t first = backward ? PrevInLine(line, Search.SearchText, col)
+                                   : NextInLine(line, Search.SearchText, col);
     if (first == 0) {
-      if (RegexRanAway != nullptr) break;
+      if (Search.RegexRanAway != nullptr) break;
       LineRec* next = backward ? line->Prev : line->Next;
       if (next == nullptr || SearchInterrupted(line, backward)) break;
       line = next;
@@ -116,7 +116,7 @@ void ReplaceWithoutQuery(bool backward, int64_t count) {
     }
     scratch.Take(line);
     const LineOutcome out = ReplaceInLine(scratch, col, backward, count - made);
-    if (RegexRanAway == &scratch.Line) RegexRanAway = line;
+    if (Search.RegexRanAway == &scratch.Line) Search.RegexRanAway = line;
     const bool kept = out.Made > 0 && TakeBack(line, scratch);
     const bool tooLong = out.TooLong || (out.Made > 0 && !kept);
     scratch.Clear();
@@ -125,16 +125,16 @@ void ReplaceWithoutQuery(bool backward, int64_t count) {
       TextChanged = true;
     }
     if (kept || tooLong) {
-      SearchFailed = false;
+      Search.SearchFailed = false;
       last = line;
       lastSteps = steps;
       lastCol = out.Made > 0 && !kept ? out.FirstCol : out.CursorCol;
     }
     if (tooLong) {
-      ReportError(kLineTooLongMessage);
+      ReportError(kMsgNoMemory);
       break;
     }
-    if (made >= count || RegexRanAway != nullptr) break;
+    if (made >= count || Search.RegexRanAway != nullptr) break;
     LineRec* next = backward ? line->Prev : line->Next;
     if (next == nullptr || SearchInterrupted(line, backward)) break;
     line = next;

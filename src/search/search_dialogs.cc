@@ -1,7 +1,7 @@
 // The search command and its two dialogs: the text to find, the replacement and the options.
-#include "frame/main_loop.h"
 #include "search/search.h"
 #include "text/line_numbers.h"
+#include "text/window.h"
 #include "ui/menus.h"
 
 namespace {
@@ -39,12 +39,12 @@ bool AskOptions(int32_t row) {
   // The option letters select: typed in the Russian layout they count as the Latin letters of
   // their keys.
   std::string options =
-      InputLine(kFieldCol, row, kSearchOptionsField, SearchOptions, true, true);
+      InputLine(kFieldCol, row, kSearchOptionsField, Search.SearchOptions, true, true);
   if (options == kEscString) {
-    SearchOptions.clear();
+    Search.SearchOptions.clear();
     return false;
   }
-  SearchOptions = options;
+  Search.SearchOptions = options;
   return true;
 }
 
@@ -54,8 +54,8 @@ void FindDialog() {
   DrawBox(kBoxCol, kBoxRow, kBoxWidth, kFindBoxHeight);
   Prompt(kBoxRow + 1, "Find:");
   bool cancelled = false;
-  SearchText = AskText(kFindFieldCol, kBoxRow + 1, SearchText, cancelled);
-  bool run = !SearchText.empty() && AskOptions(kBoxRow + 2);
+  Search.SearchText = AskText(kFindFieldCol, kBoxRow + 1, Search.SearchText, cancelled);
+  bool run = !Search.SearchText.empty() && AskOptions(kBoxRow + 2);
   InputCharSet = TextChars();
   RemoveBox(kBoxCol, kBoxRow, kBoxWidth, kFindBoxHeight);
   CloseDropDown();
@@ -66,11 +66,11 @@ void ReplaceDialog() {
   DrawBox(kBoxCol, kBoxRow, kBoxWidth, kReplaceBoxHeight);
   Prompt(kBoxRow + 1, "Find:");
   bool cancelled = false;
-  SearchText = AskText(kFindFieldCol, kBoxRow + 1, SearchText, cancelled);
+  Search.SearchText = AskText(kFindFieldCol, kBoxRow + 1, Search.SearchText, cancelled);
   bool run = false;
-  if (!SearchText.empty()) {
+  if (!Search.SearchText.empty()) {
     Prompt(kBoxRow + 2, "Replace:");
-    ReplaceText = AskText(kFieldCol, kBoxRow + 2, ReplaceText, cancelled);
+    Search.ReplaceText = AskText(kFieldCol, kBoxRow + 2, Search.ReplaceText, cancelled);
     run = !cancelled && AskOptions(kBoxRow + 3);
   }
   InputCharSet = TextChars();

@@ -17,8 +17,8 @@ void ApplySavedSettings() {
   if (insert == (CurrentWindow->Overwrite ? 1 : 0)) ToggleInsert();
   if (wordWrap != (CurrentWindow->WordWrap ? 1 : 0)) ToggleWordWrap();
   if (autoIndent != (CurrentWindow->AutoIndent ? 1 : 0)) ToggleAutoIndent();
-  if (DownloadSetting() != (DownloadFonts ? 1 : 0)) ToggleDownload();
-  if (PinsSetting() != (Pins24 ? 1 : 0)) TogglePins();
+  if (DownloadSetting() != (Printer.DownloadFonts ? 1 : 0)) ToggleDownload();
+  if (PinsSetting() != (Printer.Pins24 ? 1 : 0)) TogglePins();
   ShowMenuHint();
   SetLeftMargin(LeftMarginSetting());
   SetRightMargin(RightMarginSetting());

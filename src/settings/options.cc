@@ -15,7 +15,6 @@ namespace {
 constexpr int kSwitchChar = 19;  // " ON" / "OFF" in characters 19-21 of an item
 constexpr int kPinsChar = 20;    // " 9" / "24" in characters 20-21
 constexpr int32_t kMaxTabSize = 32766;
-constexpr uint8_t kMarginRefused = 31;
 
 // Characters first, first + 1, ... of an item text; never beyond the text's own length.
 void WriteItemChars(int itemOffset, int first, const char* chars) {
@@ -68,22 +67,22 @@ void ToggleKeyboardDisplayOption() {
 }
 
 void ToggleDownload() {
-  DownloadFonts = !DownloadFonts;
-  DownloadSetting() = DownloadFonts ? 1 : 0;
-  SetItemSwitch(kDownloadItem, DownloadFonts);
+  Printer.DownloadFonts = !Printer.DownloadFonts;
+  DownloadSetting() = Printer.DownloadFonts ? 1 : 0;
+  SetItemSwitch(kDownloadItem, Printer.DownloadFonts);
 }
 
 void TogglePins() {
-  Pins24 = !Pins24;
-  PinsSetting() = Pins24 ? 1 : 0;
-  SetItemPins(kPinsItem, Pins24);
+  Printer.Pins24 = !Printer.Pins24;
+  PinsSetting() = Printer.Pins24 ? 1 : 0;
+  SetItemPins(kPinsItem, Printer.Pins24);
 }
 
 void SetLeftMargin(int32_t v) {
   if (v >= 1 && v < CurrentWindow->RightMargin) {
     CurrentWindow->LeftMargin = v;
   } else {
-    ReportError(kMarginRefused);
+    ReportError(kMsgMarginOutOfRange);
   }
 }
 
@@ -91,7 +90,7 @@ void SetRightMargin(int32_t v) {
   if (v <= kMaxRightMargin && v > CurrentWindow->LeftMargin) {
     CurrentWindow->RightMargin = v;
   } else {
-    ReportError(kMarginRefused);
+    ReportError(kMsgMarginOutOfRange);
   }
 }
 

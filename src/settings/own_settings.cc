@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kMsgDamaged = 249;  // Settings file damaged: ignored
 constexpr int kItemOffsets[] = {kInsertItem,     kWordWrapItem,        kAutoIndentItem,
                                 kLeftMarginItem, kRightMarginItem,     kTabSizeItem,
                                 kKeyboardDisplayItem, kDownloadItem,   kPinsItem,
@@ -65,7 +64,7 @@ void TakeOwnSettings() {
   std::string bytes;
   const int rc = HostReadUserSettings(bytes, sizeof(SettingsData));
   if (rc == kNoUserSettings) return;
-  if (rc != 0 || !ReadOwnSettings(bytes, SettingsBlock)) ShowMessage(kMsgDamaged);
+  if (rc != 0 || !ReadOwnSettings(bytes, SettingsBlock)) ShowMessage(kMsgSettingsDamaged);
 }
 
 void SaveOwnSettings() {

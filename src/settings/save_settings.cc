@@ -11,10 +11,6 @@
 namespace {
 
 const std::string kProgramFileName = "yorla.exe";
-constexpr int kMsgCannotOpen = 206;
-constexpr int kMsgNotFound = 207;
-constexpr int kMsgDiskFull = 39;
-constexpr int kMsgSaveSettings = 239;  // Save settings (Y/N)?
 constexpr int32_t kQuestionRow = 10;
 constexpr int kMarkerLength = 9;
 constexpr int kTickHz = 200;
@@ -34,7 +30,7 @@ void CloseShowing(DosHandle file) { ShowMessage(DosClose(file)); }
 // something failed.
 bool WriteRegion(DosHandle file, int64_t pos, const uint8_t* region, int n) {
   if (DosSeek(file, pos) != 0) {
-    ShowMessage(kMsgNotFound);
+    ShowMessage(kMsgSettingsNotFound);
     CloseShowing(file);
     return false;
   }
@@ -91,7 +87,7 @@ int64_t ScanForMarker(DosHandle file, int64_t start, const uint8_t* marker) {
 int64_t FindMarker(DosHandle file, int64_t start, const uint8_t* marker) {
   const int64_t p = ScanForMarker(file, start, marker);
   if (p >= 0) return p;
-  ShowMessage(kMsgNotFound);
+  ShowMessage(kMsgSettingsNotFound);
   CloseShowing(file);
   return -1;
 }
@@ -105,7 +101,7 @@ void SaveSettings() {
   }
   DosHandle file = kNoHandle;
   if (DosOpen(path, kOpenReadWrite, file) != 0) {
-    ShowMessage(kMsgCannotOpen);
+    ShowMessage(kMsgProgramFileNotOpened);
     return;
   }
   int64_t p = FindMarker(file, kSettingsSearchStart, SettingsBlock.Marker1);

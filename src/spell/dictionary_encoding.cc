@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/charset.h"
+#include "platform/utf8.h"
 #include "text/extra_chars.h"
 
 namespace {
@@ -96,50 +97,6 @@ bool SameName(const std::string& a, const char* b) {
   return i == a.size() && b[i] == 0;
 }
 
-void AppendUtf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out.push_back(static_cast<char>(ch));
-  } else if (ch < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-  } else if (ch < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-  }
-}
-
-// The next character of UTF-8 text at `i`; false for a malformed or overlong sequence.
-bool NextUtf8(const std::string& s, size_t& i, char32_t& ch) {
-  const auto b = static_cast<uint8_t>(s[i++]);
-  int more = 0;
-  if (b < 0x80) {
-    ch = b;
-    return true;
-  }
-  if ((b & 0xE0) == 0xC0) {
-    ch = b & 0x1F, more = 1;
-  } else if ((b & 0xF0) == 0xE0) {
-    ch = b & 0x0F, more = 2;
-  } else if ((b & 0xF8) == 0xF0) {
-    ch = b & 0x07, more = 3;
-  } else {
-    return false;
-  }
-  constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-  const int length = more;
-  for (; more > 0; --more) {
-    if (i >= s.size() || (static_cast<uint8_t>(s[i]) & 0xC0) != 0x80) return false;
-    ch = (ch << 6) | (static_cast<uint8_t>(s[i++]) & 0x3F);
-  }
-  return ch >= kLeast[length] && ch <= 0x10FFFF;
-}
-
 // A character of the editor's set, without code 0 (read as a blank) and the control shapes, or
 // one the text has lent a code to.
 bool EditorCode(char32_t ch, char& code) {
@@ -201,10 +158,11 @@ bool DecodeFromDictionary(const DictionaryEncodingRec& enc, const std::string& b
 bool EditorFromUtf8(const std::string& utf8, std::string& word) {
   word.clear();
   for (size_t i = 0; i < utf8.size();) {
-    char32_t ch = 0;
+    const Utf8StepRec step = Utf8Decode(utf8, i);
     char code = 0;
-    if (!NextUtf8(utf8, i, ch) || !EditorCode(ch, code)) return false;
+    if (step.Status != Utf8Status::Char || !EditorCode(step.Char, code)) return false;
     word.push_back(code);
+    i += static_cast<size_t>(step.Used);
   }
   return true;
 }

@@ -10,13 +10,10 @@
 #include "platform/spell_files.h"
 #include "spell/dictionary_encoding.h"
 #include "spell/spell_words.h"
+#include "ui/message_numbers.h"
 
 namespace {
 
-constexpr int kNoRussian = 252;
-constexpr int kNoEnglish = 253;
-constexpr int kListNotAFile = 247;
-constexpr int kListTooLong = 248;
 constexpr size_t kMostVerdicts = 1 << 20;  // the cache starts again beyond this many words
 
 struct DictionaryRec {
@@ -70,8 +67,8 @@ void AddToDictionaries(const std::string& word) {
 
 // The message for a result of the host's word list.
 int ListMessage(int rc) {
-  if (rc == kWordListNotAFile) return kListNotAFile;
-  if (rc == kWordListTooLong) return kListTooLong;
+  if (rc == kWordListNotAFile) return kMsgWordListNotPlain;
+  if (rc == kWordListTooLong) return kMsgWordListTooLong;
   return rc;
 }
 
@@ -89,8 +86,8 @@ void Load() {
     (russian ? s.HaveRussian : s.HaveOther) = true;
   }
   if (s.Dictionaries.empty()) return;
-  if (!s.HaveRussian) s.Said.push_back(kNoRussian);
-  if (!s.HaveOther) s.Said.push_back(kNoEnglish);
+  if (!s.HaveRussian) s.Said.push_back(kMsgNoRussianDictionary);
+  if (!s.HaveOther) s.Said.push_back(kMsgNoEnglishDictionary);
   std::vector<std::string> personal;
   const int rc = HostReadWordList(personal);
   if (rc != 0) s.Said.push_back(ListMessage(rc));
@@ -159,7 +156,7 @@ void InitSpelling() {
 int StartSpelling() {
   SpellStateRec& s = State();
   if (!s.Loaded) Load();
-  if (s.Dictionaries.empty()) return kNoDictionaries;
+  if (s.Dictionaries.empty()) return kMsgNoDictionaries;
   if (s.Said.empty()) return 0;
   const int m = s.Said.front();
   s.Said.erase(s.Said.begin());

@@ -16,10 +16,9 @@ void InitSpelling();
 // Loads the dictionaries and the personal word list the first time. Yields a message a
 // spelling command shows before it goes on, one a call until it yields 0: each said once (a
 // language without a dictionary, a word list that is no plain file or too long to read
-// whole), or every time when there is no dictionary at all (kNoDictionaries): the command then
+// whole), or every time when there is no dictionary at all (kMsgNoDictionaries): the command then
 // does nothing else.
 int StartSpelling();
-constexpr int kNoDictionaries = 254;
 
 // Whether a word is spelt correctly: a word of Cyrillic letters is asked of the Russian
 // dictionaries, one of Latin letters of the others; a word mixing the two is misspelt. A word

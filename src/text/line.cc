@@ -252,7 +252,7 @@ void AutoIndentLine() {
   // Indented, the content may not end beyond what reading the line back takes.
   const bool tooLong = j != 0 && i > j && LastNonBlank(k) + i - j > kMaxLineChars;
   if (tooLong || !GrowLine(k, i - 1 + s)) {
-    ReportError(35);
+    ReportError(kMsgNoMemory);
     RecountCursorRows();
     return;
   }

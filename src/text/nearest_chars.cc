@@ -1,7 +1,10 @@
 // Stand-ins for characters the character set lacks.
 #include "text/nearest_chars.h"
 
+#include <cstring>
+
 #include "platform/charset.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -38,15 +41,12 @@ static_assert(sizeof kLatin1 == 0x40 + 1);
 static_assert(sizeof kLatinA == 0x80 + 1);
 
 void AppendUtf8Text(std::string& codes, const char* text) {
-  for (const char* p = text; *p != 0;) {
-    const auto b = static_cast<uint8_t>(*p);
-    char32_t ch = b;
-    int more = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
-    if (more > 0) ch = b & (0x3F >> more);
-    ++p;
-    for (int k = 0; k < more && *p != 0; ++k, ++p) ch = (ch << 6) | (static_cast<uint8_t>(*p) & 0x3F);
-    const int code = CharsetCode(ch);
+  const size_t n = std::strlen(text);
+  for (size_t i = 0; i < n;) {
+    const Utf8StepRec step = Utf8Decode(reinterpret_cast<const uint8_t*>(text) + i, n - i);
+    const int code = step.Status == Utf8Status::Char ? CharsetCode(step.Char) : -1;
     codes += static_cast<char>(code < 0 ? '?' : code);
+    i += static_cast<size_t>(step.Used);
   }
 }
 

@@ -1,7 +1,6 @@
 // Edit windows: the pool of records, the ring, making, splitting and selecting windows.
 #include "text/window.h"
 
-#include "frame/main_loop.h"
 #include "screen/output.h"
 #include "settings/settings_block.h"
 #include "ui/messages.h"
@@ -10,6 +9,8 @@ WindowRec* WindowPool = nullptr;
 void (*WindowSwitcher)(WindowRec* w) = nullptr;
 WindowRec* WindowRing = nullptr;
 WindowRec* CurrentWindow = nullptr;
+bool CursorDirty = true;
+bool TextChanged = false;
 
 namespace {
 
@@ -96,11 +97,11 @@ void SplitWindow(int32_t height, int32_t n) {
   WindowRec* p = WindowNumber(n);
   WindowRec* w = NewWindow(p->BottomRow - height + 1, height, "NONAME", 1, 1);
   if (w == nullptr) {
-    ReportError(35);
+    ReportError(kMsgNoMemory);
     return;
   }
   if (p->BottomRow - p->TopRow - height < 1) {
-    ReportError(22);
+    ReportError(kMsgNoRoomOnScreen);
     FreeLine(w->TopLine);
     ReturnToPool(w);
     return;

@@ -3,7 +3,6 @@
 
 #include "files/file_commands.h"
 #include "files/text_form.h"
-#include "frame/main_loop.h"
 #include "platform/pc.h"
 #include "screen/adapter.h"
 #include "screen/output.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "frame/main_loop.h"
 #include "platform/pc.h"
+#include "screen/adapter.h"
 #include "ui/dialogs.h"
 
 namespace {

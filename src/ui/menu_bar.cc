@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "frame/keyboard.h"
-#include "frame/main_loop.h"
 #include "platform/pc.h"
 #include "platform/scan_codes.h"
 #include "screen/output.h"
 #include "settings/settings_block.h"
+#include "text/window.h"
 #include "ui/dialogs.h"
 #include "ui/menu_draw.h"
 #include "ui/menus.h"

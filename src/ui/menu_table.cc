@@ -51,7 +51,7 @@ constexpr MenuItemRow kBlockItems[] = {
 constexpr MenuItemRow kSearchItems[] = {
     {"Find         ", kFixedText, [] { SearchCommand(false, true); }, kCloses},
     {"find/Replace", kFixedText, [] { SearchCommand(true, true); }, kCloses},
-    {"Next", kFixedText, [] { SearchCommand(LastWasReplace, false); }, kCloses},
+    {"Next", kFixedText, [] { SearchCommand(Search.LastWasReplace, false); }, kCloses},
 };
 
 // The texts live in the settings block: the commands rewrite the values in them, and Save

@@ -5,7 +5,7 @@
 
 #include "edit/enter_char.h"
 #include "files/file_commands.h"
-#include "frame/main_loop.h"
+#include "text/window.h"
 #include "ui/dialogs.h"
 #include "ui/menu_draw.h"
 

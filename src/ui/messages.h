@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/message_numbers.h"  // generated from data/messages.txt: the kMsg names
+
 // What a message and its detail may take on row 1 before " - Press ESC " (the rest is cut off).
 constexpr int32_t kMessageTextRoom = 36;
 

@@ -1,7 +1,7 @@
 // The note on row 1 and the header's changed mark.
 #include "ui/row_note.h"
 
-#include "frame/main_loop.h"
+#include "text/window.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "screen/edit_area.h"
 #include "screen/output.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
@@ -18,14 +19,14 @@ uint8_t WriteAttr = 0x07;
 
 namespace {
 
-constexpr int32_t kScreenCells = 80 * 25;
 constexpr size_t kMaxPutString = 80;
 
 // The part of a run of n cells from `start` that lies on the screen: writes and reads never
 // reach beyond the last cell.
 int32_t CellsOnScreen(int32_t start, int32_t n) {
-  if (start < 0 || start >= kScreenCells || n <= 0) return 0;
-  return std::min(n, kScreenCells - start);
+  const int32_t cells = ScreenCells();
+  if (start < 0 || start >= cells || n <= 0) return 0;
+  return std::min(n, cells - start);
 }
 
 }  // namespace

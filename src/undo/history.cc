@@ -5,9 +5,9 @@
 #include <new>
 
 #include "block/block.h"
-#include "frame/main_loop.h"
 #include "journal/journal.h"
 #include "platform/pc.h"
+#include "text/window.h"
 #include "ui/dialogs.h"
 #include "undo/history_state.h"
 #include "undo/undo.h"

@@ -8,7 +8,7 @@
 
 #include "block/block.h"
 #include "block_fixture.h"
-#include "frame/main_loop.h"
+#include "text/window.h"
 #include "ui/messages.h"
 
 namespace block_test {

@@ -8,7 +8,6 @@
 
 #include "edit/centre_case.h"
 #include "fixture.h"
-#include "frame/main_loop.h"
 #include "text/line.h"
 #include "text/window.h"
 #include "ui/messages.h"

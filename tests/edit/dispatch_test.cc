@@ -7,8 +7,8 @@
 
 #include "edit/dispatch.h"
 #include "fixture.h"
-#include "frame/main_loop.h"
 #include "platform/scan_codes.h"
+#include "text/window.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
 

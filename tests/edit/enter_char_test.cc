@@ -6,7 +6,6 @@
 
 #include "edit/enter_char.h"
 #include "fixture.h"
-#include "frame/main_loop.h"
 #include "screen/output.h"
 #include "text/line.h"
 #include "text/window.h"

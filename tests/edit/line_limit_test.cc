@@ -84,14 +84,14 @@ TEST_F(DirectEditTest, AReplaceThatWouldOverfillTheLineIsRefused) {
   SetText({line});
   ASSERT_EQ(Line(1)->Size, 32735);
   Cursor(1, 1);
-  SearchText = "a";
-  ReplaceText = std::string(17, 'x');
+  Search.SearchText = "a";
+  Search.ReplaceText = std::string(17, 'x');
   LastMessage = 0;
   pc.Esc();
   EXPECT_FALSE(ReplaceAtCursor());
   EXPECT_EQ(LastMessage, 35);
   EXPECT_EQ(TextLines(), std::vector<std::string>{line});
-  ReplaceText = std::string(16, 'x');  // to the limit exactly
+  Search.ReplaceText = std::string(16, 'x');  // to the limit exactly
   EXPECT_TRUE(ReplaceAtCursor());
   EXPECT_EQ(TextLines(), std::vector<std::string>{std::string(16, 'x') + line.substr(1)});
 }
@@ -135,8 +135,8 @@ TEST_P(FullLineReplace, KeepsTheLineWithinTheLimit) {
   if (c.Spelling) {
     done = ReplaceLineText(Line(1), c.Col, static_cast<int32_t>(found.size()), with);
   } else {
-    SearchText = found;
-    ReplaceText = with;
+    Search.SearchText = found;
+    Search.ReplaceText = with;
     done = ReplaceAtCursor();
   }
   std::string expected = kFull;

@@ -14,7 +14,6 @@
 #include "block/block.h"
 #include "block/markers.h"
 #include "fixture.h"
-#include "frame/main_loop.h"
 #include "platform/scan_codes.h"
 #include "screen/output.h"
 #include "text/line.h"

@@ -9,10 +9,10 @@
 #include "files/file_manager.h"
 #include "files/text_file.h"
 #include "files_fixture.h"
-#include "frame/main_loop.h"
 #include "platform/pc.h"
 #include "print/printer_fonts.h"
 #include "print/printing.h"
+#include "text/window.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
 
@@ -20,7 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint8_t kMsgTooLong = 238;
 const Bytes kOldText = "old\x1a\x1a";
 
 // Directories below `base` (whose DOS form is `baseDos`) made so that the DOS form of the deepest
@@ -144,7 +143,7 @@ TEST_F(DeepDir, TheNameCommandsTakeTheFullPathTyped) {
       WriteNamedFile(true);  // block write to C.TXT
       ReadBlockFile();       // A.TXT read in
       afterRead = CurrentText();
-      DownloadFonts = false;  // no question before the name
+      Printer.DownloadFonts = false;  // no question before the name
       PrintCommand();         // A.TXT printed while the editor waits for a key
       WaitKey();
     });
@@ -165,7 +164,7 @@ TEST_F(DeepDir, TheNameCommandsTakeTheFullPathTyped) {
     Pc->Type(" ");
     EXPECT_EQ(Pc->Finish(), 0);
     EXPECT_EQ(LastMessage, 0) << "a message where none belongs";
-    EXPECT_EQ(PrintFileName, a);
+    EXPECT_EQ(PrintJob.PrintFileName, a);
     const std::vector<uint8_t> printed = Pc->PrinterBytes();
     EXPECT_NE(std::string(printed.begin(), printed.end()).find("old"), std::string::npos);
     EXPECT_EQ(CurrentFileName, b);
@@ -254,7 +253,7 @@ TEST_F(DeepDir, LongNewNamesAreMadeAndOnlyTooLongOnesRefused) {
       Pc->Settle();
       Pc->Esc();  // the name asked for by the save
       EXPECT_EQ(Pc->Finish(), 0);
-      EXPECT_EQ(LastMessage, kMsgTooLong);
+      EXPECT_EQ(LastMessage, kMsgNameTooLong);
       EXPECT_TRUE(NoFile);
     }
   }
@@ -264,7 +263,7 @@ TEST_F(DeepDir, LongNewNamesAreMadeAndOnlyTooLongOnesRefused) {
   Pc->Settle();
   Pc->Esc();
   EXPECT_EQ(Pc->Finish(), 0);
-  EXPECT_EQ(LastMessage, kMsgTooLong);
+  EXPECT_EQ(LastMessage, kMsgNameTooLong);
   EXPECT_TRUE(NoFile);
 }
 

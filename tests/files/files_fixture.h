@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "files/file_commands.h"
+#include "files/file_manager.h"
 #include "frame/main_loop.h"
 #include "platform/headless/headless.h"
 #include "text/line.h"

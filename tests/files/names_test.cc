@@ -12,8 +12,8 @@
 #include "files/file_commands.h"
 #include "files/text_file.h"
 #include "files_fixture.h"
-#include "frame/main_loop.h"
 #include "platform/pc.h"
+#include "text/window.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
 

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr uint8_t kMsgNineTexts = 171;
-constexpr uint8_t kMsgOneText = 172;
-
 class Texts : public FilesDir {
  protected:
   // A fresh machine on these command-line names; the title box is taken away.

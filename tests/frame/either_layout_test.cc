@@ -7,7 +7,6 @@
 
 #include "files/file_commands.h"
 #include "frame/keyboard.h"
-#include "frame/main_loop.h"
 #include "platform/headless/headless.h"
 #include "support/start_settings.h"
 #include "support/temp_dir.h"

@@ -6,14 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "frame/main_loop.h"
 #include "platform/headless/headless.h"
 #include "support/temp_dir.h"
 #include "ui/messages.h"
 
 namespace {
-
-constexpr uint8_t kMsgExtraNames = 242;
 
 TEST(ExtraNames, AreSaidOnTheScreenAtStart) {
   const std::vector<std::string> nine = {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt",

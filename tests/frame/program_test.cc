@@ -3,9 +3,10 @@
 
 #include <string>
 
-#include "frame/main_loop.h"
+#include "files/file_commands.h"
 #include "platform/headless/headless.h"
 #include "platform/scan_codes.h"
+#include "screen/adapter.h"
 #include "support/temp_dir.h"
 #include "text/line.h"
 #include "text/window.h"

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "frame/main_loop.h"
 #include "platform/headless/headless.h"
 #include "support/temp_dir.h"
 #include "text/window.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "files/file_manager.h"
 #include "frame/keyboard.h"
 #include "frame/main_loop.h"
 #include "fuzz_machine.h"

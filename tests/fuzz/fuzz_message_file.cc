@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/file_manager.h"
 #include "frame/main_loop.h"
 #include "fuzz_machine.h"
 #include "platform/headless/headless.h"

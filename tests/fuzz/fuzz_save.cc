@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "files/file_commands.h"
+#include "files/file_manager.h"
 #include "files/text_file.h"
 #include "frame/main_loop.h"
 #include "platform/dos_setup.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/file_access.h"
+#include "files/file_manager.h"
 #include "files/text_file.h"
 #include "files/text_form.h"
 #include "frame/main_loop.h"

@@ -13,8 +13,10 @@ namespace {
 
 TEST_F(DosTest, TheHostPathOfADosNameIsInTheEditorsBytes) {
   ASSERT_EQ(mkdir(Host("Счёт").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(Host("x\xC3y").c_str(), 0755), 0);
   WriteHost("Letter.txt", "x");
   WriteHost("Счёт/Letter.txt", "x");
+  WriteHost("x\xC3y/Letter.txt", "x");
   struct Case {
     const char* Name;
     std::string Dos;
@@ -25,6 +27,8 @@ TEST_F(DosTest, TheHostPathOfADosNameIsInTheEditorsBytes) {
       // С, ч, ё, т as the editor's codes: what the console turns back into the same letters.
       {"a directory with a Russian name", HostToDos(Host("Счёт/Letter.txt")),
        root_ + "/\x92\xe9\xa7\xe4/Letter.txt"},
+      // A byte that starts a character the next one breaks off: "?", and the next one kept.
+      {"a directory whose name is no UTF-8", HostToDos(Host("x\xC3y/Letter.txt")), root_ + "/x?y/Letter.txt"},
   };
   for (const Case& c : cases) EXPECT_EQ(DosHostPath(c.Dos), c.Host) << c.Name;
 }

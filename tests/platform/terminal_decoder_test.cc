@@ -142,6 +142,10 @@ const std::vector<Case>& Cases() {
       {"box drawing from the table", "│", {{179, 0, 0}}},
       {"characters outside the table dropped", "é€😀x", {{'x', 0x2D, 0}}},
       {"bytes that are not UTF-8 dropped", "\xff\x80\xc3x", {{'x', 0x2D, 0}}},
+      // An overlong form is no letter: E0 81 81 would spell "A", F0 80 81 81 the same.
+      {"overlong forms dropped", "\xe0\x81\x81\xc1\x81\xf0\x80\x81\x81x", {{'x', 0x2D, 0}}},
+      {"surrogates, beyond U+10FFFF dropped", "\xed\xa0\x80\xf4\x90\x80\x80x", {{'x', 0x2D, 0}}},
+      {"a character broken off, the letter kept", "\xd0x\xe2\x82y", {{'x', 0x2D, 0}, {'y', 0x15, 0}}},
       // The kitty keyboard protocol.
       {"kitty plain and shifted letters", "\x1b[97u\x1b[97;2u\x1b[97;2;65u",
        {{'a', 0x1E, 0}, {'A', 0x1E, S}, {'A', 0x1E, S}}},
@@ -293,6 +297,8 @@ TEST(TerminalDecoder, BracketedPasteIsTextNotTyping) {
       {"a control key in the paste is text", "\x1b[200~^K\x1b[201~", "^K"},
       {"keys typed before and after", "x\x1b[200~ab\x1b[201~y", "<x>ab<y>"},
       {"an empty paste", "\x1b[200~\x1b[201~q", "<q>"},
+      // E0 80 8D would spell CR, E0 81 81 "A": overlong forms are no characters.
+      {"overlong forms are no line end or letter", "\x1b[200~a\xe0\x80\x8d\xe0\x81\x81" "b\x1b[201~", "ab"},
   };
   for (const Case& c : cases) {
     // Whole, and split at every byte: the same keys.

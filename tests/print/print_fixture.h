@@ -45,8 +45,8 @@ class PrintTest : public ::testing::Test {
     pc_.Install();
     PrepareUi();
     InitPrinting();
-    DownloadFonts = true;  // the line as it is, unless a test wants bit images
-    Pins24 = false;
+    Printer.DownloadFonts = true;  // the line as it is, unless a test wants bit images
+    Printer.Pins24 = false;
   }
   void TearDown() override { StopPrinting(); }
 
@@ -65,13 +65,13 @@ class PrintTest : public ::testing::Test {
   std::vector<std::string> RunJob() {
     std::vector<std::string> bursts;
     size_t seen = pc_.PrinterBytes().size();
-    for (int step = 0; Printing && step < 100000; ++step) {
+    for (int step = 0; PrintJob.Printing && step < 100000; ++step) {
       PrintStep();
       std::vector<uint8_t> all = pc_.PrinterBytes();
       if (all.size() > seen) bursts.emplace_back(all.begin() + seen, all.end());
       seen = all.size();
     }
-    EXPECT_FALSE(Printing) << "the job did not end";
+    EXPECT_FALSE(PrintJob.Printing) << "the job did not end";
     return bursts;
   }
 

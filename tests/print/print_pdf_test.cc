@@ -31,7 +31,7 @@ class PrintPdfTest : public ::testing::Test {
     pc_->Start();
     pc_->Type(" ");  // the title box
     pc_->Settle();
-    DownloadFonts = false;
+    Printer.DownloadFonts = false;
   }
   // File: Print of the text being edited; then the menu is left and the job's end awaited.
   void PrintTheText() {
@@ -170,8 +170,8 @@ namespace {
 TEST_F(PrintPdfTest, PreviewGetsTheStreamFilePrintSends) {
   dir_.Write("letter.txt", kLetter);
   Start({"--printer=out.prn"});
-  Pins24 = true;
-  DownloadFonts = true;  // the download is part of the stream
+  Printer.Pins24 = true;
+  Printer.DownloadFonts = true;  // the download is part of the stream
   std::vector<std::string> before;
   for (int row = 1; row <= 25; ++row) before.push_back(pc_->RowText(row));
   pc_->Ctrl('K');
@@ -195,7 +195,7 @@ TEST_F(PrintPdfTest, PreviewGetsTheStreamFilePrintSends) {
   pc_->Esc();
   pc_->Esc();
   pc_->Settle();
-  EXPECT_FALSE(Printing);
+  EXPECT_FALSE(PrintJob.Printing);
   EXPECT_EQ(dir_.Read("out.prn"), runs[0].Input);
   EXPECT_NE(runs[0].Input.find("Page two."), std::string::npos);
   EXPECT_EQ(pc_->Finish(), kStillRunning);
@@ -214,7 +214,7 @@ TEST_F(PrintPdfTest, NoPreviewWhileAFileIsPrinted) {
   pc_->Esc();
   pc_->Esc();
   pc_->Settle();
-  ASSERT_TRUE(Printing);
+  ASSERT_TRUE(PrintJob.Printing);
   pc_->Ctrl('K');
   pc_->Type("p");
   pc_->Settle();

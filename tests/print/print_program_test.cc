@@ -54,7 +54,7 @@ class PrintProgramTest : public ::testing::Test {
   // leaves the menu unless told to stay in it.
   void PrintFile(const std::string& name, bool leaveMenu = true) {
     RequestPrint();
-    if (DownloadFonts) {
+    if (Printer.DownloadFonts) {
       pc_->Type("n");
       pc_->Settle();
     }
@@ -72,7 +72,7 @@ class PrintProgramTest : public ::testing::Test {
 // Download question takes its default on Enter and ignores Esc.
 TEST_F(PrintProgramTest, DownloadQuestionDefaultsOnEnter) {
   Start();
-  DownloadFonts = true;  // as the Options item sets it
+  Printer.DownloadFonts = true;  // as the Options item sets it
   RequestPrint();
   EXPECT_EQ(Prompt(), "Download the printer? (Y/N):Y ");
   EXPECT_EQ(pc_->Attr(7, 11), 0x07);
@@ -85,13 +85,13 @@ TEST_F(PrintProgramTest, DownloadQuestionDefaultsOnEnter) {
   pc_->Settle();
   EXPECT_EQ(Sent().substr(0, 9), "\x1b\x36\x1b%\0\0\0\x1b&"s);
   EXPECT_EQ(Sent().substr(Sent().size() - 3), "\x1b%\x01");
-  EXPECT_TRUE(FontsDownloaded);
+  EXPECT_TRUE(Printer.FontsDownloaded);
   EXPECT_TRUE(Asks("Enter filename to print: ")) << pc_->RowText(11);
   const std::string shown = CurrentFileName.substr(0, 40);  // the default: the current file
   EXPECT_EQ(pc_->RowText(11).substr(31, shown.size()), shown);
   pc_->Esc();
   pc_->Settle();
-  EXPECT_FALSE(Printing);
+  EXPECT_FALSE(PrintJob.Printing);
 
   const size_t sent = Sent().size();
   RequestPrint();
@@ -111,17 +111,17 @@ TEST_F(PrintProgramTest, BusyPrinterLetsEditingGoOn) {
   dir_.Write("job.txt", "ABC\r\nDEF\x1a\x1a");
   pc_->SetPrinterStatus(kBusy);
   PrintFile("job.txt");
-  EXPECT_TRUE(Printing);
+  EXPECT_TRUE(PrintJob.Printing);
   EXPECT_EQ(pc_->RowText(11).substr(4, 68), std::string(68, ' '));  // the box is gone
   pc_->Type("typed ");
   pc_->Settle();
   EXPECT_EQ(pc_->RowText(5).substr(0, 11), "typed Hello");
   EXPECT_TRUE(Sent().empty());
-  EXPECT_TRUE(Printing);
+  EXPECT_TRUE(PrintJob.Printing);
 
   pc_->SetPrinterStatus(-1);
   pc_->Settle();
-  EXPECT_FALSE(Printing);
+  EXPECT_FALSE(PrintJob.Printing);
   EXPECT_EQ(Sent(), "ABC\nDEF\n\f");
   EXPECT_EQ(dir_.Read("lpt1.prn"), "ABC\nDEF\n\f");
   EXPECT_EQ(pc_->RowText(5).substr(0, 11), "typed Hello");
@@ -131,8 +131,8 @@ TEST_F(PrintProgramTest, BusyPrinterLetsEditingGoOn) {
 // As delivered (download off, 9 pins) Russian letters go as bit images of the built font.
 TEST_F(PrintProgramTest, RussianPrintsAsNinePinBitImages) {
   Start();
-  EXPECT_FALSE(DownloadFonts);
-  EXPECT_FALSE(Pins24);
+  EXPECT_FALSE(Printer.DownloadFonts);
+  EXPECT_FALSE(Printer.Pins24);
   const std::string font = ReadHostFile(std::string(YORLA_BUILD_DIR) + "/Yorla.p9");
   auto glyph = [&](uint8_t code) {
     for (size_t at = 0; at + kRecordBytes9 <= font.size(); at += kRecordBytes9) {
@@ -152,10 +152,10 @@ TEST_F(PrintProgramTest, RussianPrintsAsNinePinBitImages) {
 // and gets its page ejected at the end.
 TEST_F(PrintProgramTest, Utf8FileIsPrintedAsTheEditorsCodes) {
   Start();
-  DownloadFonts = true;  // the codes go to the printer as they are
+  Printer.DownloadFonts = true;  // the codes go to the printer as they are
   dir_.Write("job.txt", "Привет\nмир\ta\n");
   PrintFile("job.txt");
-  EXPECT_FALSE(Printing);
+  EXPECT_FALSE(PrintJob.Printing);
   EXPECT_EQ(Sent(), "\x90\xe2\xaa\xa3\xa6\xe4"s + "\n\xae\xaa\xe2     a" + "\n" + "\n\f");
   EXPECT_EQ(pc_->Finish(), kStillRunning);
 }
@@ -164,10 +164,10 @@ TEST_F(PrintProgramTest, Utf8FileIsPrintedAsTheEditorsCodes) {
 // Windows text's CR LF ends as line ends.
 TEST_F(PrintProgramTest, Utf8ExtraCharactersPrintAsTheirNearest) {
   Start();
-  DownloadFonts = true;
+  Printer.DownloadFonts = true;
   dir_.Write("job.txt", "Wait… © 2021 – “café”\r\nend\r\n");
   PrintFile("job.txt");
-  EXPECT_FALSE(Printing);
+  EXPECT_FALSE(PrintJob.Printing);
   EXPECT_EQ(Sent(), "Wait... (c) 2021 - \"cafe\""s + "\nend" + "\n" + "\n\f");
   EXPECT_EQ(pc_->Finish(), kStillRunning);
 }
@@ -177,13 +177,13 @@ TEST_F(PrintProgramTest, AbortQuestionStopsTheJobOnlyOnY) {
   dir_.Write("job.txt", "ABC\x1a\x1a");
   pc_->SetPrinterStatus(kBusy);
   PrintFile("job.txt");
-  ASSERT_TRUE(Printing);
+  ASSERT_TRUE(PrintJob.Printing);
   for (const char* key : {"n", "q", "y"}) {
     RequestPrint();
     EXPECT_EQ(pc_->RowText(11).substr(6, 21), "Abort printing (Y/N):");
     pc_->Type(key);
     pc_->Settle();
-    EXPECT_EQ(Printing, key[0] != 'y') << key;
+    EXPECT_EQ(PrintJob.Printing, key[0] != 'y') << key;
   }
   pc_->SetPrinterStatus(-1);
   pc_->Settle();
@@ -203,14 +203,14 @@ TEST_F(PrintProgramTest, QuitWhilePrintingAsks) {
   EXPECT_NE(pc_->RowText(11).find("Abort Printing (Y/N)?"), std::string::npos);
   pc_->Type("n");
   pc_->Settle();
-  EXPECT_TRUE(Printing);
+  EXPECT_TRUE(PrintJob.Printing);
   EXPECT_EQ(pc_->RowText(5).substr(0, 5), "     ");
   pc_->Ctrl('K');
   pc_->Type("x");
   pc_->Settle();
   pc_->Type("y");  // a dialog drops the keys typed ahead of it
   EXPECT_EQ(pc_->Finish(), 0);
-  EXPECT_FALSE(Printing);
+  EXPECT_FALSE(PrintJob.Printing);
   EXPECT_TRUE(Sent().empty());
 }
 
@@ -223,12 +223,12 @@ TEST_F(PrintProgramTest, OutOfPaperShows208AndStopsTheJob) {
   pc_->Esc();
   pc_->Settle();
   CloseMenu();
-  EXPECT_FALSE(Printing);
-  EXPECT_TRUE(PrinterFault);
+  EXPECT_FALSE(PrintJob.Printing);
+  EXPECT_TRUE(Printer.PrinterFault);
   EXPECT_EQ(Sent(), "A");  // the byte that met the fault, and nothing after it
 
   // A fault during the download: no file name is asked for. The next command clears it.
-  DownloadFonts = true;
+  Printer.DownloadFonts = true;
   RequestPrint();
   pc_->Type("y");
   pc_->Settle();
@@ -236,11 +236,11 @@ TEST_F(PrintProgramTest, OutOfPaperShows208AndStopsTheJob) {
   pc_->Esc();
   pc_->Settle();
   EXPECT_EQ(pc_->RowText(11).substr(20, 52), std::string(52, ' '));  // the box is gone
-  EXPECT_FALSE(FontsDownloaded);
+  EXPECT_FALSE(Printer.FontsDownloaded);
   CloseMenu();
   pc_->SetPrinterStatus(-1);
   PrintFile("job.txt");
-  EXPECT_FALSE(PrinterFault);
+  EXPECT_FALSE(Printer.PrinterFault);
   EXPECT_EQ(Sent(), "A\x1b" "ABC\nDEF\n\f");
   EXPECT_EQ(pc_->Finish(), kStillRunning);
 }
@@ -256,8 +256,8 @@ TEST_F(PrintProgramTest, DeviceWhoseWritesFailShows208Once) {
   pc_->Settle();
   EXPECT_NE(pc_->RowText(1).substr(1, 33), "Printer not ready or out of paper") << "shown once";
   CloseMenu();
-  EXPECT_FALSE(Printing);
-  EXPECT_TRUE(PrinterFault);
+  EXPECT_FALSE(PrintJob.Printing);
+  EXPECT_TRUE(Printer.PrinterFault);
   EXPECT_EQ(Sent(), "A") << "nothing after the byte that failed";
   EXPECT_EQ(pc_->Finish(), kStillRunning);
 }
@@ -269,7 +269,7 @@ TEST_F(PrintProgramTest, FileThatCannotBeOpenedShows214) {
   pc_->Esc();
   pc_->Settle();
   EXPECT_EQ(pc_->RowText(11).substr(20, 52), std::string(52, ' '));  // the box is gone
-  EXPECT_FALSE(Printing);
+  EXPECT_FALSE(PrintJob.Printing);
   EXPECT_EQ(pc_->Finish(), kStillRunning);
 }
 
@@ -311,7 +311,7 @@ TEST_F(PrintProgramTest, MissingPrinterFontKeepsChanges) {
   pc_->Start([] {
     Startup();
     EnterChar('X');  // a change not saved
-    Pins24 = true;
+    Printer.Pins24 = true;
     PrintCommand();
   });
   pc_->Type(" ");  // the title box

@@ -86,8 +86,8 @@ class PrintRenderTest : public PrintTest {
 };
 
 TEST_F(PrintRenderTest, NinePinsPrintRussianLettersAsBitImages) {
-  DownloadFonts = false;
-  Pins24 = false;
+  Printer.DownloadFonts = false;
+  Printer.Pins24 = false;
   PreparePrinter();  // loads Yorla.p9
   PrintBursts(kText);
   std::vector<ink::Png> pages = Pages(9);
@@ -97,7 +97,7 @@ TEST_F(PrintRenderTest, NinePinsPrintRussianLettersAsBitImages) {
   const uint8_t codes[] = {0x80, 0x81, 0, 0x82};
   for (int i = 0; i < 4; ++i) {
     if (codes[i] == 0) continue;
-    const Glyph9& g = PrinterGlyphs9[codes[i]];
+    const Glyph9& g = Printer.PrinterGlyphs9[codes[i]];
     ASSERT_TRUE(g.Present);
     ExpectInk(pages[0],
               DotsBox(g.Bytes, kGlyphBytes9, 1, kLeftOffset + i * 11 * step, kTopOfForm + kLine,
@@ -107,8 +107,8 @@ TEST_F(PrintRenderTest, NinePinsPrintRussianLettersAsBitImages) {
 }
 
 TEST_F(PrintRenderTest, TwentyFourPinsPrintDownloadedRussianLetters) {
-  DownloadFonts = true;
-  Pins24 = true;
+  Printer.DownloadFonts = true;
+  Printer.Pins24 = true;
   SendFontsToPrinter();
   LoadPrinterFont();  // the glyphs the download sent, to compare with
   PrintBursts(kText);
@@ -119,7 +119,7 @@ TEST_F(PrintRenderTest, TwentyFourPinsPrintDownloadedRussianLetters) {
   const uint8_t codes[] = {0x80, 0x81, 0, 0x82};
   for (int i = 0; i < 4; ++i) {
     if (codes[i] == 0) continue;
-    const Glyph24& g = PrinterGlyphs24[codes[i]];
+    const Glyph24& g = Printer.PrinterGlyphs24[codes[i]];
     ASSERT_TRUE(g.Present);
     ExpectInk(pages[0],
               DotsBox(g.Bytes, DownloadWidth24(g.Bytes), 3, kLeftOffset + i * kPica + 4 * step,
@@ -133,7 +133,7 @@ void PrintTheText(Headless& pc) {
   pc.Start();
   pc.Type(" ");  // the title box
   pc.Settle();
-  DownloadFonts = false;
+  Printer.DownloadFonts = false;
   pc.Esc();
   pc.Settle();
   pc.Type("fp");
@@ -184,8 +184,8 @@ TEST(PrintThroughCups, RefusedJobShowsFaultAndKeepsThePdf) {
   ASSERT_TRUE(pc.SettlePrinterJobs());
   EXPECT_NE(pc.RowText(1).find("Printer not ready or out of paper - Press ESC"), std::string::npos)
       << pc.RowText(1);
-  EXPECT_TRUE(PrinterFault);
-  EXPECT_FALSE(Printing);
+  EXPECT_TRUE(Printer.PrinterFault);
+  EXPECT_FALSE(PrintJob.Printing);
   EXPECT_EQ(dir.Read("letter.pdf").substr(0, 5), "%PDF-");
   EXPECT_EQ(pc.Finish(), kStillRunning);
   unsetenv("CUPS_SERVER");
@@ -276,10 +276,10 @@ TEST(PrintThroughCups, AJobOfManySheetsAsksBeforeItGoesOn) {
   pc.Start();
   pc.Type(" ");  // the title box
   pc.Settle();
-  DownloadFonts = false;
+  Printer.DownloadFonts = false;
 
   PrintFile(pc, "many.txt");
-  EXPECT_FALSE(Printing);
+  EXPECT_FALSE(PrintJob.Printing);
   pc.Pause(1100);  // nobody types
   ASSERT_TRUE(pc.SettlePrinterJobs());
   ASSERT_TRUE(ScreenShows(pc, question));

@@ -49,16 +49,16 @@ TEST_F(PrintTest, StreamsOfFiles) {
   for (const StreamCase& c : kStreamCases) {
     SCOPED_TRACE(c.What);
     InitPrinting();
-    DownloadFonts = true;
+    Printer.DownloadFonts = true;
     EXPECT_EQ(PrintBursts(c.File), c.Expected);
   }
 }
 
 TEST_F(PrintTest, MarkerStatesStartOffAtEachJobAndStayAfterIt) {
   PrintBursts("\x02\x13\x1a\x1a");
-  EXPECT_TRUE(BoldOn);
-  EXPECT_TRUE(UnderlineOn);
-  EXPECT_FALSE(EnlargedOn);
+  EXPECT_TRUE(PrintJob.BoldOn);
+  EXPECT_TRUE(PrintJob.UnderlineOn);
+  EXPECT_FALSE(PrintJob.EnlargedOn);
   EXPECT_EQ(PrintBursts("\x02x\x1a\x1a"), (Bursts{"\x1b" "Ex", "\n\f"}));
 }
 
@@ -90,7 +90,7 @@ TEST_F(PrintTest, NinePinBitImageRunOfFiveCharacters) {
     font += Record9(code, columns);
   }
   prog_.Write("Yorla.p9", font);
-  DownloadFonts = false;
+  Printer.DownloadFonts = false;
   LoadPrinterFont();
   auto glyph = [](uint8_t code) {
     std::string g;
@@ -112,10 +112,10 @@ TEST_F(PrintTest, NinePinBitImageRunOfFiveCharacters) {
 // Download printer off, 24 pins: runs of GlyphColumns24 columns of 3 bytes a character.
 TEST_F(PrintTest, TwentyFourPinBitImageRun) {
   prog_.Write("Yorla.p24", Record24(0xE0, {{1, 0x11}, {6, 0x66}}) + Record24(0xE1, {{4, 0x44}}));
-  DownloadFonts = false;
-  Pins24 = true;
+  Printer.DownloadFonts = false;
+  Printer.Pins24 = true;
   LoadPrinterFont();
-  ASSERT_EQ(GlyphColumns24, 2);
+  ASSERT_EQ(Printer.GlyphColumns24, 2);
   std::string image = "\x1b*\x28\x06\x00"s + "\x11\0\0\0\0\x66"s + "\0\0\0\x44\0\0"s +
                       std::string(6, '\0');
   EXPECT_EQ(PrintBursts("\xe0\xe1 \x1a\x1a"), (Bursts{image, "\n\f"}));

@@ -16,7 +16,7 @@ TEST_F(PrintTest, NinePinDownloadSendsEveryRecordInFileOrder) {
                          "\x1b&\0\xe1\xe1\x8b"s + "\x01\x02\x03" + std::string(8, '\0') +
                          "\x1b&\0\x80\x80\x8b"s + "\x7f" + std::string(10, '\0') + "\x1b%\x01";
   EXPECT_EQ(Sent(), expected);
-  EXPECT_TRUE(FontsDownloaded);
+  EXPECT_TRUE(Printer.FontsDownloaded);
 }
 
 struct WidthCase {
@@ -41,25 +41,25 @@ TEST_F(PrintTest, TwentyFourPinDownloadWidths) {
     ++code;
   }
   prog_.Write("Yorla.p24", font);
-  Pins24 = true;
+  Printer.Pins24 = true;
   SendFontsToPrinter();
   EXPECT_EQ(Sent(), expected + "\x1b%\x01");
 }
 
 TEST_F(PrintTest, GlyphColumns24IsTheLastUsedPositionDividedBy3) {
-  Pins24 = true;
+  Printer.Pins24 = true;
   prog_.Write("Yorla.p24", Record24(0x80, {{100, 1}}) + Record24(0x81, {{40, 1}}));
   LoadPrinterFont();
-  EXPECT_EQ(GlyphColumns24, 33);
-  EXPECT_TRUE(PrinterGlyphs24[0x81].Present);
+  EXPECT_EQ(Printer.GlyphColumns24, 33);
+  EXPECT_TRUE(Printer.PrinterGlyphs24[0x81].Present);
   // Read again at the next print: a record later in the file replaces an earlier one, and a
   // code the file lost has no glyph.
   prog_.Write("Yorla.p24", Record24(0x82, {{9, 1}}) + Record24(0x82, {{3, 7}}));
   LoadPrinterFont();
-  EXPECT_EQ(GlyphColumns24, 3);
-  EXPECT_FALSE(PrinterGlyphs24[0x80].Present);
-  EXPECT_EQ(PrinterGlyphs24[0x82].Bytes[2], 7);
-  EXPECT_EQ(PrinterGlyphs24[0x82].Bytes[8], 0);
+  EXPECT_EQ(Printer.GlyphColumns24, 3);
+  EXPECT_FALSE(Printer.PrinterGlyphs24[0x80].Present);
+  EXPECT_EQ(Printer.PrinterGlyphs24[0x82].Bytes[2], 7);
+  EXPECT_EQ(Printer.PrinterGlyphs24[0x82].Bytes[8], 0);
 }
 
 TEST_F(PrintTest, PrinterFaultDuringTheDownloadSendsNothingMore) {
@@ -68,8 +68,8 @@ TEST_F(PrintTest, PrinterFaultDuringTheDownloadSendsNothingMore) {
   pc_.Esc();                   // for message 208
   SendFontsToPrinter();
   EXPECT_EQ(Sent(), "\x1b");  // the first byte met the fault
-  EXPECT_TRUE(PrinterFault);
-  EXPECT_FALSE(FontsDownloaded);
+  EXPECT_TRUE(Printer.PrinterFault);
+  EXPECT_FALSE(Printer.FontsDownloaded);
   EXPECT_EQ(LastMessage, 208);
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "files/file_manager.h"
 #include "frame/keyboard.h"
-#include "frame/main_loop.h"
 #include "platform/headless/headless.h"
 #include "support/temp_dir.h"
 

@@ -11,6 +11,7 @@
 #include "screen/adapter.h"
 #include "screen/output.h"
 #include "screen/window_draw.h"
+#include "text/window.h"
 
 namespace {
 

@@ -129,7 +129,7 @@ TEST_P(Finds, PutTheCursor) {
   EXPECT_EQ(EndMessage(), c.Message);
   EXPECT_EQ(LineNo(), c.WantLine);
   EXPECT_EQ(Col(), c.WantCol);
-  EXPECT_EQ(SearchFailed, c.Message != 0);
+  EXPECT_EQ(Search.SearchFailed, c.Message != 0);
   EXPECT_EQ(ReadRow1(*pc_), before);  // the searching note is gone again
   if (c.Message == 0) {
     EXPECT_EQ(CurrentWindow->TopLine, CurrentWindow->CurLine);
@@ -181,7 +181,7 @@ TEST_P(Replaces, Change) {
   EXPECT_FALSE(Shows("Replace (Y/N)"));
   EXPECT_EQ(EndMessage(), c.Message);
   EXPECT_EQ(TextLines(), c.Want);
-  EXPECT_TRUE(LastWasReplace);
+  EXPECT_TRUE(Search.LastWasReplace);
   EXPECT_EQ(TextChanged, c.Want != c.Lines);
 }
 
@@ -323,8 +323,8 @@ TEST_F(SearchTest, TextGoesThroughTheLayoutOptionsDoNot) {
   Keys("^Qf");
   Keys("d\r");  // the key D is в
   Keys("u\r");  // the key U stays U (not г)
-  EXPECT_EQ(SearchText, "\xa3");
-  EXPECT_EQ(SearchOptions, "U");
+  EXPECT_EQ(Search.SearchText, "\xa3");
+  EXPECT_EQ(Search.SearchOptions, "U");
   EXPECT_EQ(Col(), 4);
 }
 
@@ -338,7 +338,7 @@ TEST_F(SearchTest, OptionsInDesktopRussianLayoutAreLatin) {
   pc_->Key(LayoutTable[0x22 * 4], 0);
   pc_->Key(LayoutTable[0x16 * 4], 0);
   Keys("3\r");
-  EXPECT_EQ(SearchOptions, "GU3");
+  EXPECT_EQ(Search.SearchOptions, "GU3");
   EXPECT_EQ(CurrentWindow->LineNo, 3);
 }
 
@@ -367,8 +367,8 @@ TEST_F(SearchTest, TheDialogsShowTheirPromptsAndRememberTheirAnswers) {
   Keys("dog\r");
   EXPECT_EQ(pc_->RowText(13).substr(3, 11), "Options: U ");
   Keys("\x1b");  // ESC at the options: they are emptied, nothing is replaced
-  EXPECT_EQ(SearchOptions, "");
-  EXPECT_EQ(ReplaceText, "dog");
+  EXPECT_EQ(Search.SearchOptions, "");
+  EXPECT_EQ(Search.ReplaceText, "dog");
   EXPECT_FALSE(Shows("Options:"));
   EXPECT_EQ(TextLines(), std::vector<std::string>{"cat"});
 }
@@ -380,7 +380,7 @@ TEST_F(SearchTest, EscAtFindEmptiesTheTextSoNextDoesNothing) {
   EXPECT_EQ(Col(), 4);
   Keys("^Qf");
   Keys("\x1b");
-  EXPECT_EQ(SearchText, "");
+  EXPECT_EQ(Search.SearchText, "");
   MoveTo(1, 1);
   Keys("^L");
   EXPECT_FALSE(MessageShown());
@@ -392,7 +392,7 @@ TEST_F(SearchTest, EscAtReplaceEmptiesTheReplacementAndReplacesNot) {
   Open({"cat"});
   Keys("^Qa");
   Keys("cat\rdog\x1b");
-  EXPECT_EQ(ReplaceText, "");
+  EXPECT_EQ(Search.ReplaceText, "");
   EXPECT_EQ(TextLines(), std::vector<std::string>{"cat"});
 }
 
@@ -491,7 +491,7 @@ TEST_F(LongText, CtrlUStopsAFindWithMessage37Only) {
   Keys("^Qf");
   Keys("needle\r\r^U");
   EXPECT_EQ(EndMessage(), 37);
-  EXPECT_TRUE(SearchFailed);
+  EXPECT_TRUE(Search.SearchFailed);
   EXPECT_EQ(LineNo(), 1);
   EXPECT_EQ(Col(), 1);
 }
@@ -507,7 +507,7 @@ TEST_F(LongText, CtrlUStopsARegexFindWithMessage37Only) {
   Keys("^Qf");
   Keys("ne+dle\rr\r^U");
   EXPECT_EQ(EndMessage(), 37);
-  EXPECT_TRUE(SearchFailed);
+  EXPECT_TRUE(Search.SearchFailed);
   EXPECT_EQ(LineNo(), 1);
 }
 
@@ -727,7 +727,7 @@ TEST_F(RegexSearch, ABadPatternSaysWhereAndChangesNothing) {
   EXPECT_TRUE(pc_->RowText(1).find("Bad pattern at 5: missing )") !=
               std::string::npos)
       << pc_->RowText(1);
-  EXPECT_EQ(EndMessage(), kBadPatternMessage);
+  EXPECT_EQ(EndMessage(), kMsgBadPattern);
   EXPECT_EQ(TextLines(), (std::vector<std::string>{"abc", "(abc"}));
   EXPECT_EQ(LineNo(), 2);
   EXPECT_EQ(Col(), 3);
@@ -743,7 +743,7 @@ TEST_F(RegexSearch, ARunawayPatternStopsWithItsOwnMessage) {
   Field("gr");
   EXPECT_TRUE(pc_->RowText(1).find("Pattern too complex at line 2") != std::string::npos)
       << pc_->RowText(1);
-  EXPECT_EQ(EndMessage(), kRunawayMessage);
+  EXPECT_EQ(EndMessage(), kMsgPatternTooComplex);
   EXPECT_EQ(LineNo(), 1);
 }
 

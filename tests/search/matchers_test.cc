@@ -77,8 +77,8 @@ TEST_P(Matcher, Finds) {
   const MatchCase& c = GetParam();
   SetText(c.Lines);
   const std::string sw = c.Switches;
-  IgnoreCase = sw.find('U') != std::string::npos;
-  WholeWords = sw.find('W') != std::string::npos;
+  Search.IgnoreCase = sw.find('U') != std::string::npos;
+  Search.WholeWords = sw.find('W') != std::string::npos;
   const bool backward = sw.find('B') != std::string::npos;
   int32_t col = c.StartCol;
   LineRec* found = backward ? FindBackward(Line(c.StartLine), c.Pattern, col)
@@ -142,8 +142,8 @@ TEST_F(MatcherPoll, CtrlUBetweenLinesStopsTheSearchWithMessage37) {
     lines.insert(lines.begin(), "needle");
     lines.push_back("needle");
     SetText(lines);
-    IgnoreCase = false;
-    WholeWords = false;
+    Search.IgnoreCase = false;
+    Search.WholeWords = false;
     AbortFlag = false;
     LastMessage = 0;
     pc.Ctrl('U');

@@ -129,7 +129,7 @@ TEST_P(RegexMatcher, FindsWhatThePatternShows) {
   const RegexCase& c = GetParam();
   SetText({c.Line});
   const std::string sw = c.Switches;
-  WholeWords = sw.find('W') != std::string::npos;
+  Search.WholeWords = sw.find('W') != std::string::npos;
   std::string error;
   ASSERT_TRUE(CompileRegex(c.Pattern, sw.find('U') != std::string::npos, error)) << error;
   int32_t len = -1;
@@ -140,7 +140,7 @@ TEST_P(RegexMatcher, FindsWhatThePatternShows) {
   if (c.WantCol != 0) {
     EXPECT_EQ(len, c.WantLen);
   }
-  WholeWords = false;
+  Search.WholeWords = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -249,11 +249,11 @@ TEST_F(RegexLimits, ARunawayPatternIsStopped) {
   SetText({"x", line});
   std::string error;
   ASSERT_TRUE(CompileRegex("^(\\w+\\s?)*$", false, error)) << error;
-  RegexRanAway = nullptr;
+  Search.RegexRanAway = nullptr;
   int32_t len = 0;
   EXPECT_EQ(RegexNextInLine(Line(2), 1, len), 0);
-  EXPECT_EQ(RegexRanAway, Line(2));
-  RegexRanAway = nullptr;
+  EXPECT_EQ(Search.RegexRanAway, Line(2));
+  Search.RegexRanAway = nullptr;
 }
 
 }  // namespace

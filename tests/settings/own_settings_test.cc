@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <string>
 
-#include "frame/main_loop.h"
 #include "platform/headless/headless.h"
 #include "platform/user_settings.h"
 #include "settings/own_settings.h"

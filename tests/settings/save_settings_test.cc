@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "edit/line_edit.h"
+#include "files/file_manager.h"
 #include "frame/keyboard.h"
 #include "frame/main_loop.h"
 #include "platform/headless/headless.h"
@@ -397,14 +398,14 @@ namespace {
 // The printer items of the Options menu: each switches its live value, its saved setting and
 // its item text together, and the menu stays open.
 TEST_F(OptionDialogs, PrinterItemsSwitchAndShowTheirValues) {
-  EXPECT_FALSE(Pins24);  // as delivered: 9 pins, no download
-  EXPECT_FALSE(DownloadFonts);
+  EXPECT_FALSE(Printer.Pins24);  // as delivered: 9 pins, no download
+  EXPECT_FALSE(Printer.DownloadFonts);
   pc.Esc();
   pc.Type("o");
   pc.Settle();
   pc.Type("p");
   pc.Settle();
-  EXPECT_TRUE(Pins24);
+  EXPECT_TRUE(Printer.Pins24);
   EXPECT_EQ(PinsSetting(), 1);
   EXPECT_EQ(Item(kPinsItem), "Printer pins       24 ");
   bool shown = false;  // the item redrawn with its new value while the menu stays open
@@ -415,9 +416,9 @@ TEST_F(OptionDialogs, PrinterItemsSwitchAndShowTheirValues) {
   pc.Type("p");
   pc.Type("d");
   pc.Settle();
-  EXPECT_FALSE(Pins24);
+  EXPECT_FALSE(Printer.Pins24);
   EXPECT_EQ(Item(kPinsItem), "Printer pins        9 ");
-  EXPECT_TRUE(DownloadFonts);
+  EXPECT_TRUE(Printer.DownloadFonts);
   EXPECT_EQ(DownloadSetting(), 1);
   EXPECT_EQ(Item(kDownloadItem), "Download printer   ON ");
   pc.Esc();

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "edit/line_edit.h"
+#include "files/file_manager.h"
 #include "frame/keyboard.h"
 #include "frame/main_loop.h"
 #include "platform/headless/headless.h"

@@ -9,6 +9,7 @@
 
 #include "platform/spell_files.h"
 #include "spell/spelling.h"
+#include "ui/message_numbers.h"
 #include "spell_fixture.h"
 
 namespace {
@@ -81,8 +82,8 @@ TEST(SpellChecker, AMissingLanguageIsSaidOnceAndItsWordsPass) {
   }
   {
     SpellFiles files("xx_NONE,../dicts/en_TEST");  // a name that climbs out is never looked up
-    EXPECT_EQ(StartSpelling(), kNoDictionaries);
-    EXPECT_EQ(StartSpelling(), kNoDictionaries);
+    EXPECT_EQ(StartSpelling(), kMsgNoDictionaries);
+    EXPECT_EQ(StartSpelling(), kMsgNoDictionaries);
   }
 }
 

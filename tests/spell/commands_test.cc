@@ -9,12 +9,12 @@
 #include "edit/fixture.h"
 #include "edit/spell_check.h"
 #include "frame/keyboard.h"
-#include "frame/main_loop.h"
 #include "screen/spell_marks.h"
 #include "settings/settings_block.h"
 #include "support/start_settings.h"
 #include "spell_fixture.h"
 #include "text/extra_chars.h"
+#include "text/window.h"
 #include "ui/messages.h"
 
 namespace {

@@ -1,7 +1,6 @@
 // Edit windows: the first window, splitting and selecting.
 #include <gtest/gtest.h>
 
-#include "frame/main_loop.h"
 #include "text/window.h"
 #include "text_fixture.h"
 #include "ui/messages.h"

@@ -20,6 +20,13 @@ const std::vector<std::string> kCharsetInputs = {"charset.txt"};
 const std::vector<std::string> kFontFileInputs = {
     "layout.txt",          "charset.txt",          "glyphs/rom-8x8.txt",
     "glyphs/rom-8x16.txt", "glyphs/yorla-8x8.txt", "glyphs/yorla-8x16.txt"};
+const std::vector<std::string> kMessagesInputs = {"messages.txt"};
+
+// What each generator writes after its inputs: one file, or the message file and the header.
+std::vector<std::string> Outputs(const std::string& tool) {
+  if (tool == "make_messages") return {"out", "out.h"};
+  return {"out"};
+}
 
 struct Case {
   const char* What;
@@ -58,7 +65,8 @@ int RunTool(const Case& c, const TempDir& dir, std::string& errors) {
     }
     command += " '" + path + "'";
   }
-  command += " '" + dir / "out" + "' 2>'" + dir / "errors" + "'";
+  for (const std::string& out : Outputs(c.Tool)) command += " '" + dir / out + "'";
+  command += " 2>'" + dir / "errors" + "'";
   int status = std::system(command.c_str());
   errors = dir.Read("errors");
   return status;
@@ -67,12 +75,13 @@ int RunTool(const Case& c, const TempDir& dir, std::string& errors) {
 TEST(Generators, CommittedDataBuilds) {
   for (auto [tool, inputs] : {std::pair{"make_glyph_tables", &kGlyphTablesInputs},
                               std::pair{"make_charset_table", &kCharsetInputs},
-                              std::pair{"make_font_file", &kFontFileInputs}}) {
+                              std::pair{"make_font_file", &kFontFileInputs},
+                              std::pair{"make_messages", &kMessagesInputs}}) {
     TempDir dir;
     std::string errors;
     Case c{"none", tool, inputs, "", "", "", ""};
     EXPECT_EQ(RunTool(c, dir, errors), 0) << tool << ": " << errors;
-    EXPECT_TRUE(dir.Exists("out")) << tool;
+    for (const std::string& out : Outputs(tool)) EXPECT_TRUE(dir.Exists(out)) << tool << " " << out;
   }
 }
 
@@ -114,13 +123,28 @@ TEST(Generators, MalformedDataIsRefused) {
        "code 128 U+0410\n" + GlyphBlock("glyphs/rom-8x8.txt", 65, true), "same shape as code 65"},
       {"an 8 x 16 glyph where the ROM shape stays", "make_font_file", &kFontFileInputs,
        "glyphs/yorla-8x16.txt", "code 128 ", "code 179 ", "keeps the ROM shape"},
+      {"a message name given twice", "make_messages", &kMessagesInputs, "messages.txt",
+       "FileNotFound            002", "InvalidFunction         002", "is given on line"},
+      {"a message number given twice", "make_messages", &kMessagesInputs, "messages.txt",
+       "PathNotFound            003", "PathNotFound            002", "is given on line"},
+      {"a message name that is no name", "make_messages", &kMessagesInputs, "messages.txt",
+       "DiskFull ", "disk-full ", "bad name \"disk-full\""},
+      {"a message number not of three digits", "make_messages", &kMessagesInputs,
+       "messages.txt", "DiskFull                039", "DiskFull                39",
+       "expected a number of three digits"},
+      {"a message out of order", "make_messages", &kMessagesInputs, "messages.txt",
+       "DiskFull                039", "DiskFull                034", "out of order"},
+      {"a message without text", "make_messages", &kMessagesInputs, "messages.txt",
+       "039 Disk full", "039", "no text after the number"},
+      {"two blanks before a message's text", "make_messages", &kMessagesInputs, "messages.txt",
+       "039 Disk full", "039  Disk full", "one blank between number and text"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     TempDir dir;
     std::string errors;
     EXPECT_NE(RunTool(c, dir, errors), 0);
-    EXPECT_FALSE(dir.Exists("out"));
+    for (const std::string& out : Outputs(c.Tool)) EXPECT_FALSE(dir.Exists(out)) << out;
     EXPECT_NE(errors.find(c.Message), std::string::npos) << errors;
     EXPECT_NE(errors.find("spoilt.txt"), std::string::npos) << errors;
   }

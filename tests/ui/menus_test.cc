@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "files/file_commands.h"
+#include "files/file_manager.h"
 #include "frame/main_loop.h"
 #include "platform/headless/headless.h"
 #include "platform/scan_codes.h"
@@ -13,6 +15,7 @@
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
 #include "support/text_lines.h"
+#include "text/window.h"
 #include "ui/menu_draw.h"
 #include "ui/menus.h"
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "files/file_manager.h"
 #include "frame/keyboard.h"
-#include "frame/main_loop.h"
 #include "platform/pc.h"
 #include "screen/adapter.h"
 #include "ui/dialogs.h"

@@ -8,8 +8,8 @@
 #include "block/block.h"
 #include "block/block_fixture.h"
 #include "block/markers.h"
-#include "frame/main_loop.h"
 #include "platform/pc.h"
+#include "text/window.h"
 #include "undo/undo.h"
 
 namespace block_test {

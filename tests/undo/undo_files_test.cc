@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "files/files_fixture.h"
-#include "frame/main_loop.h"
+#include "text/window.h"
 #include "ui/messages.h"
 
 namespace {

@@ -7,7 +7,6 @@
 
 #include "edit/fixture.h"
 #include "edit/reformat.h"
-#include "frame/main_loop.h"
 #include "text/line.h"
 #include "text/window.h"
 #include "ui/messages.h"

@@ -109,6 +109,7 @@ struct Headless::Impl final : Host {
   bool TimedWait = false;     // it is parked in PumpFor: a change of the printer wakes it
   bool Woken = false;         // the printer changed while it was parked there; not yet awake
   bool EndingPosted = false;  // EndSession was called and the program has not woken since
+  bool Resized = false;       // the display's height changed and the program has not woken since
   bool StopRequested = false;
   bool EndedFlag = false;
   int Code = kStillRunning;
@@ -129,7 +130,7 @@ struct Headless::Impl final : Host {
     if (VirtualMs - LastSentMs < kSentScreenIntervalMs || Sent.size() >= kMaxSentScreens) return;
     if (!Sent.empty() && std::equal(Sent.back().begin(), Sent.back().end(), Pc.Screen)) return;
     LastSentMs = VirtualMs;
-    Sent.emplace_back(Pc.Screen, Pc.Screen + kScreenBytes);
+    Sent.emplace_back(Pc.Screen, Pc.Screen + Pc.TextRows * kScreenCols * 2);
     SentMs.push_back(VirtualMs);
   }
   void Busy() override {
@@ -186,9 +187,10 @@ struct Headless::Impl final : Host {
     }
     Waiting = true;
     Cv.notify_all();
-    Cv.wait(lk, [&] { return !Script.empty() || StopRequested || EndingPosted; });
+    Cv.wait(lk, [&] { return !Script.empty() || StopRequested || EndingPosted || Resized; });
     Waiting = false;
     EndingPosted = false;
+    Resized = false;
     if (StopRequested) throw HeadlessStop{};
     MoveScript();
   }
@@ -206,7 +208,9 @@ struct Headless::Impl final : Host {
     Waiting = true;
     TimedWait = true;
     Cv.notify_all();
-    auto wake = [&] { return !Script.empty() || StopRequested || EndingPosted || Woken; };
+    auto wake = [&] {
+      return !Script.empty() || StopRequested || EndingPosted || Woken || Resized;
+    };
     if (PcPrinterJobRunning()) {
       Cv.wait_for(lk, std::chrono::milliseconds(ms), wake);  // a job may end meanwhile
     } else {
@@ -216,6 +220,7 @@ struct Headless::Impl final : Host {
     TimedWait = false;
     Woken = false;
     EndingPosted = false;
+    Resized = false;
     if (StopRequested) throw HeadlessStop{};
     MoveScript();
   }
@@ -268,7 +273,7 @@ struct Headless::Impl final : Host {
     if (Mode != RunMode::Running) return;
     ReleaseHeld();
     bool rested = Cv.wait_for(lk, kSettleLimit, [&] {
-      return EndedFlag || (Waiting && Script.empty() && !EndingPosted && !Woken);
+      return EndedFlag || (Waiting && Script.empty() && !EndingPosted && !Woken && !Resized);
     });
     if (!rested) throw std::runtime_error("the program did not come to rest (it runs or spins)");
     if (!Failure.empty()) throw std::runtime_error("the program died: " + Failure);
@@ -329,6 +334,14 @@ void Headless::SetUpMachine() {
                    start);
   PcSetPrinterPaper(options.Paper);
   Pc.PrinterCapture = &impl_->Printer;
+  PcSetMostTextRows(c.DisplayRows);
+}
+
+void Headless::Resize(int rows) {
+  std::lock_guard lk(impl_->M);
+  if (!PcSetMostTextRows(rows)) return;
+  impl_->Resized = true;
+  impl_->Cv.notify_all();
 }
 
 Headless::~Headless() {
@@ -515,7 +528,7 @@ int Headless::Finish() {
 
 namespace {
 int CellOffset(int col, int row) {
-  if (col < 1 || col > kScreenCols || row < 1 || row > kScreenRows) {
+  if (col < 1 || col > kScreenCols || row < 1 || row > Pc.TextRows) {
     throw std::out_of_range("screen cell (" + std::to_string(col) + ", " + std::to_string(row) + ")");
   }
   return (row - 1) * kScreenCols * 2 + (col - 1) * 2;
@@ -532,6 +545,7 @@ std::string Headless::RowText(int row) const {
   return s;
 }
 
+int Headless::ScreenRows() const { return Pc.TextRows; }
 int Headless::CursorCol() const { return Pc.CursorCol; }
 int Headless::CursorRow() const { return Pc.CursorRow; }
 uint16_t Headless::CursorShape() const { return Pc.CursorShape; }
@@ -617,7 +631,7 @@ std::vector<std::vector<std::string>> Headless::SentScreens() const {
   std::vector<std::vector<std::string>> screens;
   for (const std::vector<uint8_t>& cells : impl_->Sent) {
     std::vector<std::string> rows;
-    for (int r = 0; r < kScreenRows; ++r) {
+    for (int r = 0; r < static_cast<int>(cells.size()) / (kScreenCols * 2); ++r) {
       std::string row;
       for (int c = 0; c < kScreenCols; ++c) row += static_cast<char>(cells[(r * kScreenCols + c) * 2]);
       rows.push_back(row);

@@ -41,6 +41,9 @@ struct HeadlessConfig {
   std::string ProgramDir{};       // mounted as C:\YORLA\; "" = the build directory
   std::string ProgramFile{};      // appears as C:\YORLA\YORLA.EXE; "" = the running binary
   Adapter Display = Adapter::Vga;
+  // The display's height: text modes of up to this many rows are offered (a terminal's height;
+  // at least 25). Tests that name no height run on the 80 x 25 screen the program began with.
+  int DisplayRows = kScreenRows;
   uint16_t CrtPort = 0x3D4;            // for Adapter::UnknownPort
   int64_t HeapCapacity = 0;            // bytes; 0 = the default capacity
   std::string PrinterPath{};           // "" = lpt1.prn in StartDir; the bytes are kept in
@@ -90,6 +93,9 @@ class Headless {
   // The session ends from outside (hang-up or terminate): at its next keyboard call the program
   // runs its ending handler and then ends with exitCode.
   void EndSession(int exitCode);
+  // The display becomes `rows` high, as a terminal window resized (SIGWINCH): a program waiting
+  // for a key wakes to take the new height.
+  void Resize(int rows);
 
   // Keys, in order. Each key carries the shift flags set at the time it is queued.
   void Key(uint8_t ch, uint8_t scan);
@@ -126,6 +132,7 @@ class Headless {
   uint8_t Char(int col, int row) const;  // 1-based, from the text screen buffer
   uint8_t Attr(int col, int row) const;
   std::string RowText(int row) const;    // the 80 characters of a row
+  int ScreenRows() const;                // rows of the text mode in force (BiosTextRows)
   int CursorCol() const;                 // BIOS cursor, 0-based
   int CursorRow() const;
   uint16_t CursorShape() const;
@@ -145,8 +152,8 @@ class Headless {
   // Virtual milliseconds: the sum of the speaker delays (nobody sleeps) and the clock steps.
   int64_t Clock() const;
   void Pause(int ms);  // the person at the keyboard waits: the virtual clock moves on
-  // The screens sent while commands ran (see kSentScreenIntervalMs), as the text of their 25
-  // rows, each 80 characters; ClearSentScreens forgets them.
+  // The screens sent while commands ran (see kSentScreenIntervalMs), as the text of their rows
+  // (25, or the text mode's), each 80 characters; ClearSentScreens forgets them.
   std::vector<std::vector<std::string>> SentScreens() const;
   std::vector<int64_t> SentScreenTimes() const;  // the virtual clock (Clock) at each of them
   void ClearSentScreens();

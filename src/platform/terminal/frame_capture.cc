@@ -22,14 +22,16 @@ void CaptureFrame(TerminalFrame& f) {
         f.Cells[i + 1] = inverted ? kGraphicsInvertedAttr : kGraphicsAttr;
       }
     }
+    f.Rows = kScreenRows;
     f.CursorVisible = false;
     f.BottomRowText = Pc.BottomRowText;
     return;
   }
   f.BottomRowText = Pc.BottomRowText;
-  std::memcpy(f.Cells, Pc.Screen, sizeof f.Cells);
+  f.Rows = Pc.TextRows;
+  std::memcpy(f.Cells, Pc.Screen, static_cast<size_t>(f.Rows * kScreenCols * 2));
   f.CursorCol = Pc.CursorCol;
   f.CursorRow = Pc.CursorRow;
   f.CursorVisible = (Pc.CursorShape & kCursorHidden) == 0 && Pc.CursorCol >= 0 &&
-                    Pc.CursorCol < kScreenCols && Pc.CursorRow >= 0 && Pc.CursorRow < kScreenRows;
+                    Pc.CursorCol < kScreenCols && Pc.CursorRow >= 0 && Pc.CursorRow < f.Rows;
 }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/scan_codes.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -598,38 +599,26 @@ bool DecodeEscape(KeyDecoder& d, std::string_view buf, size_t pos, bool alt, siz
   return true;
 }
 
-// Length of the UTF-8 character led by `lead`, 0 for a byte that cannot lead one.
-int Utf8Length(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 enum class Utf8Step { Character, Dropped, Incomplete };
 
 // The UTF-8 character that starts at buf[i] (a byte of 80h or above): Character with the code
-// point in c, Dropped for a byte that starts no character (skipped), or Incomplete when the rest
-// has not arrived yet and nothing here shows that it is no character; `used` is the bytes taken.
+// point in c, Dropped for bytes that make no character (skipped: the terminal's broken input is
+// left out, and what follows it read on), or Incomplete when the rest has not arrived yet and
+// nothing here shows that it is no character; `used` is the bytes taken.
 Utf8Step DecodeUtf8At(std::string_view buf, size_t i, char32_t& c, size_t& used) {
-  used = 1;
-  auto b = static_cast<unsigned char>(buf[i]);
-  int n = Utf8Length(b);
-  if (n == 0) return Utf8Step::Dropped;
-  if (i + static_cast<size_t>(n) > buf.size()) {
-    for (size_t k = i + 1; k < buf.size(); ++k) {
-      if ((static_cast<unsigned char>(buf[k]) & 0xC0) != 0x80) return Utf8Step::Dropped;
-    }
-    return Utf8Step::Incomplete;
+  const Utf8StepRec step = Utf8Decode(reinterpret_cast<const uint8_t*>(buf.data()) + i, buf.size() - i);
+  used = static_cast<size_t>(step.Used);
+  switch (step.Status) {
+    case Utf8Status::Char:
+      c = step.Char;
+      return Utf8Step::Character;
+    case Utf8Status::Cut:
+      used = 1;
+      return Utf8Step::Incomplete;
+    case Utf8Status::Invalid:
+      break;
   }
-  c = b & (0x7F >> n);
-  for (int k = 1; k < n; ++k) {
-    auto cont = static_cast<unsigned char>(buf[i + static_cast<size_t>(k)]);
-    if ((cont & 0xC0) != 0x80) return Utf8Step::Dropped;
-    c = (c << 6) | (cont & 0x3F);
-  }
-  used = static_cast<size_t>(n);
-  return Utf8Step::Character;
+  return Utf8Step::Dropped;
 }
 
 // One character from buf[i] on (a byte of 80h or above), in the terminal's own set where it has

@@ -201,8 +201,8 @@ void ApplyScroll(ScreenWriter& w, const ScrollPlan& p, std::string& out) {
   w.Row = 0;
   w.Col = 0;
   // Move the rows of the model the same way.
-  uint8_t shown[kScreenBytes];
-  bool known[kScreenCells];
+  uint8_t shown[kMaxScreenBytes];
+  bool known[kMaxScreenCells];
   std::memcpy(shown, w.Shown, sizeof shown);
   std::memcpy(known, w.Known, sizeof known);
   for (int r = p.Top; r <= p.Bottom; ++r) {

@@ -1,4 +1,4 @@
-// The 80 x 25 PC screen to terminal bytes.
+// The PC screen (80 columns, 25 rows or a text mode's more) to terminal bytes.
 //
 // The writer keeps what the terminal shows (the cells it wrote, the cursor, the colours in
 // force) and turns each new frame into the shortest bytes it finds that bring the terminal up to
@@ -14,15 +14,17 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/pc.h"  // kScreenCols, kScreenRows, kScreenBytes
+#include "platform/pc.h"  // kScreenCols, kScreenRows, kMaxScreenRows
 #include "platform/terminal/terminal_encoding.h"
 
-constexpr int kScreenCells = kScreenCols * kScreenRows;
+constexpr int kScreenCells = kScreenCols * kScreenRows;  // a screen of the standard modes
+constexpr int kMaxScreenCells = kScreenCols * kMaxScreenRows;
 
 // One frame as the terminal is to show it: cells as at B800h (character code, attribute), the
 // cursor. Only its first `Rows` rows (of the writer) are shown.
 struct TerminalFrame {
-  uint8_t Cells[kScreenBytes];
+  uint8_t Cells[kMaxScreenBytes];
+  int Rows = kScreenRows;  // rows of the screen it shows (the text mode's)
   int CursorCol = 0;  // 0-based
   int CursorRow = 0;
   bool CursorVisible = false;
@@ -37,10 +39,10 @@ struct ScreenWriter {
   bool UseInsertDelete = true;        // the terminal inserts and deletes characters
   bool UseColumnMove = true;          // the terminal moves to a column of the row (CHA)
   int TerminalCols = 0;               // the terminal's width; 0 = not known
-  int Rows = kScreenRows;             // frame rows shown: 25, or 24 through the one-row view
+  int Rows = kScreenRows;             // frame rows shown: the screen's, or fewer (a 24-row view)
   bool NeedClear = true;              // the terminal's contents are unknown: clear, draw all
-  uint8_t Shown[kScreenBytes] = {};   // what the terminal shows (attributes without bit 7)
-  bool Known[kScreenCells] = {};      // Shown holds the cell (it has been written)
+  uint8_t Shown[kMaxScreenBytes] = {};  // what the terminal shows (attributes without bit 7)
+  bool Known[kMaxScreenCells] = {};      // Shown holds the cell (it has been written)
   int Col = -1, Row = -1;             // the terminal's cursor; -1 = not known
   int Attr = -1;                      // the colours in force, as a PC attribute; -1 = not known
   int CursorOn = -1;                  // the terminal's cursor is shown (1), hidden (0), -1

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/charset.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -24,26 +25,6 @@ constexpr Range kRepertoire[] = {
     {0x20A0, 0x20BF}, {0x2100, 0x214F}, {0x2190, 0x21FF}, {0x2200, 0x22FF},
     {0x2300, 0x23FF}, {0x2500, 0x25FF}, {0x2600, 0x26FF},
 };
-
-std::string Utf8Of(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
-}
 
 // The whole of `in` through the converter, reset before and after; false when it does not
 // convert whole.
@@ -170,7 +151,7 @@ bool BuildTerminalEncoding(const std::string& codeset, TerminalEncoding& e) {
 
 void AppendTerminalChar(std::string& out, const TerminalEncoding* e, char32_t c) {
   if (e == nullptr) {
-    out += Utf8Of(c);
+    AppendUtf8(out, c);
     return;
   }
   if (c < 0x80) {

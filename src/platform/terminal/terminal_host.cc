@@ -32,18 +32,24 @@ int64_t NowUs() {
 
 int64_t NowMs() { return NowUs() / 1000; }
 
+// The rows of a frame of `frameRows` the terminal shows: all of them, or as many as it has (the
+// top ones; a 25-row screen on 24 rows through the view).
+int ShownRows(int frameRows, int terminalRows) {
+  return terminalRows > 0 ? std::min(frameRows, terminalRows) : frameRows;
+}
+
 }  // namespace
 
 bool MouseWantedFrom(const char* value) { return value == nullptr || std::strcmp(value, "0") != 0; }
 
-bool MouseOnScreen(MouseEvent& e, int viewTop) {
+bool MouseOnScreen(MouseEvent& e, int viewTop, int rows) {
   e.Row += viewTop;
-  const bool inside = e.Col >= 0 && e.Col < kScreenCols && e.Row >= 0 && e.Row < kScreenRows;
+  const bool inside = e.Col >= 0 && e.Col < kScreenCols && e.Row >= 0 && e.Row < rows;
   if (inside) return true;
   // A drag or a release beside the screen still belongs to the press: at the nearest cell.
   if (e.Kind != MouseKind::Drag && e.Kind != MouseKind::Release) return false;
   e.Col = std::clamp(e.Col, 0, kScreenCols - 1);
-  e.Row = std::clamp(e.Row, 0, kScreenRows - 1);
+  e.Row = std::clamp(e.Row, 0, rows - 1);
   return true;
 }
 
@@ -97,12 +103,13 @@ void TerminalHost::TakeOver() {
   lastFlushMs_ = NowMs();
 }
 
-void TerminalHost::CheckSize() {
+bool TerminalHost::CheckSize() {
   int cols = 0, rows = 0;
   bool known = TtySize(cols, rows);
   bool small = known && (cols < kScreenCols || rows < kViewRows);
   writer_.TerminalCols = known ? cols : 0;
-  writer_.Rows = known && rows < kScreenRows ? kViewRows : kScreenRows;
+  terminalRows_ = known ? rows : 0;
+  bool offers = PcSetMostTextRows(known ? rows : kScreenRows);
   if (small) {
     TtyWrite(RenderSizeNotice(writer_, cols, rows));
     noticeShown_ = true;
@@ -111,7 +118,10 @@ void TerminalHost::CheckSize() {
     noticeShown_ = false;
   }
   tooSmall_ = small;
+  return offers;
 }
+
+
 
 void TerminalHost::Flush() {
   lastFlushMs_ = NowMs();
@@ -125,7 +135,8 @@ void TerminalHost::Flush() {
   }
   TerminalFrame f;
   CaptureFrame(f);
-  if (writer_.Rows < kScreenRows) f = ViewOf(f, ChooseViewTop(view_, f));
+  writer_.Rows = ShownRows(f.Rows, terminalRows_);
+  if (f.Rows == kScreenRows && writer_.Rows < kScreenRows) f = ViewOf(f, ChooseViewTop(view_, f));
   std::string out = RenderFrame(writer_, f);
   // A frame cut short leaves the terminal showing something else than the writer believes.
   if (!out.empty() && !TtyWrite(out)) InvalidateWriter(writer_);
@@ -139,9 +150,10 @@ void TerminalHost::PushKeys(bool& event) {
     std::erase_if(keys_, [](const PcKey& k) { return k.IsMouse; });
     return;
   }
-  const int top = writer_.Rows < kScreenRows ? view_.Top : 0;
+  const int rows = ShownRows(Pc.TextRows, terminalRows_);
+  const int top = Pc.TextRows == kScreenRows && rows < kScreenRows ? view_.Top : 0;
   for (PcKey& k : keys_) {
-    if (k.IsMouse && !MouseOnScreen(k.Mouse, top)) continue;
+    if (k.IsMouse && !MouseOnScreen(k.Mouse, top, top + rows)) continue;
     PcPushKey(k);
   }
   if (!keys_.empty()) event = true;
@@ -182,19 +194,19 @@ void TerminalHost::TakeSignals(bool& event) {
   while (int sig = TtyTakeSignal()) {
     switch (sig) {
       case SIGWINCH:
-        CheckSize();
+        if (CheckSize()) event = true;  // the program may take the new height
         break;
       case SIGTSTP:
         TtySuspend();
         InvalidateWriter(writer_);
-        CheckSize();
+        if (CheckSize()) event = true;
         break;
       case SIGCONT:
         // Continued after a stop we did not make ourselves: the modes may have been changed.
         TtyTakeOver(false);
         if (decoder_.KittyAnswered) TtyPushKitty();
         InvalidateWriter(writer_);
-        CheckSize();
+        if (CheckSize()) event = true;
         break;
       default:  // SIGTERM, SIGHUP, SIGINT and the other ending signals
         PcRequestEnding(kSignalExitBase + sig);

@@ -11,9 +11,11 @@
 //
 // While a command runs, the program's video and keyboard calls (Busy, Pump(false)) bring the
 // terminal up to date at most every kMinFlushIntervalMs, so busy texts and progress show; the
-// program's own thread does it, there is no other. A terminal of 24 rows shows 24 of the 25
-// through a view that follows what matters (screen_view.h); below 80 x 24 a notice shows
-// instead, and keys typed meanwhile wait until the screen can be seen again.
+// program's own thread does it, there is no other. The display offers text modes as tall as the
+// terminal (BiosMostTextRows), so a taller terminal gets more rows once the program sets such a
+// mode; a resize tells the program. A terminal of 24 rows shows 24 of the 25 through a view that
+// follows what matters (screen_view.h); below 80 x 24 a notice shows instead, and keys typed
+// meanwhile wait until the screen can be seen again.
 #pragma once
 
 #include <cstdint>
@@ -43,9 +45,10 @@ std::string ConsoleText(const std::string& line, const TerminalEncoding* encodin
 bool MouseWantedFrom(const char* value);
 
 // A mouse event in the terminal's cells onto the screen, whose row `viewTop` is the terminal's
-// first (1 while a 24-row terminal shows rows 2-25). False for a press or a notch of the wheel
-// beside the screen (on a larger terminal); a drag or release there goes to the nearest cell.
-bool MouseOnScreen(MouseEvent& e, int viewTop);
+// first (1 while a 24-row terminal shows rows 2-25), and which has `rows` rows. False for a
+// press or a notch of the wheel beside the screen (on a larger terminal); a drag or release
+// there goes to the nearest cell.
+bool MouseOnScreen(MouseEvent& e, int viewTop, int rows = kScreenRows);
 
 class TerminalHost final : public Host {
  public:
@@ -75,7 +78,8 @@ class TerminalHost final : public Host {
   // Brings the terminal up to date and sleeps until an event, or until the monotonic clock
   // reaches untilMs (-1: no limit).
   void Sleep(bool event, int64_t untilMs);
-  void CheckSize();
+  // Takes the terminal's size: true when the display offers another height since.
+  bool CheckSize();
   void LeaveTerminal();
 
   KeyDecoder decoder_;
@@ -84,6 +88,7 @@ class TerminalHost final : public Host {
   std::vector<PcKey> keys_;
   std::vector<std::string> console_;  // lines kept while the screen is taken over
   ScreenView view_;                  // which 24 rows a 24-row terminal shows
+  int terminalRows_ = 0;             // the terminal's height; 0 = not known
   bool tooSmall_ = false;            // below 80 x 24: the notice shows, keys wait in keys_
   bool noticeShown_ = false;
   bool terminalGone_ = false;        // the terminal hung up: nothing more to read or show

@@ -1,8 +1,10 @@
-# Shared helpers for the end-to-end scripts: Yorla in a real terminal (tmux, 80 x 25).
+# Shared helpers for the end-to-end scripts: Yorla in a real terminal (tmux, 80 x 25 unless a
+# script asks for another size).
 #
 #   source "$(dirname "$0")/lib/tmux.sh"
 #   e2e_init "$1"                 # the yorla binary; makes $E2E_DIR, a fresh tmux server
-#   e2e_shell                     # a shell in the pane, in $E2E_DIR, prompt "e2e$ "
+#   e2e_shell                     # a shell in the pane, in $E2E_DIR, prompt "e2e$ "; 80 x 25
+#   e2e_shell 120 40              # ... in a pane of 120 x 40
 #   e2e_run letter.txt            # runs yorla from that shell (its exit code is printed later)
 #   e2e_wait_for "Yorla"          # waits (10 s) until the screen shows the text (wrapped lines joined)
 #   e2e_keys Enter                # tmux key names (Escape, C-k, F12, Down, ...)
@@ -48,13 +50,14 @@ e2e_init() {
   trap e2e_cleanup EXIT
 }
 
-# A bash without start-up files in a pane of 80 x 25, working in $E2E_DIR.
+# A bash without start-up files in a pane of $1 x $2 (80 x 25 unless given), working in $E2E_DIR.
 e2e_shell() {
-  tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$E2E_DIR" \
+  local cols=${1:-80} rows=${2:-25}
+  tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -s e2e -x "$cols" -y "$rows" -c "$E2E_DIR" \
     "env -i HOME=$E2E_DIR TERM=${E2E_TERM:-xterm-256color} PATH=/usr/bin:/bin PS1='e2e\$ ' bash --norc --noprofile" \
     || e2e_fail "tmux did not start"
   tmux -L "$E2E_SOCKET" set-option -g status off >/dev/null
-  tmux -L "$E2E_SOCKET" resize-window -t e2e -x 80 -y 25 >/dev/null 2>&1 || true
+  tmux -L "$E2E_SOCKET" resize-window -t e2e -x "$cols" -y "$rows" >/dev/null 2>&1 || true
   e2e_wait_for 'e2e$'
 }
 
@@ -113,6 +116,9 @@ e2e_wait_gone() {
 
 # Row n (1-based) of the screen.
 e2e_row() { e2e_screen | sed -n "${1}p"; }
+
+# The pane becomes $1 x $2, as a user drags the window's edge (the program gets SIGWINCH).
+e2e_resize() { tmux -L "$E2E_SOCKET" resize-window -t e2e -x "$1" -y "$2" >/dev/null; }
 
 # Waits until screen row $1 starts with $2.
 e2e_expect_row() {
