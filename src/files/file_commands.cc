@@ -3,18 +3,19 @@
 #include "files/file_commands.h"
 
 #include "block/block.h"
+#include "commands/menus.h"
 #include "files/disk_check.h"
 #include "files/file_access.h"
 #include "files/open_texts.h"
 #include "files/text_file.h"
 #include "files/text_form.h"
 #include "journal/journal.h"
+#include "journal/journal_recovery.h"
 #include "print/printing.h"
 #include "screen/window_draw.h"
 #include "text/extra_chars.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
-#include "ui/menus.h"
 #include "ui/messages.h"
 #include "ui/progress.h"
 #include "ui/row_note.h"
@@ -118,6 +119,10 @@ void OpenFile(bool ask) {
     other = WindowOfFile(CurrentFileName, CurrentWindow);
     if (other != nullptr) end = OpenEnd::GoToOther;
   }
+  // A file another session edits is opened a second time only when the user says so.
+  if (!CurrentFileName.empty() && end == OpenEnd::Stay && !JournalMayOpen(CurrentFileName)) {
+    CurrentFileName.clear();
+  }
   if (!CurrentFileName.empty() && end == OpenEnd::Stay) {
     DosHandle h = kNoHandle;
     int rc = OpenExisting(CurrentFileName, h, true);
@@ -157,9 +162,20 @@ void OpenFile(bool ask) {
   }
   TextChanged = false;
   if (end == OpenEnd::Stay) {
-    ShowFileHeader();
     UndoMarkSaved();  // the text as opened; the history keeps the other texts' steps
+    // Unsaved changes an earlier session left: the text they made, when the user wants it.
+    const JournalRecovery recovery = OfferJournalRecovery();
+    if (recovery.Recovered) {
+      TextChanged = true;
+      if (!recovery.NewName.empty()) {  // the file changed meanwhile: never saved over it unasked
+        CurrentFileName = recovery.NewName;
+        FileOnDisk = false;
+        ForgetDiskFile();
+      }
+    }
+    ShowFileHeader();
     JournalBeginText();
+    if (recovery.Recovered) JournalAdopt(recovery.Journal, recovery.NewName.empty());
   }
   RemoveBox(1, 9, 80, 4);
   CursorDirty = true;
@@ -195,10 +211,10 @@ void ClearText() {
     }
     StepProgress(done, total);  // the keyboard looks go on before the count
     LineRec* next = line->Next;
-    if (line == BlockBegin || line == BlockEnd) {
-      BlockBegin = nullptr;
-      BlockEnd = nullptr;
-      BlockHidden = true;
+    if (line == Block.BlockBegin || line == Block.BlockEnd) {
+      Block.BlockBegin = nullptr;
+      Block.BlockEnd = nullptr;
+      Block.BlockHidden = true;
       clearFlags = true;
     }
     FreeLine(line);
@@ -293,7 +309,8 @@ bool SaveFile() {
 }
 
 bool WriteNamedFile(bool blockMode) {
-  if (blockMode && (BlockHidden || BlockBegin == nullptr || BlockEnd == nullptr)) {
+  if (blockMode &&
+      (Block.BlockHidden || Block.BlockBegin == nullptr || Block.BlockEnd == nullptr)) {
     ShowMessage(kMsgNoBlock);
     return false;
   }
@@ -315,15 +332,15 @@ bool WriteNamedFile(bool blockMode) {
       answer = WaitAnswer(true);
     }
     // Characters the file cannot hold are asked about, as a save asks.
-    LineRec* from = blockMode ? BlockBegin : FirstLineOfText();
-    if (answer == 'Y' && SaveWouldLose(from, blockMode ? BlockEnd : nullptr)) {
+    LineRec* from = blockMode ? Block.BlockBegin : FirstLineOfText();
+    if (answer == 'Y' && SaveWouldLose(from, blockMode ? Block.BlockEnd : nullptr)) {
       answer = AskYesNo(kQuestionRow, kLosingSaveQuestion);
     }
     if (answer == 'Y') {
       Prompt(3, 12, blockMode ? "Writing the block. Please wait " : "Writing the file. Please wait ");
       BeginProgress(34, 12, false);
       if (blockMode) {
-        result = WriteLines(remembered, BlockBegin, BlockEnd, asked);
+        result = WriteLines(remembered, Block.BlockBegin, Block.BlockEnd, asked);
       } else {
         // A file nobody was asked about is never written over, not even one made meanwhile.
         result = WriteLines(remembered, FirstLineOfText(), nullptr, asked);

@@ -6,18 +6,19 @@
 
 #include "block/block.h"
 #include "block/markers.h"
-#include "edit/dispatch.h"
+#include "commands/dispatch.h"
+#include "commands/menus.h"
+#include "commands/mouse_text.h"
 #include "edit/enter_char.h"
 #include "edit/line_edit.h"
-#include "edit/mouse_text.h"
 #include "edit/paste.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
 #include "files/open_texts.h"
 #include "frame/extra_names.h"
-#include "frame/keyboard.h"
 #include "frame/title_box.h"
 #include "journal/journal.h"
+#include "keys/keyboard.h"
 #include "platform/pc.h"
 #include "platform/scan_codes.h"
 #include "print/print_outcome.h"
@@ -38,7 +39,6 @@
 #include "text/line_numbers.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
-#include "ui/menus.h"
 #include "ui/messages.h"
 #include "ui/row_note.h"
 #include "undo/undo.h"
@@ -111,9 +111,7 @@ void InitGlobals() {
   KeyQueueTail = 0;
   std::memset(LayoutTable, ' ', sizeof LayoutTable);
   CursorDirty = true;
-  BlockBegin = nullptr;
-  BlockEnd = nullptr;
-  BlockHidden = true;
+  InitBlock();
   QuitFlag = false;
   TextChanged = false;
   NoFile = true;

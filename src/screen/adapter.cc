@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "platform/pc.h"
 #include "ui/messages.h"
 

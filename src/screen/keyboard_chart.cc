@@ -5,7 +5,8 @@
 
 #include <cstring>
 
-#include "frame/keyboard.h"
+#include "keys/key_places.h"
+#include "keys/keyboard.h"
 #include "platform/pc.h"
 #include "screen/bands.h"
 #include "screen/edit_area.h"
@@ -21,24 +22,13 @@ bool ShiftColumnUsed[4] = {};
 
 namespace {
 
-constexpr int32_t kScanCodes = 54;
 constexpr int32_t kShiftStates = 4;
 constexpr int32_t kKeyWidth = 6;
 constexpr uint8_t kKeyCapAttr = 0x47;
 constexpr int32_t kEditWindowNumber = 2;
 
-// The Latin key caps by scan code; a blank for keys the chart does not show.
-constexpr char kKeyCapTable[kScanCodes + 1] =
-    "  1234567890-=  QWERTYUIOP[]  ASDFGHJKL;'` #ZXCVBNM,./";
-static_assert(sizeof kKeyCapTable == kScanCodes + 1);
-
-// The first scan code and the indent of keyboard rows 1-4 (entry 0 unused).
-constexpr int32_t kRowFirstScan[5] = {0, 2, 16, 30, 44};
+// The indent of keyboard rows 1-4 (entry 0 unused).
 constexpr int32_t kRowIndent[5] = {0, 1, 2, 3, 4};
-
-// The keys that sit apart from their scan code's row.
-constexpr int32_t kBackquoteScan = 41;  // left of "1"
-constexpr int32_t kHashScan = 43;       // right of "'"
 
 // One shift column of the chart: its legend and its colour.
 struct ShiftColumnRec {
@@ -151,15 +141,6 @@ void ShrinkWindowForKeyboard(int32_t rows, int32_t n) {
   DrawWindow(w);
 }
 
-KeyPlace KeyPosition(int32_t scan) {
-  char cap = scan >= 0 && scan < kScanCodes ? kKeyCapTable[scan] : ' ';
-  if (scan == kBackquoteScan) return {cap, 1, 0};
-  if (scan == kHashScan) return {cap, 3, 12};
-  if (cap == ' ') return {cap, 0, 0};
-  int32_t row = 4;
-  while (kRowFirstScan[row] > scan) --row;
-  return {cap, row, scan - kRowFirstScan[row] + 1};
-}
 
 void DrawKey(int32_t scan) {
   KeyPlace place = KeyPosition(scan);
@@ -176,7 +157,7 @@ void DrawKey(int32_t scan) {
 }
 
 void DrawKeyboard() {
-  for (int32_t scan = 0; scan < kScanCodes; ++scan) DrawKey(scan);
+  for (int32_t scan = 0; scan < kKeyPlaceScans; ++scan) DrawKey(scan);
   DrawShiftLabels();
 }
 

@@ -14,14 +14,6 @@ extern WindowRec* KeyboardWindow;    // the window that gave up its rows for the
 extern int32_t KeyboardRows;         // how many rows it gave up
 extern bool ShiftColumnUsed[4];      // a key drawn has a character in that shift column
 
-// Where a key stands on the chart: its cap, its keyboard row (0 = not shown) and its position in
-// the row.
-struct KeyPlace {
-  char Cap;
-  int32_t Row;
-  int32_t Position;
-};
-
 void InitKeyboardChart();  // start values: hidden, no shift column used
 void ToggleKeyboardDisplay();
 // The chart drawn again over the screen's bottom rows (the screen's height changed), its
@@ -30,5 +22,4 @@ void DrawKeyboardChart();
 void ShrinkWindowForKeyboard(int32_t rows, int32_t n);
 void DrawKeyboard();
 void DrawKey(int32_t scan);
-KeyPlace KeyPosition(int32_t scan);
 void DrawShiftLabels();

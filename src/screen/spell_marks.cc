@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "screen/adapter.h"
 #include "screen/output.h"
 #include "settings/settings_block.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "screen/adapter.h"
 #include "screen/output.h"
 #include "ui/dialogs.h"

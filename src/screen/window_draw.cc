@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "block/block.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "screen/bands.h"
 #include "screen/edit_area.h"
 #include "screen/output.h"
@@ -130,11 +130,11 @@ void CountLineNumbers() {
 }
 
 void MarkBlockLines() {
-  if (BlockBegin == nullptr || BlockEnd == nullptr) return;
-  if (KeyArrived() || BlockHidden) return;
-  for (LineRec* p = BlockBegin; p != nullptr; p = p->Next) {
+  if (Block.BlockBegin == nullptr || Block.BlockEnd == nullptr) return;
+  if (KeyArrived() || Block.BlockHidden) return;
+  for (LineRec* p = Block.BlockBegin; p != nullptr; p = p->Next) {
     if (KeyArrived()) return;
     p->Flags |= kInBlock;
-    if (p == BlockEnd) break;
+    if (p == Block.BlockEnd) break;
   }
 }

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "edit/cursor.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "platform/pc.h"
 #include "screen/adapter.h"
 #include "screen/output.h"

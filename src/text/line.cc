@@ -116,23 +116,23 @@ bool InsertLineAfterCursor(int32_t n) {
 namespace {
 
 void UnlinkFromBlock(const LineRec* l) {
-  if (l == BlockBegin && l == BlockEnd) {
-    BlockBegin = nullptr;
-    BlockEnd = nullptr;
-    BlockHidden = true;
-  } else if (l == BlockBegin) {
+  if (l == Block.BlockBegin && l == Block.BlockEnd) {
+    Block.BlockBegin = nullptr;
+    Block.BlockEnd = nullptr;
+    Block.BlockHidden = true;
+  } else if (l == Block.BlockBegin) {
     if (l->Next == nullptr) {
-      BlockBegin = nullptr;
-      BlockHidden = true;
+      Block.BlockBegin = nullptr;
+      Block.BlockHidden = true;
     } else {
-      BlockBegin = l->Next;
+      Block.BlockBegin = l->Next;
     }
-  } else if (l == BlockEnd) {
+  } else if (l == Block.BlockEnd) {
     if (l->Prev == nullptr) {
-      BlockEnd = nullptr;
-      BlockHidden = true;
+      Block.BlockEnd = nullptr;
+      Block.BlockHidden = true;
     } else {
-      BlockEnd = l->Prev;
+      Block.BlockEnd = l->Prev;
     }
   }
 }
@@ -195,7 +195,7 @@ void UnlinkLineRefs(LineRec* line) {
     } while (w != WindowRing && w != nullptr);
   }
   for (int i = 1; i <= kMarkerCount; ++i) {
-    MarkerRec& m = MarkerTable[i];
+    MarkerRec& m = Markers.MarkerTable[i];
     if (m.Line == line) m = MarkerRec{};
   }
 }

@@ -19,6 +19,7 @@ class Texts : public FilesDir {
     HeadlessConfig config;
     config.StartDir = Dir;
     config.Args = args;
+    Pc.reset();  // the machine made at set-up gives back what it took first (its state directory)
     Pc = std::make_unique<Headless>(config);
     Pc->Start();
     Pc->Enter();
@@ -334,13 +335,17 @@ TEST_F(Texts, EachTextKeepsItsOwnExtraCharacters) {
 // text changes, and goes over to a changed text once its own text is saved.
 TEST_F(Texts, TheJournalStaysWithTheTextItKeeps) {
   const std::string state = Dir + "/state";
+  Pc.reset();  // the machine of the set-up puts back the state directory it found
   setenv("XDG_STATE_HOME", state.c_str(), 1);
   auto journals = [&state] {
     JournalStoreDrain();
     std::vector<std::string> all;
     std::error_code ec;
-    for (auto& e : std::filesystem::directory_iterator(state + "/yorla", ec)) {
-      all.push_back(ReadHostFile(e.path().string()));
+    // The machine keeps its state in a directory of its own below the one it was given.
+    for (auto& e : std::filesystem::recursive_directory_iterator(state, ec)) {
+      if (e.is_regular_file() && e.path().parent_path().filename() == "yorla") {
+        all.push_back(ReadHostFile(e.path().string()));
+      }
     }
     return all;
   };

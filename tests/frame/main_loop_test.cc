@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "frame/keyboard.h"
 #include "frame/main_loop.h"
+#include "keys/keyboard.h"
 #include "platform/headless/headless.h"
 #include "platform/scan_codes.h"
 #include "screen/adapter.h"

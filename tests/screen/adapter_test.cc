@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "files/file_manager.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "platform/headless/headless.h"
 #include "support/temp_dir.h"
 

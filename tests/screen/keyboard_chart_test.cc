@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "edit/cursor.h"
-#include "frame/keyboard.h"
+#include "keys/key_places.h"
+#include "keys/keyboard.h"
 #include "screen/keyboard_chart.h"
 #include "screen_fixture.h"
 #include "settings/settings_block.h"
@@ -175,7 +176,7 @@ TEST_F(ChartDirect, AWindowTooSmallKeepsItsSize) {
   w->TopRow = 20;  // four text rows
   pc.Esc();
   ShrinkWindowForKeyboard(6, 2);
-  EXPECT_EQ(LastMessage, 22);
+  EXPECT_EQ(LastMessage, kMsgNoRoomOnScreen);
   EXPECT_EQ(w->BottomRow, 25);
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "files/file_manager.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "platform/pc.h"
 #include "screen/adapter.h"
 #include "ui/dialogs.h"

@@ -2,10 +2,11 @@
 // as wide as its first item, so each first item is padded with blanks; the selection letter of
 // a title or item is the first capital letter of its text. An item without a command (nullptr)
 // would be shown and could be highlighted, but choosing it would do nothing; every item has one.
-#include "ui/menu_table.h"
+#include "commands/menu_table.h"
 
 #include "block/block.h"
 #include "block/markers.h"
+#include "commands/menus.h"
 #include "edit/centre_case.h"
 #include "edit/cursor.h"
 #include "edit/reformat.h"
@@ -16,7 +17,6 @@
 #include "settings/options.h"
 #include "settings/save_settings.h"
 #include "settings/settings_block.h"
-#include "ui/menus.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "commands/menu_draw.h"
+#include "commands/menus.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
 #include "frame/main_loop.h"
@@ -16,8 +18,6 @@
 #include "support/temp_dir.h"
 #include "support/text_lines.h"
 #include "text/window.h"
-#include "ui/menu_draw.h"
-#include "ui/menus.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The control-key dispatcher: one table for the single control keys and one for each of the
 // ^K, ^Q and ^O prefixes. The code is looked up in the table and the first matching row runs;
 // a code without a row does nothing.
-#include "edit/dispatch.h"
+#include "commands/dispatch.h"
 
 #include "block/block.h"
 #include "block/markers.h"
@@ -9,6 +9,7 @@
 #include "edit/cursor.h"
 #include "edit/line_edit.h"
 #include "edit/reformat.h"
+#include "edit/second_key.h"
 #include "edit/spell_check.h"
 #include "files/file_commands.h"
 #include "files/open_texts.h"

@@ -1,13 +1,13 @@
 // The menu runner: the bar step chooses a title, the drop-down step an item, and a key can be
 // handed from one to the other (Left and Right in a drop-down move to the next title's
 // drop-down; a title's letter opens its drop-down).
-#include "ui/menus.h"
+#include "commands/menus.h"
 
+#include "commands/menu_draw.h"
 #include "edit/enter_char.h"
 #include "files/file_commands.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
-#include "ui/menu_draw.h"
 
 namespace {
 

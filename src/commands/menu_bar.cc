@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "frame/keyboard.h"
+#include "commands/menu_draw.h"
+#include "commands/menus.h"
+#include "keys/keyboard.h"
 #include "platform/pc.h"
 #include "platform/scan_codes.h"
 #include "screen/output.h"
 #include "settings/settings_block.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
-#include "ui/menu_draw.h"
-#include "ui/menus.h"
 
 MenuTitleRec MenuBar[kMaxMenuTitles + 1];
 int32_t MenuTitleCount = 0;

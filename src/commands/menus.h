@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "ui/menu_table.h"
+#include "commands/menu_table.h"
 
 constexpr int kMaxMenuTitles = 8;
 constexpr int kMaxMenuItems = 16;       // items of one drop-down

@@ -1,13 +1,12 @@
 // Keyboard polling, the translation of keys into command codes, and the key queue.
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 
 #include <deque>
 
+#include "keys/key_places.h"
 #include "platform/pc.h"
 #include "platform/scan_codes.h"
 #include "print/printing.h"
-#include "screen/keyboard_chart.h"
-#include "screen/window_draw.h"
 #include "ui/messages.h"
 
 uint8_t KeyQueue[kKeyQueueSize];
@@ -21,7 +20,6 @@ uint32_t LastKeyTicks = 0;
 namespace {
 
 constexpr uint8_t kCtrlU = 21;
-constexpr uint8_t kAbortCode = 255;     // ReadPrefixKey's answer after Ctrl-U
 constexpr uint8_t kLastLayoutScan = 53;  // the layout covers scan codes 0..53
 constexpr uint8_t kNoReplacement = ' ';
 constexpr int32_t kMaxCodesPerKey = 2;  // the most codes one key can put in the queue
@@ -232,32 +230,6 @@ bool PollKeyboardBusy() {
   bool waiting = BiosKeyWaitingBusy();
   if (TakeWaitingMouse()) return true;
   return TakeWaitingKey(waiting);
-}
-
-uint8_t ReadPrefixKey() {
-  for (;;) {
-    DropMouseCode();  // a click while a command waits for its second key does nothing
-    if (!KeyQueueEmpty()) break;  // typed already
-    RefreshWindows();
-    if (AbortFlag) {
-      ReportAbort();
-      return kAbortCode;
-    }
-    // The redraw's own polls may have brought the key: the keys behind it stay in the BIOS
-    // buffer for the command (a Ctrl-U among them is not taken here as if it were for it).
-    if (MouseCodeWaiting()) continue;
-    if (!KeyQueueEmpty() || PollKeyboard()) {
-      if (MouseCodeWaiting()) continue;
-      break;
-    }
-    // A Ctrl-U taken by that poll ends the wait at the flag test above, without a key.
-    if (!AbortFlag) WaitForKeyOrPrinter();
-  }
-  // A paste ends the prefix as Ctrl-U would, and stays in the queue to be inserted.
-  if (KeyQueue[KeyQueueTail] == kPasteCode) return kAbortCode;
-  uint8_t k = TakeCode();
-  if ((k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z')) return k % 32;
-  return k;
 }
 
 int ShiftColumn() {
