@@ -1,94 +1,84 @@
 // The menu texts, the command behind each item and what the menu does after it. A drop-down is
 // as wide as its first item, so each first item is padded with blanks; the selection letter of
-// a title or item is the first capital letter of its text. An item without a command (nullptr)
-// would be shown and could be highlighted, but choosing it would do nothing; every item has one.
+// a title or item is the first capital letter of its text. Each item names a row of the
+// command table.
 #include "commands/menu_table.h"
 
-#include "block/block.h"
-#include "block/markers.h"
-#include "commands/menus.h"
-#include "edit/centre_case.h"
-#include "edit/cursor.h"
-#include "edit/reformat.h"
-#include "files/file_commands.h"
-#include "files/file_manager.h"
-#include "print/printing.h"
-#include "search/search.h"
-#include "settings/options.h"
-#include "settings/save_settings.h"
 #include "settings/settings_block.h"
 
 namespace {
 
 constexpr MenuAfter kStays = MenuAfter::Stays;
 constexpr MenuAfter kCloses = MenuAfter::Closes;
+constexpr MenuAfter kClosesBefore = MenuAfter::ClosesBefore;
+using C = Command;
 
 constexpr MenuItemRow kFileItems[] = {
-    {"Open       ", kFixedText, OpenAnotherFile, kCloses},
-    {"Close", kFixedText, CloseFile, kCloses},
-    {"Save", kFixedText, [] { SaveFile(); }, kCloses},
-    {"save As", kFixedText, [] { WriteNamedFile(false); }, kCloses},
-    {"Directory", kFixedText, DirectoryList, kStays},
-    {"Logged dir", kFixedText, ChangeLoggedDir, kStays},
-    {"Print", kFixedText, [] { if (SaveBeforePrinting()) PrintCommand(); }, kStays},
-    {"copY", kFixedText, [] { CopyFileCommand(); }, kStays},
-    {"Rename", kFixedText, RenameFileCommand, kStays},
-    {"Erase", kFixedText, EraseFileCommand, kStays},
-    {"Quit", kFixedText, QuitEditor, kCloses},
+    {"Open       ", kFixedText, C::OpenAnotherFile, kCloses},
+    {"Close", kFixedText, C::CloseFile, kCloses},
+    {"Save", kFixedText, C::SaveFile, kCloses},
+    {"save As", kFixedText, C::SaveAs, kCloses},
+    {"Directory", kFixedText, C::DirectoryList, kStays},
+    {"Logged dir", kFixedText, C::ChangeLoggedDir, kStays},
+    {"Print", kFixedText, C::Print, kStays},
+    {"copY", kFixedText, C::CopyFile, kStays},
+    {"Rename", kFixedText, C::RenameFile, kStays},
+    {"Erase", kFixedText, C::EraseFile, kStays},
+    {"Quit", kFixedText, C::QuitEditor, kCloses},
 };
 
 constexpr MenuItemRow kBlockItems[] = {
-    {"Begin       ", kFixedText, MarkBlockBegin, kCloses},
-    {"End", kFixedText, MarkBlockEnd, kCloses},
-    {"Copy", kFixedText, CopyBlock, kCloses},
-    {"Move", kFixedText, MoveBlock, kCloses},
-    {"Read", kFixedText, ReadBlockFile, kCloses},
-    {"Write", kFixedText, [] { WriteNamedFile(true); }, kCloses},
-    {"Delete", kFixedText, DeleteBlock, kCloses},
-    {"Hide/show", kFixedText, ToggleBlockHidden, kCloses},
+    {"Begin       ", kFixedText, C::MarkBlockBegin, kCloses},
+    {"End", kFixedText, C::MarkBlockEnd, kCloses},
+    {"Copy", kFixedText, C::CopyBlock, kCloses},
+    {"Move", kFixedText, C::MoveBlock, kCloses},
+    {"Read", kFixedText, C::ReadBlockFile, kCloses},
+    {"Write", kFixedText, C::WriteBlock, kCloses},
+    {"Delete", kFixedText, C::DeleteBlock, kCloses},
+    {"Hide/show", kFixedText, C::ToggleBlockHidden, kCloses},
 };
 
 constexpr MenuItemRow kSearchItems[] = {
-    {"Find         ", kFixedText, [] { SearchCommand(false, true); }, kCloses},
-    {"find/Replace", kFixedText, [] { SearchCommand(true, true); }, kCloses},
-    {"Next", kFixedText, [] { SearchCommand(Search.LastWasReplace, false); }, kCloses},
+    {"Find         ", kFixedText, C::Find, kCloses},
+    {"find/Replace", kFixedText, C::Replace, kCloses},
+    {"Next", kFixedText, C::RepeatSearch, kCloses},
 };
 
 // The texts live in the settings block: the commands rewrite the values in them, and Save
 // settings writes them into the program file.
 constexpr MenuItemRow kOptionsItems[] = {
-    {nullptr, kInsertItem, ToggleInsert, kStays},
-    {nullptr, kWordWrapItem, ToggleWordWrap, kStays},
-    {nullptr, kAutoIndentItem, ToggleAutoIndent, kStays},
-    {nullptr, kLeftMarginItem, AskLeftMargin, kStays},
-    {nullptr, kRightMarginItem, AskRightMargin, kStays},
-    {nullptr, kTabSizeItem, AskTabSize, kStays},
-    {nullptr, kKeyboardDisplayItem, ToggleKeyboardDisplayOption, kCloses},
-    {nullptr, kDownloadItem, ToggleDownload, kStays},
-    {nullptr, kPinsItem, TogglePins, kStays},
-    {nullptr, kSaveSettingsItem, SaveSettingsCommand, kCloses},
+    {nullptr, kInsertItem, C::ToggleInsert, kStays},
+    {nullptr, kWordWrapItem, C::ToggleWordWrap, kStays},
+    {nullptr, kAutoIndentItem, C::ToggleAutoIndent, kStays},
+    {nullptr, kLeftMarginItem, C::AskLeftMargin, kStays},
+    {nullptr, kRightMarginItem, C::AskRightMargin, kStays},
+    {nullptr, kTabSizeItem, C::AskTabSize, kStays},
+    {nullptr, kKeyboardDisplayItem, C::ToggleKeyboardDisplay, kCloses},
+    {nullptr, kDownloadItem, C::ToggleDownload, kStays},
+    {nullptr, kPinsItem, C::TogglePins, kStays},
+    {nullptr, kSaveSettingsItem, C::SaveSettings, kCloses},
 };
 
 // The marker items end in the marker character itself; the marker is typed into the text once
 // the menu has closed.
 constexpr MenuItemRow kLayoutItems[] = {
-    {"Reformat paragraph", kFixedText, ReformatParagraph, kCloses},
-    {"Centre line", kFixedText, CentreLine, kCloses},
-    {"Underline marker \x13", kFixedText, [] { PendingMarker = kUnderlineMarker; }, kCloses},
-    {"Bold marker      \x02", kFixedText, [] { PendingMarker = kBoldMarker; }, kCloses},
-    {"Enlarged marker  \x03", kFixedText, [] { PendingMarker = kEnlargedMarker; }, kCloses},
-    {"New page marker  \x17", kFixedText, [] { PendingMarker = kNewPageMarker; }, kCloses},
+    {"Reformat paragraph", kFixedText, C::ReformatParagraph, kCloses},
+    {"Centre line", kFixedText, C::CentreLine, kCloses},
+    {"Underline marker \x13", kFixedText, C::UnderlineMarker, kClosesBefore},
+    {"Bold marker      \x02", kFixedText, C::BoldMarker, kClosesBefore},
+    {"Enlarged marker  \x03", kFixedText, C::EnlargedMarker, kClosesBefore},
+    {"New page marker  \x17", kFixedText, C::NewPageMarker, kClosesBefore},
 };
 
 constexpr MenuItemRow kGotoItems[] = {
-    {"Top of file ", kFixedText, TextTop, kCloses},
-    {"End of file", kFixedText, TextBottom, kCloses},
-    {"Begin block", kFixedText, GotoBlockBegin, kCloses},
-    {"end blocK", kFixedText, GotoBlockEnd, kCloses},
-    {"Line", kFixedText, AskGotoLine, kCloses},
-    {"Column", kFixedText, AskGotoColumn, kCloses},
-    {"Go marker", kFixedText, AskGotoMarker, kCloses},
-    {"Set marker", kFixedText, AskSetMarker, kCloses},
+    {"Top of file ", kFixedText, C::TextTop, kCloses},
+    {"End of file", kFixedText, C::TextBottom, kCloses},
+    {"Begin block", kFixedText, C::GotoBlockBegin, kCloses},
+    {"end blocK", kFixedText, C::GotoBlockEnd, kCloses},
+    {"Line", kFixedText, C::GotoLine, kCloses},
+    {"Column", kFixedText, C::GotoColumn, kCloses},
+    {"Go marker", kFixedText, C::AskGotoMarker, kCloses},
+    {"Set marker", kFixedText, C::AskSetMarker, kCloses},
 };
 
 }  // namespace

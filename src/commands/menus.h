@@ -39,7 +39,6 @@ extern int32_t DropDownCol;     // column of the first character of the drop-dow
 // The cells under the open drop-down, one row of cells a screen row from row 4 down.
 extern uint8_t DropDownSaveArea[kDropDownSaveRows][kDropDownSaveCols][2];
 extern uint16_t MenuSavedCursor;  // the cursor shape when the menu opened
-extern uint8_t PendingMarker;     // a printing marker to type once the menu has closed; 0: none
 
 void InitMenuGlobals();  // start values (called by InitGlobals)
 

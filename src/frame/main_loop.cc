@@ -54,15 +54,6 @@ constexpr int32_t kEditWindowNumber = 2;
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 
-void InitScreenShadow() {
-  for (auto& row : ScreenShadow) {
-    for (auto& cell : row) {
-      cell[0] = 0;
-      cell[1] = NormalAttr;
-    }
-  }
-}
-
 // Too little memory to start at all: said on the console, and the program ends with a failure.
 [[noreturn]] void NoMemoryToStart() {
   HeapReleaseEndingReserve();
@@ -117,22 +108,17 @@ void InitGlobals() {
   NoFile = true;
   InitFileGlobals();
   InitFileManagerGlobals();
-  VideoSegment = 0xB800;
-  DisplayMode = 0;  // the text path until LoadScreenFont has found the adapter
+  InitDisplay();  // the text path until LoadScreenFont has found the adapter
   InitDialogGlobals();
   InitRowNote();
   InitPrinting();  // before the first refresh, whose keyboard polls run print steps
-  NormalAttr = 0x07;
-  BlockAttr = 0x70;
+  InitScreenOutput();
   InitEditArea();
   ClearScreen();
-  InitScreenShadow();
   InitFirstWindow();
   InitOpenTexts();
   InitMarkers();
   RefreshWindows();
-  BlockCursorCol = 0;
-  BlockCursorRow = 0;
   InitLineEditing();
   InitMenuGlobals();
   InitKeyboardChart();
@@ -144,8 +130,8 @@ void InitGlobals() {
 void Startup() {
   if (!HeapKeepReserve()) NoMemoryToStart();
   ReadLoggedDir();
-  StartCursorShape = GetCursorShape();
   InitGlobals();
+  Display.StartCursorShape = GetCursorShape();
   LoadScreenFont();  // step 4: adapter, video mode, screen font and the Russian layout
   FitScreenToDisplay();  // as many rows as the display has: the first window reaches down
   ShowTitleBox();    // steps 5-6
@@ -258,7 +244,7 @@ void Shutdown() {
   JournalDiscard();  // the way out: the text was saved or abandoned
   RestoreVideo();
   ClearScreen();
-  SetCursorShape(StartCursorShape);
+  SetCursorShape(Display.StartCursorShape);
   DosExit(kExitOk);
 }
 

@@ -3,6 +3,7 @@
 
 #include <deque>
 
+#include "keys/command_keys.h"
 #include "keys/key_places.h"
 #include "platform/pc.h"
 #include "platform/scan_codes.h"
@@ -24,33 +25,6 @@ constexpr uint8_t kLastLayoutScan = 53;  // the layout covers scan codes 0..53
 constexpr uint8_t kNoReplacement = ' ';
 constexpr int32_t kMaxCodesPerKey = 2;  // the most codes one key can put in the queue
 
-// An extended key and the codes it becomes: one code, or two (First then Second).
-struct ExtendedKeyRow {
-  uint8_t Scan;
-  uint8_t First;
-  uint8_t Second;  // 0: the key makes one code
-};
-
-constexpr ExtendedKeyRow kExtendedKeys[] = {
-    {kScanLeft, 19, 0},       // ^S
-    {kScanRight, 4, 0},       // ^D
-    {kScanUp, 5, 0},          // ^E
-    {kScanDown, 24, 0},       // ^X
-    {kScanPgUp, 18, 0},       // ^R
-    {kScanPgDn, 3, 0},        // ^C
-    {kScanIns, 22, 0},        // ^V
-    {kScanDel, 127, 0},       // Del
-    {kScanHome, 17, 19},      // ^Q S
-    {kScanEnd, 17, 4},        // ^Q D
-    {kScanCtrlLeft, 1, 0},    // ^A
-    {kScanCtrlRight, 6, 0},   // ^F
-    {kScanAltDown, 23, 0},    // ^W
-    {0xA4, 26, 0},            // ^Z
-    {kScanF6, 11, 14},        // ^K N: the next window
-    {kScanF7, 11, 2},         // ^K B: block begin
-    {kScanF8, 11, 11},        // ^K K: block end
-};
-
 // The simpler mapping of the dialogs: any key not listed gives 0.
 struct TypedKeyRow {
   uint8_t Scan;
@@ -71,13 +45,6 @@ std::string takenPaste;
 std::deque<MouseEvent> waitingMice;
 MouseEvent takenMouse;
 bool afterZero = false;
-
-const ExtendedKeyRow* FindExtendedKey(uint8_t scan) {
-  for (const ExtendedKeyRow& row : kExtendedKeys) {
-    if (row.Scan == scan) return &row;
-  }
-  return nullptr;
-}
 
 int32_t QueuedCount() { return (KeyQueueHead - KeyQueueTail + kKeyQueueSize) % kKeyQueueSize; }
 
@@ -197,16 +164,19 @@ bool TakeWaitingKey(bool waiting) {
   uint8_t k = key.Char;
   bool pair = false;  // k is the scan code of an extended key left as a pair: no character
   if (key.Char == 0) {
-    const ExtendedKeyRow* row = FindExtendedKey(key.Scan);
-    if (row == nullptr) {
+    // An editing key becomes the codes of its command's key (Home: ^Q S); any other extended
+    // key stays a pair.
+    const PcKeyRow* row = FindPcKey(key.Scan);
+    const KeyCodes codes = row != nullptr ? CodesOfCommand(row->Id) : KeyCodes{};
+    if (codes.First == 0) {
       QueueCode(0);
       k = key.Scan;
       pair = true;
-    } else if (row->Second != 0) {
-      QueueCode(row->First);
-      k = row->Second;
+    } else if (codes.Second != 0) {
+      QueueCode(codes.First);
+      k = codes.Second;
     } else {
-      k = row->First;
+      k = codes.First;
     }
   }
   if (RussianMode() && !pair) k = TranslateLayout(k, key.Scan);

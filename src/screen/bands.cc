@@ -51,7 +51,7 @@ void LayOutBands() {
   const int32_t middle = kEditAreaTop + (EditArea.ScreenRows - kEditAreaTop) / 2;
   const bool two = Bands.Two && bottom - middle >= 2;
   // The window the chart takes rows from moves its cursor up with them; every other scrolls.
-  WindowRec* chartWindow = KeyboardDisplayOn ? (two ? Bands.Lower : Bands.Upper) : nullptr;
+  WindowRec* chartWindow = KeyboardChart.KeyboardDisplayOn ? (two ? Bands.Lower : Bands.Upper) : nullptr;
   for (WindowRec* w = WindowRing->Next; w != WindowRing && w != nullptr; w = w->Next) {
     if (two && w == Bands.Upper) {
       FitRows(w, kEditAreaTop + 1, middle, true);

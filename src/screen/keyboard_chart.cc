@@ -15,10 +15,7 @@
 #include "ui/dialogs.h"
 #include "ui/messages.h"
 
-bool KeyboardDisplayOn = false;
-WindowRec* KeyboardWindow = nullptr;
-int32_t KeyboardRows = 0;
-bool ShiftColumnUsed[4] = {};
+KeyboardChartRec KeyboardChart;
 
 namespace {
 
@@ -67,49 +64,44 @@ void DrawFrameAndKeys() {
 }
 
 void ShowChart() {
-  KeyboardDisplayOn = true;
+  KeyboardChart.KeyboardDisplayOn = true;
   VideoSetBottomRowText(false);  // the legend
   BlankChartRows();
   // The band at the bottom gives up its rows (the only band, or the lower of two).
-  KeyboardWindow = Bands.Two ? Bands.Lower : Bands.Upper;
-  if (KeyboardWindow == nullptr) {
+  KeyboardChart.KeyboardWindow = Bands.Two ? Bands.Lower : Bands.Upper;
+  if (KeyboardChart.KeyboardWindow == nullptr) {
     ShrinkWindowForKeyboard(kKeyboardChartRows, kEditWindowNumber);
     EditArea.BottomTaken = kKeyboardChartRows;
   } else {
-    KeyboardRows = kKeyboardChartRows;
+    KeyboardChart.KeyboardRows = kKeyboardChartRows;
     EditArea.BottomTaken = kKeyboardChartRows;
     LayOutBands();
-    DrawWindow(KeyboardWindow);
+    DrawWindow(KeyboardChart.KeyboardWindow);
   }
   DrawFrameAndKeys();
 }
 
 void HideChart() {
-  KeyboardDisplayOn = false;
+  KeyboardChart.KeyboardDisplayOn = false;
   EditArea.BottomTaken = 0;
   VideoSetBottomRowText(true);
-  if (KeyboardWindow == nullptr) return;
+  if (KeyboardChart.KeyboardWindow == nullptr) return;
   if (Bands.Upper == nullptr) {
-    KeyboardWindow->BottomRow += KeyboardRows;
+    KeyboardChart.KeyboardWindow->BottomRow += KeyboardChart.KeyboardRows;
   } else {
     LayOutBands();
-    KeyboardWindow = Bands.Two ? Bands.Lower : Bands.Upper;
+    KeyboardChart.KeyboardWindow = Bands.Two ? Bands.Lower : Bands.Upper;
   }
   RecountCursorRows();
   ClearBlockFlags();
-  DrawWindowFull(KeyboardWindow);
-  KeyboardWindow = nullptr;
-  KeyboardRows = 0;
+  DrawWindowFull(KeyboardChart.KeyboardWindow);
+  KeyboardChart.KeyboardWindow = nullptr;
+  KeyboardChart.KeyboardRows = 0;
 }
 
 }  // namespace
 
-void InitKeyboardChart() {
-  KeyboardDisplayOn = false;
-  KeyboardWindow = nullptr;
-  KeyboardRows = 0;
-  std::memset(ShiftColumnUsed, 0, sizeof ShiftColumnUsed);
-}
+void InitKeyboardChart() { KeyboardChart = KeyboardChartRec{}; }
 
 void DrawKeyboardChart() {
   BlankChartRows();
@@ -117,7 +109,7 @@ void DrawKeyboardChart() {
 }
 
 void ToggleKeyboardDisplay() {
-  if (KeyboardDisplayOn) {
+  if (KeyboardChart.KeyboardDisplayOn) {
     HideChart();
   } else {
     ShowChart();
@@ -136,8 +128,8 @@ void ShrinkWindowForKeyboard(int32_t rows, int32_t n) {
     --w->CursorRow;
     w->CurLine = w->CurLine->Prev;
   }
-  KeyboardWindow = w;
-  KeyboardRows = rows;
+  KeyboardChart.KeyboardWindow = w;
+  KeyboardChart.KeyboardRows = rows;
   DrawWindow(w);
 }
 
@@ -151,7 +143,7 @@ void DrawKey(int32_t scan) {
   for (int32_t k = 0; k < kShiftStates; ++k) {
     uint8_t ch = LayoutTable[scan * kShiftStates + k];
     if (ch == ' ') continue;
-    ShiftColumnUsed[k] = true;
+    KeyboardChart.ShiftColumnUsed[k] = true;
     WriteAt(x + k + 1, y, kShiftColumns[k].Attr, std::string(1, static_cast<char>(ch)));
   }
 }
@@ -164,7 +156,7 @@ void DrawKeyboard() {
 void DrawShiftLabels() {
   int32_t x = 2;
   for (int32_t k = 0; k < kShiftStates; ++k) {
-    if (!ShiftColumnUsed[k]) continue;
+    if (!KeyboardChart.ShiftColumnUsed[k]) continue;
     std::string label = kShiftColumns[k].Label;
     label.erase(label.find_last_not_of(' ') + 1);
     WriteAt(x, LegendRow(), kShiftColumns[k].Attr, label);

@@ -9,12 +9,17 @@
 
 constexpr int32_t kKeyboardChartRows = 6;  // the screen's bottom six rows while shown
 
-extern bool KeyboardDisplayOn;       // the chart is shown
-extern WindowRec* KeyboardWindow;    // the window that gave up its rows for the chart
-extern int32_t KeyboardRows;         // how many rows it gave up
-extern bool ShiftColumnUsed[4];      // a key drawn has a character in that shift column
+// The chart: whether it shows, whose rows it took, and the shift columns its keys use.
+struct KeyboardChartRec {
+  bool KeyboardDisplayOn = false;       // the chart is shown
+  WindowRec* KeyboardWindow = nullptr;  // the window that gave up its rows for the chart
+  int32_t KeyboardRows = 0;             // how many rows it gave up
+  bool ShiftColumnUsed[4] = {};         // a key drawn has a character in that shift column
+};
 
-void InitKeyboardChart();  // start values: hidden, no shift column used
+extern KeyboardChartRec KeyboardChart;
+
+void InitKeyboardChart();  // start values, hidden: KeyboardChart = KeyboardChartRec{}
 void ToggleKeyboardDisplay();
 // The chart drawn again over the screen's bottom rows (the screen's height changed), its
 // window already above it.

@@ -77,7 +77,7 @@ struct SearchingNote {
   ~SearchingNote() {
     SetWritePos(1, 1);
     RestoreCells(Saved, kIndicatorCells);
-    SetCursorShape(StartCursorShape);
+    SetCursorShape(Display.StartCursorShape);
   }
   SearchingNote(const SearchingNote&) = delete;
   SearchingNote& operator=(const SearchingNote&) = delete;

@@ -11,7 +11,6 @@
 #include "text/line_numbers.h"
 #include "text/line_origins.h"
 #include "text/window.h"
-#include "ui/messages.h"
 #include "undo/undo.h"
 
 int32_t TextIdCounter = 0;
@@ -226,43 +225,6 @@ void RecountCursorRows() {
     }
     w = w->Next;
   } while (w != WindowRing);
-}
-
-namespace {
-
-// First position holding a non-blank character, or 0 when the line is blank.
-int32_t FirstNonBlank(const LineRec* line) {
-  for (int32_t i = 1; i <= line->Size; ++i) {
-    if (line->Text[i] != kBlank) return i;
-  }
-  return 0;
-}
-
-}  // namespace
-
-void AutoIndentLine() {
-  WindowRec* w = CurrentWindow;
-  LineRec* k = w->CurLine;
-  LineRec* p = k->Prev;
-  int32_t i = FirstNonBlank(p);
-  if (i == 0) i = w->LeftMargin;
-  w->CursorCol = i;
-  int32_t s = k->Size;
-  int32_t j = FirstNonBlank(k);
-  // Indented, the content may not end beyond what reading the line back takes.
-  const bool tooLong = j != 0 && i > j && LastNonBlank(k) + i - j > kMaxLineChars;
-  if (tooLong || !GrowLine(k, i - 1 + s)) {
-    ReportError(kMsgNoMemory);
-    RecountCursorRows();
-    return;
-  }
-  if (j == 0) j = 1;
-  if (i <= 1) return;
-  int32_t count = s - j + 1;
-  std::memmove(k->Text + i, k->Text + j, static_cast<size_t>(count));
-  std::memset(k->Text + 1, kBlank, static_cast<size_t>(i - 1));
-  int32_t after = i + count;
-  if (after <= k->Size) std::memset(k->Text + after, kBlank, static_cast<size_t>(k->Size - after + 1));
 }
 
 int32_t NextTextId() {

@@ -70,7 +70,7 @@ class BlockKeysTest : public edit_test::EditorTest {
   std::vector<int> InverseRows(int n) const {
     std::vector<int> rows;
     for (int r = 1; r <= n; ++r) {
-      if (RowAttr(r) == BlockAttr) rows.push_back(r);
+      if (RowAttr(r) == ScreenOutput.BlockAttr) rows.push_back(r);
     }
     return rows;
   }

@@ -32,7 +32,9 @@ const char* const kLetter =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!?()[]{}<>+-*/=\r\n"
     "Yours, Bob\r\n";
 
-bool Wired(int title, int item) { return kMenuTitles[title - 1].Items[item - 1].Run != nullptr; }
+bool Wired(int title, int item) {
+  return CommandOf(kMenuTitles[title - 1].Items[item - 1].Id).Name != nullptr;
+}
 
 class Menus : public ::testing::Test {
  protected:

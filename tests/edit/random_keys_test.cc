@@ -143,12 +143,12 @@ void CheckConsistent(const Headless& pc, int step) {
   const LineRec* line = w->TopLine;
   for (int32_t r = 1; r <= rows; ++r) {
     std::string shown(80, ' ');
-    uint8_t attr = NormalAttr;
+    uint8_t attr = ScreenOutput.NormalAttr;
     if (line != nullptr) {
       for (int32_t i = 0; i < 80 && w->FirstCol + i <= line->Size; ++i) {
         shown[i] = static_cast<char>(line->Text[w->FirstCol + i]);
       }
-      if ((line->Flags & kInBlock) != 0) attr = BlockAttr;
+      if ((line->Flags & kInBlock) != 0) attr = ScreenOutput.BlockAttr;
       line = line->Next;
     }
     ASSERT_EQ(pc.RowText(w->TopRow + r), shown) << "row " << r;

@@ -42,7 +42,7 @@ struct ChartProgram : ::testing::Test {
 };
 
 TEST_F(ChartProgram, KeysStandWhereAKeyboardHasThem) {
-  ASSERT_TRUE(KeyboardDisplayOn);
+  ASSERT_TRUE(KeyboardChart.KeyboardDisplayOn);
   const struct {
     char Cap;
     int Col, Row;
@@ -120,7 +120,7 @@ TEST_F(ChartDirect, TurningOnMovesTheCursorUpWithTheRows) {
   for (int i = 1; i <= 30; ++i) lines.push_back("line " + std::to_string(i));
   auto v = SetText(lines, 21, 21);  // cursor on line 21, on row 25
   ToggleKeyboardDisplay();
-  EXPECT_TRUE(KeyboardDisplayOn);
+  EXPECT_TRUE(KeyboardChart.KeyboardDisplayOn);
   EXPECT_EQ(w->BottomRow, 19);
   EXPECT_EQ(w->CursorRow, 15);
   EXPECT_EQ(w->CurLine, v[14]);

@@ -220,7 +220,7 @@ TEST_F(SpellMissing, WithoutAnyDictionaryNothingElseHappens) {
   EXPECT_EQ(pc.RowText(1).substr(1, 30), "No spelling dictionaries found");
   pc.Esc();
   pc.Settle();
-  EXPECT_FALSE(SpellMarksOn);
+  EXPECT_FALSE(SpellMarks.SpellMarksOn);
 }
 
 // A text no one would type: a line near the line limit, read from a file.
@@ -291,7 +291,7 @@ TEST_F(SpellCommands, MarksFollowTheLines) {
   auto attr = [&](int col, int row) { return pc.Attr(col, CurrentWindow->TopRow + row); };
   EXPECT_EQ(attr(1, 1), 0x07);
   Keys("^Os");
-  EXPECT_TRUE(SpellMarksOn);
+  EXPECT_TRUE(SpellMarks.SpellMarksOn);
   for (int c = 1; c <= 5; ++c) EXPECT_EQ(attr(c, 1), 0x0C) << c;
   for (int c = 6; c <= 11; ++c) EXPECT_EQ(attr(c, 1), 0x07) << c;
   EXPECT_EQ(attr(1, 2), 0x0C);  // "good": not in the test's dictionary
@@ -311,7 +311,7 @@ TEST_F(SpellCommands, MarksFollowTheLines) {
   EXPECT_EQ(attr(1, 2), 0x07);
   EXPECT_EQ(attr(13, 1), 0x0C);
   Keys("^Os");
-  EXPECT_FALSE(SpellMarksOn);
+  EXPECT_FALSE(SpellMarks.SpellMarksOn);
   EXPECT_EQ(attr(13, 1), 0x07);
   EXPECT_EQ(attr(6, 2), 0x07);
 }
@@ -344,7 +344,7 @@ class SpellSavedOn : public EditorTest {
 };
 
 TEST_F(SpellSavedOn, MarksSavedOnAreOnAtTheStart) {
-  EXPECT_TRUE(SpellMarksOn);
+  EXPECT_TRUE(SpellMarks.SpellMarksOn);
   Keys("wrld^Qr");
   EXPECT_EQ(pc.Attr(1, CurrentWindow->TopRow + 1), 0x0C);
   Keys("^Os");

@@ -5,6 +5,7 @@
 
 #include "block/block.h"
 #include "block/markers.h"
+#include "edit/line_edit.h"
 #include "platform/pc.h"
 #include "platform/pc_state.h"
 #include "text/line.h"

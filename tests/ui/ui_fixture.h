@@ -13,7 +13,7 @@
 
 // The ui globals at their start values, the key queue empty, LoggedDir the current directory.
 inline void PrepareUi() {
-  DisplayMode = 0;  // the text path, whatever an earlier program run in this process chose
+  Display.DisplayMode = 0;  // the text path, whatever an earlier program run in this process chose
   InitDialogGlobals();
   EmptyKeyQueue();
   LoggedDir.clear();
