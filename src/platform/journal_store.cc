@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -134,10 +135,12 @@ bool WriteAll(int fd, const char* p, size_t n) {
   return true;
 }
 
+std::atomic<int64_t> DirSyncs{0};  // fsync calls on the store's directory
+
 void SyncDir(const std::string& dir) {
   int d = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (d < 0) return;
-  fsync(d);
+  if (fsync(d) == 0) ++DirSyncs;
   close(d);
 }
 
@@ -430,6 +433,8 @@ int64_t JournalStoreSyncCount() {
   std::lock_guard lock(Store.Lock);
   return Store.Syncs;
 }
+
+int64_t JournalStoreDirSyncCount() { return DirSyncs.load(); }
 
 int64_t JournalStoreBytesWritten() {
   std::lock_guard lock(Store.Lock);

@@ -37,6 +37,8 @@ void JournalStoreDrain();
 std::string JournalStorePath(const std::string& dosPath);
 // How many fdatasync calls the store has made in this run (tests of the writer's calls).
 int64_t JournalStoreSyncCount();
+// How many fsync calls of the store's directory it has made (a new name, a name removed).
+int64_t JournalStoreDirSyncCount();
 // How many bytes the store has written in this run (the benchmark of bytes per minute).
 int64_t JournalStoreBytesWritten();
 

@@ -249,6 +249,25 @@ TEST_F(Journal, NothingWrittenWhileIdle) {
   EXPECT_EQ(TheJournal(), journal);
 }
 
+// The writer's calls: the journal made, its directory is synced (the name survives a crash);
+// every change is synced (fdatasync) well within a second, by the clock on the wall.
+TEST_F(Journal, SyncedSoonAfterEachKey) {
+  const int64_t dirSyncs = JournalStoreDirSyncCount();
+  for (int i = 0; i < 5; ++i) {
+    const int64_t syncs = JournalStoreSyncCount();
+    const auto typed = std::chrono::steady_clock::now();
+    Keys("k");
+    while (JournalStoreSyncCount() == syncs &&
+           std::chrono::steady_clock::now() - typed < std::chrono::seconds(3)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const auto took = std::chrono::steady_clock::now() - typed;
+    EXPECT_GT(JournalStoreSyncCount(), syncs) << "key " << i;
+    EXPECT_LT(took, std::chrono::milliseconds(1000)) << "key " << i;
+  }
+  EXPECT_GT(JournalStoreDirSyncCount(), dirSyncs);
+}
+
 // A save removes the journal, the next change starts a new one from the file saved.
 TEST_F(Journal, SaveRemovesIt) {
   Keys("abc");
@@ -291,6 +310,50 @@ TEST_F(Journal, HangUpKeepsIt) {
   Pc->EndSession(1);
   Pc->Finish();
   EXPECT_EQ(TheJournal(), before);
+  // The emergency copy is written as before, beside the file.
+  EXPECT_NE(ReadHostFile(Host("letter.sav")).find("abcDear Ann,"), std::string::npos);
+}
+
+// ^K Q with the changes abandoned (Y) removes it; answered N it stays.
+TEST_F(Journal, AbandonRemovesIt) {
+  Keys("abc");
+  const Bytes before = TheJournal();
+  Keys("^KQN");
+  Pc->Settle();
+  EXPECT_EQ(TheJournal(), before);
+  Keys("^KQY");
+  EXPECT_TRUE(Journals().empty());
+  EXPECT_EQ(ReadHostFile(Host("letter.txt")), kLetter);
+}
+
+// A long session without a save: the journal is written anew from the whole text now and then,
+// so it stays near the text's size however much was typed; it replays to the text, needing
+// nothing of the file.
+TEST_F(Journal, LongSessionIsCompacted) {
+  Keys("^OW^QC");  // no word wrap; to the end: a line of its own, long, that every key rewrites
+  Pc->Paste(std::string(6000, 'w'));
+  Pc->Settle();
+  Keys("^QS");
+  std::string many;
+  for (int i = 0; i < 300; ++i) many += static_cast<char>('a' + i % 26);
+  Keys(many);
+  const Bytes journal = TheJournal();
+  // 300 records of a 6000-character line would be 1.8 MB; compacted, it is under the floor.
+  EXPECT_LT(journal.size(), size_t{1} << 20);
+  std::vector<JournalLine> text;
+  const JournalReading r = ReplayJournal(journal, text);
+  EXPECT_EQ(r.Verdict, JournalVerdict::Whole);
+  EXPECT_TRUE(r.SelfContained);
+  EXPECT_EQ(text, AsJournal(CurrentText()));
+  // Its first record is a whole text taken after the typing began (the compaction's).
+  const size_t first = static_cast<size_t>(ReadJournalHeader(journal).Records);
+  ASSERT_GT(journal.size(), first + 4);
+  uint32_t length = 0;
+  for (int i = 0; i < 4; ++i) length |= uint32_t{static_cast<uint8_t>(journal[first + i])} << (8 * i);
+  std::vector<JournalLine> start;
+  ReplayJournal(journal.substr(0, first + 8 + length), start);
+  ASSERT_FALSE(start.empty());
+  EXPECT_EQ(start.back().Chars.substr(0, 5), "abcde");
 }
 
 // Started again after a crash: the question, Y, and the text as it stood, changed and not
