@@ -6,15 +6,12 @@
 #include "files/file_access.h"
 #include "files/file_commands.h"
 #include "files/text_form.h"
-#include "frame/main_loop.h"
 #include "platform/pc.h"
 #include "screen/bands.h"
 #include "screen/edit_area.h"
 #include "screen/output.h"
 #include "screen/status.h"
 #include "screen/window_draw.h"
-#include "settings/options.h"
-#include "settings/settings_block.h"
 #include "text/extra_chars.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
@@ -188,16 +185,7 @@ WindowRec* NewTextWindow(const std::string& offered) {
   w->EndsKept = true;
   w->FirstLine = w->LastLine = w->TopLine;
   w->LineCount = 1;
-  // The switches and margins a text starts with: the settings as they stand (the insert byte
-  // holds 1 for insert mode, the opposite sense of Overwrite).
-  w->Overwrite = InsertSetting() == 0;
-  w->WordWrap = WordWrapSetting() != 0;
-  w->AutoIndent = AutoIndentSetting() != 0;
-  const int32_t left = LeftMarginSetting(), right = RightMarginSetting();
-  if (left >= 1 && left < right && right <= kMaxRightMargin) {
-    w->LeftMargin = left;
-    w->RightMargin = right;
-  }
+  GiveSavedSwitches(w);
   MakeCurrent(w);
   return w;
 }

@@ -2,7 +2,6 @@
 // window or to window n, two bands or one.
 #include "files/file_commands.h"
 #include "files/open_texts.h"
-#include "frame/main_loop.h"
 #include "screen/bands.h"
 #include "screen/window_draw.h"
 #include "ui/dialogs.h"

@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-constexpr int32_t kMaxRightMargin = 255;  // the widest a margin may be set
-
 void SetItemSwitch(int itemOffset, bool on);
 void SetItemPins(int itemOffset, bool is24);
 void RefreshModeItems();

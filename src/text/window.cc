@@ -117,6 +117,17 @@ void SplitWindow(int32_t height, int32_t n) {
   p->Next = w;
 }
 
+void GiveSavedSwitches(WindowRec* w) {
+  w->Overwrite = InsertSetting() == 0;
+  w->WordWrap = WordWrapSetting() != 0;
+  w->AutoIndent = AutoIndentSetting() != 0;
+  const int32_t left = LeftMarginSetting(), right = RightMarginSetting();
+  if (left >= 1 && left < right && right <= kMaxRightMargin) {
+    w->LeftMargin = left;
+    w->RightMargin = right;
+  }
+}
+
 void SelectWindow(int32_t n) {
   if (n < 1 || WindowRing == nullptr) return;
   WindowRec* w = WindowRing->Prev;

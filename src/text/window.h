@@ -35,6 +35,7 @@ struct WindowRec {
 };
 
 constexpr int kWindowPoolSize = 25 / 2 + 1;  // ScreenRows div 2 + 1
+constexpr int32_t kMaxRightMargin = 255;  // the widest a margin may be set
 // Texts open at once: each has a window of its own after the ring's first (hidden) window.
 constexpr int32_t kMaxTexts = 9;
 
@@ -48,6 +49,9 @@ void InitWindowPool();  // fills WindowPool with kWindowPoolSize fresh records
 WindowRec* NewWindow(int32_t top, int32_t height, const std::string& name, int32_t cursorRow,
                      int32_t cursorCol);
 void SplitWindow(int32_t height, int32_t n);
+// The switches and margins a new text's window starts with: the settings as they stand (the
+// insert byte holds 1 for insert mode, the opposite sense of Overwrite).
+void GiveSavedSwitches(WindowRec* w);
 void SelectWindow(int32_t n);
 WindowRec* WindowNumber(int32_t n);   // n-th window of the ring counting WindowRing as 1
 int32_t WindowPosition(const WindowRec* w);  // position of w in the ring, WindowRing = 1
