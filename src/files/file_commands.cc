@@ -96,6 +96,19 @@ void SaidSaved() {
 
 }  // namespace
 
+namespace {
+
+// The open command's box, with the name it opens.
+void DrawOpenBox() {
+  DrawBox(1, 9, 80, 4);
+  Prompt(3, 10, "Open File:");
+  WriteAttr = DialogAttr;
+  SetWritePos(14, 10);
+  PutString(ShortenedPath(CurrentFileName, kNameField));
+}
+
+}  // namespace
+
 void OpenFile(bool ask) {
   BoxCursor cursor;
   DrawBox(1, 9, 80, 4);
@@ -118,9 +131,12 @@ void OpenFile(bool ask) {
     other = WindowOfFile(CurrentFileName, CurrentWindow);
     if (other != nullptr) end = OpenEnd::GoToOther;
   }
-  // A file another session edits is opened a second time only when the user says so.
-  if (!CurrentFileName.empty() && end == OpenEnd::Stay && !JournalMayOpen(CurrentFileName)) {
-    CurrentFileName.clear();
+  // A file another session edits is opened a second time only when the user says so (asked
+  // in a box of its own: the box is taken down meanwhile).
+  if (!CurrentFileName.empty() && end == OpenEnd::Stay && JournalOpenElsewhere(CurrentFileName)) {
+    RemoveBox(1, 9, 80, 4);
+    if (!JournalMayOpen(CurrentFileName)) CurrentFileName.clear();
+    DrawOpenBox();
   }
   if (!CurrentFileName.empty() && end == OpenEnd::Stay) {
     DosHandle h = kNoHandle;
@@ -160,6 +176,7 @@ void OpenFile(bool ask) {
     }
   }
   TextChanged = false;
+  RemoveBox(1, 9, 80, 4);
   if (end == OpenEnd::Stay) {
     UndoMarkSaved();  // the text as opened; the history keeps the other texts' steps
     // Unsaved changes an earlier session left: the text they made, when the user wants it.
@@ -176,7 +193,6 @@ void OpenFile(bool ask) {
     JournalBeginText();
     if (recovery.Recovered) JournalAdopt(recovery.Journal, recovery.NewName.empty());
   }
-  RemoveBox(1, 9, 80, 4);
   CursorDirty = true;
   EndOpenInWindow(end, other);
 }

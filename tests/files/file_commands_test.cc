@@ -89,6 +89,25 @@ TEST_F(OpenDialog, NoAfterACloseKeepsTheNameAndSaveActsAsSaveAs) {
   EXPECT_FALSE(std::filesystem::exists(Host("next.txt")));
 }
 
+// A file the memory cannot hold stops the reading with the reading's own message, "Not enough
+// memory to read the file", not the editing commands' "Out of memory or line too long".
+TEST_F(OpenDialog, AFileBeyondTheMemorySaysItCannotBeRead) {
+  Bytes contents;
+  for (int i = 0; i < 5000; ++i) contents += "a line of the letter\r\n";
+  WriteHostFile(Host("big.txt"), contents);
+  const std::string name = Dos("BIG.TXT");
+  StartProgram([&] {
+    Pc->SetHeapCapacity(Pc->HeapInUse() + kNewLineReserve + 64 * 1024);
+    CurrentFileName = name;
+    OpenFile(false);
+    Pc->SetHeapCapacity(0);
+  });
+  EXPECT_EQ(LastMessage, kMsgNoMemoryToRead);
+  EXPECT_TRUE(RowHas(*Pc, 1, "Not enough memory to read the file")) << Pc->RowText(1);
+  Pc->Esc();
+  EXPECT_EQ(Pc->Finish(), 0);
+}
+
 TEST_F(OpenDialog, APartlyReadFileIsNotSavedOverItUnasked) {
   const Bytes contents = std::string(kMaxReadLine + 10, 'w') + "\r\nthe rest";
   WriteHostFile(Host("long.txt"), contents);
@@ -272,7 +291,7 @@ TEST_F(FilesTest, APathBeyondWhatLinuxTakesIsRefusedNotCut) {
   Pc->Esc();
   ExpandPath(name);
   EXPECT_EQ(name, "");
-  EXPECT_EQ(LastMessage, kDosNameTooLong);
+  EXPECT_EQ(LastMessage, kMsgNameTooLong);
   for (size_t length : {67, 68, 300, kMaxPathLength}) {
     std::string exact = "C:\\" + std::string(length - 3, 'A');
     ExpandPath(exact);
@@ -288,7 +307,7 @@ TEST_F(OpenDialog, ACommandLineNameBeyondTheLimitOpensNothing) {
   });
   Pc->Esc();  // Name or path too long
   EXPECT_EQ(Pc->Finish(), 0);
-  EXPECT_EQ(LastMessage, kDosNameTooLong);
+  EXPECT_EQ(LastMessage, kMsgNameTooLong);
   EXPECT_TRUE(NoFile);
   EXPECT_EQ(CurrentFileName, "");
   EXPECT_EQ(DirNames(), std::vector<std::string>{});
