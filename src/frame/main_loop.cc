@@ -17,6 +17,7 @@
 #include "files/open_texts.h"
 #include "frame/extra_names.h"
 #include "frame/title_box.h"
+#include "help/help_screen.h"
 #include "journal/journal.h"
 #include "keys/keyboard.h"
 #include "platform/pc.h"
@@ -165,6 +166,9 @@ void ExecuteOne() {
       RunMenu(title);  // Alt with a title's letter: its drop-down
     } else if (k2 >= kScanAlt1 && k2 <= kScanAlt9) {
       GotoTextCommand(k2 - kScanAlt1 + 1);  // Alt-1 .. Alt-9: window 1 .. 9
+      NoteCommandKeptLineNumbers();
+    } else if (k2 == kScanF1) {
+      ShowHelpScreen();
       NoteCommandKeptLineNumbers();
     } else if (k2 == kMouseCode) {
       RunMouseEvent(TakenMouse());
