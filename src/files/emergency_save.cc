@@ -21,6 +21,7 @@
 #include "files/file_commands.h"
 #include "files/file_manager.h"
 #include "files/open_texts.h"
+#include "files/row_note.h"
 #include "keys/keyboard.h"
 #include "text/window.h"
 #include "ui/dialogs.h"

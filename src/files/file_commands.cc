@@ -7,6 +7,7 @@
 #include "files/disk_check.h"
 #include "files/file_access.h"
 #include "files/open_texts.h"
+#include "files/row_note.h"
 #include "files/text_file.h"
 #include "files/text_form.h"
 #include "journal/journal.h"
@@ -18,7 +19,6 @@
 #include "ui/dialogs.h"
 #include "ui/messages.h"
 #include "ui/progress.h"
-#include "ui/row_note.h"
 #include "undo/undo.h"
 
 namespace {

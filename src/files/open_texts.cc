@@ -1,6 +1,7 @@
 // The open texts: each window's record of its text's file state, the exchange of that state on
 // a switch of windows, finding a file among the texts, making and closing the texts' windows.
 #include "files/open_texts.h"
+#include "files/row_note.h"
 
 #include "files/disk_check.h"
 #include "files/file_access.h"

@@ -15,6 +15,7 @@
 #include "files/file_commands.h"
 #include "files/file_manager.h"
 #include "files/open_texts.h"
+#include "files/row_note.h"
 #include "frame/extra_names.h"
 #include "frame/title_box.h"
 #include "help/help_screen.h"
@@ -41,7 +42,6 @@
 #include "text/window.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
-#include "ui/row_note.h"
 #include "undo/undo.h"
 
 namespace {
