@@ -3,11 +3,11 @@
 
 #include <cstring>
 
+#include "screen/cells.h"
 #include "screen/edit_area.h"
 #include "screen/keyboard_chart.h"
 #include "screen/output.h"
 #include "screen/window_draw.h"
-#include "ui/dialogs.h"
 
 BandsRec Bands;
 std::string (*BandTitle)(const WindowRec* w) = nullptr;
