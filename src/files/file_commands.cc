@@ -37,7 +37,7 @@ LineRec* FirstLineOfText() {
 }
 
 void Prompt(int32_t col, int32_t row, const std::string& text) {
-  WriteAttr = PromptAttr;
+  CellWriter.WriteAttr = CellWriter.PromptAttr;
   SetWritePos(col, row);
   PutString(text);
 }
@@ -46,8 +46,8 @@ void Prompt(int32_t col, int32_t row, const std::string& text) {
 // name is completed to a full path.
 std::string AskName(int32_t col, int32_t row, const std::string& remembered,
                     bool* escaped = nullptr) {
-  InputCharSet = FileNameChars();
-  WriteAttr = DialogAttr;
+  Dialogs.InputCharSet = FileNameChars();
+  CellWriter.WriteAttr = CellWriter.DialogAttr;
   std::string name = InputName(col, row, kNameField, remembered);
   if (escaped != nullptr) *escaped = name == kEscString;
   if (name == kEscString) name.clear();
@@ -102,7 +102,7 @@ namespace {
 void DrawOpenBox() {
   DrawBox(1, 9, 80, 4);
   Prompt(3, 10, "Open File:");
-  WriteAttr = DialogAttr;
+  CellWriter.WriteAttr = CellWriter.DialogAttr;
   SetWritePos(14, 10);
   PutString(ShortenedPath(CurrentFileName, kNameField));
 }
@@ -122,7 +122,7 @@ void OpenFile(bool ask) {
     CurrentFileName = AskName(14, 10, CurrentFileName, &escaped);
     if (escaped && TextCount() > 1) end = OpenEnd::CloseWindow;
   } else {
-    WriteAttr = DialogAttr;
+    CellWriter.WriteAttr = CellWriter.DialogAttr;
     SetWritePos(14, 10);
     PutString(ShortenedPath(CurrentFileName, kNameField));
   }
@@ -210,7 +210,7 @@ void ClearText() {
   uint8_t saved[kHeaderCells * 2];
   SetWritePos(1, 1);
   SaveCells(saved, kHeaderCells);
-  WriteAttr = HighlightAttr;
+  CellWriter.WriteAttr = CellWriter.HighlightAttr;
   std::string note = "Clearing text buffer...";
   PutString(note + std::string(kHeaderCells - note.size(), ' '));
   BeginProgress(static_cast<int32_t>(note.size()) + 1, 1, false);

@@ -49,7 +49,7 @@ constexpr int32_t kBlankWidth = 68;
 
 void Prompt(int32_t col, int32_t row, const std::string& text) {
   SetWritePos(col, row);
-  WriteAttr = PromptAttr;
+  CellWriter.WriteAttr = CellWriter.PromptAttr;
   PutString(text);
 }
 
@@ -57,8 +57,8 @@ void Prompt(int32_t col, int32_t row, const std::string& text) {
 // with the characters `chars` allows.
 std::string AskName(int32_t col, int32_t row, int32_t maxLen, const std::string& defaultText,
                     const CharSet& chars) {
-  InputCharSet = chars;
-  WriteAttr = DialogAttr;
+  Dialogs.InputCharSet = chars;
+  CellWriter.WriteAttr = CellWriter.DialogAttr;
   return InputName(col, row, maxLen, defaultText);
 }
 
@@ -89,7 +89,7 @@ std::string ListedName(const DosFindArea& dta) {
 }
 
 void BlankListPage() {
-  WriteAttr = DialogAttr;
+  CellWriter.WriteAttr = CellWriter.DialogAttr;
   for (int32_t row = kListFirstRow; row <= kContinueRow; ++row) {
     SetWritePos(kListCol, row);
     PutString(std::string(kBlankWidth, ' '));
@@ -122,7 +122,7 @@ void DirectoryList() {
     while (rc == 0) {
       SetWritePos(kListCol + (count % kNamesPerRow) * kListNameStep,
                   kListFirstRow + count / kNamesPerRow);
-      WriteAttr = DialogAttr;
+      CellWriter.WriteAttr = CellWriter.DialogAttr;
       PutString(ListedName(dta));
       if (++count == kNamesPerPage) {
         ContinuePrompt();

@@ -49,7 +49,7 @@ void ShowFileHeader() {
   text += place;
   NoteHeaderMark(marked);
   text.resize(kHeaderWidth, ' ');
-  WriteAttr = DialogAttr;
+  CellWriter.WriteAttr = CellWriter.DialogAttr;
   SetWritePos(1, 1);
   PutString(text);
 }
@@ -60,7 +60,7 @@ void ShowRowNote(const std::string& text) {
   // Set off by a blank, as the messages' texts are.
   std::string line = " " + text.substr(0, kMessageTextRoom) + std::string(kNoteWidth, ' ');
   line.resize(kNoteWidth);
-  WriteAttr = HighlightAttr;
+  CellWriter.WriteAttr = CellWriter.HighlightAttr;
   SetWritePos(1, 1);
   PutString(line);
   Note.Shown = true;

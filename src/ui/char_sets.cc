@@ -3,7 +3,7 @@
 
 #include "text/extra_chars.h"
 
-CharSet InputCharSet;
+DialogsRec Dialogs;
 
 namespace {
 

@@ -9,7 +9,14 @@
 #include "screen/cells.h"
 
 using CharSet = std::bitset<256>;
-extern CharSet InputCharSet;
+
+// What the dialogs keep between calls: the characters line entry takes.
+struct DialogsRec {
+  CharSet InputCharSet;  // loaded by each dialog before it asks; none at start
+};
+
+extern DialogsRec Dialogs;
+
 CharSet FileNameChars();
 CharSet MaskChars();
 CharSet TextChars();
@@ -18,8 +25,8 @@ CharSet OptionChars();
 constexpr uint8_t kEsc = 27;
 const std::string kEscString = std::string(1, '\x1b');  // InputLine's result for ESC
 
-// Start values of the cells the dialogs write with (InitCells), the input character set and the
-// message state (LastMessage, MessageFilePath).
+// Start values of the cells the dialogs write with (InitCells), the dialogs' and the messages'
+// records: Dialogs = DialogsRec{}, Messages = MessagesRec{}.
 void InitDialogGlobals();
 
 uint8_t WaitKey();

@@ -44,9 +44,8 @@ std::string RightAligned(int32_t n, int32_t width) {
 
 void InitDialogGlobals() {
   InitCells();
-  InputCharSet.reset();
-  MessageFilePath.clear();
-  LastMessage = 0;
+  Dialogs = DialogsRec{};
+  Messages = MessagesRec{};
 }
 
 uint8_t AskYesNo(int32_t row, const std::string& question) {
@@ -62,7 +61,7 @@ uint8_t AskYesNo(int32_t row, const std::string& question) {
 
   DrawBox(left, top, width, 3);
   SetWritePos(left + 2, top + 1);
-  WriteAttr = PromptAttr;
+  CellWriter.WriteAttr = CellWriter.PromptAttr;
   PutString(question);
   uint8_t key;
   do {
@@ -135,7 +134,7 @@ std::string EnterLine(int32_t col, int32_t row, int32_t width, size_t typeLimit,
       if (pos > 1) --pos;
     } else if (key == kRight) {
       if (pos <= text.size()) ++pos;
-    } else if (InputCharSet.test(key) && (text.size() < typeLimit || first)) {
+    } else if (Dialogs.InputCharSet.test(key) && (text.size() < typeLimit || first)) {
       if (first) {
         text.clear();
         pos = 1;
@@ -181,9 +180,9 @@ bool InputNumber(int32_t& value, int32_t min, int32_t max, int32_t col, int32_t 
   SavedCursor cursor;
   cursor.Take();
   SetWritePos(col, row);
-  WriteAttr = PromptAttr;
+  CellWriter.WriteAttr = CellWriter.PromptAttr;
   PutString(prompt);
-  WriteAttr = DialogAttr;
+  CellWriter.WriteAttr = CellWriter.DialogAttr;
   int32_t fieldCol = col + static_cast<int32_t>(prompt.size());
   int32_t n = value;
   bool first = true;

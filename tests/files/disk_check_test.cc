@@ -174,7 +174,7 @@ TEST_P(OpenFailure, IsShownAndTheFileIsNeverTakenForANewOne) {
     TextChanged = true;
     SaveFile();  // no file: save as
   });
-  EXPECT_EQ(LastMessage, code);
+  EXPECT_EQ(Messages.LastMessage, code);
   EXPECT_FALSE(ScreenHas(*Pc, "File is new"));
   Pc->Esc();
   Pc->Settle();
@@ -198,7 +198,7 @@ void CheckWriteOnlyFile(const std::string& dir) {
   CurrentFileName = DosPathOf(dir) + "\\WO.TXT";
   pc.Esc();  // the one message: access denied (a question would wait for a key in vain)
   OpenFile(false);
-  EXPECT_EQ(LastMessage, kMsgAccessDenied);
+  EXPECT_EQ(Messages.LastMessage, kMsgAccessDenied);
   EXPECT_TRUE(NoFile);
   EXPECT_EQ(pc.RowText(1).substr(0, 12), "File: <None>");
 }
@@ -252,7 +252,7 @@ TEST_F(LeftoverSave, NewerThanTheFileIsToldByName) {
   Age("letter.sav", 200);
   Age("letter.sa1", 100);
   StartProgram([] { OpenStartFile(); });
-  EXPECT_EQ(LastMessage, kMsgNewerEmergencyCopy);
+  EXPECT_EQ(Messages.LastMessage, kMsgNewerEmergencyCopy);
   EXPECT_TRUE(RowHas(*Pc, 1, "Newer emergency copy: LETTER.SA1 - Press ESC"));
   Pc->Esc();
   EXPECT_EQ(Pc->Finish(), 0);
@@ -265,7 +265,7 @@ TEST_F(LeftoverSave, OlderThanTheFileIsNotMentioned) {
   Age("letter.sav", 300);
   StartProgram([] { OpenStartFile(); });
   EXPECT_EQ(Pc->Finish(), 0);
-  EXPECT_EQ(LastMessage, 0);
+  EXPECT_EQ(Messages.LastMessage, 0);
 }
 
 }  // namespace

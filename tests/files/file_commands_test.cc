@@ -102,7 +102,7 @@ TEST_F(OpenDialog, AFileBeyondTheMemorySaysItCannotBeRead) {
     OpenFile(false);
     Pc->SetHeapCapacity(0);
   });
-  EXPECT_EQ(LastMessage, kMsgNoMemoryToRead);
+  EXPECT_EQ(Messages.LastMessage, kMsgNoMemoryToRead);
   EXPECT_TRUE(RowHas(*Pc, 1, "Not enough memory to read the file")) << Pc->RowText(1);
   Pc->Esc();
   EXPECT_EQ(Pc->Finish(), 0);
@@ -118,7 +118,7 @@ TEST_F(OpenDialog, APartlyReadFileIsNotSavedOverItUnasked) {
     OpenFile(false);
     saved = SaveFile();
   });
-  EXPECT_EQ(LastMessage, kMsgLineTooLongToRead);
+  EXPECT_EQ(Messages.LastMessage, kMsgLineTooLongToRead);
   Pc->Esc();
   Pc->Settle();
   EXPECT_TRUE(NoFile);
@@ -216,7 +216,7 @@ TEST_F(OpenDialog, AFailedBackupIsAskedAboutThenTheSaveGoesOn) {
   });
   EXPECT_NE(ScreenDump(*Pc).find("No backup copy. Save anyway (Y/N)?"), std::string::npos)
       << ScreenDump(*Pc);
-  EXPECT_EQ(LastMessage, 0);  // the question is the one word about it
+  EXPECT_EQ(Messages.LastMessage, 0);  // the question is the one word about it
   Pc->Type("y");
   EXPECT_EQ(Pc->Finish(), 0);
   EXPECT_TRUE(saved);
@@ -230,7 +230,7 @@ TEST_F(FilesTest, ReadIntoTheTextOfAMissingFileShowsCode2) {
   Pc->Enter();
   Pc->Esc();
   ReadBlockFile();
-  EXPECT_EQ(LastMessage, kMsgFileNotFound);
+  EXPECT_EQ(Messages.LastMessage, kMsgFileNotFound);
   EXPECT_TRUE(TextChanged);
   EXPECT_EQ(BlockFileName, Dos("NONE.TXT"));
   EXPECT_EQ(CurrentText(), (Text{{"kept"}}));
@@ -250,7 +250,7 @@ TEST_F(FilesTest, BlockWriteNeedsABlockAndWritesExactlyIt) {
   SetText({{"1"}, {"2"}, {"3"}});
   Pc->Esc();
   EXPECT_FALSE(WriteNamedFile(true));
-  EXPECT_EQ(LastMessage, kMsgNoBlock);
+  EXPECT_EQ(Messages.LastMessage, kMsgNoBlock);
   EXPECT_EQ(Pc->RowText(11).find("Filename:"), std::string::npos);
 
   Block.BlockBegin = FirstLine()->Next;
@@ -291,7 +291,7 @@ TEST_F(FilesTest, APathBeyondWhatLinuxTakesIsRefusedNotCut) {
   Pc->Esc();
   ExpandPath(name);
   EXPECT_EQ(name, "");
-  EXPECT_EQ(LastMessage, kMsgNameTooLong);
+  EXPECT_EQ(Messages.LastMessage, kMsgNameTooLong);
   for (size_t length : {67, 68, 300, kMaxPathLength}) {
     std::string exact = "C:\\" + std::string(length - 3, 'A');
     ExpandPath(exact);
@@ -307,7 +307,7 @@ TEST_F(OpenDialog, ACommandLineNameBeyondTheLimitOpensNothing) {
   });
   Pc->Esc();  // Name or path too long
   EXPECT_EQ(Pc->Finish(), 0);
-  EXPECT_EQ(LastMessage, kMsgNameTooLong);
+  EXPECT_EQ(Messages.LastMessage, kMsgNameTooLong);
   EXPECT_TRUE(NoFile);
   EXPECT_EQ(CurrentFileName, "");
   EXPECT_EQ(DirNames(), std::vector<std::string>{});

@@ -38,7 +38,7 @@ TEST_F(FileKeys, ReadSaveOpenWriteAndQuit) {
   EXPECT_TRUE(Shows(1, "OTHER.TXT"));
 
   CtrlK('w');  // no block marked
-  EXPECT_EQ(LastMessage, kMsgNoBlock);
+  EXPECT_EQ(Messages.LastMessage, kMsgNoBlock);
   Pc->Esc();
   Pc->Settle();
 

@@ -275,7 +275,7 @@ TEST_F(StartFile, WhatANameIsWhenItIsNoFile) {
     EXPECT_FALSE(Pc->RowText(11).find("File is new") != std::string::npos) << Pc->RowText(11);
     Pc->Esc();
     EXPECT_EQ(Pc->Finish(), 0);
-    EXPECT_EQ(LastMessage, c.Message);
+    EXPECT_EQ(Messages.LastMessage, c.Message);
     EXPECT_TRUE(NoFile);
   }
 }
@@ -358,10 +358,10 @@ TEST_F(NotAsked, ASaveAsOrCopyNeverWritesOverAFileMadeMeanwhile) {
   SetText({{"text"}});
   Pc->Esc();
   EXPECT_FALSE(WriteLines(Dos("MADE.TXT"), FirstLine(), nullptr, false));
-  EXPECT_EQ(LastMessage, kMsgFileExists);
+  EXPECT_EQ(Messages.LastMessage, kMsgFileExists);
   Pc->Esc();
   EXPECT_EQ(CopyFileData(Dos("A.TXT"), Dos("MADE.TXT"), CopyStep::PlaceNew), -1);
-  EXPECT_EQ(LastMessage, kMsgFileExists);
+  EXPECT_EQ(Messages.LastMessage, kMsgFileExists);
   EXPECT_EQ(ReadHostFile(Host("made.txt")), "made meanwhile");
   EXPECT_EQ(DirNames(), (std::vector<std::string>{"a.txt", "made.txt"}));
   // Where it was asked, it replaces.

@@ -283,7 +283,7 @@ TEST_F(Texts, NineAtMostATenthIsRefused) {
   Alt(9);
   EXPECT_EQ(Lines(), std::vector<std::string>{"text 9"});
   CtrlK('e');  // no prompt: the message of its own
-  EXPECT_EQ(LastMessage, kMsgNineTexts);
+  EXPECT_EQ(Messages.LastMessage, kMsgNineTexts);
   EXPECT_TRUE(Shows(1, "Nine texts are open")) << Row(1);
   EXPECT_FALSE(Shows(10, "Open File:"));
   Pc->Esc();
@@ -298,7 +298,7 @@ TEST_F(Texts, TwoBandsNeedTwoTexts) {
   WriteHostFile(Host("a.txt"), "alpha\n");
   StartWith({"a.txt"});
   CtrlK('o');
-  EXPECT_EQ(LastMessage, kMsgOneText);
+  EXPECT_EQ(Messages.LastMessage, kMsgOneText);
   Pc->Esc();
   Pc->Settle();
   EXPECT_EQ(Lines(), std::vector<std::string>{"alpha"});

@@ -23,19 +23,19 @@ TEST_F(SaveNote, TheMarkComesWithAChangeAndGoesWithTheSave) {
   Pc->Type("x");
   Pc->Settle();
   EXPECT_EQ(Header(*Pc, name), "File: " + name + "*");
-  EXPECT_EQ(Pc->Attr(1, 1), DialogAttr);
+  EXPECT_EQ(Pc->Attr(1, 1), CellWriter.DialogAttr);
 
   const std::string beside = Pc->RowText(1).substr(49);
   CtrlK('s');
   EXPECT_EQ(ReadHostFile(Host("letter.txt")), "xDear Ann,\r\nthe roses\r\n");
   EXPECT_EQ(Pc->RowText(1).substr(0, 49), " Saved: 2 lines" + std::string(34, ' '));
-  EXPECT_EQ(Pc->Attr(1, 1), HighlightAttr);
-  EXPECT_EQ(Pc->Attr(49, 1), HighlightAttr);
+  EXPECT_EQ(Pc->Attr(1, 1), CellWriter.HighlightAttr);
+  EXPECT_EQ(Pc->Attr(49, 1), CellWriter.HighlightAttr);
   EXPECT_EQ(Pc->RowText(1).substr(49), beside);
   Pc->Extended(0x4D);  // Right: any key puts the header back, now without the mark
   Pc->Settle();
   EXPECT_EQ(Header(*Pc, name), "File: " + name + " ");
-  EXPECT_EQ(Pc->Attr(1, 1), DialogAttr);
+  EXPECT_EQ(Pc->Attr(1, 1), CellWriter.DialogAttr);
 
   Pc->Type("y");  // changed again, then taken back to the saved text: no mark
   Pc->Settle();

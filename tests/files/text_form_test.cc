@@ -160,14 +160,15 @@ TEST_P(FileForms, AFileKeepsTheFormItCameIn) {
     saved = SaveFile();
   });
   // The open says once what the text shows otherwise than the file holds.
-  while (LastMessage == kMsgUnshownCharacters || LastMessage == kMsgTabsAsBlanks) {
-    LastMessage = 0;
+  while (Messages.LastMessage == kMsgUnshownCharacters ||
+         Messages.LastMessage == kMsgTabsAsBlanks) {
+    Messages.LastMessage = 0;
     Pc->Esc();
     Pc->Settle();
   }
   EXPECT_EQ(Pc->Finish(), 0) << c.What;
   EXPECT_TRUE(saved) << c.What;
-  EXPECT_EQ(LastMessage, 0) << c.What;
+  EXPECT_EQ(Messages.LastMessage, 0) << c.What;
   EXPECT_EQ(FileForm, c.Form) << c.What;
   EXPECT_EQ(ReadHostFile(Host("text.txt")), c.Saved) << c.What;
 }
@@ -204,7 +205,7 @@ TEST_F(FilesDir, SubstitutesAreSaidOnceAndTheirLossAsked) {
     TextChanged = true;
     saved = SaveFile();
   });
-  EXPECT_EQ(LastMessage, kMsgUnshownCharacters);
+  EXPECT_EQ(Messages.LastMessage, kMsgUnshownCharacters);
   EXPECT_NE(Pc->RowText(1).find("Holds characters Yorla cannot show"), std::string::npos);
   Pc->Esc();
   Pc->Settle();
@@ -261,7 +262,7 @@ TEST_F(FilesDir, TabsShowAsBlanksAndComeBackUnasked) {
     saved = SaveFile();
   });
   Pc->Settle();
-  EXPECT_EQ(LastMessage, kMsgTabsAsBlanks);
+  EXPECT_EQ(Messages.LastMessage, kMsgTabsAsBlanks);
   EXPECT_EQ(CurrentText(), (Text{{"a       b"}}));
   Pc->Esc();
   EXPECT_EQ(Pc->Finish(), 0);
