@@ -14,11 +14,14 @@
 #include "edit/paste.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
+#include "files/row_note.h"
 #include "frame/extra_names.h"
 #include "frame/title_box.h"
+#include "help/help_screen.h"
 #include "journal/journal.h"
 #include "keys/keyboard.h"
 #include "platform/pc.h"
+#include "platform/scan_codes.h"
 #include "print/print_outcome.h"
 #include "print/printing.h"
 #include "screen/adapter.h"
@@ -38,7 +41,6 @@
 #include "text/window.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
-#include "ui/row_note.h"
 #include "undo/undo.h"
 
 namespace {
@@ -159,6 +161,9 @@ void ExecuteOne() {
       RunMenu();
     } else if (const int32_t title = MenuTitleOfAltKey(k2)) {
       RunMenu(title);  // Alt with a title's letter: its drop-down
+    } else if (k2 == kScanF1) {
+      ShowHelpScreen();
+      NoteCommandKeptLineNumbers();
     } else if (k2 == kMouseCode) {
       RunMouseEvent(TakenMouse());
       mouse = true;
