@@ -1,7 +1,6 @@
 // The program frame: start-up, the main loop with its idle pass, shutdown.
 #include "frame/main_loop.h"
 
-#include <cstring>
 #include <new>
 
 #include "block/block.h"
@@ -14,6 +13,7 @@
 #include "edit/paste.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
+#include "files/open_texts.h"
 #include "files/row_note.h"
 #include "frame/extra_names.h"
 #include "frame/title_box.h"
@@ -94,18 +94,10 @@ void InitGlobals() {
   InitUndoHistory();  // first: what it held lay on the heap of an earlier run
   InitJournal();
   InitSettingsBlock();
-  TextIdCounter = 0;
-  LinesMade = 0;
-  AbortFlag = false;
-  AbortGuard = false;
-  KeyQueueHead = 0;
-  KeyQueueTail = 0;
-  std::memset(LayoutTable, ' ', sizeof LayoutTable);
-  CursorDirty = true;
+  InitLineCounts();
+  InitKeyboard();
+  InitWindowFlags();
   InitBlock();
-  QuitFlag = false;
-  TextChanged = false;
-  NoFile = true;
   InitFileGlobals();
   InitFileManagerGlobals();
   InitDisplay();  // the text path until LoadScreenFont has found the adapter
@@ -116,6 +108,7 @@ void InitGlobals() {
   InitEditArea();
   ClearScreen();
   InitFirstWindow();
+  InitOpenTexts();
   InitMarkers();
   RefreshWindows();
   InitLineEditing();
@@ -142,13 +135,14 @@ void Startup() {
   LayOutMenuBar();  // keys typed while the file was read stay queued, to run in order
   TakeOwnSettings();
   ApplySavedSettings();
+  OpenMoreStartFiles();
   // The line the command line asked for (+N): the go-to-line command, as after ^O N.
   if (DosStartLine() > 0) GotoLine(DosStartLine());
 }
 
 void ExecuteOne() {
   ClearRowNote();  // a note stays until the next key
-  AbortFlag = false;
+  Keyboard.AbortFlag = false;
   BeginCommand();
   uint8_t k = TakeCode();
   if (k < 32 || k == 127) UndoEndRun();  // a command or a menu ends a typed run
@@ -161,6 +155,9 @@ void ExecuteOne() {
       RunMenu();
     } else if (const int32_t title = MenuTitleOfAltKey(k2)) {
       RunMenu(title);  // Alt with a title's letter: its drop-down
+    } else if (k2 >= kScanAlt1 && k2 <= kScanAlt9) {
+      GotoTextCommand(k2 - kScanAlt1 + 1);  // Alt-1 .. Alt-9: window 1 .. 9
+      NoteCommandKeptLineNumbers();
     } else if (k2 == kScanF1) {
       ShowHelpScreen();
       NoteCommandKeptLineNumbers();
@@ -218,7 +215,7 @@ bool IdlePass() {
 
 void MainLoop() {
   do {
-    AbortFlag = false;  // a Ctrl-U between commands stops nothing
+    Keyboard.AbortFlag = false;  // a Ctrl-U between commands stops nothing
     HeapKeepReserve();  // again, once memory can be had
     // Memory the system refuses outside the text heap stops the command that asked for it,
     // as a line that cannot grow does; the text stays.

@@ -1,13 +1,19 @@
 // The help screen: pages of the key list between a head and a foot, over every row.
 #include "help/help_screen.h"
 
+#include "commands/menus.h"
+#include "files/row_note.h"
 #include "help/key_list.h"
+#include "keys/keyboard.h"
 #include "platform/pc.h"
 #include "platform/scan_codes.h"
 #include "print/printing.h"
 #include "screen/adapter.h"
 #include "screen/edit_area.h"
+#include "screen/keyboard_chart.h"
 #include "screen/output.h"
+#include "screen/status.h"
+#include "screen/window_draw.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
 
@@ -17,21 +23,47 @@ constexpr int32_t kHeadRows = 1;  // the head on row 1, the foot on the last row
 constexpr int32_t kFootRows = 1;
 constexpr uint8_t kGraphicsMode = 1;  // DisplayMode of the CGA graphics path
 constexpr uint8_t kCtrlC = 3, kCtrlR = 18;
-constexpr const char* kHead = " Yorla help: the keys";
-constexpr const char* kFoot =
-    " PgDn or ^C: next page   PgUp or ^R: page before   ESC or F1: back to the text";
+// The head says how to page and leave; a terminal that shows 24 of 25 rows shows it, as it
+// shows the top row whenever that changes. The foot, which such a terminal may leave out, only
+// tells how keys are written.
+constexpr const char* kHead = " Help   PgDn, ^C: next page   PgUp, ^R: back   ESC, F1: leave";
+constexpr const char* kFoot = " ^K B is Ctrl-K, then B; ESC F D is ESC, then F, then D: the menus";
 constexpr const char* kContinued = " (continued)";
 
 // What a key does in the help.
 enum class HelpKey { None, Next, Previous, Close, Paste };
 
-// The next key, the printer going on while none comes. A click does nothing; the wheel pages.
+HelpKey OfWheel(const MouseEvent& e) {
+  if (e.Kind == MouseKind::WheelDown) return HelpKey::Next;
+  if (e.Kind == MouseKind::WheelUp) return HelpKey::Previous;
+  return HelpKey::None;
+}
+
+// A code typed ahead into the key queue before the help came (while a command was at work), as
+// the keyboard translated it: PgDn is ^C there, PgUp ^R, F1 the pair 0, its scan code.
+HelpKey TakeQueuedKey() {
+  if (Keyboard.KeyQueue[Keyboard.KeyQueueTail] == kPasteCode) return HelpKey::Paste;  // it stays queued
+  if (MouseCodeWaiting()) {
+    TakeCode();
+    TakeCode();
+    return OfWheel(TakenMouse());
+  }
+  const uint8_t code = TakeCode();
+  if (code == 0) return !KeyQueueEmpty() && TakeCode() == kScanF1 ? HelpKey::Close : HelpKey::None;
+  if (code == kCtrlC) return HelpKey::Next;
+  if (code == kCtrlR) return HelpKey::Previous;
+  if (code == kEsc) return HelpKey::Close;
+  return HelpKey::None;
+}
+
+// The next key, the printer going on while none comes: first what waits in the key queue, then
+// the keyboard. A click does nothing; the wheel pages.
 HelpKey ReadHelpKey() {
+  if (!KeyQueueEmpty()) return TakeQueuedKey();
   for (;;) {
     if (MouseEventWaiting()) {
-      const MouseEvent e = MouseReadEvent();
-      if (e.Kind == MouseKind::WheelDown) return HelpKey::Next;
-      if (e.Kind == MouseKind::WheelUp) return HelpKey::Previous;
+      const HelpKey k = OfWheel(MouseReadEvent());
+      if (k != HelpKey::None) return k;
       continue;
     }
     if (!BiosKeyWaiting()) {
@@ -90,6 +122,18 @@ void DrawPage(const std::vector<std::vector<HelpLine>>& pages, size_t page, int3
     PutString(text.substr(0, 2 + kKeysWidth));
   }
   PutRow(rows, kFoot, MenuAttr);
+}
+
+// The graphics mode's cells read back only as the glyphs they match, without their colours:
+// there the screen is drawn again from what it shows, the top boxes and then the windows.
+void DrawScreenAgain(int32_t rows) {
+  DrawStatusBox();
+  LayOutMenuBar();
+  ShowFileHeader();
+  ShowStatus(CurrentWindow);
+  if (KeyboardChart.KeyboardDisplayOn) DrawKeyboardChart();
+  ForgetShadowRows(kEditAreaTop + 1, rows);
+  RefreshWindows();
 }
 
 }  // namespace
@@ -153,9 +197,7 @@ void ShowHelpScreen() {
   }
 
   PutCells(saved.data(), 0, cells * 2);
-  // The graphics mode's cells read back as the glyphs they match, without their colours: the
-  // windows' rows are drawn again from the text.
-  if (Display.DisplayMode == kGraphicsMode) ForgetShadowRows(1, rows);
+  if (Display.DisplayMode == kGraphicsMode) DrawScreenAgain(rows);
   SetCursorShape(shape);
   BiosSetCursorPos(col, row);
   CursorDirty = true;

@@ -7,7 +7,11 @@
 #include "edit/fixture.h"
 #include "help/help_screen.h"
 #include "help/key_list.h"
+#include "keys/keyboard.h"
+#include "text/window.h"
+#include "ui/dialogs.h"
 #include "platform/scan_codes.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -88,9 +92,9 @@ TEST_F(HelpScreen, F1ShowsThePagesAndEscPutsTheScreenBack) {
   const auto pages = HelpPages(23);
 
   Press(kScanF1);
-  EXPECT_EQ(pc.RowText(1).substr(0, 21), " Yorla help: the keys");
+  EXPECT_EQ(pc.RowText(1).substr(0, 27), " Help   PgDn, ^C: next page");
   EXPECT_NE(pc.RowText(1).find("page 1 of " + std::to_string(pages.size())), std::string::npos);
-  EXPECT_EQ(pc.RowText(25).substr(0, 24), " PgDn or ^C: next page  ");
+  EXPECT_EQ(pc.RowText(25).substr(0, 24), " ^K B is Ctrl-K, then B;");
   EXPECT_EQ(pc.RowText(2).substr(0, 11), "   General ");
   const int menus = RowOf("the menus: every command is there");
   ASSERT_NE(menus, 0) << pc.RowText(3);
@@ -131,10 +135,71 @@ TEST_F(HelpScreen, F1ClosesItToo) {
   TypeText({"one line"});
   const ScreenState before = Take();
   Press(kScanF1);
-  ASSERT_EQ(pc.RowText(1).substr(0, 21), " Yorla help: the keys");
+  ASSERT_EQ(pc.RowText(1).substr(0, 27), " Help   PgDn, ^C: next page");
   Press(kScanPgDn);
   Press(kScanF1);
   EXPECT_EQ(Take(), before);
+}
+
+// With the Russian layout on the help reads and pages the same.
+TEST_F(HelpScreen, PagesInTheRussianLayoutToo) {
+  TypeText({"one line"});
+  const ScreenState before = Take();
+  pc.SetFlags(kFlagScrollLock);
+  Press(kScanF1);
+  ASSERT_EQ(pc.RowText(1).substr(0, 27), " Help   PgDn, ^C: next page");
+  Keys("^C");
+  EXPECT_NE(pc.RowText(1).find("page 2 of"), std::string::npos);
+  Keys("^R");
+  EXPECT_NE(pc.RowText(1).find("page 1 of"), std::string::npos);
+  pc.Esc();
+  pc.Settle();
+  pc.SetFlags(0);
+  pc.Settle();
+  EXPECT_EQ(Take().Rows, before.Rows);
+}
+
+// Keys typed ahead while a command was at work wait in the key queue, translated: the help takes
+// them first, in their order, before it asks the keyboard.
+TEST(HelpScreenQueue, KeysTypedAheadComeFirst) {
+  Headless pc;
+  pc.Install();
+  InitGlobals();
+  SplitWindow(22, 1);
+  SelectWindow(2);
+  const std::string row1 = pc.RowText(1);
+  QueueCode(3);   // PgDn
+  QueueCode(3);
+  QueueCode(18);  // PgUp
+  QueueCode(kEsc);
+  QueueCode('x');  // after the help: for the text
+  pc.Esc();        // only in case: the help must not wait for the keyboard
+  ShowHelpScreen();
+  ASSERT_FALSE(KeyQueueEmpty()) << "the help took a code that came after its ESC";
+  EXPECT_EQ(TakeCode(), 'x');
+  EXPECT_TRUE(KeyQueueEmpty());
+  EXPECT_TRUE(BiosKeyWaiting()) << "the help read the keyboard though the queue held its keys";
+  EXPECT_EQ(pc.RowText(1), row1);
+}
+
+// On the CGA graphics screen (/C) the help is drawn as glyphs, and the text comes back after it.
+TEST(HelpScreenGraphics, TheTextComesBack) {
+  TempDir dir;
+  dir.Write("letter.txt", "Dear Ann,\r\nthank you.\r\n");
+  Headless pc({.Args = {"letter.txt", "/C"}, .StartDir = dir.Path()});
+  pc.Start();
+  pc.Type(" ");
+  pc.Settle();
+  std::vector<std::string> before;
+  for (int r = 1; r <= 25; ++r) before.push_back(pc.GraphicsRowText(r));
+  ASSERT_EQ(before[4].substr(0, 4), "Dear") << before[4];
+  pc.Extended(kScanF1);
+  pc.Settle();
+  EXPECT_EQ(pc.GraphicsRowText(1).substr(1, 4), "Help");
+  pc.Esc();
+  pc.Settle();
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(pc.GraphicsRowText(r), before[r - 1]) << "row " << r;
+  pc.Finish();
 }
 
 // In a dialog F1 is what it always was there (a key without a meaning in the find field): the
@@ -144,7 +209,7 @@ TEST_F(HelpScreen, F1InTheFindDialogDoesWhatItDidBefore) {
   Keys("^Qf");
   ASSERT_EQ(pc.RowText(11).substr(3, 5), "Find:");
   Press(kScanF1);
-  EXPECT_NE(pc.RowText(1).substr(0, 21), " Yorla help: the keys");
+  EXPECT_NE(pc.RowText(1).substr(0, 27), " Help   PgDn, ^C: next page");
   EXPECT_EQ(pc.RowText(11).substr(3, 5), "Find:");
   Keys("cat\r\r");
   EXPECT_EQ(Col(), 8);  // after the match
