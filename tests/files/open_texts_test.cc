@@ -206,6 +206,28 @@ TEST_F(Texts, EachWindowKeepsItsCursorViewMarginsAndSwitches) {
   EXPECT_TRUE(Shows(2, "Line:    1 Col:    1")) << Row(2);
   EXPECT_EQ(CurrentWindow->LeftMargin, startLeft);
   EXPECT_EQ(CurrentWindow->RightMargin, startRight);
+  // The Options menu's switches are the current window's.
+  auto insertItem = [this] {
+    Pc->Esc();
+    Keys("o");
+    std::string item;
+    for (int row = 2; row <= 25 && item.empty(); ++row) {
+      const std::string r = Row(row);
+      const size_t at = r.find("Insert");
+      if (at != std::string::npos) item = r.substr(at, 24);
+    }
+    Pc->Esc();
+    Pc->Settle();
+    Pc->Esc();
+    Pc->Settle();
+    return item;
+  };
+  const std::string bItem = insertItem();
+  ASSERT_FALSE(bItem.empty());
+  F6();
+  EXPECT_NE(insertItem(), bItem);
+  F6();
+  EXPECT_EQ(insertItem(), bItem);
   // Back in a, everything as it was left.
   F6();
   EXPECT_EQ(Lines(), aView);
