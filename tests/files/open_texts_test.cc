@@ -595,9 +595,15 @@ TEST_P(TextsRandom, KeepEveryTextAndWindowConsistent) {
       ASSERT_GE(cur, top);
       ASSERT_EQ(cur - top + 1, w->CursorRow) << "window " << TextNumber(w);
       ASSERT_LE(w->CursorRow, w->BottomRow - w->TopRow);
-      if (w->LineNoKept) ASSERT_EQ(w->LineNo, cur);
-      if (w->EndsKept) ASSERT_EQ(w->LineCount, lines);
-      if (Block.BlockBegin != nullptr && Block.BlockEnd != nullptr) ASSERT_EQ(begin, end);
+      if (w->LineNoKept) {
+        ASSERT_EQ(w->LineNo, cur);
+      }
+      if (w->EndsKept) {
+        ASSERT_EQ(w->LineCount, lines);
+      }
+      if (Block.BlockBegin != nullptr && Block.BlockEnd != nullptr) {
+        ASSERT_EQ(begin, end);
+      }
       blockTexts += begin ? 1 : 0;
     }
     ASSERT_LE(blockTexts, 1);
