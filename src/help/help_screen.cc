@@ -42,7 +42,7 @@ HelpKey OfWheel(const MouseEvent& e) {
 // A code typed ahead into the key queue before the help came (while a command was at work), as
 // the keyboard translated it: PgDn is ^C there, PgUp ^R, F1 the pair 0, its scan code.
 HelpKey TakeQueuedKey() {
-  if (KeyQueue[KeyQueueTail] == kPasteCode) return HelpKey::Paste;  // it stays queued
+  if (Keyboard.KeyQueue[Keyboard.KeyQueueTail] == kPasteCode) return HelpKey::Paste;  // it stays queued
   if (MouseCodeWaiting()) {
     TakeCode();
     TakeCode();
