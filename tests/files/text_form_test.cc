@@ -231,7 +231,7 @@ TEST_F(FilesDir, AUtf8LineTooLongStopsTheOpenAtIt) {
     CurrentFileName = name;
     OpenFile(false);
   });
-  EXPECT_EQ(LastMessage, kMsgLineTooLongToRead);
+  EXPECT_EQ(Messages.LastMessage, kMsgLineTooLongToRead);
   EXPECT_NE(Pc->RowText(1).find("Line too long to read, line 2"), std::string::npos) << Pc->RowText(1);
   Pc->Esc();
   EXPECT_EQ(Pc->Finish(), 0);
