@@ -95,6 +95,7 @@ void SaidSaved() {
 
 void OpenFile(bool ask) {
   BoxCursor cursor;
+  std::string readNote;
   DrawBox(1, 9, 80, 4);
   Prompt(3, 10, "Open File:");
   if (ask) {
@@ -102,7 +103,7 @@ void OpenFile(bool ask) {
   } else {
     WriteAttr = DialogAttr;
     SetWritePos(14, 10);
-    PutString(ShortenedPath(CurrentFileName, kNameField));
+    PutString(ShownPath(CurrentFileName, kNameField));
   }
   ExpandPath(CurrentFileName);
   if (!CurrentFileName.empty()) {
@@ -115,8 +116,11 @@ void OpenFile(bool ask) {
       RememberDiskFile(CurrentFileName);
       Prompt(3, 11, "Reading the file. Please wait");
       BeginProgress(32, 11, false);  // the reading looks for Ctrl-U itself
+      const std::string before = RowNoteText();
       ReadTextFile(CurrentFileName);
       EndProgress();
+      // A note of the reading (tabs shown as blanks) stands over the new header.
+      if (RowNoteText() != before) readNote = RowNoteText();
       FileOnDisk = true;
       // The text keeps the form and layout the file came in; an empty file is taken as a new
       // one.
@@ -144,6 +148,7 @@ void OpenFile(bool ask) {
   }
   TextChanged = false;
   ShowFileHeader();
+  if (!readNote.empty()) ShowRowNote(readNote);
   UndoClear();  // a text opened has no history
   JournalBeginText();
   RemoveBox(1, 9, 80, 4);

@@ -17,6 +17,7 @@
 #include "text/line_origins.h"
 #include "text/window.h"
 #include "ui/messages.h"
+#include "ui/row_note.h"
 #include "ui/progress.h"
 
 bool ReadStoppedEarly = false;
@@ -390,7 +391,10 @@ void ReadTextFile(const std::string& name, ReadStop stop) {
   } else if (utf8 && decoder.Substituted > 0) {
     ShowMessage(kMsgUnshownCharacters);
   } else if (utf8 && target == TextForm::Utf8 && scan.Tabs) {
-    ShowMessage(kMsgTabsAsBlanks);
+    // Only told, not asked: the lines left as they are keep their tabs when saved, so a text
+    // opened to be written and left (a commit message under git's template) goes unstopped.
+    const std::string said = MessageText(kMsgTabsAsBlanks);
+    ShowRowNote(said.substr(std::min(said.find_first_not_of(' '), said.size())));
   } else if (decoder.Approximated > 0) {
     ShowMessage(kMsgNearestCharacters);
   }

@@ -64,10 +64,6 @@ std::string TempDirHost() {
   return IsAbsoluteDir(tmp) ? std::string(tmp) : std::string("/tmp");
 }
 
-std::string HomeDirHost() {
-  const char* home = std::getenv("HOME");
-  return IsAbsoluteDir(home) ? std::string(home) : std::string();
-}
 
 // The places being found, put in force only once all are known (finding them may meet memory
 // that runs out; the places found before stay then).

@@ -22,6 +22,8 @@ std::vector<DosDirEntry> ListHostDir(const std::string& hostDir);
 std::string DosNameOf(const std::string& hostDir, const std::string& hostName);
 
 std::string HostJoin(const std::string& dir, const std::string& name);
+// The user's home directory on the host ($HOME when it names a directory); "" for none.
+std::string HomeDirHost();
 std::string HostDirOf(const std::vector<DosDirLevel>& levels);  // "/" for the root
 std::string DosPathOf(const std::vector<DosDirLevel>& levels);  // "C:\HOME\ANN", "C:\"
 

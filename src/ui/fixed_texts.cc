@@ -35,7 +35,7 @@ void ShowFileHeader() {
   const bool marked = TextChanged;
   const std::string mark = marked ? kChangedMark : "";
   std::string text = lead + (NoFile ? "<None>"
-                                    : ShortenedPath(CurrentFileName, kHeaderWidth - lead.size() -
+                                    : ShownPath(CurrentFileName, kHeaderWidth - lead.size() -
                                                                          form.size() - mark.size()));
   text += mark;
   text += form;
