@@ -48,9 +48,9 @@ void CursorOn(LineRec* line) {
 }
 
 void Mark(LineRec* begin, LineRec* end) {
-  BlockBegin = begin;
-  BlockEnd = end;
-  BlockHidden = false;
+  Block.BlockBegin = begin;
+  Block.BlockEnd = end;
+  Block.BlockHidden = false;
 }
 
 // Takes n lines after line out of the text without the commands (between the timed runs).
@@ -87,7 +87,8 @@ void BM_MoveBlock(benchmark::State& state) {  // ^K V of 100,000 lines, down and
     MoveBlock();
     down = !down;
   }
-  if (BlockBegin->Prev != CurrentWindow->CurLine) state.SkipWithError("the block did not move");
+  if (Block.BlockBegin->Prev != CurrentWindow->CurLine)
+    state.SkipWithError("the block did not move");
 }
 BENCHMARK(BM_MoveBlock)->Unit(benchmark::kMillisecond);
 
@@ -115,7 +116,7 @@ void BM_MarkBlockEnd(benchmark::State& state) {  // ^K K on the last line, begin
     CursorOn(lines[kMillion]);
     MarkBlockEnd();
   }
-  if (BlockHidden) state.SkipWithError("the block is not shown");
+  if (Block.BlockHidden) state.SkipWithError("the block is not shown");
 }
 BENCHMARK(BM_MarkBlockEnd)->Unit(benchmark::kMillisecond);
 

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "frame/keyboard.h"
 #include "frame/main_loop.h"
+#include "keys/keyboard.h"
 #include "platform/headless/headless.h"
 #include "print/printer_fonts.h"
 #include "print/printing.h"

@@ -232,7 +232,7 @@ void BM_KeyAtTheEndOf100MB(benchmark::State& state) {
     CurrentWindow->CursorCol = col;
     state.ResumeTiming();
   }
-  state.counters["marks"] = SpellMarksOn ? 1 : 0;
+  state.counters["marks"] = SpellMarks.SpellMarksOn ? 1 : 0;
 }
 BENCHMARK(BM_KeyAtTheEndOf100MB)->Arg(1)->Arg(0)->ArgName("marks")->Unit(benchmark::kMicrosecond);
 

@@ -129,11 +129,11 @@ struct DeletedBlock {
   Text text;
   DeletedBlock() {
     text = MakeEditor(pc, kMillion);
-    BlockBegin = text.Middle;
+    Block.BlockBegin = text.Middle;
     LineRec* end = text.Middle;
     for (int32_t i = 1; i < kBlockLines; ++i) end = end->Next;
-    BlockEnd = end;
-    BlockHidden = false;
+    Block.BlockEnd = end;
+    Block.BlockHidden = false;
     CurrentWindow->CurLine = text.Middle->Prev;
     CurrentWindow->TopLine = text.Middle->Prev;
     UndoClear();

@@ -5,21 +5,20 @@
 #include "text/window.h"
 #include "ui/messages.h"
 
-LineRec* BlockBegin = nullptr;
-LineRec* BlockEnd = nullptr;
-bool BlockHidden = true;
-uint8_t BusyMessageArea[kBusyMessageCells][2];
+BlockRec Block;
 
 namespace {
 
-bool BothMarksSet() { return BlockBegin != nullptr && BlockEnd != nullptr; }
+bool BothMarksSet() { return Block.BlockBegin != nullptr && Block.BlockEnd != nullptr; }
 
 }  // namespace
 
+void InitBlock() { Block = BlockRec{}; }
+
 bool BlockEndReachable() {
   if (!BothMarksSet()) return false;
-  for (const LineRec* p = BlockBegin; p != nullptr; p = p->Next) {
-    if (p == BlockEnd) return true;
+  for (const LineRec* p = Block.BlockBegin; p != nullptr; p = p->Next) {
+    if (p == Block.BlockEnd) return true;
   }
   return false;
 }
@@ -43,36 +42,36 @@ WindowRec* FindLineWindow(const LineRec* line, int32_t* number) {
 
 void MarkBlockBegin() {
   ClearBlockFlags();
-  BlockBegin = CurrentWindow->CurLine;
-  if (BlockEnd == nullptr) {
-    BlockHidden = true;
+  Block.BlockBegin = CurrentWindow->CurLine;
+  if (Block.BlockEnd == nullptr) {
+    Block.BlockHidden = true;
   } else if (BlockEndReachable()) {
-    BlockHidden = false;
+    Block.BlockHidden = false;
   } else {
-    BlockEnd = nullptr;  // an end above the new begin, or in another text
-    BlockHidden = true;
+    Block.BlockEnd = nullptr;  // an end above the new begin, or in another text
+    Block.BlockHidden = true;
   }
 }
 
 void MarkBlockEnd() {
   ClearBlockFlags();
-  BlockEnd = CurrentWindow->CurLine;
-  if (BlockBegin == nullptr) {
-    BlockHidden = true;
+  Block.BlockEnd = CurrentWindow->CurLine;
+  if (Block.BlockBegin == nullptr) {
+    Block.BlockHidden = true;
   } else if (BlockEndReachable()) {
-    BlockHidden = false;
+    Block.BlockHidden = false;
   } else {
-    BlockBegin = nullptr;  // a begin below the new end, or in another text
-    BlockHidden = true;
+    Block.BlockBegin = nullptr;  // a begin below the new end, or in another text
+    Block.BlockHidden = true;
   }
 }
 
 void ToggleBlockHidden() {
-  if (!BlockHidden) {
-    BlockHidden = true;
+  if (!Block.BlockHidden) {
+    Block.BlockHidden = true;
     ClearBlockFlags();
   } else if (BlockEndReachable()) {
-    BlockHidden = false;
+    Block.BlockHidden = false;
   }
 }
 
@@ -102,16 +101,16 @@ WindowRec* GoToBlockLine(LineRec* line) {
 }  // namespace
 
 void GotoBlockBegin() {
-  WindowRec* w = GoToBlockLine(BlockBegin);
+  WindowRec* w = GoToBlockLine(Block.BlockBegin);
   if (w == nullptr) return;
-  w->TopLine = BlockBegin;
+  w->TopLine = Block.BlockBegin;
   w->CursorRow = 1;
   w->CursorCol = 1;
   CursorDirty = true;
 }
 
 void GotoBlockEnd() {
-  if (GoToBlockLine(BlockEnd) == nullptr) return;
+  if (GoToBlockLine(Block.BlockEnd) == nullptr) return;
   CursorLineToBottom();
   LineEnd();
   CursorDirty = true;

@@ -7,12 +7,19 @@
 #include "text/line.h"
 #include "text/window.h"
 
-extern LineRec* BlockBegin;  // first line of the block, or nullptr
-extern LineRec* BlockEnd;    // last line of the block, or nullptr
-extern bool BlockHidden;     // the block is not shown: incomplete, or hidden by the user
+constexpr int32_t kBusyMessageCells = 50;  // row 1 up to the menu bar's right frame
 
-constexpr int32_t kBusyMessageCells = 50;             // row 1 up to the menu bar's right frame
-extern uint8_t BusyMessageArea[kBusyMessageCells][2];  // row 1 under "Deleting block..."
+// The block: its two marks, whether it shows, and the cells a block command's busy text covers.
+struct BlockRec {
+  LineRec* BlockBegin = nullptr;  // first line of the block, or nullptr
+  LineRec* BlockEnd = nullptr;    // last line of the block, or nullptr
+  bool BlockHidden = true;        // the block is not shown: incomplete, or hidden by the user
+  uint8_t BusyMessageArea[kBusyMessageCells][2] = {};  // row 1 under "Deleting block..."
+};
+
+extern BlockRec Block;
+
+void InitBlock();  // no block: Block = BlockRec{}
 
 // Both marks are set and BlockEnd is BlockBegin or follows it in the same text.
 bool BlockEndReachable();

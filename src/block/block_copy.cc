@@ -12,12 +12,12 @@ namespace {
 
 constexpr int32_t kTrialLineSize = 255;  // a move first checks that a line this long still fits
 
-bool BothMarksSet() { return BlockBegin != nullptr && BlockEnd != nullptr; }
+bool BothMarksSet() { return Block.BlockBegin != nullptr && Block.BlockEnd != nullptr; }
 
 bool IsBlockLine(const LineRec* line) {
-  for (const LineRec* p = BlockBegin; p != nullptr; p = p->Next) {
+  for (const LineRec* p = Block.BlockBegin; p != nullptr; p = p->Next) {
     if (p == line) return true;
-    if (p == BlockEnd) break;
+    if (p == Block.BlockEnd) break;
   }
   return false;
 }
@@ -64,7 +64,7 @@ void CopyBlock() {
   UndoNoteLines(CurrentWindow->CurLine, CurrentWindow->CurLine);
   LineChain chain;
   BeginProgress(0, 0, false);  // a big block shows how far the copy has come in the status box
-  const bool copied = CopyLines(BlockBegin, BlockEnd, false, chain);
+  const bool copied = CopyLines(Block.BlockBegin, Block.BlockEnd, false, chain);
   EndProgress();
   if (!copied) {
     ReportError(kMsgNoMemory);
@@ -93,7 +93,7 @@ void MoveBlock() {
   }
   WindowRec* w = CurrentWindow;
   LineRec* dest = w->CurLine;
-  if (dest->Next == BlockBegin || IsBlockLine(dest)) return;  // nothing would change
+  if (dest->Next == Block.BlockBegin || IsBlockLine(dest)) return;  // nothing would change
   if (!TrialAllocation()) {
     ReportError(kMsgNoMemory);
     return;
@@ -103,7 +103,7 @@ void MoveBlock() {
   // old lines out.
   BeginProgress(0, 0, false);
   ProgressPart(0, 50);
-  const bool copied = CopyLines(BlockBegin, BlockEnd, true, chain);
+  const bool copied = CopyLines(Block.BlockBegin, Block.BlockEnd, true, chain);
   const bool merge = IsLoneBlankLine(dest);
   if (!copied || (merge && !GrowLine(dest, chain.First->Size))) {
     if (copied) FreeChain(chain);
@@ -116,13 +116,13 @@ void MoveBlock() {
   const int side = merge ? 0 : BlockSide(dest);
   const int32_t moved = ChainLength(chain);
   UndoScope step;
-  NoteTakenOut(BlockBegin, BlockEnd);
+  NoteTakenOut(Block.BlockBegin, Block.BlockEnd);
   UndoNoteLines(dest, dest);
-  const bool hidden = BlockHidden;
+  const bool hidden = Block.BlockHidden;
   LineRec* newBegin = chain.First;
   LineRec* newEnd = chain.Last;
   ProgressPart(50, 100);
-  TakeOutLines(BlockBegin, BlockEnd);
+  TakeOutLines(Block.BlockBegin, Block.BlockEnd);
   EndProgress();
   if (merge) {
     if (newEnd == newBegin) newEnd = dest;
@@ -131,8 +131,8 @@ void MoveBlock() {
   } else {
     LinkChainAfter(dest, chain);
   }
-  BlockBegin = newBegin;
-  BlockEnd = newEnd;
+  Block.BlockBegin = newBegin;
+  Block.BlockEnd = newEnd;
   // Lines leaving the view above the cursor move the cursor on; it belongs on its own line.
   w->CurLine = dest;
   if (side != 0) {
@@ -142,5 +142,5 @@ void MoveBlock() {
   TextChanged = true;
   RecountCursorRows();
   ClearBlockFlags();
-  BlockHidden = hidden;
+  Block.BlockHidden = hidden;
 }

@@ -20,38 +20,38 @@ constexpr std::string_view kBusyText = "Deleting block...";
 void ShowBusyMessage() {
   SetWritePos(1, kBusyRow);
   WriteAttr = HighlightAttr;
-  SaveCells(&BusyMessageArea[0][0], kBusyMessageCells);
+  SaveCells(&Block.BusyMessageArea[0][0], kBusyMessageCells);
   PutString(std::string(kBusyText) + std::string(kBusyMessageCells - kBusyText.size(), ' '));
 }
 
 bool IsBlockLine(const LineRec* line) {
-  for (const LineRec* p = BlockBegin; p != nullptr; p = p->Next) {
+  for (const LineRec* p = Block.BlockBegin; p != nullptr; p = p->Next) {
     if (p == line) return true;
-    if (p == BlockEnd) break;
+    if (p == Block.BlockEnd) break;
   }
   return false;
 }
 
 void RemoveBusyMessage() {
   SetWritePos(1, kBusyRow);
-  RestoreCells(&BusyMessageArea[0][0], kBusyMessageCells);
+  RestoreCells(&Block.BusyMessageArea[0][0], kBusyMessageCells);
 }
 
 }  // namespace
 
 void DeleteBlock() {
-  if (BlockBegin == nullptr || BlockEnd == nullptr) {
+  if (Block.BlockBegin == nullptr || Block.BlockEnd == nullptr) {
     ReportError(kMsgNoBlock);
     return;
   }
   ShowBusyMessage();
   UndoScope step;
-  NoteTakenOut(BlockBegin, BlockEnd);
+  NoteTakenOut(Block.BlockBegin, Block.BlockEnd);
   TextChanged = true;
   WindowRec* w = CurrentWindow;
   LineRec* cur = w->CurLine;
-  LineRec* before = BlockBegin->Prev;
-  LineRec* after = BlockEnd->Next;
+  LineRec* before = Block.BlockBegin->Prev;
+  LineRec* after = Block.BlockEnd->Next;
   // Told before the first line goes: lines leaving the view above the cursor move it on, and it
   // may run ahead of the deletion without ever standing on the line being taken out.
   const bool cursorGone = IsBlockLine(cur);
@@ -59,23 +59,25 @@ void DeleteBlock() {
   int32_t beginNo = 0;
   if (cursorGone && w->LineNoKept) {
     beginNo = w->LineNo;
-    for (const LineRec* p = cur; p != BlockBegin; p = p->Prev) --beginNo;
+    for (const LineRec* p = cur; p != Block.BlockBegin; p = p->Prev) --beginNo;
   }
   // Else a block of the cursor's own text above it takes that many numbers along.
   const int side = cursorGone ? 0 : BlockSide(cur);
   int32_t taken = 0;
   int64_t lines = 0;
-  for (const LineRec* p = BlockBegin; p != nullptr; p = p == BlockEnd ? nullptr : p->Next) ++lines;
+  for (const LineRec* p = Block.BlockBegin; p != nullptr;
+       p = p == Block.BlockEnd ? nullptr : p->Next)
+    ++lines;
   BeginProgress(static_cast<int32_t>(kBusyText.size()) + 1, kBusyRow, false);
   int64_t done = 0;
-  for (LineRec* p = BlockBegin; p != nullptr && BlockBegin != nullptr;) {
+  for (LineRec* p = Block.BlockBegin; p != nullptr && Block.BlockBegin != nullptr;) {
     StepProgress(done++, lines);
     LineRec* next = p->Next;
     if (!TakeLineOut(p)) {
       // The block was the whole text: its last line stays, blank.
-      BlockBegin = nullptr;
-      BlockEnd = nullptr;
-      BlockHidden = true;
+      Block.BlockBegin = nullptr;
+      Block.BlockEnd = nullptr;
+      Block.BlockHidden = true;
       break;
     }
     ++taken;

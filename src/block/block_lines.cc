@@ -107,11 +107,11 @@ int BlockSide(const LineRec* line) {
   const LineRec* down = line->Next;
   while (up != nullptr || down != nullptr) {
     if (up != nullptr) {
-      if (up == BlockEnd) return -1;
+      if (up == Block.BlockEnd) return -1;
       up = up->Prev;
     }
     if (down != nullptr) {
-      if (down == BlockBegin) return 1;
+      if (down == Block.BlockBegin) return 1;
       down = down->Next;
     }
   }

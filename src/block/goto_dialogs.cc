@@ -2,9 +2,9 @@
 #include <string>
 
 #include "block/markers.h"
+#include "commands/menus.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
-#include "ui/menus.h"
 
 namespace {
 
@@ -20,14 +20,14 @@ struct GotoDialog {
   void (*Run)(int32_t);
 };
 
-const GotoDialog kGotoLine = {27, 8, 21, 29, 9, "Which line: ", kMaxGotoLine, &LastLineNumber,
-                              GotoLine};
-const GotoDialog kGotoColumn = {27, 9, 23, 29, 10, "Which column: ", kMaxGotoColumn,
-                                &LastColumnNumber, GotoColumn};
-const GotoDialog kGotoMarker = {27, 10, 23, 29, 11, "Which marker: ", kMarkerCount,
-                                &LastMarkerNumber, GotoMarker};
-const GotoDialog kSetMarker = {27, 11, 24, 29, 12, "Select marker: ", kMarkerCount,
-                               &LastMarkerNumber, SetMarker};
+const GotoDialog kGotoLine = {
+    27, 8, 21, 29, 9, "Which line: ", kMaxGotoLine, &Markers.LastLineNumber, GotoLine};
+const GotoDialog kGotoColumn = {
+    27, 9, 23, 29, 10, "Which column: ", kMaxGotoColumn, &Markers.LastColumnNumber, GotoColumn};
+const GotoDialog kGotoMarker = {
+    27, 10, 23, 29, 11, "Which marker: ", kMarkerCount, &Markers.LastMarkerNumber, GotoMarker};
+const GotoDialog kSetMarker = {
+    27, 11, 24, 29, 12, "Select marker: ", kMarkerCount, &Markers.LastMarkerNumber, SetMarker};
 
 void RunDialog(const GotoDialog& d) {
   CloseDropDown();

@@ -6,10 +6,7 @@
 #include "text/window.h"
 #include "ui/messages.h"
 
-MarkerRec MarkerTable[kMarkerCount + 1] = {};
-int32_t LastLineNumber = 1;
-int32_t LastColumnNumber = 1;
-int32_t LastMarkerNumber = 1;
+MarkersRec Markers;
 
 namespace {
 
@@ -17,16 +14,11 @@ bool IsMarkerNumber(int32_t n) { return n >= 1 && n <= kMarkerCount; }
 
 }  // namespace
 
-void InitMarkers() {
-  for (MarkerRec& m : MarkerTable) m = MarkerRec{};
-  LastLineNumber = 1;
-  LastColumnNumber = 1;
-  LastMarkerNumber = 1;
-}
+void InitMarkers() { Markers = MarkersRec{}; }
 
 void ForgetMarkersOn(const LineRec* line) {
   for (int i = 1; i <= kMarkerCount; ++i) {
-    if (MarkerTable[i].Line == line) MarkerTable[i] = MarkerRec{nullptr, true};
+    if (Markers.MarkerTable[i].Line == line) Markers.MarkerTable[i] = MarkerRec{nullptr, true};
   }
 }
 
@@ -36,7 +28,7 @@ void SetMarker(int32_t n) {
     return;
   }
   LineRec* line = CurrentWindow->CurLine;
-  MarkerTable[n] = MarkerRec{line, false};
+  Markers.MarkerTable[n] = MarkerRec{line, false};
 }
 
 void GotoMarker(int32_t n) {
@@ -44,7 +36,7 @@ void GotoMarker(int32_t n) {
     ReportError(kMsgBadMarkerNumber);
     return;
   }
-  const MarkerRec& m = MarkerTable[n];
+  const MarkerRec& m = Markers.MarkerTable[n];
   if (m.Line == nullptr && !m.Gone) {
     ReportError(kMsgMarkerNotSet);
     return;

@@ -17,15 +17,18 @@ struct MarkerRec {
   bool Gone = false;        // its line was freed with its text: "not in the text"
 };
 
-extern MarkerRec MarkerTable[kMarkerCount + 1];  // entries 1..9; entry 0 unused
-
-// The numbers last accepted in the go-to dialogs, offered the next time (start value 1). The
+// The markers, and the numbers last accepted in the go-to dialogs, offered the next time. The
 // two marker dialogs share LastMarkerNumber.
-extern int32_t LastLineNumber;
-extern int32_t LastColumnNumber;
-extern int32_t LastMarkerNumber;
+struct MarkersRec {
+  MarkerRec MarkerTable[kMarkerCount + 1] = {};  // entries 1..9; entry 0 unused
+  int32_t LastLineNumber = 1;
+  int32_t LastColumnNumber = 1;
+  int32_t LastMarkerNumber = 1;
+};
 
-void InitMarkers();  // clears the markers and the remembered numbers; called by InitGlobals
+extern MarkersRec Markers;
+
+void InitMarkers();  // clears the markers and the remembered numbers: Markers = MarkersRec{}
 void ForgetMarkersOn(const LineRec* line);  // the line is freed: its markers are gone
 
 void SetMarker(int32_t n);   // ^K 1..9: marker n on the cursor line

@@ -19,7 +19,7 @@ constexpr int32_t kIgnoredColumn = 32767;  // a character typed here is dropped
 // Redraws the cursor line on its screen row straight away, before any idle pass.
 void ShowCursorLine(WindowRec* w, int32_t row) {
   uint8_t text[TextWidth + 1];
-  uint8_t attribute = NormalAttr;
+  uint8_t attribute = ScreenOutput.NormalAttr;
   ComposeRow(w, w->CurLine, text, attribute);
   if (PutRow(text, row, attribute)) FlushRow(row);
 }

@@ -17,6 +17,7 @@ int32_t TabSize;
 namespace {
 
 constexpr int32_t kReturnLineSize = 16;
+constexpr uint8_t kBlank = ' ';
 
 int32_t TextRows(const WindowRec* w) { return w->BottomRow - w->TopRow; }
 
@@ -43,7 +44,40 @@ void CursorToNextLine(WindowRec* w) {
   left->Flags &= static_cast<uint16_t>(~kSoftBreak);
 }
 
+// First position holding a non-blank character, or 0 when the line is blank.
+int32_t FirstNonBlank(const LineRec* line) {
+  for (int32_t i = 1; i <= line->Size; ++i) {
+    if (line->Text[i] != kBlank) return i;
+  }
+  return 0;
+}
+
 }  // namespace
+
+void AutoIndentLine() {
+  WindowRec* w = CurrentWindow;
+  LineRec* k = w->CurLine;
+  LineRec* p = k->Prev;
+  int32_t i = FirstNonBlank(p);
+  if (i == 0) i = w->LeftMargin;
+  w->CursorCol = i;
+  int32_t s = k->Size;
+  int32_t j = FirstNonBlank(k);
+  // Indented, the content may not end beyond what reading the line back takes.
+  const bool tooLong = j != 0 && i > j && LastNonBlank(k) + i - j > kMaxLineChars;
+  if (tooLong || !GrowLine(k, i - 1 + s)) {
+    ReportError(kMsgNoMemory);
+    RecountCursorRows();
+    return;
+  }
+  if (j == 0) j = 1;
+  if (i <= 1) return;
+  int32_t count = s - j + 1;
+  std::memmove(k->Text + i, k->Text + j, static_cast<size_t>(count));
+  std::memset(k->Text + 1, kBlank, static_cast<size_t>(i - 1));
+  int32_t after = i + count;
+  if (after <= k->Size) std::memset(k->Text + after, kBlank, static_cast<size_t>(k->Size - after + 1));
+}
 
 void InitLineEditing() { TabSize = kStartTabSize; }
 

@@ -24,3 +24,7 @@ void OpenLine();
 void ReturnKey();
 void TabKey();
 void InsertLiteral();
+// Indents the cursor line as the line above it (its first non-blank column, or the left margin
+// when that line is blank), the cursor at the indent; a line that cannot take the indent is
+// reported and its text stays as it was.
+void AutoIndentLine();

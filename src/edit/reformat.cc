@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "edit/cursor.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "screen/window_draw.h"
 #include "text/line_numbers.h"
 #include "text/window.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "edit/replace_text.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "platform/pc.h"
 #include "print/printing.h"
 #include "screen/edit_area.h"

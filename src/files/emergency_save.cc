@@ -20,7 +20,7 @@
 #include "files/file_access.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"

@@ -3,17 +3,18 @@
 #include "files/file_commands.h"
 
 #include "block/block.h"
+#include "commands/menus.h"
 #include "files/disk_check.h"
 #include "files/file_access.h"
 #include "files/text_file.h"
 #include "files/text_form.h"
 #include "journal/journal.h"
+#include "journal/journal_recovery.h"
 #include "print/printing.h"
 #include "screen/window_draw.h"
 #include "text/extra_chars.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
-#include "ui/menus.h"
 #include "ui/messages.h"
 #include "ui/progress.h"
 #include "ui/row_note.h"
@@ -106,6 +107,8 @@ void OpenFile(bool ask) {
     PutString(ShownPath(CurrentFileName, kNameField));
   }
   ExpandPath(CurrentFileName);
+  // A file another session edits is opened a second time only when the user says so.
+  if (!CurrentFileName.empty() && !JournalMayOpen(CurrentFileName)) CurrentFileName.clear();
   if (!CurrentFileName.empty()) {
     DosHandle h = kNoHandle;
     int rc = OpenExisting(CurrentFileName, h, true);
@@ -147,10 +150,21 @@ void OpenFile(bool ask) {
     }
   }
   TextChanged = false;
+  UndoClear();  // a text opened has no history
+  // Unsaved changes an earlier session left: the text they made, when the user wants it.
+  const JournalRecovery recovery = OfferJournalRecovery();
+  if (recovery.Recovered) {
+    TextChanged = true;
+    if (!recovery.NewName.empty()) {  // the file changed meanwhile: never saved over it unasked
+      CurrentFileName = recovery.NewName;
+      FileOnDisk = false;
+      ForgetDiskFile();
+    }
+  }
   ShowFileHeader();
   if (!readNote.empty()) ShowRowNote(readNote);
-  UndoClear();  // a text opened has no history
   JournalBeginText();
+  if (recovery.Recovered) JournalAdopt(recovery.Journal, recovery.NewName.empty());
   RemoveBox(1, 9, 80, 4);
   CursorDirty = true;
 }
@@ -184,10 +198,10 @@ void ClearText() {
     }
     StepProgress(done, total);  // the keyboard looks go on before the count
     LineRec* next = line->Next;
-    if (line == BlockBegin || line == BlockEnd) {
-      BlockBegin = nullptr;
-      BlockEnd = nullptr;
-      BlockHidden = true;
+    if (line == Block.BlockBegin || line == Block.BlockEnd) {
+      Block.BlockBegin = nullptr;
+      Block.BlockEnd = nullptr;
+      Block.BlockHidden = true;
       clearFlags = true;
     }
     FreeLine(line);
@@ -282,7 +296,8 @@ bool SaveFile() {
 }
 
 bool WriteNamedFile(bool blockMode) {
-  if (blockMode && (BlockHidden || BlockBegin == nullptr || BlockEnd == nullptr)) {
+  if (blockMode &&
+      (Block.BlockHidden || Block.BlockBegin == nullptr || Block.BlockEnd == nullptr)) {
     ShowMessage(kMsgNoBlock);
     return false;
   }
@@ -304,15 +319,15 @@ bool WriteNamedFile(bool blockMode) {
       answer = WaitAnswer(true);
     }
     // Characters the file cannot hold are asked about, as a save asks.
-    LineRec* from = blockMode ? BlockBegin : FirstLineOfText();
-    if (answer == 'Y' && SaveWouldLose(from, blockMode ? BlockEnd : nullptr)) {
+    LineRec* from = blockMode ? Block.BlockBegin : FirstLineOfText();
+    if (answer == 'Y' && SaveWouldLose(from, blockMode ? Block.BlockEnd : nullptr)) {
       answer = AskYesNo(kQuestionRow, kLosingSaveQuestion);
     }
     if (answer == 'Y') {
       Prompt(3, 12, blockMode ? "Writing the block. Please wait " : "Writing the file. Please wait ");
       BeginProgress(34, 12, false);
       if (blockMode) {
-        result = WriteLines(remembered, BlockBegin, BlockEnd, asked);
+        result = WriteLines(remembered, Block.BlockBegin, Block.BlockEnd, asked);
       } else {
         // A file nobody was asked about is never written over, not even one made meanwhile.
         result = WriteLines(remembered, FirstLineOfText(), nullptr, asked);

@@ -4,7 +4,7 @@
 
 #include "files/file_access.h"
 #include "files/text_file.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "ui/messages.h"
 #include "ui/progress.h"
 

@@ -12,7 +12,7 @@
 #include "files/file_access.h"
 #include "files/text_file.h"
 #include "files/text_form.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "text/extra_chars.h"
 #include "text/line_origins.h"
 #include "text/window.h"

@@ -6,17 +6,18 @@
 
 #include "block/block.h"
 #include "block/markers.h"
-#include "edit/dispatch.h"
+#include "commands/dispatch.h"
+#include "commands/menus.h"
+#include "commands/mouse_text.h"
 #include "edit/enter_char.h"
 #include "edit/line_edit.h"
-#include "edit/mouse_text.h"
 #include "edit/paste.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
 #include "frame/extra_names.h"
-#include "frame/keyboard.h"
 #include "frame/title_box.h"
 #include "journal/journal.h"
+#include "keys/keyboard.h"
 #include "platform/pc.h"
 #include "print/print_outcome.h"
 #include "print/printing.h"
@@ -36,7 +37,6 @@
 #include "text/line_numbers.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
-#include "ui/menus.h"
 #include "ui/messages.h"
 #include "ui/row_note.h"
 #include "undo/undo.h"
@@ -51,15 +51,6 @@ constexpr int32_t kFirstWindowHeight = 24;  // rows 2-25, as tall as the screen 
 constexpr int32_t kEditWindowNumber = 2;
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
-
-void InitScreenShadow() {
-  for (auto& row : ScreenShadow) {
-    for (auto& cell : row) {
-      cell[0] = 0;
-      cell[1] = NormalAttr;
-    }
-  }
-}
 
 // Too little memory to start at all: said on the console, and the program ends with a failure.
 [[noreturn]] void NoMemoryToStart() {
@@ -109,29 +100,22 @@ void InitGlobals() {
   KeyQueueTail = 0;
   std::memset(LayoutTable, ' ', sizeof LayoutTable);
   CursorDirty = true;
-  BlockBegin = nullptr;
-  BlockEnd = nullptr;
-  BlockHidden = true;
+  InitBlock();
   QuitFlag = false;
   TextChanged = false;
   NoFile = true;
   InitFileGlobals();
   InitFileManagerGlobals();
-  VideoSegment = 0xB800;
-  DisplayMode = 0;  // the text path until LoadScreenFont has found the adapter
+  InitDisplay();  // the text path until LoadScreenFont has found the adapter
   InitDialogGlobals();
   InitRowNote();
   InitPrinting();  // before the first refresh, whose keyboard polls run print steps
-  NormalAttr = 0x07;
-  BlockAttr = 0x70;
+  InitScreenOutput();
   InitEditArea();
   ClearScreen();
-  InitScreenShadow();
   InitFirstWindow();
   InitMarkers();
   RefreshWindows();
-  BlockCursorCol = 0;
-  BlockCursorRow = 0;
   InitLineEditing();
   InitMenuGlobals();
   InitKeyboardChart();
@@ -143,8 +127,8 @@ void InitGlobals() {
 void Startup() {
   if (!HeapKeepReserve()) NoMemoryToStart();
   ReadLoggedDir();
-  StartCursorShape = GetCursorShape();
   InitGlobals();
+  Display.StartCursorShape = GetCursorShape();
   LoadScreenFont();  // step 4: adapter, video mode, screen font and the Russian layout
   FitScreenToDisplay();  // as many rows as the display has: the first window reaches down
   ShowTitleBox();    // steps 5-6
@@ -253,7 +237,7 @@ void Shutdown() {
   JournalDiscard();  // the way out: the text was saved or abandoned
   RestoreVideo();
   ClearScreen();
-  SetCursorShape(StartCursorShape);
+  SetCursorShape(Display.StartCursorShape);
   DosExit(kExitOk);
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "screen/output.h"
 #include "ui/dialogs.h"
 

@@ -2,6 +2,7 @@
 #include "journal/journal.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <new>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "files/file_commands.h"
+#include "keys/keyboard.h"
 #include "journal/journal_form.h"
 #include "platform/journal_store.h"
 #include "platform/pc.h"
@@ -16,15 +18,40 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// A text of a file up to this size starts its journal with the whole text, so that the journal
+// needs nothing of the file (the file may change on disk meanwhile); a larger one starts from
+// the file as it stood, and the records hold only what was typed.
+constexpr int64_t kSelfContainedBytes = int64_t{4} << 20;
+// A journal is written anew, compactly, once what it holds since its last whole text is more
+// than this and twice the text.
+constexpr int64_t kCompactFloor = int64_t{1} << 20;
+// The whole text of a large text is taken when no key waits, and a key that arrives stops the
+// walk (it is taken again later); one needed this long is taken whatever waits.
+constexpr auto kWholeWait = std::chrono::seconds(1);
+// After the store failed (a full disk), it is tried again no sooner than this.
+constexpr auto kRetryPause = std::chrono::seconds(5);
+// Lines walked between looks at the keyboard while the whole text is taken.
+constexpr uint32_t kLinesPerLook = 4096;
+
 // The journal of the open file's text.
 struct JournalRec {
   bool Kept = false;     // the text is journaled (a file is open)
   bool Started = false;  // the store holds a journal for it
   bool Refused = false;  // none could be made, or another is there: none until the next begin
   bool Whole = false;    // the next record takes the whole text
+  bool WholeFirst = false;  // the journal's first record is to be the whole text
+  bool Compact = false;     // the journal is to be written anew from the whole text
+  Clock::time_point WholeSince{};  // when Whole was set
+  Clock::time_point Retry{};       // the store failed: not tried again before this
   int32_t TextId = 0;    // the journaled text
   uint32_t Lines = 0;    // its line count as the records so far leave it
+  int64_t TextBytes = 0;  // its size as last known (the file's, or the last whole record's)
+  int64_t Handed = 0;     // bytes handed to the store since the journal's last whole text
   JournalBase Base;
+  std::string Adopt;       // a recovered journal at this text's journal name, replaced by its own
+  std::string Supersedes;  // a recovered journal of another name, removed once its own is made
   // The records of the step being noted, not yet ended, with their places in the text after it.
   struct StepRecord {
     uint32_t Pos, Removed;
@@ -62,20 +89,50 @@ void AddLine(JournalRecordBuilder& b, const LineRec* line) {
                     (line->Flags & kSoftBreak) != 0);
 }
 
-// A record of the whole text in place of everything the journal held so far.
-void TakeWholeText() {
-  Journal.Whole = false;
-  Journal.Step.clear();
-  Journal.Pending.clear();
+void SetWhole() {
+  if (!Journal.Whole) Journal.WholeSince = Clock::now();
+  Journal.Whole = true;
+}
+
+// A record of the whole text, into `out`. With `mayStop`, a key that arrives meanwhile stops the
+// walk: false, and nothing taken.
+bool WholeRecord(bool mayStop, std::string& out, uint32_t& lines) {
   LineRec* first = TextFirstLine();
-  if (first == nullptr) return;
+  if (first == nullptr) return false;
   JournalRecordBuilder b;
   JournalRecordBegin(b);
   JournalRecordPart(b, 0, kJournalAllLines);
-  for (const LineRec* l = first; l != nullptr; l = l->Next) AddLine(b, l);
+  uint32_t walked = 0;
+  for (const LineRec* l = first; l != nullptr; l = l->Next) {
+    AddLine(b, l);
+    if (mayStop && ++walked % kLinesPerLook == 0 && PollKeyboard()) return false;
+  }
   JournalRecordEnd(b, b.Added);
-  Journal.Lines = b.Added;
-  Journal.Pending = std::move(b.Bytes);
+  lines = b.Added;
+  out = std::move(b.Bytes);
+  return true;
+}
+
+// The whole text in place of everything the journal held so far: a journal not yet made
+// starts with it, one made is written anew from it.
+bool TakeWholeText(bool mayStop) {
+  std::string record;
+  uint32_t lines = 0;
+  if (!WholeRecord(mayStop, record, lines)) return false;
+  Journal.Whole = false;
+  Journal.Compact = false;
+  Journal.Step.clear();
+  Journal.Lines = lines;
+  Journal.TextBytes = static_cast<int64_t>(record.size());
+  Journal.Handed = 0;
+  if (Journal.Started) {
+    JournalStoreRestart(JournalHeader(Journal.Base) + record);
+    Journal.Pending.clear();
+    Journal.Handed = static_cast<int64_t>(record.size());
+  } else {
+    Journal.Pending = std::move(record);
+  }
+  return true;
 }
 
 bool Recording() { return Journal.Kept && !Journal.Refused; }
@@ -85,12 +142,19 @@ bool Recording() { return Journal.Kept && !Journal.Refused; }
 
 void JournalBeginText() {
   JournalStoreRemove();
+  // A recovered journal this text never replaced (none could be made) holds nothing the file
+  // does not hold now.
+  for (const std::string& left : {Journal.Adopt, Journal.Supersedes}) {
+    if (!left.empty()) JournalStoreDelete(left);
+  }
   Journal = JournalRec{};
   if (NoFile || CurrentWindow == nullptr) return;
   Journal.Kept = true;
   Journal.TextId = CurrentWindow->TextId;
   Journal.Base.DosPath = CurrentFileName;
   Journal.Base.StartSeconds = static_cast<int64_t>(std::time(nullptr));
+  Journal.Base.Pid = JournalStoreProcess();
+  Journal.Base.Host = JournalStoreMachine();
   DosFileStamp stamp;
   if (DosGetStamp(CurrentFileName, stamp) == 0 && stamp.Exists) {
     Journal.Base.FileExisted = true;
@@ -99,8 +163,16 @@ void JournalBeginText() {
   }
   Journal.Lines = CountLines(TextFirstLine());
   Journal.Base.Lines = Journal.Lines;
-  // A text that already differs from its file (a read stopped part-way) starts whole.
-  Journal.Whole = TextChanged;
+  Journal.TextBytes = Journal.Base.FileSize;
+  Journal.WholeFirst = Journal.TextBytes <= kSelfContainedBytes;
+  // A text that already differs from its file (a read stopped part-way, a text recovered)
+  // starts whole.
+  if (TextChanged) SetWhole();
+}
+
+void JournalAdopt(const std::string& path, bool sameName) {
+  if (!Journal.Kept) return;
+  (sameName ? Journal.Adopt : Journal.Supersedes) = path;
 }
 
 void InitJournal() {
@@ -110,6 +182,9 @@ void InitJournal() {
 
 void JournalEndText() {
   JournalStoreRemove();
+  for (const std::string& left : {Journal.Adopt, Journal.Supersedes}) {
+    if (!left.empty()) JournalStoreDelete(left);
+  }
   Journal = JournalRec{};
 }
 
@@ -120,7 +195,7 @@ namespace {
 void NoteRegion(LineRec* above, LineRec* below, int32_t removed, LineRec* any) {
   if (!Recording() || Journal.Whole) return;
   if (any == nullptr) {
-    Journal.Whole = true;
+    SetWhole();
     return;
   }
   // Where the region starts: the lines up to `above`; the walk also finds the region's text.
@@ -130,7 +205,7 @@ void NoteRegion(LineRec* above, LineRec* below, int32_t removed, LineRec* any) {
   if (above != nullptr) ++pos;
   if (start != TextFirstLine()) return;  // a text of no file
   if (removed < 0) {
-    Journal.Whole = true;
+    SetWhole();
     return;
   }
   JournalRec::StepRecord r{pos, static_cast<uint32_t>(removed), {}};
@@ -151,7 +226,7 @@ void EndStep() {
   uint32_t lines = Journal.Lines;
   for (const auto& r : Journal.Step) {
     if (Journal.Whole || r.Pos > lines || r.Removed > lines - r.Pos) {
-      Journal.Whole = true;  // the records so far do not describe the text: it is taken anew
+      SetWhole();  // the records so far do not describe the text: it is taken anew
       break;
     }
     JournalRecordPart(b, r.Pos, r.Removed);
@@ -160,26 +235,48 @@ void EndStep() {
   }
   const bool any = !Journal.Step.empty();
   Journal.Step.clear();
+  // The first change of a small text: the journal starts with the whole text after it.
+  if (any && Journal.WholeFirst && !Journal.Started && Journal.Pending.empty()) SetWhole();
   if (Journal.Whole || !any) return;
   JournalRecordEnd(b, lines);
   Journal.Lines = lines;
   Journal.Pending += b.Bytes;
 }
 
+bool LargeText() { return Journal.TextBytes > kSelfContainedBytes; }
+
 void Idle() {
   if (!Recording()) return;
-  if (Journal.Whole) TakeWholeText();
+  const Clock::time_point now = Clock::now();
+  if (Journal.Started && JournalStoreBroken() && !Journal.Whole && now >= Journal.Retry) {
+    Journal.Retry = now + kRetryPause;  // the store failed: written anew from the whole text
+    SetWhole();
+  }
+  if (Journal.Whole) {
+    const bool mayStop = LargeText() && now - Journal.WholeSince < kWholeWait;
+    if (mayStop && !KeyQueueEmpty()) return;
+    if (!TakeWholeText(mayStop)) return;
+  } else if (Journal.Compact && KeyQueueEmpty()) {
+    TakeWholeText(true);
+  }
   if (Journal.Pending.empty()) return;
   if (!Journal.Started) {
-    if (!JournalStoreOpen(Journal.Base.DosPath, JournalHeader(Journal.Base))) {
+    const std::string header = JournalHeader(Journal.Base);
+    if (!JournalStoreOpen(Journal.Base.DosPath, header, !Journal.Adopt.empty(),
+                          Journal.Supersedes)) {
       Journal.Refused = true;
       Journal.Pending.clear();
       return;
     }
+    // The recovered journal is the store's to replace now.
+    Journal.Adopt.clear();
+    Journal.Supersedes.clear();
     Journal.Started = true;
   }
   JournalStoreAppend(Journal.Pending);
+  Journal.Handed += static_cast<int64_t>(Journal.Pending.size());
   Journal.Pending.clear();
+  if (Journal.Handed > std::max(kCompactFloor, 2 * Journal.TextBytes)) Journal.Compact = true;
 }
 
 // Memory the journal cannot have ends it for the text (the text itself and its commands never
@@ -217,6 +314,6 @@ void JournalIdle() {
 }
 
 void JournalLost() {
-  if (Recording()) Journal.Whole = true;
+  if (Recording()) SetWhole();
 }
 

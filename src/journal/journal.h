@@ -6,12 +6,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "text/line.h"
 
 // The text of the open file now stands as the file on disk (opened, saved, or made new): a
 // journal kept so far is removed, a new one begins with the next change.
 void JournalBeginText();
+// The text begun is one recovered from the journal at the host path `path`: the text's own
+// journal takes its place (`sameName`: at the same name), and it goes once that is made.
+void JournalAdopt(const std::string& path, bool sameName);
 // No journal is kept for the text from now on (cleared to a text with no file), and one kept so
 // far is removed.
 void JournalEndText();

@@ -7,6 +7,7 @@ namespace {
 
 constexpr std::string_view kMagic = "YORLA JOURNAL\n";
 constexpr uint8_t kSoftFlag = 1;
+constexpr uint8_t kFirstVersion = 1;  // still read: its header lacks the writer
 constexpr uint32_t kMaxRecord = 1u << 30;  // no record is larger: a larger length is damage
 
 std::array<uint32_t, 256> MakeCrcTable() {
@@ -121,6 +122,18 @@ bool ApplyRecord(std::string_view payload, std::vector<JournalLine>& text) {
   return true;
 }
 
+// The first record (whole and sound) begins with a part that takes the whole text.
+bool StartsWhole(std::string_view records) {
+  Cursor c{records};
+  std::string_view payload;
+  if (NextFrame(c, payload) != Frame::Ok) return false;
+  Cursor p{payload};
+  const uint32_t parts = static_cast<uint32_t>(p.Get(4));
+  const uint32_t pos = static_cast<uint32_t>(p.Get(4));
+  const uint32_t removed = static_cast<uint32_t>(p.Get(4));
+  return p.Ok && parts >= 1 && pos == 0 && removed == kJournalAllLines;
+}
+
 }  // namespace
 
 std::string JournalHeader(const JournalBase& base) {
@@ -134,6 +147,9 @@ std::string JournalHeader(const JournalBase& base) {
   Put32(p, base.Lines);
   Put32(p, static_cast<uint32_t>(base.DosPath.size()));
   p += base.DosPath;
+  Put32(p, static_cast<uint32_t>(base.Pid));
+  Put32(p, static_cast<uint32_t>(base.Host.size()));
+  p += base.Host;
   AppendFramed(out, p);
   return out;
 }
@@ -181,7 +197,7 @@ JournalReading ReadJournalHeader(std::string_view bytes) {
     r.Verdict = JournalVerdict::Newer;
     return r;
   }
-  if (version != kJournalVersion) return r;
+  if (version != kJournalVersion && version != kFirstVersion) return r;
   std::string_view payload;
   const Frame f = NextFrame(c, payload);
   if (f == Frame::Cut || f == Frame::End) {
@@ -200,6 +216,11 @@ JournalReading ReadJournalHeader(std::string_view bytes) {
   r.Base.Lines = static_cast<uint32_t>(h.Get(4));
   const uint32_t n = static_cast<uint32_t>(h.Get(4));
   r.Base.DosPath = std::string(h.Take(n));
+  if (version >= kJournalVersion) {
+    r.Base.Pid = static_cast<int32_t>(h.Get(4));
+    const uint32_t m = static_cast<uint32_t>(h.Get(4));
+    r.Base.Host = std::string(h.Take(m));
+  }
   if (!h.Ok || h.At != payload.size()) {
     r.Verdict = JournalVerdict::Damaged;
     return r;
@@ -217,7 +238,8 @@ JournalReading ReplayJournal(std::string_view bytes, std::vector<JournalLine>& t
   }
   Cursor c{bytes, static_cast<size_t>(r.Records)};
   r.Records = 0;
-  if (text.size() != r.Base.Lines) {  // not the text the journal started from
+  r.SelfContained = StartsWhole(bytes.substr(c.At));
+  if (!r.SelfContained && text.size() != r.Base.Lines) {  // not the text it started from
     r.Verdict = JournalVerdict::Damaged;
     return r;
   }

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-constexpr uint8_t kJournalVersion = 1;
+constexpr uint8_t kJournalVersion = 2;  // 1 had no writer's process in its header
 constexpr uint32_t kJournalAllLines = 0xFFFFFFFF;  // Removed of a record of the whole text
 
 // What the journal started from: the file as it stood on disk.
@@ -21,6 +21,8 @@ struct JournalBase {
   int64_t FileSize = 0;
   int64_t FileMtimeNs = 0;
   uint32_t Lines = 0;  // the text's line count as it started
+  int32_t Pid = 0;      // the process that writes it (0: not known)
+  std::string Host;     // the machine it runs on
 };
 
 // One line of a text: its characters up to the last non-blank, and whether word wrap ended it.
@@ -57,10 +59,13 @@ struct JournalReading {
   JournalVerdict Verdict = JournalVerdict::Foreign;
   JournalBase Base;
   int32_t Records = 0;  // records applied
+  // Its first record holds the whole text: it needs nothing of the file it started from.
+  bool SelfContained = false;
 };
 
 // Reads the header alone.
 JournalReading ReadJournalHeader(std::string_view bytes);
-// Reads the journal and applies its records to `text` (the base the journal started from):
-// the text at the last whole record. For Foreign, Newer and Damaged, `text` is left as given.
+// Reads the journal and applies its records to `text` (the base the journal started from; any
+// text, an empty one too, for a journal SelfContained): the text at the last whole record. For
+// Foreign, Newer and Damaged, `text` is left as given.
 JournalReading ReplayJournal(std::string_view bytes, std::vector<JournalLine>& text);

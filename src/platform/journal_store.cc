@@ -1,15 +1,20 @@
 // The journal's files and the thread that writes and syncs them.
 #include "platform/journal_store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 
 #include "platform/dos_paths.h"
@@ -23,6 +28,14 @@ constexpr mode_t kFileMode = 0600;
 constexpr auto kSyncPeriod = std::chrono::milliseconds(400);
 constexpr size_t kMaxPlainName = 200;  // longer escaped paths are named by their hash
 
+// A new file to take the journal's place, as the thread finds it.
+struct JournalSwitch {
+  bool Pending = false;
+  int Fd = -1;
+  std::string Temp;   // its name until it is synced
+  std::string Bytes;  // its first bytes
+};
+
 // The writer's state, shared with its thread under Lock.
 struct JournalStoreRec {
   std::mutex Lock;
@@ -30,14 +43,20 @@ struct JournalStoreRec {
   std::condition_variable Idle;  // everything handed over is written and synced
   pthread_t Writer{};
   bool Running = false;  // Writer runs
+  bool Open = false;     // a journal is open (Fd, or the first file waiting in Switch)
   int Fd = -1;
   off_t Size = 0;  // bytes of whole records written (the thread's own)
+  bool Broken = false;  // a write failed half-way, or a switch could not be made
   std::string Path;
-  std::string Waiting;  // handed over, not yet written
+  std::string Waiting;  // handed over, not yet written (after Switch, when one is pending)
+  JournalSwitch Switch;
   bool Busy = false;      // the thread is writing or syncing outside the lock
   bool Stop = false;
   bool NewName = false;  // the directory is synced after the first write (the name survives)
+  std::string Supersedes;  // removed once the journal's first bytes are on disk
   int64_t Syncs = 0;
+  int64_t Written = 0;
+  int SwitchCount = 0;  // names the new files
   // At the program's end the thread writes what waits and stops (its state must outlive it).
   ~JournalStoreRec() {
     if (!Running) return;
@@ -116,11 +135,48 @@ bool WriteAll(int fd, const char* p, size_t n) {
   return true;
 }
 
+std::atomic<int64_t> DirSyncs{0};  // fsync calls on the store's directory
+
 void SyncDir(const std::string& dir) {
   int d = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (d < 0) return;
-  fsync(d);
+  if (fsync(d) == 0) ++DirSyncs;
   close(d);
+}
+
+std::string JournalDirOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+// The thread's turn with a new file: its first bytes written and synced, then it takes the
+// journal's name (the old file goes only now) and the old one is closed. Under Lock on entry
+// and exit.
+void TakeSwitch(std::unique_lock<std::mutex>& lock) {
+  JournalSwitch sw = std::move(Store.Switch);
+  Store.Switch = JournalSwitch{};
+  const std::string path = Store.Path;
+  Store.Busy = true;
+  lock.unlock();
+  bool ok = WriteAll(sw.Fd, sw.Bytes.data(), sw.Bytes.size()) && fdatasync(sw.Fd) == 0 &&
+            rename(sw.Temp.c_str(), path.c_str()) == 0;
+  if (ok) {
+    SyncDir(JournalDirOf(path));
+  } else {
+    close(sw.Fd);
+    unlink(sw.Temp.c_str());
+  }
+  lock.lock();
+  Store.Busy = false;
+  if (ok) {
+    if (Store.Fd >= 0) close(Store.Fd);
+    Store.Fd = sw.Fd;
+    Store.Size = static_cast<off_t>(sw.Bytes.size());
+    Store.Broken = false;
+    Store.NewName = false;
+    ++Store.Syncs;
+    Store.Written += static_cast<int64_t>(sw.Bytes.size());
+  } else {
+    Store.Broken = true;  // the old file stands as it was; what came after the switch goes
+    Store.Waiting.clear();
+  }
 }
 
 // The thread: writes what waits, then syncs, at most once a period. A write that fails (a full
@@ -128,8 +184,20 @@ void SyncDir(const std::string& dir) {
 void WriterLoop() {
   std::unique_lock lock(Store.Lock);
   for (;;) {
-    Store.Wake.wait(lock, [] { return Store.Stop || !Store.Waiting.empty(); });
+    Store.Wake.wait(lock,
+                    [] { return Store.Stop || !Store.Waiting.empty() || Store.Switch.Pending; });
+    if (Store.Switch.Pending) {
+      TakeSwitch(lock);
+      if (Store.Waiting.empty()) Store.Idle.notify_all();
+      if (!Store.Stop) Store.Wake.wait_for(lock, kSyncPeriod, [] { return Store.Stop; });
+      continue;
+    }
     if (Store.Waiting.empty()) break;  // stopping, everything written
+    if (Store.Fd < 0) {  // no file took them (a switch failed)
+      Store.Waiting.clear();
+      Store.Idle.notify_all();
+      continue;
+    }
     std::string bytes;
     bytes.swap(Store.Waiting);
     const int fd = Store.Fd;
@@ -142,13 +210,22 @@ void WriterLoop() {
     // after it.
     const bool cut = !written && ftruncate(fd, size) != 0;
     if (written) fdatasync(fd);
-    if (written && Store.NewName) SyncDir(Store.Path.substr(0, Store.Path.rfind('/')));
+    if (written && Store.NewName) {
+      SyncDir(JournalDirOf(Store.Path));
+      if (!Store.Supersedes.empty() && unlink(Store.Supersedes.c_str()) == 0) {
+        SyncDir(JournalDirOf(Store.Supersedes));
+      }
+    }
     lock.lock();
-    if (written) Store.NewName = false;
-    if (written) Store.Size += static_cast<off_t>(bytes.size());
-    if (cut) Store.Size = -1;
+    if (written) {
+      Store.NewName = false;
+      Store.Supersedes.clear();
+      Store.Size += static_cast<off_t>(bytes.size());
+      Store.Written += static_cast<int64_t>(bytes.size());
+    }
+    if (cut) Store.Broken = true;
     Store.Busy = false;
-    if (!written && Store.Size >= 0) {
+    if (!written && !Store.Broken) {
       Store.Waiting.insert(0, bytes);
     } else {
       ++Store.Syncs;
@@ -181,9 +258,18 @@ bool StartWriter() {
   return Store.Running;
 }
 
-void StopWriter() {
+// Stops the thread; with `flush` it first writes what waits (else that is dropped).
+void StopWriter(bool flush) {
   {
     std::lock_guard lock(Store.Lock);
+    if (!flush) {
+      Store.Waiting.clear();
+      if (Store.Switch.Pending) {
+        close(Store.Switch.Fd);
+        unlink(Store.Switch.Temp.c_str());
+        Store.Switch = JournalSwitch{};
+      }
+    }
     Store.Stop = true;
   }
   Store.Wake.notify_all();
@@ -191,6 +277,49 @@ void StopWriter() {
   Store.Running = false;
   Store.Stop = false;
   Store.Waiting.clear();
+  if (Store.Switch.Pending) {  // never taken (no thread): its file goes
+    close(Store.Switch.Fd);
+    unlink(Store.Switch.Temp.c_str());
+    Store.Switch = JournalSwitch{};
+  }
+}
+
+// Closes the journal's file (after StopWriter); the state is as before any journal.
+void CloseStore() {
+  if (Store.Fd >= 0) close(Store.Fd);
+  Store.Fd = -1;
+  Store.Open = false;
+  Store.Broken = false;
+  Store.Path.clear();
+  Store.Supersedes.clear();
+  Store.NewName = false;
+}
+
+// A file beside `path` for the journal to be written into before it takes the name; locked.
+int NewSwitchFile(const std::string& path, std::string& temp) {
+  for (int tries = 0; tries < 100; ++tries) {
+    temp = path + ".new-" + std::to_string(getpid()) + "-" + std::to_string(++Store.SwitchCount);
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC | O_NOFOLLOW,
+                  kFileMode);
+    if (fd >= 0) {
+      flock(fd, LOCK_EX | LOCK_NB);
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+// Reads a whole file that is open.
+bool ReadAll(int fd, std::string& out) {
+  char buf[65536];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    out.append(buf, static_cast<size_t>(n));
+  }
 }
 
 }  // namespace
@@ -203,67 +332,185 @@ std::string JournalStorePath(const std::string& dosPath) {
   return dir + "/" + NameFor(t.Host);
 }
 
-bool JournalStoreOpen(const std::string& dosPath, const std::string& header) {
+bool JournalStoreOpen(const std::string& dosPath, const std::string& header, bool replace,
+                      const std::string& supersedes) {
   JournalStoreRemove();
   const std::string path = JournalStorePath(dosPath);
   if (path.empty()) return false;
-  const std::string dir = path.substr(0, path.rfind('/'));
-  if (!MakeDirs(dir)) return false;
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC | O_NOFOLLOW,
-                kFileMode);
+  if (!MakeDirs(JournalDirOf(path))) return false;
+  int fd = -1;
+  std::string temp;
+  if (replace) {
+    fd = NewSwitchFile(path, temp);
+  } else {
+    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC | O_NOFOLLOW,
+              kFileMode);
+    // Another session may find the file before the lock is taken: it finds no header yet, so
+    // nothing to recover, and leaves it alone.
+    if (fd >= 0) flock(fd, LOCK_EX | LOCK_NB);
+  }
   if (fd < 0) return false;  // one is there already (another session, or a crash): left alone
-  Store.Fd = fd;
-  Store.Size = 0;
   Store.Path = path;
-  Store.NewName = true;
-  Store.Waiting = header;  // written by the thread, with the first records
+  Store.Open = true;
+  if (replace) {
+    Store.Switch = JournalSwitch{true, fd, temp, header};
+  } else {
+    Store.Fd = fd;
+    Store.Size = 0;
+    Store.NewName = true;
+    Store.Supersedes = supersedes;
+    Store.Waiting = header;  // written by the thread, with the first records
+  }
   if (!StartWriter()) {  // no thread to be had (a memory limit): no journal
     close(fd);
-    unlink(path.c_str());
+    unlink(replace ? temp.c_str() : path.c_str());
     Store.Fd = -1;
-    Store.Path.clear();
+    Store.Switch = JournalSwitch{};
     Store.Waiting.clear();
-    Store.NewName = false;
+    CloseStore();
     return false;
   }
   return true;
 }
 
 void JournalStoreAppend(const std::string& bytes) {
-  if (Store.Fd < 0 || bytes.empty()) return;
+  if (!Store.Open || bytes.empty()) return;
   {
     std::lock_guard lock(Store.Lock);
-    if (Store.Size < 0) return;  // a write failed half-way: the journal ends where it stands
+    if (Store.Broken) return;  // the journal ends where it stands
     Store.Waiting += bytes;
   }
   Store.Wake.notify_all();
 }
 
+void JournalStoreRestart(const std::string& bytes) {
+  if (!Store.Open) return;
+  std::string temp;
+  const int fd = NewSwitchFile(Store.Path, temp);
+  std::lock_guard lock(Store.Lock);
+  if (fd < 0) {
+    Store.Broken = true;
+    return;
+  }
+  if (Store.Switch.Pending) {  // one not taken yet is overtaken
+    close(Store.Switch.Fd);
+    unlink(Store.Switch.Temp.c_str());
+  }
+  Store.Waiting.clear();  // the new file holds all of it
+  Store.Broken = false;
+  Store.Switch = JournalSwitch{true, fd, temp, bytes};
+  Store.Wake.notify_all();
+}
+
+bool JournalStoreBroken() {
+  std::lock_guard lock(Store.Lock);
+  return Store.Open && Store.Broken && !Store.Switch.Pending;
+}
+
 void JournalStoreDrain() {
-  if (Store.Fd < 0) return;
+  if (!Store.Open) return;
   std::unique_lock lock(Store.Lock);
-  Store.Idle.wait(lock, [] { return Store.Waiting.empty() && !Store.Busy; });
+  Store.Idle.wait(lock, [] { return Store.Waiting.empty() && !Store.Switch.Pending && !Store.Busy; });
 }
 
 void JournalStoreLetGo() {
-  if (Store.Fd < 0) return;
-  StopWriter();
-  close(Store.Fd);
-  Store.Fd = -1;
-  Store.Path.clear();
+  if (!Store.Open) return;
+  StopWriter(true);
+  CloseStore();
 }
 
 void JournalStoreRemove() {
-  if (Store.Fd < 0) return;
-  StopWriter();
-  close(Store.Fd);
-  unlink(Store.Path.c_str());
-  SyncDir(Store.Path.substr(0, Store.Path.rfind('/')));
-  Store.Fd = -1;
-  Store.Path.clear();
+  if (!Store.Open) return;
+  StopWriter(false);
+  // The journal's name holds its file, or the one recovered that it was to replace.
+  const std::string path = Store.Path;
+  unlink(path.c_str());
+  CloseStore();
+  SyncDir(JournalDirOf(path));
 }
 
 int64_t JournalStoreSyncCount() {
   std::lock_guard lock(Store.Lock);
   return Store.Syncs;
+}
+
+int64_t JournalStoreDirSyncCount() { return DirSyncs.load(); }
+
+int64_t JournalStoreBytesWritten() {
+  std::lock_guard lock(Store.Lock);
+  return Store.Written;
+}
+
+JournalFound JournalStoreFindAt(const std::string& path) {
+  JournalFound f;
+  f.Path = path;
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return f;
+  f.There = true;
+  if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) return f;
+  f.MtimeSeconds = static_cast<int64_t>(st.st_mtime);
+  if (Store.Open && path == Store.Path) {
+    f.InUse = true;
+    return f;
+  }
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return f;
+  if (flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) f.InUse = true;
+  f.Readable = ReadAll(fd, f.Bytes);
+  close(fd);
+  return f;
+}
+
+JournalFound JournalStoreFind(const std::string& dosPath) {
+  const std::string path = JournalStorePath(dosPath);
+  if (path.empty()) return JournalFound{};
+  return JournalStoreFindAt(path);
+}
+
+std::vector<std::string> JournalStoreList() {
+  std::vector<std::string> paths;
+  const std::string dir = StateDir();
+  if (dir.empty()) return paths;
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return paths;
+  constexpr std::string_view kExt = ".journal";
+  while (const dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name.size() > kExt.size() && name.compare(name.size() - kExt.size(), kExt.size(), kExt) == 0) {
+      paths.push_back(dir + "/" + name);
+    }
+  }
+  closedir(d);
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+bool JournalStoreBelongs(const std::string& path, const std::string& dosPath) {
+  const std::string own = JournalStorePath(dosPath);
+  return !own.empty() && own == path;
+}
+
+bool JournalStoreDelete(const std::string& path) {
+  const std::string dir = StateDir();
+  if (dir.empty() || JournalDirOf(path) != dir || (Store.Open && path == Store.Path)) return false;
+  if (unlink(path.c_str()) != 0) return false;
+  SyncDir(dir);
+  return true;
+}
+
+int32_t JournalStoreProcess() { return static_cast<int32_t>(getpid()); }
+
+std::string JournalStoreMachine() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return "";
+  return name;
+}
+
+std::string JournalStoreTimeText(int64_t seconds) {
+  const time_t t = static_cast<time_t>(seconds);
+  struct tm tm {};
+  localtime_r(&t, &tm);
+  char buf[32];
+  strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &tm);
+  return buf;
 }

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "platform/pc.h"
 #include "print/printer_fonts.h"
 #include "print/printer_port.h"

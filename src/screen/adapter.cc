@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "platform/pc.h"
 #include "ui/messages.h"
 
@@ -57,10 +57,22 @@ void ApplyDisplaySwitch() {
   std::string sw = DosParam(2);
   if (sw.size() < 2 || sw[0] != '/') return;
   switch (sw[1]) {
-    case 'C': case 'c': DisplayMode = kCga; break;
-    case 'E': case 'e': DisplayMode = kEga; break;
-    case 'V': case 'v': DisplayMode = kVga; break;
-    case 'N': case 'n': DisplayMode = kNoAdapter; break;
+    case 'C':
+    case 'c':
+      Display.DisplayMode = kCga;
+      break;
+    case 'E':
+    case 'e':
+      Display.DisplayMode = kEga;
+      break;
+    case 'V':
+    case 'v':
+      Display.DisplayMode = kVga;
+      break;
+    case 'N':
+    case 'n':
+      Display.DisplayMode = kNoAdapter;
+      break;
     default: break;
   }
 }
@@ -79,7 +91,7 @@ void ReadFontFile(uint8_t (&record)[kFontFileSize]) {
 
 void LoadTextFont(const uint8_t* glyphs16) {
   if (BiosCharHeight() == kTallHeight) {
-    DisplayMode = kVga;
+    Display.DisplayMode = kVga;
     BiosLoadUserFont(glyphs16, kTallHeight);
     return;
   }
@@ -94,14 +106,14 @@ void LoadTextFont(const uint8_t* glyphs16) {
 }  // namespace
 
 void DetectAdapter() {
-  StartVideoMode = BiosGetVideoMode();
-  DisplayMode = kNoAdapter;
+  Display.StartVideoMode = BiosGetVideoMode();
+  Display.DisplayMode = kNoAdapter;
   if (BiosEgaInfo(kEgaInfoQuery) != kEgaInfoQuery) {
-    DisplayMode = StartVideoMode >= kFirstVgaMode ? kVga : kEga;
+    Display.DisplayMode = Display.StartVideoMode >= kFirstVgaMode ? kVga : kEga;
   } else {
     uint16_t port = BiosCrtPort();
     if (port == kColourCrtPort) {
-      DisplayMode = kCga;
+      Display.DisplayMode = kCga;
     } else if (port != kMonoCrtPort) {
       WriteLine("* Yorla * ERROR * Unknown Graphics Adapter *" + std::to_string(port));
     }
@@ -111,14 +123,14 @@ void DetectAdapter() {
 
 void LoadScreenFont() {
   DetectAdapter();
-  if (DisplayMode == kNoAdapter) NoAdapterScreen();
+  if (Display.DisplayMode == kNoAdapter) NoAdapterScreen();
   uint8_t record[kFontFileSize];
   ReadFontFile(record);
   std::memcpy(LayoutTable, &record[kLayoutOffset], kLayoutTableSize);
-  if (DisplayMode == kCga) {
-    std::memcpy(GraphicsGlyphs, &record[kGlyphs8Offset], sizeof GraphicsGlyphs);
-    SavedVector1F = BiosGetVector1F();
-    BiosSetVector1F(GraphicsGlyphs);
+  if (Display.DisplayMode == kCga) {
+    std::memcpy(Display.GraphicsGlyphs, &record[kGlyphs8Offset], sizeof Display.GraphicsGlyphs);
+    Display.SavedVector1F = BiosGetVector1F();
+    BiosSetVector1F(Display.GraphicsGlyphs);
     BiosSetVideoMode(kCgaGraphicsMode);
   } else {
     LoadTextFont(&record[kGlyphs16Offset]);
@@ -126,10 +138,10 @@ void LoadScreenFont() {
 }
 
 void RestoreVideo() {
-  if (DisplayMode == kCga) {
-    BiosSetVector1F(SavedVector1F);
-    BiosSetVideoMode(StartVideoMode);
-  } else if (DisplayMode == kEga || DisplayMode == kVga) {
-    BiosLoadRomFont(DisplayMode == kVga ? kRom8x16 : kRom8x14);
+  if (Display.DisplayMode == kCga) {
+    BiosSetVector1F(Display.SavedVector1F);
+    BiosSetVideoMode(Display.StartVideoMode);
+  } else if (Display.DisplayMode == kEga || Display.DisplayMode == kVga) {
+    BiosLoadRomFont(Display.DisplayMode == kVga ? kRom8x16 : kRom8x14);
   }
 }

@@ -34,7 +34,7 @@ int32_t EditAreaHeight() { return EditArea.ScreenRows - kEditAreaTop + 1; }
 int32_t ScreenCells() { return EditArea.ScreenRows * ScreenCols; }
 
 bool FitScreenToDisplay() {
-  if (DisplayMode == kGraphicsMode) return false;
+  if (Display.DisplayMode == kGraphicsMode) return false;
   if (BiosMostTextRows() == EditArea.ScreenRows) return false;
   const int32_t oldBottom = EditAreaBottom();
   BiosSetTextRows(BiosMostTextRows());
@@ -50,6 +50,6 @@ bool FitScreenToDisplay() {
   }
   // What the windows drew below the top boxes is drawn again: rows the chart held become text.
   ForgetShadowRows(kEditAreaTop + 1, EditArea.ScreenRows);
-  if (KeyboardDisplayOn) DrawKeyboardChart();
+  if (KeyboardChart.KeyboardDisplayOn) DrawKeyboardChart();
   return true;
 }

@@ -5,7 +5,8 @@
 
 #include <cstring>
 
-#include "frame/keyboard.h"
+#include "keys/key_places.h"
+#include "keys/keyboard.h"
 #include "platform/pc.h"
 #include "screen/edit_area.h"
 #include "screen/window_draw.h"
@@ -13,31 +14,17 @@
 #include "ui/dialogs.h"
 #include "ui/messages.h"
 
-bool KeyboardDisplayOn = false;
-WindowRec* KeyboardWindow = nullptr;
-int32_t KeyboardRows = 0;
-bool ShiftColumnUsed[4] = {};
+KeyboardChartRec KeyboardChart;
 
 namespace {
 
-constexpr int32_t kScanCodes = 54;
 constexpr int32_t kShiftStates = 4;
 constexpr int32_t kKeyWidth = 6;
 constexpr uint8_t kKeyCapAttr = 0x47;
 constexpr int32_t kEditWindowNumber = 2;
 
-// The Latin key caps by scan code; a blank for keys the chart does not show.
-constexpr char kKeyCapTable[kScanCodes + 1] =
-    "  1234567890-=  QWERTYUIOP[]  ASDFGHJKL;'` #ZXCVBNM,./";
-static_assert(sizeof kKeyCapTable == kScanCodes + 1);
-
-// The first scan code and the indent of keyboard rows 1-4 (entry 0 unused).
-constexpr int32_t kRowFirstScan[5] = {0, 2, 16, 30, 44};
+// The indent of keyboard rows 1-4 (entry 0 unused).
 constexpr int32_t kRowIndent[5] = {0, 1, 2, 3, 4};
-
-// The keys that sit apart from their scan code's row.
-constexpr int32_t kBackquoteScan = 41;  // left of "1"
-constexpr int32_t kHashScan = 43;       // right of "'"
 
 // One shift column of the chart: its legend and its colour.
 struct ShiftColumnRec {
@@ -76,7 +63,7 @@ void DrawFrameAndKeys() {
 }
 
 void ShowChart() {
-  KeyboardDisplayOn = true;
+  KeyboardChart.KeyboardDisplayOn = true;
   VideoSetBottomRowText(false);  // the legend
   BlankChartRows();
   ShrinkWindowForKeyboard(kKeyboardChartRows, kEditWindowNumber);
@@ -85,26 +72,21 @@ void ShowChart() {
 }
 
 void HideChart() {
-  KeyboardDisplayOn = false;
+  KeyboardChart.KeyboardDisplayOn = false;
   EditArea.BottomTaken = 0;
   VideoSetBottomRowText(true);
-  if (KeyboardWindow == nullptr) return;
-  KeyboardWindow->BottomRow += KeyboardRows;
+  if (KeyboardChart.KeyboardWindow == nullptr) return;
+  KeyboardChart.KeyboardWindow->BottomRow += KeyboardChart.KeyboardRows;
   RecountCursorRows();
   ClearBlockFlags();
-  DrawWindowFull(KeyboardWindow);
-  KeyboardWindow = nullptr;
-  KeyboardRows = 0;
+  DrawWindowFull(KeyboardChart.KeyboardWindow);
+  KeyboardChart.KeyboardWindow = nullptr;
+  KeyboardChart.KeyboardRows = 0;
 }
 
 }  // namespace
 
-void InitKeyboardChart() {
-  KeyboardDisplayOn = false;
-  KeyboardWindow = nullptr;
-  KeyboardRows = 0;
-  std::memset(ShiftColumnUsed, 0, sizeof ShiftColumnUsed);
-}
+void InitKeyboardChart() { KeyboardChart = KeyboardChartRec{}; }
 
 void DrawKeyboardChart() {
   BlankChartRows();
@@ -112,7 +94,7 @@ void DrawKeyboardChart() {
 }
 
 void ToggleKeyboardDisplay() {
-  if (KeyboardDisplayOn) {
+  if (KeyboardChart.KeyboardDisplayOn) {
     HideChart();
   } else {
     ShowChart();
@@ -131,20 +113,11 @@ void ShrinkWindowForKeyboard(int32_t rows, int32_t n) {
     --w->CursorRow;
     w->CurLine = w->CurLine->Prev;
   }
-  KeyboardWindow = w;
-  KeyboardRows = rows;
+  KeyboardChart.KeyboardWindow = w;
+  KeyboardChart.KeyboardRows = rows;
   DrawWindow(w);
 }
 
-KeyPlace KeyPosition(int32_t scan) {
-  char cap = scan >= 0 && scan < kScanCodes ? kKeyCapTable[scan] : ' ';
-  if (scan == kBackquoteScan) return {cap, 1, 0};
-  if (scan == kHashScan) return {cap, 3, 12};
-  if (cap == ' ') return {cap, 0, 0};
-  int32_t row = 4;
-  while (kRowFirstScan[row] > scan) --row;
-  return {cap, row, scan - kRowFirstScan[row] + 1};
-}
 
 void DrawKey(int32_t scan) {
   KeyPlace place = KeyPosition(scan);
@@ -155,20 +128,20 @@ void DrawKey(int32_t scan) {
   for (int32_t k = 0; k < kShiftStates; ++k) {
     uint8_t ch = LayoutTable[scan * kShiftStates + k];
     if (ch == ' ') continue;
-    ShiftColumnUsed[k] = true;
+    KeyboardChart.ShiftColumnUsed[k] = true;
     WriteAt(x + k + 1, y, kShiftColumns[k].Attr, std::string(1, static_cast<char>(ch)));
   }
 }
 
 void DrawKeyboard() {
-  for (int32_t scan = 0; scan < kScanCodes; ++scan) DrawKey(scan);
+  for (int32_t scan = 0; scan < kKeyPlaceScans; ++scan) DrawKey(scan);
   DrawShiftLabels();
 }
 
 void DrawShiftLabels() {
   int32_t x = 2;
   for (int32_t k = 0; k < kShiftStates; ++k) {
-    if (!ShiftColumnUsed[k]) continue;
+    if (!KeyboardChart.ShiftColumnUsed[k]) continue;
     std::string label = kShiftColumns[k].Label;
     label.erase(label.find_last_not_of(' ') + 1);
     WriteAt(x, LegendRow(), kShiftColumns[k].Attr, label);

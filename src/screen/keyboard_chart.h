@@ -9,20 +9,17 @@
 
 constexpr int32_t kKeyboardChartRows = 6;  // the screen's bottom six rows while shown
 
-extern bool KeyboardDisplayOn;       // the chart is shown
-extern WindowRec* KeyboardWindow;    // the window that gave up its rows for the chart
-extern int32_t KeyboardRows;         // how many rows it gave up
-extern bool ShiftColumnUsed[4];      // a key drawn has a character in that shift column
-
-// Where a key stands on the chart: its cap, its keyboard row (0 = not shown) and its position in
-// the row.
-struct KeyPlace {
-  char Cap;
-  int32_t Row;
-  int32_t Position;
+// The chart: whether it shows, whose rows it took, and the shift columns its keys use.
+struct KeyboardChartRec {
+  bool KeyboardDisplayOn = false;       // the chart is shown
+  WindowRec* KeyboardWindow = nullptr;  // the window that gave up its rows for the chart
+  int32_t KeyboardRows = 0;             // how many rows it gave up
+  bool ShiftColumnUsed[4] = {};         // a key drawn has a character in that shift column
 };
 
-void InitKeyboardChart();  // start values: hidden, no shift column used
+extern KeyboardChartRec KeyboardChart;
+
+void InitKeyboardChart();  // start values, hidden: KeyboardChart = KeyboardChartRec{}
 void ToggleKeyboardDisplay();
 // The chart drawn again over the screen's bottom rows (the screen's height changed), its
 // window already above it.
@@ -30,5 +27,4 @@ void DrawKeyboardChart();
 void ShrinkWindowForKeyboard(int32_t rows, int32_t n);
 void DrawKeyboard();
 void DrawKey(int32_t scan);
-KeyPlace KeyPosition(int32_t scan);
 void DrawShiftLabels();

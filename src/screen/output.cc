@@ -8,12 +8,7 @@
 #include "screen/adapter.h"
 #include "screen/edit_area.h"
 
-uint8_t NormalAttr = 0x07;
-uint8_t BlockAttr = 0x70;
-uint8_t ScreenShadow[kMaxScreenRows][ScreenCols][2];
-uint16_t VideoSegment = 0xB800;
-int32_t BlockCursorCol = 0;
-int32_t BlockCursorRow = 0;
+ScreenOutputRec ScreenOutput;
 
 namespace {
 
@@ -80,7 +75,7 @@ bool IsInvertedAttr(uint8_t attr) {
 }
 
 void PutCells(const uint8_t* source, int32_t offset, int32_t n) {
-  if (DisplayMode != kGraphicsMode) {
+  if (Display.DisplayMode != kGraphicsMode) {
     n = ClampToScreen(offset, n);
     if (n > 0) std::memcpy(TextScreen() + offset, source, static_cast<size_t>(n));
     return;
@@ -101,7 +96,7 @@ void PutCells(const uint8_t* source, int32_t offset, int32_t n) {
 }
 
 void GetCells(uint8_t* destination, int32_t offset, int32_t n) {
-  if (DisplayMode != kGraphicsMode) {
+  if (Display.DisplayMode != kGraphicsMode) {
     int32_t m = ClampToScreen(offset, n);
     if (m > 0) std::memcpy(destination, TextScreen() + offset, static_cast<size_t>(m));
     if (n > m && m >= 0) std::memset(destination + m, 0, static_cast<size_t>(n - m));
@@ -117,23 +112,32 @@ void GetCells(uint8_t* destination, int32_t offset, int32_t n) {
 
 void ForgetShadowRows(int32_t from, int32_t to) {
   for (int32_t row = from < 1 ? 1 : from; row <= to && row <= kMaxScreenRows; ++row) {
-    for (auto& cell : ScreenShadow[row - 1]) {
+    for (auto& cell : ScreenOutput.ScreenShadow[row - 1]) {
       cell[0] = 0;
-      cell[1] = NormalAttr;
+      cell[1] = ScreenOutput.NormalAttr;
     }
   }
 }
 
-void ClearScreen() { BiosClearScreen(DisplayMode == kGraphicsMode ? 0 : NormalAttr); }
+void InitScreenOutput() {
+  ScreenOutput = ScreenOutputRec{};
+  for (auto& row : ScreenOutput.ScreenShadow) {
+    for (auto& cell : row) cell[1] = ScreenOutput.NormalAttr;
+  }
+}
+
+void ClearScreen() {
+  BiosClearScreen(Display.DisplayMode == kGraphicsMode ? 0 : ScreenOutput.NormalAttr);
+}
 
 void SetCursorPos(int32_t column, int32_t row) { BiosSetCursorPos(column, row); }
 
 void ShowBlockCursor(int32_t column, int32_t row) {
-  if (column != BlockCursorCol || row != BlockCursorRow) {
-    BiosSetCursorPos(BlockCursorCol, BlockCursorRow);
+  if (column != ScreenOutput.BlockCursorCol || row != ScreenOutput.BlockCursorRow) {
+    BiosSetCursorPos(ScreenOutput.BlockCursorCol, ScreenOutput.BlockCursorRow);
     MakeSureBlock(false);
-    BlockCursorCol = column;
-    BlockCursorRow = row;
+    ScreenOutput.BlockCursorCol = column;
+    ScreenOutput.BlockCursorRow = row;
   }
   BiosSetCursorPos(column, row);
   MakeSureBlock(true);

@@ -10,12 +10,21 @@
 constexpr int32_t ScreenCols = 80;
 constexpr int32_t TextWidth = 80;
 
-extern uint8_t NormalAttr;  // 07h: ordinary lines
-extern uint8_t BlockAttr;   // 70h: lines in the block
-extern uint8_t ScreenShadow[kMaxScreenRows][ScreenCols][2];  // (character, attribute) per cell
-extern uint16_t VideoSegment;  // B800h, the text screen's segment
-extern int32_t BlockCursorCol;  // graphics block cursor, 0-based
-extern int32_t BlockCursorRow;
+// What the screen output works with: the attributes of the text's lines, the shadow of the
+// rows the window drawing last put on the screen, and the graphics block cursor.
+struct ScreenOutputRec {
+  uint8_t NormalAttr = 0x07;  // ordinary lines
+  uint8_t BlockAttr = 0x70;   // lines in the block
+  // (character, attribute) per cell; at start character 0 (nothing drawn) in NormalAttr.
+  uint8_t ScreenShadow[kMaxScreenRows][ScreenCols][2] = {};
+  uint16_t VideoSegment = 0xB800;  // the text screen's segment
+  int32_t BlockCursorCol = 0;      // graphics block cursor, 0-based
+  int32_t BlockCursorRow = 0;
+};
+
+extern ScreenOutputRec ScreenOutput;
+
+void InitScreenOutput();  // ScreenOutput = ScreenOutputRec{}, the shadow's cells in NormalAttr
 
 void PutCells(const uint8_t* source, int32_t offset, int32_t n);  // offset and n in bytes
 void GetCells(uint8_t* destination, int32_t offset, int32_t n);

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "screen/adapter.h"
 #include "screen/output.h"
 #include "settings/settings_block.h"
@@ -13,8 +13,7 @@
 #include "spell/spelling.h"
 #include "ui/messages.h"
 
-bool SpellMarksOn = false;
-uint8_t SpellMarkAttr = 0x0C;
+SpellMarksRec SpellMarks;
 
 namespace {
 
@@ -84,8 +83,7 @@ void ForgetHiddenLines() {
 }  // namespace
 
 void InitSpellMarks() {
-  SpellMarksOn = false;
-  SpellMarkAttr = kTextModeMarkAttr;
+  SpellMarks = SpellMarksRec{};
   Checked().clear();
 }
 
@@ -96,30 +94,31 @@ void SetSpellMarks(bool on) {
       if (m == kMsgNoDictionaries) on = false;
     }
   }
-  SpellMarksOn = on;
+  SpellMarks.SpellMarksOn = on;
   SpellMarksSetting() = on ? 1 : 0;
-  SpellMarkAttr = DisplayMode == kGraphicsMode ? kGraphicsMarkAttr : kTextModeMarkAttr;
+  SpellMarks.SpellMarkAttr =
+      Display.DisplayMode == kGraphicsMode ? kGraphicsMarkAttr : kTextModeMarkAttr;
   if (!on) Checked().clear();
 }
 
-void ToggleSpellMarks() { SetSpellMarks(!SpellMarksOn); }
+void ToggleSpellMarks() { SetSpellMarks(!SpellMarks.SpellMarksOn); }
 
 void ForgetSpellMarks() { Checked().clear(); }
 
 void MarkSpellCells(const WindowRec* w, const LineRec* line, uint8_t* attrs) {
-  if (!SpellMarksOn || line == nullptr) return;
+  if (!SpellMarks.SpellMarksOn || line == nullptr) return;
   const CheckedLineRec* r = CurrentRecord(line);
   if (r == nullptr) return;
   for (auto [first, last] : r->Unknown) {
     for (int32_t c = first; c <= last; ++c) {
       const int32_t cell = c - w->FirstCol + 1;
-      if (cell >= 1 && cell <= TextWidth) attrs[cell] = SpellMarkAttr;
+      if (cell >= 1 && cell <= TextWidth) attrs[cell] = SpellMarks.SpellMarkAttr;
     }
   }
 }
 
 bool CheckSpellRows() {
-  if (!SpellMarksOn) return true;
+  if (!SpellMarks.SpellMarksOn) return true;
   ForgetHiddenLines();
   WindowRec* w = CurrentWindow;
   do {

@@ -6,12 +6,17 @@
 
 #include "text/window.h"
 
-extern bool SpellMarksOn;     // ^O S; off at start unless saved on
-// 0Ch: light red in colour, bright on a monochrome adapter; on the CGA graphics path, which
-// tells attributes only by inversion, 3Ch: the word is drawn inverted.
-extern uint8_t SpellMarkAttr;
+// Whether the marks show, and in what attribute.
+struct SpellMarksRec {
+  bool SpellMarksOn = false;  // ^O S; off at start unless saved on
+  // 0Ch: light red in colour, bright on a monochrome adapter; on the CGA graphics path, which
+  // tells attributes only by inversion, 3Ch: the word is drawn inverted.
+  uint8_t SpellMarkAttr = 0x0C;
+};
 
-void InitSpellMarks();  // off, nothing checked
+extern SpellMarksRec SpellMarks;
+
+void InitSpellMarks();  // off, nothing checked: SpellMarks = SpellMarksRec{}
 // Turns the marks on or off; turning them on loads the dictionaries and stays off when there
 // are none (the message said why).
 void SetSpellMarks(bool on);

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "screen/adapter.h"
 #include "screen/output.h"
 #include "ui/dialogs.h"
@@ -50,7 +50,7 @@ void WriteField(int32_t col, int32_t row, uint8_t attr, const std::string& text)
   bool same = true;
   for (int32_t i = 0; i < n && same; ++i) {
     same = cells[i * 2] == static_cast<uint8_t>(text[i]) &&
-           (DisplayMode == kGraphicsMode || cells[i * 2 + 1] == attr);
+           (Display.DisplayMode == kGraphicsMode || cells[i * 2 + 1] == attr);
   }
   if (same) return;
   SetWritePos(col, row);

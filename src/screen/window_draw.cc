@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "block/block.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "screen/edit_area.h"
 #include "screen/output.h"
 #include "screen/spell_marks.h"
@@ -24,11 +24,11 @@ bool KeyArrived() { return PollKeyboard(); }
 // when it changed (or always, when told).
 void DrawRow(const WindowRec* w, const LineRec* line, int32_t row, bool always) {
   uint8_t text[TextWidth + 1];
-  uint8_t attribute = NormalAttr;
+  uint8_t attribute = ScreenOutput.NormalAttr;
   ComposeRow(w, line, text, attribute);
   uint8_t attrs[TextWidth + 1];
   std::memset(attrs + 1, attribute, TextWidth);
-  if (attribute == NormalAttr) MarkSpellCells(w, line, attrs);
+  if (attribute == ScreenOutput.NormalAttr) MarkSpellCells(w, line, attrs);
   if (PutRowCells(text, attrs, row) || always) FlushRow(row);
 }
 
@@ -55,7 +55,7 @@ bool PutRow(const uint8_t* text, int32_t row, uint8_t attribute) {
 bool PutRowCells(const uint8_t* text, const uint8_t* attrs, int32_t row) {
   if (row < 1 || row > EditArea.ScreenRows) return false;
   bool changed = false;
-  uint8_t(*cells)[2] = ScreenShadow[row - 1];
+  uint8_t(*cells)[2] = ScreenOutput.ScreenShadow[row - 1];
   for (int32_t i = 1; i <= ScreenCols; ++i) {
     uint8_t* cell = cells[i - 1];
     if (cell[0] != text[i] || cell[1] != attrs[i]) {
@@ -69,16 +69,16 @@ bool PutRowCells(const uint8_t* text, const uint8_t* attrs, int32_t row) {
 
 void FlushRow(int32_t row) {
   if (row < 1 || row > EditArea.ScreenRows) return;
-  PutCells(&ScreenShadow[row - 1][0][0], (row - 1) * kRowBytes, kRowBytes);
+  PutCells(&ScreenOutput.ScreenShadow[row - 1][0][0], (row - 1) * kRowBytes, kRowBytes);
 }
 
 void ComposeRow(const WindowRec* w, const LineRec* line, uint8_t* text, uint8_t& attribute) {
   std::memset(text + 1, kBlank, TextWidth);
-  attribute = NormalAttr;
+  attribute = ScreenOutput.NormalAttr;
   if (line == nullptr) return;
   int32_t k = line->Size - w->FirstCol + 1;
   if (k > TextWidth) k = TextWidth;
-  if ((line->Flags & kInBlock) != 0) attribute = BlockAttr;
+  if ((line->Flags & kInBlock) != 0) attribute = ScreenOutput.BlockAttr;
   if (k > 0) std::memcpy(text + 1, line->Text + w->FirstCol, static_cast<size_t>(k));
 }
 
@@ -127,11 +127,11 @@ void CountLineNumbers() {
 }
 
 void MarkBlockLines() {
-  if (BlockBegin == nullptr || BlockEnd == nullptr) return;
-  if (KeyArrived() || BlockHidden) return;
-  for (LineRec* p = BlockBegin; p != nullptr; p = p->Next) {
+  if (Block.BlockBegin == nullptr || Block.BlockEnd == nullptr) return;
+  if (KeyArrived() || Block.BlockHidden) return;
+  for (LineRec* p = Block.BlockBegin; p != nullptr; p = p->Next) {
     if (KeyArrived()) return;
     p->Flags |= kInBlock;
-    if (p == BlockEnd) break;
+    if (p == Block.BlockEnd) break;
   }
 }

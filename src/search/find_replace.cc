@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "edit/cursor.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "platform/pc.h"
 #include "screen/adapter.h"
 #include "screen/output.h"
@@ -77,7 +77,7 @@ struct SearchingNote {
   ~SearchingNote() {
     SetWritePos(1, 1);
     RestoreCells(Saved, kIndicatorCells);
-    SetCursorShape(StartCursorShape);
+    SetCursorShape(Display.StartCursorShape);
   }
   SearchingNote(const SearchingNote&) = delete;
   SearchingNote& operator=(const SearchingNote&) = delete;

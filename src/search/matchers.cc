@@ -5,7 +5,7 @@
 // comparison then runs there. Between lines the keyboard is polled, so Ctrl-U stops a search.
 #include <cstring>
 
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "search/regex_match.h"
 #include "search/search.h"
 #include "ui/progress.h"

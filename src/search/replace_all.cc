@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "search/line_splice.h"
 #include "search/regex_match.h"
 #include "search/search.h"

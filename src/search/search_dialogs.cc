@@ -1,8 +1,8 @@
 // The search command and its two dialogs: the text to find, the replacement and the options.
+#include "commands/menus.h"
 #include "search/search.h"
 #include "text/line_numbers.h"
 #include "text/window.h"
-#include "ui/menus.h"
 
 namespace {
 

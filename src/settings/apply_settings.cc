@@ -8,7 +8,8 @@
 #include "ui/dialogs.h"
 
 void ApplySavedSettings() {
-  if (KeyboardDisplaySetting() != (KeyboardDisplayOn ? 1 : 0)) ToggleKeyboardDisplay();
+  if (KeyboardDisplaySetting() != (KeyboardChart.KeyboardDisplayOn ? 1 : 0))
+    ToggleKeyboardDisplay();
   // Each toggle rewrites all three saved bytes from the window, so they are read first.
   const uint8_t insert = InsertSetting();
   const uint8_t wordWrap = WordWrapSetting();

@@ -63,8 +63,8 @@ void ToggleAutoIndent() {
 
 void ToggleKeyboardDisplayOption() {
   ToggleKeyboardDisplay();
-  KeyboardDisplaySetting() = KeyboardDisplayOn ? 1 : 0;
-  SetItemSwitch(kKeyboardDisplayItem, KeyboardDisplayOn);
+  KeyboardDisplaySetting() = KeyboardChart.KeyboardDisplayOn ? 1 : 0;
+  SetItemSwitch(kKeyboardDisplayItem, KeyboardChart.KeyboardDisplayOn);
 }
 
 void ToggleDownload() {

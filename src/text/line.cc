@@ -11,7 +11,6 @@
 #include "text/line_numbers.h"
 #include "text/line_origins.h"
 #include "text/window.h"
-#include "ui/messages.h"
 #include "undo/undo.h"
 
 int32_t TextIdCounter = 0;
@@ -116,23 +115,23 @@ bool InsertLineAfterCursor(int32_t n) {
 namespace {
 
 void UnlinkFromBlock(const LineRec* l) {
-  if (l == BlockBegin && l == BlockEnd) {
-    BlockBegin = nullptr;
-    BlockEnd = nullptr;
-    BlockHidden = true;
-  } else if (l == BlockBegin) {
+  if (l == Block.BlockBegin && l == Block.BlockEnd) {
+    Block.BlockBegin = nullptr;
+    Block.BlockEnd = nullptr;
+    Block.BlockHidden = true;
+  } else if (l == Block.BlockBegin) {
     if (l->Next == nullptr) {
-      BlockBegin = nullptr;
-      BlockHidden = true;
+      Block.BlockBegin = nullptr;
+      Block.BlockHidden = true;
     } else {
-      BlockBegin = l->Next;
+      Block.BlockBegin = l->Next;
     }
-  } else if (l == BlockEnd) {
+  } else if (l == Block.BlockEnd) {
     if (l->Prev == nullptr) {
-      BlockEnd = nullptr;
-      BlockHidden = true;
+      Block.BlockEnd = nullptr;
+      Block.BlockHidden = true;
     } else {
-      BlockEnd = l->Prev;
+      Block.BlockEnd = l->Prev;
     }
   }
 }
@@ -195,7 +194,7 @@ void UnlinkLineRefs(LineRec* line) {
     } while (w != WindowRing && w != nullptr);
   }
   for (int i = 1; i <= kMarkerCount; ++i) {
-    MarkerRec& m = MarkerTable[i];
+    MarkerRec& m = Markers.MarkerTable[i];
     if (m.Line == line) m = MarkerRec{};
   }
 }
@@ -226,43 +225,6 @@ void RecountCursorRows() {
     }
     w = w->Next;
   } while (w != WindowRing);
-}
-
-namespace {
-
-// First position holding a non-blank character, or 0 when the line is blank.
-int32_t FirstNonBlank(const LineRec* line) {
-  for (int32_t i = 1; i <= line->Size; ++i) {
-    if (line->Text[i] != kBlank) return i;
-  }
-  return 0;
-}
-
-}  // namespace
-
-void AutoIndentLine() {
-  WindowRec* w = CurrentWindow;
-  LineRec* k = w->CurLine;
-  LineRec* p = k->Prev;
-  int32_t i = FirstNonBlank(p);
-  if (i == 0) i = w->LeftMargin;
-  w->CursorCol = i;
-  int32_t s = k->Size;
-  int32_t j = FirstNonBlank(k);
-  // Indented, the content may not end beyond what reading the line back takes.
-  const bool tooLong = j != 0 && i > j && LastNonBlank(k) + i - j > kMaxLineChars;
-  if (tooLong || !GrowLine(k, i - 1 + s)) {
-    ReportError(kMsgNoMemory);
-    RecountCursorRows();
-    return;
-  }
-  if (j == 0) j = 1;
-  if (i <= 1) return;
-  int32_t count = s - j + 1;
-  std::memmove(k->Text + i, k->Text + j, static_cast<size_t>(count));
-  std::memset(k->Text + 1, kBlank, static_cast<size_t>(i - 1));
-  int32_t after = i + count;
-  if (after <= k->Size) std::memset(k->Text + after, kBlank, static_cast<size_t>(k->Size - after + 1));
 }
 
 int32_t NextTextId() {

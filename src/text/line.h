@@ -45,7 +45,6 @@ bool InsertLineAfterCursor(int32_t n);  // new CurLine after the cursor line of 
 void UnlinkLineRefs(LineRec* line);      // moves windows, block ends and markers off the line
 void ClearBlockFlags();
 void RecountCursorRows();
-void AutoIndentLine();
 int32_t NextTextId();
 
 // Helpers on the space-filled buffer.

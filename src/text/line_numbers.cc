@@ -1,7 +1,7 @@
 // Line numbers and text ends kept beside the windows; the walks that count them afresh.
 #include "text/line_numbers.h"
 
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 
 #ifdef NDEBUG
 bool CheckLineNumbers = false;

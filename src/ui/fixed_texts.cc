@@ -60,7 +60,7 @@ uint16_t GetCursorShape() {
 void SetCursorShape(uint16_t shape) { BiosSetCursorShape(shape); }
 
 void PlaceGraphicsCursor() {
-  if (DisplayMode != 1 || WindowRing == nullptr) return;
+  if (Display.DisplayMode != 1 || WindowRing == nullptr) return;
   const WindowRec* w = WindowRing->Next;
   ShowBlockCursor(w->CursorCol - w->FirstCol, w->TopRow + w->CursorRow - 1);
 }

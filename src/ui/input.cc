@@ -22,7 +22,7 @@ struct SavedCursor {
 
   void Take() {
     BiosGetCursor(Col, Row, Shape);
-    BiosSetCursorShape(StartCursorShape);
+    BiosSetCursorShape(Display.StartCursorShape);
   }
   void Restore() const {
     BiosSetCursorShape(Shape);

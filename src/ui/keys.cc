@@ -1,5 +1,5 @@
 // Reading keys in dialogs while the background printer goes on; letter case; the beep.
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "platform/pc.h"
 #include "platform/scan_codes.h"
 #include "print/printing.h"

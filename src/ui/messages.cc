@@ -1,7 +1,7 @@
 // Showing numbered messages on row 1 and reporting errors.
 #include "ui/messages.h"
 
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "platform/pc.h"
 #include "ui/dialogs.h"
 

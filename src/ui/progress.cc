@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "platform/pc.h"
 #include "screen/output.h"
 #include "ui/dialogs.h"

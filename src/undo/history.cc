@@ -144,10 +144,10 @@ bool CaptureView(UndoView& v) {
     v.Windows[i] = UndoWindowView{w, w->TopLine, w->CurLine, w->CursorRow, w->CursorCol, w->FirstCol, w->LineNo};
   }
   v.Current = CurrentWindow;
-  v.BlockBegin = BlockBegin;
-  v.BlockEnd = BlockEnd;
-  v.BlockHidden = BlockHidden;
-  std::memcpy(v.Markers, MarkerTable, sizeof v.Markers);
+  v.BlockBegin = Block.BlockBegin;
+  v.BlockEnd = Block.BlockEnd;
+  v.BlockHidden = Block.BlockHidden;
+  std::memcpy(v.Markers, Markers.MarkerTable, sizeof v.Markers);
   return true;
 }
 
@@ -162,10 +162,10 @@ void RestoreView(const UndoView& v) {
     s.Window->LineNo = s.LineNo;
   }
   CurrentWindow = v.Current;
-  BlockBegin = v.BlockBegin;
-  BlockEnd = v.BlockEnd;
-  BlockHidden = v.BlockHidden;
-  std::memcpy(MarkerTable, v.Markers, sizeof v.Markers);
+  Block.BlockBegin = v.BlockBegin;
+  Block.BlockEnd = v.BlockEnd;
+  Block.BlockHidden = v.BlockHidden;
+  std::memcpy(Markers.MarkerTable, v.Markers, sizeof v.Markers);
 }
 
 // After an undo or a redo: the view and TextChanged follow the text put back. The block flags
@@ -383,9 +383,9 @@ void UndoCommand() {
     return;
   }
   UndoStep* s = History.Steps[--History.Applied];
-  LineRec* begin = BlockBegin;
-  LineRec* end = BlockEnd;
-  const bool hidden = BlockHidden;
+  LineRec* begin = Block.BlockBegin;
+  LineRec* end = Block.BlockEnd;
+  const bool hidden = Block.BlockHidden;
   bool inBlock = false;
   for (UndoRegion* r = s->Last; r != nullptr; r = r->Prev) inBlock |= ApplyRegion(r, 0);
   RestoreView(s->Before);
@@ -400,9 +400,9 @@ void RedoCommand() {
     return;
   }
   UndoStep* s = History.Steps[History.Applied++];
-  LineRec* begin = BlockBegin;
-  LineRec* end = BlockEnd;
-  const bool hidden = BlockHidden;
+  LineRec* begin = Block.BlockBegin;
+  LineRec* end = Block.BlockEnd;
+  const bool hidden = Block.BlockHidden;
   bool inBlock = false;
   for (UndoRegion* r = s->First; r != nullptr; r = r->Next) inBlock |= ApplyRegion(r, 1);
   RestoreView(s->After);

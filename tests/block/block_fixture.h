@@ -44,9 +44,9 @@ class BlockTest : public edit_test::DirectEditTest {
  protected:
   // The block from line b through line e of the current text, shown.
   void Mark(int b, int e) {
-    BlockBegin = Line(b);
-    BlockEnd = Line(e);
-    BlockHidden = false;
+    Block.BlockBegin = Line(b);
+    Block.BlockEnd = Line(e);
+    Block.BlockHidden = false;
   }
   // A third window (rows 15-25) with a text of its own, made on the first call; the current
   // window keeps rows 4-14.
@@ -70,7 +70,7 @@ class BlockKeysTest : public edit_test::EditorTest {
   std::vector<int> InverseRows(int n) const {
     std::vector<int> rows;
     for (int r = 1; r <= n; ++r) {
-      if (RowAttr(r) == BlockAttr) rows.push_back(r);
+      if (RowAttr(r) == ScreenOutput.BlockAttr) rows.push_back(r);
     }
     return rows;
   }

@@ -31,9 +31,9 @@ TEST_P(Marking, Sets) {
   const MarkCase& c = GetParam();
   TypeText({"1", "2", "3", "4", "5", "6"});
   Keys(c.Script);
-  EXPECT_EQ(NumberOf(BlockBegin), c.Begin);
-  EXPECT_EQ(NumberOf(BlockEnd), c.End);
-  EXPECT_EQ(BlockHidden, c.Hidden);
+  EXPECT_EQ(NumberOf(Block.BlockBegin), c.Begin);
+  EXPECT_EQ(NumberOf(Block.BlockEnd), c.End);
+  EXPECT_EQ(Block.BlockHidden, c.Hidden);
   EXPECT_EQ(InverseRows(8), c.Inverse);
   for (const LineRec* l = FirstLine(); l != nullptr; l = l->Next) {
     const int n = NumberOf(l);
@@ -68,8 +68,8 @@ TEST_F(BlockKeysTest, F7AndF8MarkTheBlockAsCtrlKBAndCtrlKKDo) {
   Keys("^X");
   pc.Extended(kScanF8);
   pc.Settle();
-  EXPECT_EQ(NumberOf(BlockBegin), 1);
-  EXPECT_EQ(NumberOf(BlockEnd), 2);
+  EXPECT_EQ(NumberOf(Block.BlockBegin), 1);
+  EXPECT_EQ(NumberOf(Block.BlockEnd), 2);
   EXPECT_EQ(InverseRows(4), (std::vector<int>{1, 2}));
   EXPECT_EQ(Row(1).substr(0, 4), "one ");  // the prefix prompt did not stay on screen
 }
@@ -80,7 +80,7 @@ TEST_F(BlockKeysTest, AHiddenBlockIsStillCopiedButNotWritten) {
   EXPECT_EQ(TextLines(), (Lines{"a", "b", "c", "a", "b"}));
   EXPECT_EQ(InverseRows(6), std::vector<int>{});
   Keys("^Kw");
-  EXPECT_EQ(LastMessage, 26);
+  EXPECT_EQ(LastMessage, kMsgNoBlock);
   EXPECT_TRUE(MessageShown());
   Keys("\x1b");
   EXPECT_EQ(pc.RowText(11).find("Filename:"), std::string::npos);

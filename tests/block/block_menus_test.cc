@@ -45,10 +45,10 @@ TEST_F(BlockMenus, BlockAndGotoItemsRunTheBlockAndMarkerCommands) {
   EXPECT_EQ(Col(), 2);
   Menu("gb");  // Go to: Begin block
   EXPECT_EQ(LineNo(), 3);
-  EXPECT_EQ(CurrentWindow->TopLine, BlockBegin);
+  EXPECT_EQ(CurrentWindow->TopLine, Block.BlockBegin);
   Menu("gs");  // Go to: Set marker
   Keys("2\r");
-  EXPECT_EQ(MarkerTable[2].Line, CurrentWindow->CurLine);
+  EXPECT_EQ(Markers.MarkerTable[2].Line, CurrentWindow->CurLine);
   Menu("gl");  // Go to: Line
   Keys("8\r");
   EXPECT_EQ(LineNo(), 8);
@@ -61,7 +61,7 @@ TEST_F(BlockMenus, BlockAndGotoItemsRunTheBlockAndMarkerCommands) {
   EXPECT_EQ(Col(), 90);
   Menu("bd");  // Block: Delete
   EXPECT_EQ(TextLines(), (Lines{"1", "5", "6", "2", "3", "4"}));
-  EXPECT_EQ(BlockBegin, nullptr);
+  EXPECT_EQ(Block.BlockBegin, nullptr);
   EXPECT_EQ(LineNo(), 3);
   EXPECT_EQ(Col(), 1);
 }

@@ -43,9 +43,9 @@ TEST_P(BlockCommands, Leave) {
   c.Command();
   EXPECT_EQ(LastMessage, c.Message);
   EXPECT_EQ(TextLines(), c.Result);
-  EXPECT_EQ(NumberOf(BlockBegin), c.NewBegin);
-  EXPECT_EQ(NumberOf(BlockEnd), c.NewEnd);
-  EXPECT_EQ(BlockHidden, c.NewBegin == 0);
+  EXPECT_EQ(NumberOf(Block.BlockBegin), c.NewBegin);
+  EXPECT_EQ(NumberOf(Block.BlockEnd), c.NewEnd);
+  EXPECT_EQ(Block.BlockHidden, c.NewBegin == 0);
   EXPECT_EQ(NumberOf(CurrentWindow->CurLine), c.NewCur);
   EXPECT_EQ(CurrentWindow->CursorRow, c.NewCur);  // the whole text fits the window
   EXPECT_EQ(CurrentWindow->CursorCol, c.NewCol);
@@ -104,15 +104,15 @@ TEST_F(BlockTest, MovedBlockKeepsShownStateCopiesNoMarkers) {
   for (bool hidden : {false, true}) {
     SetText(kAbcde);
     Mark(1, 2);
-    BlockHidden = hidden;
+    Block.BlockHidden = hidden;
     SetMarker(1);  // on line 1, which moves
     Cursor(4, 1);
     SetMarker(2);  // on line 4, which stays
     MoveBlock();
     EXPECT_EQ(TextLines(), (Lines{"c", "d", "a", "b", "e"}));
-    EXPECT_EQ(BlockHidden, hidden);
-    EXPECT_EQ(MarkerTable[1].Line, nullptr);
-    EXPECT_EQ(MarkerTable[2].Line, Line(2));
+    EXPECT_EQ(Block.BlockHidden, hidden);
+    EXPECT_EQ(Markers.MarkerTable[1].Line, nullptr);
+    EXPECT_EQ(Markers.MarkerTable[2].Line, Line(2));
     for (LineRec* l = FirstLine(); l != nullptr; l = l->Next) EXPECT_EQ(l->Flags & kInBlock, 0);
   }
 }
@@ -173,23 +173,23 @@ TEST_F(BlockTest, MarkInNoWindowGivesMessage27) {
   SetText({"a", "b"});
   LineRec* stray = NewLine(15);  // a line of no window's text
   stray->Prev = stray->Next = nullptr;
-  BlockBegin = BlockEnd = stray;
-  BlockHidden = false;
+  Block.BlockBegin = Block.BlockEnd = stray;
+  Block.BlockHidden = false;
   Cursor(2, 3);
   for (void (*command)() : {GotoBlockBegin, GotoBlockEnd}) {
     LastMessage = 0;
     pc.Esc();
     command();
-    EXPECT_EQ(LastMessage, 27);
+    EXPECT_EQ(LastMessage, kMsgBlockNotInText);
     EXPECT_EQ(CurrentWindow->CurLine, Line(2));
     EXPECT_EQ(CurrentWindow->CursorCol, 3);
   }
   for (void (*command)() : {GotoBlockBegin, GotoBlockEnd}) {
-    BlockBegin = nullptr;
+    Block.BlockBegin = nullptr;
     LastMessage = 0;
     pc.Esc();
     command();
-    EXPECT_EQ(LastMessage, 26);
+    EXPECT_EQ(LastMessage, kMsgNoBlock);
   }
   FreeLine(stray);
 }

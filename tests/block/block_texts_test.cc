@@ -26,32 +26,32 @@ TEST_F(BlockTest, MovingAnotherWindowsWholeTextLeavesItOneBlankLine) {
   for (const auto& c : cases) {
     SetText(c.Here);
     WindowRec* other = OtherWindow({"x", "y", "z"});
-    BlockBegin = other->TopLine;
-    BlockEnd = other->TopLine->Next->Next;
-    BlockHidden = false;
+    Block.BlockBegin = other->TopLine;
+    Block.BlockEnd = other->TopLine->Next->Next;
+    Block.BlockHidden = false;
     MoveBlock();
     EXPECT_EQ(TextLines(), c.Result);
     EXPECT_EQ(TextOf(other->CurLine), Lines{""});
     EXPECT_EQ(other->TopLine, other->CurLine);
     EXPECT_EQ(other->CursorRow, 1);
-    EXPECT_EQ(NumberOf(BlockBegin), c.Begin);
-    EXPECT_EQ(NumberOf(BlockEnd), c.End);
-    EXPECT_FALSE(BlockHidden);
+    EXPECT_EQ(NumberOf(Block.BlockBegin), c.Begin);
+    EXPECT_EQ(NumberOf(Block.BlockEnd), c.End);
+    EXPECT_FALSE(Block.BlockHidden);
     EXPECT_EQ(NumberOf(CurrentWindow->CurLine), c.Cur);
-    EXPECT_EQ(FindLineWindow(BlockBegin), CurrentWindow);
+    EXPECT_EQ(FindLineWindow(Block.BlockBegin), CurrentWindow);
   }
 }
 
 TEST_F(BlockTest, CopyingIntoATextOfOneBlankLineStartsOnItsFirstLine) {
   SetText({""});
   WindowRec* other = OtherWindow({"x", std::string(40, 'y')});
-  BlockBegin = other->TopLine;
-  BlockEnd = other->TopLine->Next;
-  BlockHidden = false;
+  Block.BlockBegin = other->TopLine;
+  Block.BlockEnd = other->TopLine->Next;
+  Block.BlockHidden = false;
   CopyBlock();
   EXPECT_EQ(TextLines(), (Lines{"x", std::string(40, 'y')}));
   EXPECT_EQ(TextOf(other->CurLine), (Lines{"x", std::string(40, 'y')}));
-  EXPECT_EQ(BlockBegin, other->TopLine);
+  EXPECT_EQ(Block.BlockBegin, other->TopLine);
   EXPECT_EQ(CurrentWindow->CurLine, FirstLine());
 }
 
@@ -63,14 +63,14 @@ TEST_F(BlockTest, TheMarksCannotSpanTwoTexts) {
   WindowRec* here = CurrentWindow;
   CurrentWindow = other;
   MarkBlockEnd();  // in the other text: the begin is dropped
-  EXPECT_EQ(BlockBegin, nullptr);
-  EXPECT_EQ(BlockEnd, other->CurLine);
-  EXPECT_TRUE(BlockHidden);
+  EXPECT_EQ(Block.BlockBegin, nullptr);
+  EXPECT_EQ(Block.BlockEnd, other->CurLine);
+  EXPECT_TRUE(Block.BlockHidden);
   CurrentWindow = here;
   MarkBlockBegin();  // the end lies in another text: dropped in turn
-  EXPECT_EQ(BlockBegin, Line(2));
-  EXPECT_EQ(BlockEnd, nullptr);
-  EXPECT_TRUE(BlockHidden);
+  EXPECT_EQ(Block.BlockBegin, Line(2));
+  EXPECT_EQ(Block.BlockEnd, nullptr);
+  EXPECT_TRUE(Block.BlockHidden);
 }
 
 // What a text looks like, line records and all, to tell that nothing was touched.
@@ -125,37 +125,38 @@ TEST_P(MemoryShortage, LeavesBothTexts) {
   Lines source;
   for (int i = 1; i <= kBlockLines; ++i) source.push_back(long_line + std::to_string(i));
   WindowRec* other = OtherWindow(source);
-  BlockBegin = other->TopLine;
-  BlockEnd = BlockBegin;
-  while (BlockEnd->Next != nullptr) BlockEnd = BlockEnd->Next;
-  BlockHidden = false;
+  Block.BlockBegin = other->TopLine;
+  Block.BlockEnd = Block.BlockBegin;
+  while (Block.BlockEnd->Next != nullptr) Block.BlockEnd = Block.BlockEnd->Next;
+  Block.BlockHidden = false;
   CurrentWindow = other;
   SetMarker(3);
   CurrentWindow = other->Prev;
   const Snapshot here = Take(CurrentWindow->CurLine);
   const Snapshot there = Take(other->CurLine);
-  const int64_t cost = CopyCost(pc, BlockBegin->Size);
+  const int64_t cost = CopyCost(pc, Block.BlockBegin->Size);
   const int64_t inUse = pc.HeapInUse();
   // Room for the copies that fit and then exactly the reserve a line must leave beyond its
   // buffer when it grows, which is not enough for one more copy, nor for the lone blank line to
   // grow to a copy's capacity.
-  pc.SetHeapCapacity(inUse + c.CopiesThatFit * cost + (BlockBegin->Size + 1) + kGrowLineReserve);
+  pc.SetHeapCapacity(inUse + c.CopiesThatFit * cost + (Block.BlockBegin->Size + 1) +
+                     kGrowLineReserve);
   LineRec* const cur = CurrentWindow->CurLine;
-  LineRec* const begin = BlockBegin;
-  LineRec* const end = BlockEnd;
+  LineRec* const begin = Block.BlockBegin;
+  LineRec* const end = Block.BlockEnd;
   TextChanged = false;
   LastMessage = 0;
   pc.Esc();
   c.Command();
-  EXPECT_EQ(LastMessage, 35);
+  EXPECT_EQ(LastMessage, kMsgNoMemory);
   EXPECT_EQ(Take(CurrentWindow->CurLine), here);
   EXPECT_EQ(Take(other->CurLine), there);
   EXPECT_EQ(pc.HeapInUse(), inUse) << "every copy made was released";
   EXPECT_EQ(CurrentWindow->CurLine, cur);
-  EXPECT_EQ(BlockBegin, begin);
-  EXPECT_EQ(BlockEnd, end);
-  EXPECT_FALSE(BlockHidden);
-  EXPECT_EQ(MarkerTable[3].Line, other->CurLine);
+  EXPECT_EQ(Block.BlockBegin, begin);
+  EXPECT_EQ(Block.BlockEnd, end);
+  EXPECT_FALSE(Block.BlockHidden);
+  EXPECT_EQ(Markers.MarkerTable[3].Line, other->CurLine);
   EXPECT_FALSE(TextChanged);
 
   // With room enough the same command goes through.

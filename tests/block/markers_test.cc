@@ -165,7 +165,7 @@ TEST_F(Markers, TheMarkerDialogsShareTheirLastNumber) {
   Keys("0\r");  // 0 is refused; the field keeps it
   EXPECT_NE(pc.RowText(12).find("Select marker:     0"), std::string::npos);
   Keys("\x1b");
-  EXPECT_EQ(MarkerTable[6].Line, nullptr);
+  EXPECT_EQ(::Markers.MarkerTable[6].Line, nullptr);
 }
 
 TEST_F(Markers, TheDialogBoxesStandWhereTheyShouldAndGoAgain) {
@@ -199,10 +199,10 @@ TEST_F(BlockTest, MarkerNumbersOutsideOneToNineGiveMessage28) {
       LastMessage = 0;
       pc.Esc();
       command(n);
-      EXPECT_EQ(LastMessage, 28);
+      EXPECT_EQ(LastMessage, kMsgBadMarkerNumber);
     }
   }
-  for (const MarkerRec& m : MarkerTable) EXPECT_EQ(m.Line, nullptr);
+  for (const MarkerRec& m : ::Markers.MarkerTable) EXPECT_EQ(m.Line, nullptr);
 }
 
 TEST_F(BlockTest, AMarkerFindsItsLineInAnotherWindow) {

@@ -77,7 +77,7 @@ TEST_F(Centre, ALineThatCannotGrowStaysAsItWasWithMessage35) {
   LastMessage = 0;
   pc.Esc();  // answers the message
   CentreLine();
-  EXPECT_EQ(LastMessage, 35);
+  EXPECT_EQ(LastMessage, kMsgNoMemory);
   EXPECT_EQ(TextLines(), before);
 }
 

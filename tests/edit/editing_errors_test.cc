@@ -31,7 +31,7 @@ TEST_F(EditingErrors, WordBackToLeftMarginGivesMessage25) {
   EXPECT_EQ(LastMessage, 0);
   pc.Esc();  // answers the message
   EnterChar('w');  // column 31, beyond the margin
-  EXPECT_EQ(LastMessage, 25);
+  EXPECT_EQ(LastMessage, kMsgWordTooLong);
   EXPECT_EQ(TextLines(), std::vector<std::string>{"    " + std::string(27, 'w')});
   EXPECT_EQ(CurrentWindow->CursorCol, 32);
   EXPECT_FALSE(Line(1)->Flags & kSoftBreak);
@@ -44,7 +44,7 @@ TEST_F(EditingErrors, AFullLineThatCannotGrowGivesMessage35) {
   Cursor(1, 1);
   pc.Esc();
   EnterChar('x');
-  EXPECT_EQ(LastMessage, 35);
+  EXPECT_EQ(LastMessage, kMsgNoMemory);
   EXPECT_EQ(TextLines(), std::vector<std::string>{full});
   EXPECT_EQ(CurrentWindow->CursorCol, 1);
 }
@@ -69,7 +69,7 @@ TEST_P(JoinLimit, TheJoinedLengthIsChecked) {
     EXPECT_EQ(Line(1)->Size, MaxJoinedLength);
     EXPECT_EQ(TextLines(), (std::vector<std::string>{"a" + std::string(32746, ' ') + "xyz"}));
   } else {
-    EXPECT_EQ(LastMessage, 41);
+    EXPECT_EQ(LastMessage, kMsgJoinTooLong);
     EXPECT_EQ(TextLines(), (std::vector<std::string>{"a", "xyz"}));
     EXPECT_EQ(Line(1)->Size, 15);
   }
@@ -87,7 +87,7 @@ TEST_F(EditingErrors, CtrlGAndCtrlTAtColumn32751AreTooLong) {
     LastMessage = 0;
     pc.Esc();
     command();
-    EXPECT_EQ(LastMessage, 41);
+    EXPECT_EQ(LastMessage, kMsgJoinTooLong);
     EXPECT_EQ(TextLines(), (std::vector<std::string>{"abc", "def"}));
   }
 }
@@ -99,7 +99,7 @@ TEST_F(EditingErrors, TabPastTheLineLimitGivesMessage35) {
   LastMessage = 0;
   pc.Esc();
   TabKey();
-  EXPECT_EQ(LastMessage, 35);
+  EXPECT_EQ(LastMessage, kMsgNoMemory);
   EXPECT_EQ(CurrentWindow->CursorCol, 32746);
   EXPECT_EQ(Line(1)->Text[32748], 'd');
 }
@@ -109,7 +109,7 @@ TEST_F(EditorTest, CtrlUAtThePromptShowsMessage37AndRunsNothing) {
   MoveTo(1, 2);
   const Row1 before = ReadRow1(pc);
   Keys("^K^U");
-  EXPECT_EQ(LastMessage, 37);
+  EXPECT_EQ(LastMessage, kMsgInterrupted);
   EXPECT_NE(pc.RowText(1).find(" - Press ESC"), std::string::npos);
   pc.Esc();
   pc.Settle();

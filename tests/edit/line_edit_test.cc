@@ -103,7 +103,7 @@ TEST_F(EditorTest, ReturnKeepsTheIndentWithAutoIndent) {
 TEST_F(EditorTest, CtrlPWithCtrlUStoresNothing) {
   TypeText({"ab"});
   Keys("^P^U");
-  EXPECT_EQ(LastMessage, 37);
+  EXPECT_EQ(LastMessage, kMsgInterrupted);
   pc.Esc();
   pc.Settle();
   EXPECT_EQ(TextLines(), std::vector<std::string>{"ab"});
@@ -227,28 +227,28 @@ TEST_F(LineEditDirect, DeletingLinesKeepsTheWindowConsistent) {
 
 TEST_F(LineEditDirect, LinesTakenOutLeaveNoReferenceBehind) {
   SetText({"a", "b", "c", "d"});
-  BlockBegin = Line(2);
-  BlockEnd = Line(2);
-  BlockHidden = false;
-  MarkerTable[1] = MarkerRec{Line(2)};
-  MarkerTable[2] = MarkerRec{Line(3)};
+  Block.BlockBegin = Line(2);
+  Block.BlockEnd = Line(2);
+  Block.BlockHidden = false;
+  Markers.MarkerTable[1] = MarkerRec{Line(2)};
+  Markers.MarkerTable[2] = MarkerRec{Line(3)};
   Cursor(2, 1);
   DeleteLine();
-  EXPECT_EQ(BlockBegin, nullptr);
-  EXPECT_EQ(BlockEnd, nullptr);
-  EXPECT_TRUE(BlockHidden);
-  EXPECT_EQ(MarkerTable[1].Line, nullptr);
-  EXPECT_EQ(MarkerTable[2].Line, Line(2));
+  EXPECT_EQ(Block.BlockBegin, nullptr);
+  EXPECT_EQ(Block.BlockEnd, nullptr);
+  EXPECT_TRUE(Block.BlockHidden);
+  EXPECT_EQ(Markers.MarkerTable[1].Line, nullptr);
+  EXPECT_EQ(Markers.MarkerTable[2].Line, Line(2));
   // The joined line was the block's end: the end moves up onto the line it joined.
-  BlockBegin = Line(1);
-  BlockEnd = Line(2);
-  BlockHidden = false;
+  Block.BlockBegin = Line(1);
+  Block.BlockEnd = Line(2);
+  Block.BlockHidden = false;
   Cursor(1, 2);
   DeleteChar();
   EXPECT_EQ(TextLines(), (std::vector<std::string>{"ac", "d"}));
-  EXPECT_EQ(BlockBegin, Line(1));
-  EXPECT_EQ(BlockEnd, Line(1));
-  EXPECT_EQ(MarkerTable[2].Line, nullptr);
+  EXPECT_EQ(Block.BlockBegin, Line(1));
+  EXPECT_EQ(Block.BlockEnd, Line(1));
+  EXPECT_EQ(Markers.MarkerTable[2].Line, nullptr);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST_P(FullLine, RefusesToGrowBeyondWhatIsReadBack) {
   LastMessage = 0;
   pc.Esc();  // for the message
   c.Command();
-  EXPECT_EQ(LastMessage, 35);
+  EXPECT_EQ(LastMessage, kMsgNoMemory);
   EXPECT_EQ(TextLines(), (std::vector<std::string>{kFull, "next"}));
   EXPECT_EQ(CurrentWindow->CursorCol, c.Col);
 }
@@ -67,7 +67,7 @@ TEST_F(DirectEditTest, FullLineToAnIndentedMarginIsRefused) {
   LastMessage = 0;
   pc.Esc();
   ReturnKey();
-  EXPECT_EQ(LastMessage, 35);
+  EXPECT_EQ(LastMessage, kMsgNoMemory);
   EXPECT_EQ(TextLines(), std::vector<std::string>{kFull});
   EXPECT_EQ(CurrentWindow->CurLine, Line(1));
   // at the margin of column 1 the whole line moves down
@@ -89,7 +89,7 @@ TEST_F(DirectEditTest, AReplaceThatWouldOverfillTheLineIsRefused) {
   LastMessage = 0;
   pc.Esc();
   EXPECT_FALSE(ReplaceAtCursor());
-  EXPECT_EQ(LastMessage, 35);
+  EXPECT_EQ(LastMessage, kMsgNoMemory);
   EXPECT_EQ(TextLines(), std::vector<std::string>{line});
   Search.ReplaceText = std::string(16, 'x');  // to the limit exactly
   EXPECT_TRUE(ReplaceAtCursor());
@@ -105,7 +105,7 @@ TEST_F(DirectEditTest, CentringAFullLineToAnIndentedMarginIsRefused) {
   LastMessage = 0;
   pc.Esc();
   CentreLine();
-  EXPECT_EQ(LastMessage, 35);
+  EXPECT_EQ(LastMessage, kMsgNoMemory);
   EXPECT_EQ(TextLines(), std::vector<std::string>{kFull});
 }
 
@@ -145,7 +145,7 @@ TEST_P(FullLineReplace, KeepsTheLineWithinTheLimit) {
     expected.erase(expected.find_last_not_of(' ') + 1);
   }
   EXPECT_EQ(done, c.Fits);
-  EXPECT_EQ(LastMessage, c.Fits ? 0 : 35);
+  EXPECT_EQ(LastMessage, c.Fits ? 0 : kMsgNoMemory);
   EXPECT_EQ(TextLines(), std::vector<std::string>{expected});
 }
 
@@ -171,7 +171,7 @@ TEST_P(FullLineReformat, LeavesNoLineBeyondTheLimit) {
   CurrentWindow->LeftMargin = 2;
   CurrentWindow->RightMargin = 70;
   Keys("^Qr^B");
-  EXPECT_EQ(LastMessage, oneWord ? 25 : 0);
+  EXPECT_EQ(LastMessage, oneWord ? kMsgWordTooLong : 0);
   if (oneWord) {
     pc.Esc();  // the message goes
     pc.Settle();
@@ -198,7 +198,7 @@ TEST_F(DirectEditTest, AutoIndentRefusesToPassTheLimit) {
   LastMessage = 0;
   pc.Esc();
   AutoIndentLine();
-  EXPECT_EQ(LastMessage, 35);
+  EXPECT_EQ(LastMessage, kMsgNoMemory);
   EXPECT_EQ(TextLines(), (std::vector<std::string>{indented, filled}));
 }
 

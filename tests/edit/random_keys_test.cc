@@ -83,24 +83,26 @@ void PressAndAnswer(Headless& pc, const std::string& script,
 // The block's marks lie in the text with the end reachable from the begin, a shown block is
 // complete, and exactly the shown block's lines carry the block flag.
 void CheckBlock(const LineRec* first) {
-  bool inside = false, sawBegin = BlockBegin == nullptr, sawEnd = BlockEnd == nullptr;
+  bool inside = false, sawBegin = Block.BlockBegin == nullptr, sawEnd = Block.BlockEnd == nullptr;
   for (const LineRec* line = first; line != nullptr; line = line->Next) {
-    if (line == BlockBegin) {
+    if (line == Block.BlockBegin) {
       sawBegin = true;
-      inside = BlockEnd != nullptr;
+      inside = Block.BlockEnd != nullptr;
     }
-    const bool shown = inside && !BlockHidden;
+    const bool shown = inside && !Block.BlockHidden;
     ASSERT_EQ((line->Flags & kInBlock) != 0, shown);
-    if (line == BlockEnd) {
-      ASSERT_TRUE(BlockBegin == nullptr || inside) << "the end lies above the begin";
+    if (line == Block.BlockEnd) {
+      ASSERT_TRUE(Block.BlockBegin == nullptr || inside) << "the end lies above the begin";
       sawEnd = true;
       inside = false;
     }
   }
   ASSERT_TRUE(sawBegin && sawEnd) << "a mark outside the text";
-  if (!BlockHidden) { ASSERT_TRUE(BlockBegin != nullptr && BlockEnd != nullptr); }
+  if (!Block.BlockHidden) {
+    ASSERT_TRUE(Block.BlockBegin != nullptr && Block.BlockEnd != nullptr);
+  }
   for (int i = 1; i <= kMarkerCount; ++i) {
-    const MarkerRec& m = MarkerTable[i];
+    const MarkerRec& m = Markers.MarkerTable[i];
     if (m.Line == nullptr) continue;
     bool found = false;
     for (const LineRec* line = first; line != nullptr && !found; line = line->Next) {
@@ -141,12 +143,12 @@ void CheckConsistent(const Headless& pc, int step) {
   const LineRec* line = w->TopLine;
   for (int32_t r = 1; r <= rows; ++r) {
     std::string shown(80, ' ');
-    uint8_t attr = NormalAttr;
+    uint8_t attr = ScreenOutput.NormalAttr;
     if (line != nullptr) {
       for (int32_t i = 0; i < 80 && w->FirstCol + i <= line->Size; ++i) {
         shown[i] = static_cast<char>(line->Text[w->FirstCol + i]);
       }
-      if ((line->Flags & kInBlock) != 0) attr = BlockAttr;
+      if ((line->Flags & kInBlock) != 0) attr = ScreenOutput.BlockAttr;
       line = line->Next;
     }
     ASSERT_EQ(pc.RowText(w->TopRow + r), shown) << "row " << r;
@@ -221,10 +223,11 @@ EditState StateNow() {
   s.Top = NumberOf(CurrentWindow->TopLine);
   s.Cur = NumberOf(CurrentWindow->CurLine);
   s.Col = CurrentWindow->CursorCol;
-  s.Begin = NumberOf(BlockBegin);
-  s.End = NumberOf(BlockEnd);
-  s.Hidden = BlockHidden;
-  for (int i = 1; i <= kMarkerCount; ++i) s.Markers.push_back(NumberOf(MarkerTable[i].Line));
+  s.Begin = NumberOf(Block.BlockBegin);
+  s.End = NumberOf(Block.BlockEnd);
+  s.Hidden = Block.BlockHidden;
+  for (int i = 1; i <= kMarkerCount; ++i)
+    s.Markers.push_back(NumberOf(Markers.MarkerTable[i].Line));
   return s;
 }
 

@@ -11,8 +11,8 @@
 #include "block/markers.h"
 #include "edit/reformat.h"
 #include "fixture.h"
+#include "keys/keyboard.h"
 #include "reflow_model.h"
-#include "frame/keyboard.h"
 #include "text/line.h"
 #include "text/window.h"
 #include "ui/messages.h"
@@ -165,15 +165,15 @@ TEST_F(Reformat, ASecondReformatChangesNothingNotEvenTheLineSizes) {
 
 TEST_F(Reformat, MarkersAndBlockEndsOnARemovedLineMoveOff) {
   SetText({"aaa", "bbb", "ccc", ""});
-  MarkerTable[3] = MarkerRec{Line(2)};
-  BlockBegin = Line(1);
-  BlockEnd = Line(3);
-  BlockHidden = false;
+  Markers.MarkerTable[3] = MarkerRec{Line(2)};
+  Block.BlockBegin = Line(1);
+  Block.BlockEnd = Line(3);
+  Block.BlockHidden = false;
   ReformatParagraph();
   ASSERT_EQ(TextLines(), (Lines{"aaa bbb ccc", ""}));
-  EXPECT_EQ(MarkerTable[3].Line, nullptr);
-  EXPECT_EQ(BlockBegin, Line(1));
-  EXPECT_EQ(BlockEnd, Line(1));
+  EXPECT_EQ(Markers.MarkerTable[3].Line, nullptr);
+  EXPECT_EQ(Block.BlockBegin, Line(1));
+  EXPECT_EQ(Block.BlockEnd, Line(1));
 }
 
 // The whole program: the messages a reformat stops with and what stays of the paragraph, the
@@ -198,7 +198,7 @@ TEST_F(ReformatInTheProgram, LongWordStopsWithMessage25) {
   TypeText({"aaaa bbbb cccc dddd eeee", k30 + " ff", "gg", "", "next"});
   CurrentWindow->RightMargin = 20;
   Keys("^B");
-  EXPECT_EQ(LastMessage, 25);
+  EXPECT_EQ(LastMessage, kMsgWordTooLong);
   EXPECT_TRUE(MessageShown());
   Dismiss();
   EXPECT_EQ(TextLines(), (Lines{"aaaa bbbb cccc dddd", "eeee", k30 + " ff", "gg", "", "next"}));
@@ -211,7 +211,7 @@ TEST_F(ReformatInTheProgram, AWordLongerThanTheMarginsOnTheFirstLine) {
   TypeText({k30 + " aa", ""});
   CurrentWindow->RightMargin = 20;
   Keys("^B");
-  EXPECT_EQ(LastMessage, 25);
+  EXPECT_EQ(LastMessage, kMsgWordTooLong);
   Dismiss();
   EXPECT_EQ(TextLines(), (Lines{k30 + " aa", ""}));
 }
@@ -228,7 +228,7 @@ TEST_P(ReformatShortOfMemory, LosesNoWord) {
   // Room beyond what the lines use: the 4 KB reserve and a little.
   pc.SetHeapCapacity(pc.HeapInUse() + kNewLineReserve + GetParam());
   Keys("^B");
-  EXPECT_EQ(LastMessage, 35);
+  EXPECT_EQ(LastMessage, kMsgNoMemory);
   EXPECT_TRUE(MessageShown());
   Dismiss();
   pc.SetHeapCapacity(0);
@@ -254,7 +254,7 @@ TEST_F(ReformatInTheProgram, CtrlUEndsTheReformatAfterItsFirstStep) {
   CurrentWindow->RightMargin = 10;
   TypeKeys(pc, "^B^U");  // the Ctrl-U reaches the redraw the reformat starts with
   Dismiss();
-  EXPECT_EQ(LastMessage, 37);
+  EXPECT_EQ(LastMessage, kMsgInterrupted);
   EXPECT_EQ(TextLines(), (Lines{"aaaa bbbb", "cccc dddd eeee", "ffff", "gggg", ""}));
   EXPECT_EQ(LineNo(), 2);
   EXPECT_EQ(Col(), 1);

@@ -121,7 +121,7 @@ TEST_P(Corpus, SavedUnchangedAndWithOneLetterChanged) {
     second = SaveFile();
   });
   // What the open says once (tabs shown as blanks, substitutes).
-  while (LastMessage == 245 || LastMessage == 246) {
+  while (LastMessage == kMsgUnshownCharacters || LastMessage == kMsgTabsAsBlanks) {
     LastMessage = 0;
     Pc->Esc();
     Pc->Settle();

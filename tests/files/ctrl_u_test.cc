@@ -131,7 +131,7 @@ TEST_P(CtrlUDuringWork, IsIgnored) {
   Pc->Ctrl('U');  // typed while the command runs
   Pc->Settle();
   EXPECT_FALSE(Shows(1, "Interrupted")) << Pc->RowText(1);
-  EXPECT_NE(LastMessage, 37);
+  EXPECT_NE(LastMessage, kMsgInterrupted);
   EXPECT_TRUE(Shows(c.Row, c.Question)) << Pc->RowText(c.Row);
   EXPECT_EQ(Pc->Finish(), kStillRunning);
   EXPECT_TRUE(ReadHostFile(Host("letter.txt")) == "x" + file) << "not saved whole";
@@ -199,9 +199,9 @@ INSTANTIATE_TEST_SUITE_P(
                     pc.Type("c");
                     Find(pc, "");
                   },
-                  38},
+                  kMsgSearchNotFound},
         EndedCase{"a find backward from the first line", "one\r\ntwo\r\nthree",
-                  [](Headless& pc) { Find(pc, "b"); }, 38},
+                  [](Headless& pc) { Find(pc, "b"); }, kMsgSearchNotFound},
         EndedCase{"a reformat of one line", "aaaa bbbb\r\n\r\nnext",
                   [](Headless& pc) { pc.Ctrl('B'); }, 0}));
 

@@ -138,8 +138,8 @@ TEST_F(DeepDir, TheNameCommandsTakeTheFullPathTyped) {
       SetText({{"new line"}});
       TextChanged = true;
       WriteNamedFile(false);  // save as B.TXT
-      BlockBegin = BlockEnd = FirstLine();
-      BlockHidden = false;
+      Block.BlockBegin = Block.BlockEnd = FirstLine();
+      Block.BlockHidden = false;
       WriteNamedFile(true);  // block write to C.TXT
       ReadBlockFile();       // A.TXT read in
       afterRead = CurrentText();

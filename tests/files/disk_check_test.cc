@@ -11,7 +11,7 @@
 #include "files/disk_check.h"
 #include "files/file_commands.h"
 #include "files_fixture.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "ui/messages.h"
 
 namespace {
@@ -198,7 +198,7 @@ void CheckWriteOnlyFile(const std::string& dir) {
   CurrentFileName = DosPathOf(dir) + "\\WO.TXT";
   pc.Esc();  // the one message: access denied (a question would wait for a key in vain)
   OpenFile(false);
-  EXPECT_EQ(LastMessage, 5);
+  EXPECT_EQ(LastMessage, kMsgAccessDenied);
   EXPECT_TRUE(NoFile);
   EXPECT_EQ(pc.RowText(1).substr(0, 12), "File: <None>");
 }
@@ -252,7 +252,7 @@ TEST_F(LeftoverSave, NewerThanTheFileIsToldByName) {
   Age("letter.sav", 200);
   Age("letter.sa1", 100);
   StartProgram([] { OpenStartFile(); });
-  EXPECT_EQ(LastMessage, 236);
+  EXPECT_EQ(LastMessage, kMsgNewerEmergencyCopy);
   EXPECT_TRUE(RowHas(*Pc, 1, "Newer emergency copy: LETTER.SA1 - Press ESC"));
   Pc->Esc();
   EXPECT_EQ(Pc->Finish(), 0);

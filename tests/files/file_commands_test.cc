@@ -100,7 +100,7 @@ TEST_F(OpenDialog, APartlyReadFileIsNotSavedOverItUnasked) {
     OpenFile(false);
     saved = SaveFile();
   });
-  EXPECT_EQ(LastMessage, 237);
+  EXPECT_EQ(LastMessage, kMsgLineTooLongToRead);
   Pc->Esc();
   Pc->Settle();
   EXPECT_TRUE(NoFile);
@@ -212,7 +212,7 @@ TEST_F(FilesTest, ReadIntoTheTextOfAMissingFileShowsCode2) {
   Pc->Enter();
   Pc->Esc();
   ReadBlockFile();
-  EXPECT_EQ(LastMessage, 2);
+  EXPECT_EQ(LastMessage, kMsgFileNotFound);
   EXPECT_TRUE(TextChanged);
   EXPECT_EQ(BlockFileName, Dos("none.txt"));
   EXPECT_EQ(CurrentText(), (Text{{"kept"}}));
@@ -232,12 +232,12 @@ TEST_F(FilesTest, BlockWriteNeedsABlockAndWritesExactlyIt) {
   SetText({{"1"}, {"2"}, {"3"}});
   Pc->Esc();
   EXPECT_FALSE(WriteNamedFile(true));
-  EXPECT_EQ(LastMessage, 26);
+  EXPECT_EQ(LastMessage, kMsgNoBlock);
   EXPECT_EQ(Pc->RowText(11).find("Filename:"), std::string::npos);
 
-  BlockBegin = FirstLine()->Next;
-  BlockEnd = BlockBegin->Next;
-  BlockHidden = false;
+  Block.BlockBegin = FirstLine()->Next;
+  Block.BlockEnd = Block.BlockBegin->Next;
+  Block.BlockHidden = false;
   TextChanged = true;
   CurrentFileName = Dos("MAIN.TXT");
   NoFile = false;
@@ -310,18 +310,19 @@ TEST_F(FilesTest, QuitAsksOnlyAboutChangesAndStopsOnEsc) {
 TEST_F(FilesTest, ClearTextLeavesNoMarkerOnAnUnrelatedLine) {
   SetText({{"a"}, {"b"}, {"c"}});
   LineRec* marked = FirstLine()->Next;
-  MarkerTable[1] = {marked};
-  BlockBegin = BlockEnd = marked;
-  BlockHidden = false;
+  Markers.MarkerTable[1] = {marked};
+  Block.BlockBegin = Block.BlockEnd = marked;
+  Block.BlockHidden = false;
   ClearText();
-  EXPECT_EQ(BlockBegin, nullptr);
-  EXPECT_TRUE(BlockHidden);
+  EXPECT_EQ(Block.BlockBegin, nullptr);
+  EXPECT_TRUE(Block.BlockHidden);
   EXPECT_EQ(CurrentWindow->FileName, "NONAME");
   WriteHostFile(Host("other.txt"), "x\r\ny\r\nz\r\nw");
   ReadTextFile(Dos("OTHER.TXT"));
-  for (LineRec* l = FirstLine(); l != nullptr; l = l->Next) EXPECT_NE(l, MarkerTable[1].Line);
+  for (LineRec* l = FirstLine(); l != nullptr; l = l->Next)
+    EXPECT_NE(l, Markers.MarkerTable[1].Line);
   // The marker's text is gone ("Marker is not in this text"), not a marker never set.
-  EXPECT_TRUE(MarkerTable[1].Gone);
+  EXPECT_TRUE(Markers.MarkerTable[1].Gone);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST_F(FileKeys, ReadSaveOpenWriteAndQuit) {
   EXPECT_TRUE(Shows(1, "File: other.txt"));
 
   CtrlK('w');  // no block marked
-  EXPECT_EQ(LastMessage, 26);
+  EXPECT_EQ(LastMessage, kMsgNoBlock);
   Pc->Esc();
   Pc->Settle();
 

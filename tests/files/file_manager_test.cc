@@ -142,7 +142,7 @@ TEST_F(FileManager, LoggedDirChangesTheCurrentDirectory) {
 TEST_F(FileManager, LoggedDirThatDoesNotExistShowsItsMessage) {
   Run(ChangeLoggedDir);
   Answer("NOWHERE");
-  EXPECT_EQ(LastMessage, 222);
+  EXPECT_EQ(LastMessage, kMsgCannotChangeDirectory);
   EXPECT_TRUE(RowHas(*Pc, 1, "Cannot change to that directory"));
   Pc->Esc();
   EXPECT_EQ(Pc->Finish(), 0);
@@ -196,7 +196,7 @@ TEST_F(FileManager, CopyOntoItselfUnderAnotherNameSaysSo) {
     Answer(c.Link ? "b.txt" : Dos("A.TXT"));
     EXPECT_TRUE(RowHas(*Pc, 1, "Source and target are the same file")) << Pc->RowText(1);
     EXPECT_FALSE(RowHas(*Pc, 8, "Target file exits"));
-    EXPECT_EQ(LastMessage, 241);
+    EXPECT_EQ(LastMessage, kMsgSameFile);
     Pc->Esc();
     EXPECT_EQ(Pc->Finish(), 0);
     EXPECT_EQ(result, -1);
@@ -230,7 +230,7 @@ TEST_F(FileManager, CopyOntoAFullDiskLeavesTheOldTargetWhole) {
   Answer("b.txt");
   Pc->Type("y");
   Pc->Settle();
-  EXPECT_EQ(LastMessage, 39);
+  EXPECT_EQ(LastMessage, kMsgDiskFull);
   Pc->Esc();
   EXPECT_EQ(Pc->Finish(), 0);
   EXPECT_EQ(ReadHostFile(Host("b.txt")), "old target");
@@ -267,7 +267,7 @@ TEST_F(OntoTheProgram, CopyOntoTheProgramFileIsRefused) {
     Answer(target);
     Pc->Type("y");
     Pc->Settle();
-    EXPECT_EQ(LastMessage, 201);  // Cannot create the target file
+    EXPECT_EQ(LastMessage, kMsgTargetNotMade);  // Cannot create the target file
     Pc->Esc();
     EXPECT_EQ(Pc->Finish(), 0);
     EXPECT_EQ(program_.Read("yorla"), kProgram);
@@ -288,7 +288,7 @@ TEST_F(OntoTheProgram, SaveAsOntoTheProgramFileIsRefused) {
     Answer(target);
     Pc->Type("y");  // File exists. Continue
     Pc->Settle();
-    EXPECT_EQ(LastMessage, 5);
+    EXPECT_EQ(LastMessage, kMsgAccessDenied);
     Pc->Esc();
     EXPECT_EQ(Pc->Finish(), 0);
     EXPECT_FALSE(saved);
@@ -344,7 +344,7 @@ TEST_F(FileManager, RenameOrEraseOfAMissingFileShowsItsMessage) {
       Answer("other.txt");
     }
     Pc->Settle();
-    EXPECT_EQ(LastMessage, 2) << erase;
+    EXPECT_EQ(LastMessage, kMsgFileNotFound) << erase;
     EXPECT_TRUE(RowHas(*Pc, 1, "File not found"));
     Pc->Esc();
     EXPECT_EQ(Pc->Finish(), 0);

@@ -27,7 +27,7 @@ TEST_F(Limits, KeysIntoAFullLineAreRefusedAndItsFileReadsBackWhole) {
     SCOPED_TRACE(keys);
     Pc->Type(keys);
     Pc->Settle();
-    EXPECT_EQ(LastMessage, 35);
+    EXPECT_EQ(LastMessage, kMsgNoMemory);
     Pc->Esc();
     Pc->Settle();
   }
@@ -58,7 +58,7 @@ TEST_P(ReadTooLong, InsertsNothingAndNamesTheLine) {
   Pc->Type("d");  // the end of the line
   CtrlK('r');
   Answer("part.txt");
-  EXPECT_EQ(LastMessage, 237);
+  EXPECT_EQ(LastMessage, kMsgLineTooLongToRead);
   EXPECT_TRUE(Shows(1, " Line too long to read, line " + std::to_string(c.BadLine) + " - Press ESC"));
   Pc->Esc();
   EXPECT_EQ(Pc->Finish(), kStillRunning);
@@ -80,7 +80,7 @@ TEST_F(Limits, ReadOfALineTooLongInsertsNothing) {
   WriteHostFile(Host("part.txt"), "p\r\nq\r\n" + kFull + "r");
   CtrlK('r');
   Answer("part.txt");
-  EXPECT_EQ(LastMessage, 237);
+  EXPECT_EQ(LastMessage, kMsgLineTooLongToRead);
   EXPECT_TRUE(Shows(1, " Line too long to read, line 3 - Press ESC"));
   Pc->Esc();
   EXPECT_EQ(Pc->Finish(), kStillRunning);

@@ -9,7 +9,7 @@
 #include "files/file_commands.h"
 #include "files/text_file.h"
 #include "files_fixture.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
 
@@ -43,7 +43,7 @@ TEST_F(SafeSave, AFullDiskLeavesTheOldFileByteForByte) {
     Pc->Faults().DiskFullAfter = room;
     Pc->Esc();
     EXPECT_FALSE(SaveFile());
-    EXPECT_EQ(LastMessage, 39);
+    EXPECT_EQ(LastMessage, kMsgDiskFull);
     EXPECT_EQ(ReadHostFile(Host("letter.txt")), kOld);
     EXPECT_EQ(DirNames(), std::vector<std::string>{"letter.txt"});  // nothing partial left
     EXPECT_TRUE(TextChanged);
@@ -60,7 +60,7 @@ TEST_F(SafeSave, AFullDiskLeavesTheOldFileByteForByte) {
 // full disk the one message is the save's own "Disk full" (before: the backup's "Disk full",
 // "Cannot close the target file", "No backup copy was made", then "Disk full" once more).
 TEST_F(SafeSave, NoBackupAsksFirstAndAFullDiskSaysOnce) {
-  EXPECT_EQ(MessageQuestion(240), "No backup copy. Save anyway (Y/N)? ");
+  EXPECT_EQ(MessageQuestion(kMsgNoBackupSaveAnyway), "No backup copy. Save anyway (Y/N)? ");
   const struct {
     const char* Name;
     bool FullDisk;  // else only the backup's name may not be made
@@ -90,7 +90,7 @@ TEST_F(SafeSave, NoBackupAsksFirstAndAFullDiskSaysOnce) {
     const int beeps = Pc->Beeps();
     EXPECT_EQ(SaveFile(), c.Saved);
     EXPECT_EQ(Pc->Beeps() - beeps, c.Messages);
-    EXPECT_EQ(LastMessage, c.Messages == 0 ? 0 : 39);
+    EXPECT_EQ(LastMessage, c.Messages == 0 ? 0 : kMsgDiskFull);
     EXPECT_EQ(ReadHostFile(Host("letter.txt")),
               c.Saved ? "a much longer new text than before\r\non two lines\x1a\x1a" : kOld);
     EXPECT_EQ(TextChanged, !c.Saved);
@@ -103,7 +103,7 @@ TEST_F(SafeSave, ATargetThatMayNotBeWrittenIsRefusedAtTheStart) {
   Pc->Faults().FailOpen = Dos("LETTER.TXT");
   Pc->Esc();
   EXPECT_FALSE(SaveFile());
-  EXPECT_EQ(LastMessage, 5);
+  EXPECT_EQ(LastMessage, kMsgAccessDenied);
   EXPECT_EQ(ReadHostFile(Host("letter.txt")), kOld);
   EXPECT_EQ(DirNames(), std::vector<std::string>{"letter.txt"});
 }
@@ -152,7 +152,7 @@ void CheckFullDiskAtTheClose(const std::string& dir) {
   TextChanged = true;
   pc.Esc();
   EXPECT_FALSE(SaveFile());
-  EXPECT_EQ(LastMessage, 39);
+  EXPECT_EQ(LastMessage, kMsgDiskFull);
   EXPECT_EQ(ReadHostFile(dir + "/letter.txt"), "old");
   std::vector<std::string> names;
   for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
@@ -213,7 +213,7 @@ TEST_F(Copy, AShortWriteKeepsThePreviousTarget) {
   Pc->Faults().DiskFullAfter = 20000;
   Pc->Esc();
   EXPECT_EQ(CopyFileData(Dos("A"), Dos("B")), -1);
-  EXPECT_EQ(LastMessage, 39);
+  EXPECT_EQ(LastMessage, kMsgDiskFull);
   EXPECT_EQ(ReadHostFile(Host("b")), "previous");
   EXPECT_EQ(DirNames(), (std::vector<std::string>{"a", "b"}));
 }
@@ -279,7 +279,7 @@ void CheckReadOnlyFile(const std::string& dir) {
     pc.Esc();  // the one message: a second one would wait for a key never queued
     bool saved = SaveFile();
     EXPECT_FALSE(saved);
-    EXPECT_EQ(LastMessage, 5);
+    EXPECT_EQ(LastMessage, kMsgAccessDenied);
     EXPECT_TRUE(TextChanged);
     EXPECT_EQ(ReadHostFile(dir + "/ro.txt"), "read only");
     EXPECT_EQ(ReadHostFile(dir + "/ro.bak"), bak);
@@ -411,7 +411,7 @@ TEST_F(Ending, AFatalErrorKeepsTheUnsavedTextToo) {
     ClearText();
     SetText({{"unsaved"}});
     TextChanged = true;
-    ShowMessage(5);
+    ShowMessage(kMsgAccessDenied);
   });
   EXPECT_EQ(Pc->Finish(), 1);
   EXPECT_EQ(ReadHostFile(Host("letter.sav")), "unsaved\x1a\x1a");

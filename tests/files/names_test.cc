@@ -244,15 +244,18 @@ TEST_F(StartFile, WhatANameIsWhenItIsNoFile) {
   struct Case {
     const char* Name;
     int Message;
-  } cases[] = {{"folder", 230}, {"pipe", 231}, {"socket", 232}, {"zero", 233}};
+  } cases[] = {{"folder", kMsgIsDirectory},
+                 {"pipe", kMsgIsFifo},
+                 {"socket", kMsgIsSocket},
+                 {"zero", kMsgIsDevice}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     bool made = true;
     Restart([&](const std::string& dir) {
       std::string path = dir + "/" + c.Name;
-      if (c.Message == 230) fs::create_directory(path);
-      if (c.Message == 231) mkfifo(path.c_str(), 0600);
-      if (c.Message == 232) {
+      if (c.Message == kMsgIsDirectory) fs::create_directory(path);
+      if (c.Message == kMsgIsFifo) mkfifo(path.c_str(), 0600);
+      if (c.Message == kMsgIsSocket) {
         int fd = socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
@@ -260,7 +263,7 @@ TEST_F(StartFile, WhatANameIsWhenItIsNoFile) {
         bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
         close(fd);
       }
-      if (c.Message == 233) made = mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0;
+      if (c.Message == kMsgIsDevice) made = mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0;
       return std::vector<std::string>{c.Name};
     });
     if (!made) {
@@ -359,10 +362,10 @@ TEST_F(NotAsked, ASaveAsOrCopyNeverWritesOverAFileMadeMeanwhile) {
   SetText({{"text"}});
   Pc->Esc();
   EXPECT_FALSE(WriteLines(Dos("MADE.TXT"), FirstLine(), nullptr, false));
-  EXPECT_EQ(LastMessage, 80);
+  EXPECT_EQ(LastMessage, kMsgFileExists);
   Pc->Esc();
   EXPECT_EQ(CopyFileData(Dos("A.TXT"), Dos("MADE.TXT"), CopyStep::PlaceNew), -1);
-  EXPECT_EQ(LastMessage, 80);
+  EXPECT_EQ(LastMessage, kMsgFileExists);
   EXPECT_EQ(ReadHostFile(Host("made.txt")), "made meanwhile");
   EXPECT_EQ(DirNames(), (std::vector<std::string>{"a.txt", "made.txt"}));
   // Where it was asked, it replaces.

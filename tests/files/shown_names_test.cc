@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <string>
 
-#include "frame/keyboard.h"
 #include "platform/charset.h"
 #include "platform/headless/headless.h"
 #include "platform/utf8.h"

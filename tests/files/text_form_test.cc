@@ -105,7 +105,7 @@ TEST_P(FileForms, AFileKeepsTheFormItCameIn) {
     saved = SaveFile();
   });
   // The open says once what the text shows otherwise than the file holds.
-  while (LastMessage == 245 || LastMessage == 246) {
+  while (LastMessage == kMsgUnshownCharacters || LastMessage == kMsgTabsAsBlanks) {
     LastMessage = 0;
     Pc->Esc();
     Pc->Settle();
@@ -149,7 +149,7 @@ TEST_F(FilesDir, SubstitutesAreSaidOnceAndTheirLossAsked) {
     TextChanged = true;
     saved = SaveFile();
   });
-  EXPECT_EQ(LastMessage, 245);
+  EXPECT_EQ(LastMessage, kMsgUnshownCharacters);
   EXPECT_NE(Pc->RowText(1).find("Holds characters Yorla cannot show"), std::string::npos);
   Pc->Esc();
   Pc->Settle();

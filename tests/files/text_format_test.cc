@@ -1,7 +1,7 @@
 // The text file format: bytes read into lines and lines written as bytes.
 #include "files/text_file.h"
 #include "files_fixture.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "ui/messages.h"
 
 namespace {
@@ -118,7 +118,7 @@ TEST_P(LineLimit, StopsTheReading) {
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.back().Chars.size(), stops ? size_t(kMaxReadLine) : size_t(4));
   EXPECT_EQ(text.size(), stops ? 2u : 3u);
-  EXPECT_EQ(LastMessage, stops ? 237 : 0);
+  EXPECT_EQ(LastMessage, stops ? kMsgLineTooLongToRead : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, LineLimit, ::testing::Values(kMaxReadLine, kMaxReadLine + 1, 100000));
@@ -139,7 +139,7 @@ TEST_F(FilesTest, NothingToWrite) {
   EXPECT_EQ(LastMessage, 0);
   Pc->Esc();
   EXPECT_FALSE(WriteLines(Dos("X.TXT"), nullptr, nullptr));
-  EXPECT_EQ(LastMessage, 26);
+  EXPECT_EQ(LastMessage, kMsgNoBlock);
   EXPECT_TRUE(DirNames().empty());
 }
 
@@ -147,7 +147,7 @@ TEST_F(FilesTest, NothingToWrite) {
 TEST_F(FilesTest, ReadingAMissingFileShowsItsCode) {
   Pc->Esc();
   ReadTextFile(Dos("NONE.TXT"));
-  EXPECT_EQ(LastMessage, 2);
+  EXPECT_EQ(LastMessage, kMsgFileNotFound);
   EXPECT_TRUE(TextChanged);
   EXPECT_EQ(CurrentText(), (Text{{""}}));
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "files/file_commands.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "platform/headless/headless.h"
 #include "support/start_settings.h"
 #include "support/temp_dir.h"

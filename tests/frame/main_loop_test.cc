@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "frame/keyboard.h"
 #include "frame/main_loop.h"
+#include "keys/keyboard.h"
 #include "platform/headless/headless.h"
 #include "platform/scan_codes.h"
 #include "screen/adapter.h"
@@ -91,9 +91,9 @@ TEST_F(Execute, AbortFlagIsClearedBeforeEachCommand) {
 TEST(StartValues, NoDisplayModeIsCarriedIntoTheNextRun) {
   Headless pc;
   pc.Install();
-  DisplayMode = 1;
+  Display.DisplayMode = 1;
   InitGlobals();
-  EXPECT_EQ(DisplayMode, 0);
+  EXPECT_EQ(Display.DisplayMode, 0);
   EXPECT_EQ(pc.Attr(1, 1), 0x07);
 }
 

@@ -15,7 +15,7 @@ TEST(TitleBox, ShowsNameVersionAndCreditsUntilAKeyIsPressed) {
   Headless pc;
   pc.Start([] {
     InitDialogGlobals();
-    NormalAttr = 0x07;
+    ScreenOutput.NormalAttr = 0x07;
     ShowTitleBox();
   });
   ASSERT_FALSE(pc.Ended());  // waiting for the key

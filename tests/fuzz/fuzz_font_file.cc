@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "files/file_manager.h"
-#include "frame/keyboard.h"
 #include "frame/main_loop.h"
 #include "fuzz_machine.h"
+#include "keys/keyboard.h"
 #include "platform/headless/headless.h"
 #include "screen/adapter.h"
 

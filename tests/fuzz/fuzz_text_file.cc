@@ -155,7 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (tooLong) pc.Esc();  // for the line-too-long message
     ReadTextFile(dosDir + "\\IN.TXT");
     FileForm = TextForm::Own;
-    Check(LastMessage == (tooLong ? 237 : 0), "message 237 exactly for a line beyond the limit");
+    Check(LastMessage == (tooLong ? kMsgLineTooLongToRead : 0),
+          "message 237 exactly for a line beyond the limit");
     Check(TextChanged, "reading counts as a change");
     CheckText(model);
     LineRec* first = CurrentWindow->TopLine;

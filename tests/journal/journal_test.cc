@@ -1,14 +1,19 @@
 // The journal of unsaved changes, the whole program on the headless host: the keys typed, the
 // editor dropped without ending it (as a kill leaves it), and the journal it left replayed onto
 // the text the file gave; every byte-prefix of a journal; and when the journal goes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
+#include "files/file_commands.h"
 #include "files/files_fixture.h"
+#include "frame/main_loop.h"
 #include "journal/journal_form.h"
 #include "platform/journal_store.h"
 
@@ -71,6 +76,26 @@ class Journal : public FilesDir {
     const std::vector<std::string> names = Journals();
     EXPECT_EQ(names.size(), 1u);
     return names.empty() ? Bytes() : ReadHostFile(names[0]);
+  }
+
+  // Whether the screen shows the text anywhere.
+  bool Shows(const std::string& text) const {
+    for (int row = 1; row <= 25; ++row) {
+      if (Pc->RowText(row).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+  // The editor started again on the file, as after a crash: the title box passed, the open
+  // command at its first question (if any).
+  void StartAgain() {
+    Pc->Restart(HeadlessConfig{.Args = {"letter.txt"}, .StartDir = Dir});
+    Pc->Start();
+    Pc->Enter();
+    Pc->Settle();
+  }
+  void Answer(char key) {
+    Pc->Type(std::string(1, key));
+    Pc->Settle();
   }
 
   std::string State;
@@ -152,9 +177,51 @@ TEST_F(Journal, DamageIsRefused) {
     EXPECT_EQ(ReplayJournal(c.Data, text).Verdict, c.Verdict) << c.What;
     EXPECT_EQ(text, AsJournal(Base)) << c.What;
   }
-  // Onto another text than the one it started from: refused.
+  // A small text's journal begins with the whole text: it needs nothing of the file.
   std::vector<JournalLine> other = {{"x", false}};
-  EXPECT_EQ(ReplayJournal(journal, other).Verdict, JournalVerdict::Damaged);
+  const JournalReading whole = ReplayJournal(journal, other);
+  EXPECT_TRUE(whole.SelfContained);
+  EXPECT_EQ(other, AsJournal(CurrentText()));
+}
+
+// A journal that starts from the file (a large text's) is refused onto another text than the
+// one it started from.
+TEST(JournalForm, FromTheFileOntoAnotherTextRefused) {
+  JournalBase base;
+  base.DosPath = "C:\\LETTER.TXT";
+  base.Lines = 2;
+  std::string bytes = JournalHeader(base);
+  JournalRecordBuilder b;
+  JournalRecordBegin(b);
+  JournalRecordPart(b, 1, 1);
+  const uint8_t chars[] = "new";
+  JournalRecordLine(b, chars, 3, false);
+  JournalRecordEnd(b, 2);
+  bytes += b.Bytes;
+  std::vector<JournalLine> text = {{"a", false}, {"b", false}};
+  const JournalReading r = ReplayJournal(bytes, text);
+  EXPECT_EQ(r.Verdict, JournalVerdict::Whole);
+  EXPECT_FALSE(r.SelfContained);
+  EXPECT_EQ(text, (std::vector<JournalLine>{{"a", false}, {"new", false}}));
+  std::vector<JournalLine> other = {{"x", false}};
+  EXPECT_EQ(ReplayJournal(bytes, other).Verdict, JournalVerdict::Damaged);
+  EXPECT_EQ(other, (std::vector<JournalLine>{{"x", false}}));
+}
+
+// The header names the process that writes the journal and its machine; a journal of the first
+// version (without them) is still read.
+TEST(JournalForm, HeaderNamesTheWriter) {
+  JournalBase base;
+  base.DosPath = "C:\\LETTER.TXT";
+  base.Pid = 4242;
+  base.Host = "box";
+  base.StartSeconds = 1800000000;
+  const JournalReading r = ReadJournalHeader(JournalHeader(base));
+  ASSERT_EQ(r.Verdict, JournalVerdict::Whole);
+  EXPECT_EQ(r.Base.Pid, 4242);
+  EXPECT_EQ(r.Base.Host, "box");
+  EXPECT_EQ(r.Base.DosPath, base.DosPath);
+  EXPECT_EQ(r.Base.StartSeconds, base.StartSeconds);
 }
 
 // The journal is private: its directory 0700, the file 0600; nothing before the first change.
@@ -180,6 +247,25 @@ TEST_F(Journal, NothingWrittenWhileIdle) {
   std::this_thread::sleep_for(std::chrono::milliseconds(900));
   EXPECT_EQ(JournalStoreSyncCount(), syncs);
   EXPECT_EQ(TheJournal(), journal);
+}
+
+// The writer's calls: the journal made, its directory is synced (the name survives a crash);
+// every change is synced (fdatasync) well within a second, by the clock on the wall.
+TEST_F(Journal, SyncedSoonAfterEachKey) {
+  const int64_t dirSyncs = JournalStoreDirSyncCount();
+  for (int i = 0; i < 5; ++i) {
+    const int64_t syncs = JournalStoreSyncCount();
+    const auto typed = std::chrono::steady_clock::now();
+    Keys("k");
+    while (JournalStoreSyncCount() == syncs &&
+           std::chrono::steady_clock::now() - typed < std::chrono::seconds(3)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const auto took = std::chrono::steady_clock::now() - typed;
+    EXPECT_GT(JournalStoreSyncCount(), syncs) << "key " << i;
+    EXPECT_LT(took, std::chrono::milliseconds(1000)) << "key " << i;
+  }
+  EXPECT_GT(JournalStoreDirSyncCount(), dirSyncs);
 }
 
 // A save removes the journal, the next change starts a new one from the file saved.
@@ -224,22 +310,224 @@ TEST_F(Journal, HangUpKeepsIt) {
   Pc->EndSession(1);
   Pc->Finish();
   EXPECT_EQ(TheJournal(), before);
+  // The emergency copy is written as before, beside the file.
+  EXPECT_NE(ReadHostFile(Host("letter.sav")).find("abcDear Ann,"), std::string::npos);
 }
 
-// A journal already there for the file (a crash, another session) is left alone, and this
-// session keeps none.
-TEST_F(Journal, OneThereIsLeftAlone) {
+// ^K Q with the changes abandoned (Y) removes it; answered N it stays.
+TEST_F(Journal, AbandonRemovesIt) {
   Keys("abc");
-  const Bytes first = TheJournal();
+  const Bytes before = TheJournal();
+  Keys("^KQN");
+  Pc->Settle();
+  EXPECT_EQ(TheJournal(), before);
+  Keys("^KQY");
+  EXPECT_TRUE(Journals().empty());
+  EXPECT_EQ(ReadHostFile(Host("letter.txt")), kLetter);
+}
+
+// A long session without a save: the journal is written anew from the whole text now and then,
+// so it stays near the text's size however much was typed; it replays to the text, needing
+// nothing of the file.
+TEST_F(Journal, LongSessionIsCompacted) {
+  Keys("^OW^QC");  // no word wrap; to the end: a line of its own, long, that every key rewrites
+  Pc->Paste(std::string(6000, 'w'));
+  Pc->Settle();
+  Keys("^QS");
+  std::string many;
+  for (int i = 0; i < 300; ++i) many += static_cast<char>('a' + i % 26);
+  Keys(many);
+  const Bytes journal = TheJournal();
+  // 300 records of a 6000-character line would be 1.8 MB; compacted, it is under the floor.
+  EXPECT_LT(journal.size(), size_t{1} << 20);
+  std::vector<JournalLine> text;
+  const JournalReading r = ReplayJournal(journal, text);
+  EXPECT_EQ(r.Verdict, JournalVerdict::Whole);
+  EXPECT_TRUE(r.SelfContained);
+  EXPECT_EQ(text, AsJournal(CurrentText()));
+  // Its first record is a whole text taken after the typing began (the compaction's).
+  const size_t first = static_cast<size_t>(ReadJournalHeader(journal).Records);
+  ASSERT_GT(journal.size(), first + 4);
+  uint32_t length = 0;
+  for (int i = 0; i < 4; ++i) length |= uint32_t{static_cast<uint8_t>(journal[first + i])} << (8 * i);
+  std::vector<JournalLine> start;
+  ReplayJournal(journal.substr(0, first + 8 + length), start);
+  ASSERT_FALSE(start.empty());
+  EXPECT_EQ(start.back().Chars.substr(0, 5), "abcde");
+}
+
+// Started again after a crash: the question, Y, and the text as it stood, changed and not
+// saved; the file untouched; the new session's journal takes the old one's place.
+TEST_F(Journal, RecoverYesGivesTheText) {
+  Keys("^Xab\rc^Y^KB^X^KK^C^KVxy");
+  const Text typed = CurrentText();
+  TheJournal();
+  StartAgain();
+  EXPECT_TRUE(Shows("Unsaved changes of ")) << Pc->RowText(11);
+  EXPECT_TRUE(Shows(" found. Recover (Y/N)?"));
+  Answer('Y');
+  EXPECT_EQ(CurrentText(), typed);
+  EXPECT_TRUE(TextChanged);
+  EXPECT_EQ(CurrentFileName, Dos("LETTER.TXT"));
+  EXPECT_EQ(ReadHostFile(Host("letter.txt")), kLetter);
+  // The recovered text is journaled at once, in the old journal's place.
+  Pc->Settle();
+  std::vector<JournalLine> text;
+  const JournalReading r = ReplayJournal(TheJournal(), text);
+  EXPECT_EQ(r.Verdict, JournalVerdict::Whole);
+  EXPECT_EQ(text, AsJournal(typed));
+  EXPECT_EQ(r.Base.Pid, static_cast<int32_t>(getpid()));
+  // A save ends it.
+  Keys("^KS");
+  EXPECT_TRUE(Journals().empty());
+}
+
+// N, then N again: the journal stays as it was, the text is the file's; N, then Y: it goes.
+TEST_F(Journal, RecoverNoKeepsOrDeletes) {
+  Keys("^Xabc");
+  const Bytes journal = TheJournal();
+  StartAgain();
+  Answer('N');
+  EXPECT_TRUE(Shows("Delete the journal of these changes (Y/N)?"));
+  Answer('N');
+  EXPECT_EQ(CurrentText(), Base);
+  EXPECT_FALSE(TextChanged);
+  ASSERT_EQ(Journals().size(), 1u);
+  EXPECT_EQ(ReadHostFile(Journals()[0]), journal);
+  // Typing in this session leaves it alone too.
+  Keys("q");
+  JournalStoreDrain();
+  EXPECT_EQ(ReadHostFile(Journals()[0]), journal);
+  StartAgain();
+  Answer('N');
+  Answer('Y');
+  EXPECT_TRUE(Journals().empty());
+  EXPECT_EQ(CurrentText(), Base);
+}
+
+// The file written by another program after the journal began: the recovered text takes a
+// new name beside it (one that names nothing), the file stays as the other program wrote it.
+TEST_F(Journal, FileChangedRecoversBeside) {
+  Keys("^Xabc");
+  const Text typed = CurrentText();
+  TheJournal();
+  const Bytes other = "Written by another program\r\n";
+  WriteHostFile(Host("letter.txt"), other);
+  WriteHostFile(Host("letter.rec"), "taken\r\n");
+  StartAgain();
+  Answer('Y');
+  EXPECT_TRUE(Shows("The file changed on disk meanwhile; the changes are recovered as"));
+  EXPECT_TRUE(Shows("LETTER.RE1"));
+  Pc->Esc();
+  Pc->Settle();
+  EXPECT_EQ(CurrentText(), typed);
+  EXPECT_EQ(CurrentFileName, Dos("LETTER.RE1"));
+  EXPECT_TRUE(TextChanged);
+  EXPECT_EQ(ReadHostFile(Host("letter.txt")), other);
+  EXPECT_EQ(ReadHostFile(Host("letter.rec")), "taken\r\n");
+  // Its own journal replaces the one recovered.
+  Pc->Settle();
+  TheJournal();
+  ASSERT_EQ(Journals().size(), 1u);
+  EXPECT_NE(Journals()[0].find("letter.re1"), std::string::npos) << Journals()[0];
+  Keys("^KS");
+  EXPECT_TRUE(Journals().empty());
+  EXPECT_EQ(ReadHostFile(Host("letter.txt")), other);
+  EXPECT_FALSE(ReadHostFile(Host("letter.re1")).empty());
+}
+
+// A journal cut in its last record (the machine died while it was written): the text at the
+// record before, and the message says so.
+TEST_F(Journal, CutJournalRecoversInPart) {
+  Keys("^Xab");
+  const Text before = CurrentText();
+  Keys("c");
+  const Bytes journal = TheJournal();
   const std::string path = Journals()[0];
   Pc->Restart(HeadlessConfig{.Args = {"letter.txt"}, .StartDir = Dir});
+  WriteHostFile(path, journal.substr(0, journal.size() - 3));
   Pc->Start();
   Pc->Enter();
   Pc->Settle();
+  Answer('Y');
+  EXPECT_TRUE(Shows("Journal cut short: recovered in part"));
+  Pc->Esc();
+  Pc->Settle();
+  EXPECT_EQ(CurrentText(), before);
+}
+
+// Journals refused: the message, the journal left as it is, the text the file's; and the
+// session's own changes are not journaled over it.
+TEST_F(Journal, RefusedJournalsLeftAlone) {
+  Keys("^Xabc");
+  const Bytes journal = TheJournal();
+  const std::string path = Journals()[0];
+  Bytes newer = journal;
+  newer[14] = static_cast<char>(kJournalVersion + 1);
+  Bytes damaged = journal;
+  damaged[damaged.size() - 6] ^= 0x20;
+  // A journal of another file put at this file's journal name.
+  JournalBase elsewhere;
+  elsewhere.DosPath = "C:\\ETC\\PASSWD";
+  Bytes planted = JournalHeader(elsewhere) + journal.substr(ReadJournalHeader(journal).Records);
+  struct Case {
+    const char* What;
+    Bytes Data;
+    const char* Message;
+  } cases[] = {
+      {"foreign", "Some other file\n", "Not a journal of Yorla's: left alone"},
+      {"newer", newer, "Journal of a newer Yorla: left alone"},
+      {"damaged", damaged, "Journal damaged: left alone"},
+      {"another file's", planted, "Not a journal of Yorla's: left alone"},
+  };
+  for (const Case& c : cases) {
+    Pc->Restart(HeadlessConfig{.Args = {"letter.txt"}, .StartDir = Dir});
+    WriteHostFile(path, c.Data);
+    Pc->Start();
+    Pc->Enter();
+    Pc->Settle();
+    EXPECT_TRUE(Shows(c.Message)) << c.What << ": " << Pc->RowText(1);
+    Pc->Esc();
+    Pc->Settle();
+    EXPECT_EQ(CurrentText(), Base) << c.What;
+    Keys("z");
+    JournalStoreDrain();
+    EXPECT_EQ(ReadHostFile(path), c.Data) << c.What;
+    EXPECT_EQ(ReadHostFile(Host("letter.txt")), kLetter) << c.What;
+  }
+}
+
+// A journal whose editor still runs (its lock held): the question names the process; N opens
+// nothing, Y opens the file without a recovery and leaves the journal to its session.
+TEST_F(Journal, OpenInAnotherSession) {
+  Keys("^Xabc");
+  const Bytes journal = TheJournal();
+  const std::string path = Journals()[0];
+  const int32_t pid = ReadJournalHeader(journal).Base.Pid;
+  Pc->Restart(HeadlessConfig{.Args = {"letter.txt"}, .StartDir = Dir});
+  JournalStoreLetGo();  // the run dropped lets go of it (as its next start would)
+  // The other session: its journal open and locked as its store holds it.
+  const int other = open(path.c_str(), O_RDONLY);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  for (char answer : {'N', 'Y'}) {
+    if (answer == 'Y') Pc->Restart(HeadlessConfig{.Args = {"letter.txt"}, .StartDir = Dir});
+    Pc->Start();
+    Pc->Enter();
+    Pc->Settle();
+    EXPECT_TRUE(Shows("LETTER.TXT is open in another Yorla (process " + std::to_string(pid) +
+                      "). Open anyway (Y/N)?"));
+    Answer(answer);
+    EXPECT_FALSE(Shows("Recover (Y/N)?"));
+    EXPECT_EQ(NoFile, answer == 'N');
+    if (answer == 'Y') {
+      EXPECT_EQ(CurrentText(), Base);
+    }
+  }
   Keys("xyz^KS");
   JournalStoreDrain();
-  ASSERT_EQ(Journals().size(), 1u);
-  EXPECT_EQ(ReadHostFile(path), first);
+  EXPECT_EQ(ReadHostFile(path), journal);
+  close(other);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "files/file_manager.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "platform/headless/headless.h"
 #include "support/temp_dir.h"
 
@@ -66,8 +66,8 @@ TEST(Adapter, VgaKeepsTextModeAndLoadsTheSixteenLineGlyphs) {
     Headless pc(WithSwitch(Adapter::Vga, sw));
     ASSERT_EQ(Load(pc), kStillRunning);
     std::string fnk = FontFile();
-    EXPECT_EQ(DisplayMode, 3);  // the characters are 16 lines high: VGA even with /E
-    EXPECT_EQ(StartVideoMode, 3);
+    EXPECT_EQ(Display.DisplayMode, 3);  // the characters are 16 lines high: VGA even with /E
+    EXPECT_EQ(Display.StartVideoMode, 3);
     EXPECT_EQ(pc.VideoMode(), 3);
     ASSERT_EQ(pc.FontBytesPerChar(), 16);
     ASSERT_EQ(pc.FontRam().size(), 4096u);
@@ -85,7 +85,7 @@ TEST(Adapter, EgaGetsTheGlyphsCutToFourteenLines) {
   Headless pc({.Display = Adapter::Ega});
   ASSERT_EQ(Load(pc), kStillRunning);
   std::string fnk = FontFile();
-  EXPECT_EQ(DisplayMode, 2);
+  EXPECT_EQ(Display.DisplayMode, 2);
   EXPECT_EQ(pc.VideoMode(), 3);
   ASSERT_EQ(pc.FontBytesPerChar(), 14);
   ASSERT_EQ(pc.FontRam().size(), 256u * 14);
@@ -105,11 +105,11 @@ TEST(Adapter, CgaRunsInGraphicsModeWithTheFileGlyphsBehindVector1F) {
     const uint8_t* before = pc.Vector1F();
     ASSERT_EQ(Load(pc), kStillRunning);
     std::string fnk = FontFile();
-    EXPECT_EQ(DisplayMode, 1);
-    EXPECT_EQ(StartVideoMode, 3);
+    EXPECT_EQ(Display.DisplayMode, 1);
+    EXPECT_EQ(Display.StartVideoMode, 3);
     EXPECT_EQ(pc.VideoMode(), 6);
-    EXPECT_EQ(pc.Vector1F(), GraphicsGlyphs);
-    EXPECT_EQ(std::memcmp(GraphicsGlyphs, Bytes(fnk) + kGlyphs8, 1024), 0);
+    EXPECT_EQ(pc.Vector1F(), Display.GraphicsGlyphs);
+    EXPECT_EQ(std::memcmp(Display.GraphicsGlyphs, Bytes(fnk) + kGlyphs8, 1024), 0);
     EXPECT_EQ(std::memcmp(LayoutTable, Bytes(fnk), kLayoutTableSize), 0);
 
     // The BIOS draws the Russian letters from that table and reads every one back as itself.
@@ -157,8 +157,8 @@ TEST(Adapter, DisplaySwitch) {
     Headless pc(WithSwitch(Adapter::Monochrome, "/E"));  // forced onto an adapter it lacks
     pc.Install();
     pc.CallDirect([] { DetectAdapter(); });
-    EXPECT_EQ(DisplayMode, 2);
-    EXPECT_EQ(StartVideoMode, 7);
+    EXPECT_EQ(Display.DisplayMode, 2);
+    EXPECT_EQ(Display.StartVideoMode, 7);
   }
   // Anything else in the second parameter changes nothing.
   for (const char* sw : {"/X", "/", "C", "-C"}) {
@@ -166,7 +166,7 @@ TEST(Adapter, DisplaySwitch) {
     Headless pc(WithSwitch(Adapter::Cga, sw));
     pc.Install();
     pc.CallDirect([] { DetectAdapter(); });
-    EXPECT_EQ(DisplayMode, 1);
+    EXPECT_EQ(Display.DisplayMode, 1);
   }
 }
 

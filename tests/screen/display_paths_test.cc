@@ -39,7 +39,7 @@ TEST(DisplayPaths, RussianLayoutOnTextAndGraphicsScreens) {
     pc.Start();
     ASSERT_FALSE(pc.Ended());
     EXPECT_EQ(pc.VideoMode(), graphics ? 6 : 3);
-    EXPECT_EQ(DisplayMode, graphics ? 1 : 3);
+    EXPECT_EQ(Display.DisplayMode, graphics ? 1 : 3);
     EXPECT_TRUE(ScreenHas(pc, 2, 2, "Yorla  1.05", graphics)) << Row(pc, 2, graphics);
     pc.Type(" ");  // dismisses the title box
     pc.Settle();

@@ -24,10 +24,10 @@ struct Graphics : ::testing::Test {
     BiosSetVideoMode(6);
     std::memset(glyphs + (219 - 128) * 8, 0xFF, 8);  // the full block
     BiosSetVector1F(glyphs);
-    DisplayMode = 1;
+    Display.DisplayMode = 1;
     ClearScreen();
   }
-  void TearDown() override { DisplayMode = 0; }
+  void TearDown() override { Display.DisplayMode = 0; }
   void Put(int col, int row, const std::string& s, uint8_t attr) {
     uint8_t cells[160];
     for (size_t i = 0; i < s.size(); ++i) {
@@ -85,8 +85,8 @@ TEST_F(Graphics, BlockCursorMovesAndSurvivesARedrawOfItsRow) {
   EXPECT_FALSE(pc.GraphicsInverted(10, 5));
   ShowBlockCursor(9, 4);
   EXPECT_TRUE(pc.GraphicsInverted(10, 5));
-  EXPECT_EQ(BlockCursorCol, 9);
-  EXPECT_EQ(BlockCursorRow, 4);
+  EXPECT_EQ(ScreenOutput.BlockCursorCol, 9);
+  EXPECT_EQ(ScreenOutput.BlockCursorRow, 4);
 }
 
 TEST_F(Graphics, TheIdlePassPutsTheBlockCursorOnTheEditingCursor) {

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "edit/cursor.h"
-#include "frame/keyboard.h"
+#include "keys/key_places.h"
+#include "keys/keyboard.h"
 #include "screen/keyboard_chart.h"
 #include "screen_fixture.h"
 #include "settings/settings_block.h"
@@ -41,7 +42,7 @@ struct ChartProgram : ::testing::Test {
 };
 
 TEST_F(ChartProgram, KeysStandWhereAKeyboardHasThem) {
-  ASSERT_TRUE(KeyboardDisplayOn);
+  ASSERT_TRUE(KeyboardChart.KeyboardDisplayOn);
   const struct {
     char Cap;
     int Col, Row;
@@ -119,7 +120,7 @@ TEST_F(ChartDirect, TurningOnMovesTheCursorUpWithTheRows) {
   for (int i = 1; i <= 30; ++i) lines.push_back("line " + std::to_string(i));
   auto v = SetText(lines, 21, 21);  // cursor on line 21, on row 25
   ToggleKeyboardDisplay();
-  EXPECT_TRUE(KeyboardDisplayOn);
+  EXPECT_TRUE(KeyboardChart.KeyboardDisplayOn);
   EXPECT_EQ(w->BottomRow, 19);
   EXPECT_EQ(w->CursorRow, 15);
   EXPECT_EQ(w->CurLine, v[14]);
@@ -175,7 +176,7 @@ TEST_F(ChartDirect, AWindowTooSmallKeepsItsSize) {
   w->TopRow = 20;  // four text rows
   pc.Esc();
   ShrinkWindowForKeyboard(6, 2);
-  EXPECT_EQ(LastMessage, 22);
+  EXPECT_EQ(LastMessage, kMsgNoRoomOnScreen);
   EXPECT_EQ(w->BottomRow, 25);
 }
 

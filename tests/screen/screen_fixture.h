@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/keyboard.h"
 #include "frame/main_loop.h"
+#include "keys/keyboard.h"
 #include "platform/headless/headless.h"
 #include "screen/status.h"
 #include "settings/options.h"

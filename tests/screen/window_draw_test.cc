@@ -15,9 +15,9 @@ using WindowDrawing = EditScreen;
 
 TEST_F(WindowDrawing, RowsShowTheTextInTheirAttributes) {
   auto v = SetText({"first", "second", "third"});
-  BlockBegin = v[1];
-  BlockEnd = v[1];
-  BlockHidden = false;
+  Block.BlockBegin = v[1];
+  Block.BlockEnd = v[1];
+  Block.BlockHidden = false;
   Idle();
   const std::string blanks(80, ' ');
   EXPECT_EQ(pc.RowText(5), "first" + blanks.substr(5));
@@ -33,9 +33,9 @@ TEST_F(WindowDrawing, RowsShowTheTextInTheirAttributes) {
 
 TEST_F(WindowDrawing, AHiddenBlockIsNotMarked) {
   auto v = SetText({"first", "second"});
-  BlockBegin = v[0];
-  BlockEnd = v[1];
-  BlockHidden = true;
+  Block.BlockBegin = v[0];
+  Block.BlockEnd = v[1];
+  Block.BlockHidden = true;
   Idle();
   EXPECT_EQ(pc.Attr(1, 5), 0x07);
   EXPECT_EQ(pc.Attr(1, 6), 0x07);
@@ -137,9 +137,9 @@ TEST_F(WindowDrawing, CountingLineNumbersGivesUpWhenAKeyArrives) {
 
 TEST_F(WindowDrawing, MarkBlockLinesStopsAtTheBlockEnd) {
   auto v = SetText({"1", "2", "3", "4"});
-  BlockBegin = v[1];
-  BlockEnd = v[2];
-  BlockHidden = false;
+  Block.BlockBegin = v[1];
+  Block.BlockEnd = v[2];
+  Block.BlockHidden = false;
   MarkBlockLines();
   EXPECT_EQ(v[0]->Flags & kInBlock, 0);
   EXPECT_NE(v[1]->Flags & kInBlock, 0);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "edit/fixture.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "platform/pc.h"
 #include "search/regex_match.h"
 #include "search/search.h"
@@ -145,14 +145,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FindCase{"GU3IsTheThirdFromTheTopIgnoringCase", kCats, 3, 10, "cat\rgu3\r", 3, 6, 0},
         FindCase{"ACountFromTheCursor", kCats, 2, 1, "cat\ru3\r", 3, 16, 0},
-        FindCase{"AFailedStepKeepsTheLastMatch", kCats, 1, 1, "cat\rg3\r", 3, 16, 38},
+        FindCase{"AFailedStepKeepsTheLastMatch", kCats, 1, 1, "cat\rg3\r", 3, 16,
+                 kMsgSearchNotFound},
         FindCase{"BOnAMatchFindsThePrevious", {"cat cat cat"}, 1, 5, "cat\rb\r",
                  1, 1, 0},
         FindCase{"GBStartsAtTheEnd", {"cat", "cat x"}, 1, 1, "cat\rgb\r", 2, 1, 0},
         FindCase{"ForwardFindsTheMatchAtTheCursor", {"cat cat"}, 1, 5, "cat\r\r", 1, 8, 0},
         FindCase{"WholeWordsThird", kWords, 1, 1, "cat\rgw3\r", 6, 4, 0},
         FindCase{"RussianIgnoringCase", {"x", "\x80\xe0"}, 1, 1, "\xa1\x8f\ru\r", 2, 3, 0},
-        FindCase{"NotFoundLeavesTheCursor", {"abc", "def"}, 2, 2, "xyz\r\r", 2, 2, 38}),
+        FindCase{"NotFoundLeavesTheCursor", {"abc", "def"}, 2, 2, "xyz\r\r", 2, 2,
+                 kMsgSearchNotFound}),
     [](const ::testing::TestParamInfo<FindCase>& info) { return std::string(info.param.Name); });
 
 // A replace through ^Q A from the first line, column StartCol.
@@ -208,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"dog cat cat"}, 0},
         ReplaceCase{"CtrlUAtAQueryIsEsc", {"cat cat"}, 1, "cat\rdog\rg\r", {"^U"},
                     {"cat cat"}, 0},
-        ReplaceCase{"GNWithoutAMatchShows38Once", {"abc"}, 1, "zz\ry\rgn\r", {}, {"abc"}, 38},
+        ReplaceCase{"GNWithoutAMatchShows38Once", {"abc"}, 1, "zz\ry\rgn\r", {}, {"abc"},
+                    kMsgSearchNotFound},
         ReplaceCase{"ACountWithoutG", {"cat cat cat"}, 1, "cat\rdog\rn2\r", {},
                     {"dog dog cat"}, 0},
         ReplaceCase{"BackwardFromTheEnd", {"cat cat cat"}, 12, "cat\rdog\rbn2\r", {},
@@ -226,7 +229,7 @@ TEST_F(SearchTest, AReplacementBeyondTheLineLimitGives35AndStops) {
   ASSERT_EQ(FirstLine()->Size, kMaxLineSize);
   Keys("^Qa");
   Keys("a\rbb\rgn\r");
-  EXPECT_EQ(EndMessage(), 35);
+  EXPECT_EQ(EndMessage(), kMsgNoMemory);
   // Ten replacements fill the line to its limit; the eleventh would pass it.
   std::string want;
   for (int i = 0; i < 10; ++i) want += "bb";
@@ -244,7 +247,7 @@ TEST_F(SearchTest, ReplacementsThatFitTheLineLimitAreMade) {
   Open({pairs});
   Keys("^Qa");
   Keys("a\raaaa\rgn\r");
-  EXPECT_EQ(EndMessage(), 35);
+  EXPECT_EQ(EndMessage(), kMsgNoMemory);
   // 19,999 characters, 3 more for each replacement: 4,250 fit in 32,750.
   constexpr int kFit = (kMaxLineChars - 19999) / 3;
   std::string want;
@@ -406,7 +409,7 @@ TEST_F(SearchTest, NextRepeatsTheFindWithItsOptions) {
   Keys("^L");
   EXPECT_EQ(LineNo(), 4);
   Keys("^L");
-  EXPECT_EQ(EndMessage(), 38);
+  EXPECT_EQ(EndMessage(), kMsgSearchNotFound);
   EXPECT_EQ(LineNo(), 4);
 }
 
@@ -461,7 +464,7 @@ TEST_F(SearchTest, TheSearchMenuRunsTheSameCommands) {
   Keys("\x1b");
   Keys("s");
   Keys("n");  // Next repeats the replace now
-  EXPECT_EQ(EndMessage(), 38);
+  EXPECT_EQ(EndMessage(), kMsgSearchNotFound);
   MoveTo(1, 1);
   Keys("\x1b");
   Keys("s");
@@ -490,7 +493,7 @@ TEST_F(LongText, ASearchReachesTheLastLine) {
 TEST_F(LongText, CtrlUStopsAFindWithMessage37Only) {
   Keys("^Qf");
   Keys("needle\r\r^U");
-  EXPECT_EQ(EndMessage(), 37);
+  EXPECT_EQ(EndMessage(), kMsgInterrupted);
   EXPECT_TRUE(Search.SearchFailed);
   EXPECT_EQ(LineNo(), 1);
   EXPECT_EQ(Col(), 1);
@@ -499,14 +502,14 @@ TEST_F(LongText, CtrlUStopsAFindWithMessage37Only) {
 TEST_F(LongText, CtrlUStopsAReplaceWithoutQuery) {
   Keys("^Qa");
   Keys("needle\rpin\rgn\r^U");
-  EXPECT_EQ(EndMessage(), 37);
+  EXPECT_EQ(EndMessage(), kMsgInterrupted);
   EXPECT_EQ(TextLines().back(), "and a needle at the end");
 }
 
 TEST_F(LongText, CtrlUStopsARegexFindWithMessage37Only) {
   Keys("^Qf");
   Keys("ne+dle\rr\r^U");
-  EXPECT_EQ(EndMessage(), 37);
+  EXPECT_EQ(EndMessage(), kMsgInterrupted);
   EXPECT_TRUE(Search.SearchFailed);
   EXPECT_EQ(LineNo(), 1);
 }
@@ -514,7 +517,7 @@ TEST_F(LongText, CtrlUStopsARegexFindWithMessage37Only) {
 TEST_F(LongText, CtrlUStopsARegexReplaceWithoutQuery) {
   Keys("^Qa");
   Keys("ne+dle\rpin\rrgn\r^U");
-  EXPECT_EQ(EndMessage(), 37);
+  EXPECT_EQ(EndMessage(), kMsgInterrupted);
   EXPECT_EQ(TextLines().back(), "and a needle at the end");
 }
 
@@ -579,7 +582,7 @@ TEST_F(RegexSearch, NextRepeatsAndBackwardFindsTheLastBefore) {
   Keys("^L");
   EXPECT_EQ(Col(), 8);
   Keys("^L");
-  EXPECT_EQ(EndMessage(), 38);
+  EXPECT_EQ(EndMessage(), kMsgSearchNotFound);
   Keys("^Qf");
   Field("");  // the same pattern
   Field("rb");

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "edit/fixture.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "platform/pc.h"
-#include "ui/messages.h"
 #include "search/search.h"
+#include "ui/messages.h"
 
 namespace edit_test {
 namespace {
@@ -152,7 +152,7 @@ TEST_F(MatcherPoll, CtrlUBetweenLinesStopsTheSearchWithMessage37) {
     LineRec* start = backward ? Line(1001) : Line(2);
     LineRec* found = backward ? FindBackward(start, "needle", col) : FindForward(start, "needle", col);
     EXPECT_EQ(found, nullptr) << (backward ? "backward" : "forward");
-    EXPECT_EQ(LastMessage, 37);
+    EXPECT_EQ(LastMessage, kMsgInterrupted);
     EXPECT_TRUE(AbortFlag);
     EXPECT_FALSE(BiosKeyWaiting());
   }

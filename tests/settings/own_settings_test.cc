@@ -148,7 +148,7 @@ TEST_F(OwnSettings, ADamagedFileIsReportedAndIgnored) {
   pc.Start();
   pc.Type(" ");
   pc.Settle();
-  EXPECT_EQ(LastMessage, 249);
+  EXPECT_EQ(LastMessage, kMsgSettingsDamaged);
   EXPECT_NE(pc.RowText(1).find("Settings file damaged: ignored"), std::string::npos)
       << pc.RowText(1);
   pc.Esc();

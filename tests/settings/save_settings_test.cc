@@ -11,8 +11,8 @@
 
 #include "edit/line_edit.h"
 #include "files/file_manager.h"
-#include "frame/keyboard.h"
 #include "frame/main_loop.h"
+#include "keys/keyboard.h"
 #include "platform/headless/headless.h"
 #include "print/printer_fonts.h"
 #include "settings/options.h"
@@ -242,7 +242,7 @@ TEST_F(ProgramCopy, AProgramFileWithoutTheMarkerIsLeftAlone) {
   Headless pc(Config());
   Run(pc, SaveSettings);
   pc.Settle();
-  EXPECT_EQ(LastMessage, 207);
+  EXPECT_EQ(LastMessage, kMsgSettingsNotFound);
   pc.Esc();
   EXPECT_EQ(pc.Finish(), 0);
   EXPECT_EQ(Program(), cut);
@@ -257,7 +257,7 @@ bool ReadOnlyProgramRefused(const HeadlessConfig& config, const std::string& ori
     SaveSettings();
   });
   pc.Settle();
-  bool refused = LastMessage == 206;
+  bool refused = LastMessage == kMsgProgramFileNotOpened;
   pc.Esc();
   return pc.Finish() == 0 && refused && ReadHostFile(config.ProgramFile) == original;
 }
@@ -338,7 +338,7 @@ TEST_F(OptionDialogs, LeftMarginZeroIsKeptButRefused) {
   Keys('O', 'l');
   EXPECT_NE(pc.RowText(10).find("New left margin: "), std::string::npos);
   Number("0");
-  EXPECT_EQ(LastMessage, 31);
+  EXPECT_EQ(LastMessage, kMsgMarginOutOfRange);
   pc.Esc();
   pc.Settle();
   EXPECT_EQ(LeftMarginSetting(), 0);

@@ -10,8 +10,8 @@
 
 #include "edit/line_edit.h"
 #include "files/file_manager.h"
-#include "frame/keyboard.h"
 #include "frame/main_loop.h"
+#include "keys/keyboard.h"
 #include "platform/headless/headless.h"
 #include "settings/options.h"
 #include "settings/save_settings.h"
@@ -202,7 +202,7 @@ TEST_F(OptionsTest, MarginSettersRefuseWithMessage31) {
     LastMessage = 0;
     if (!c.Taken) pc_.Esc();  // the message waits for ESC
     c.Left ? SetLeftMargin(c.Value) : SetRightMargin(c.Value);
-    EXPECT_EQ(LastMessage, c.Taken ? 0 : 31) << c.Left << " " << c.Value;
+    EXPECT_EQ(LastMessage, c.Taken ? 0 : kMsgMarginOutOfRange) << c.Left << " " << c.Value;
     EXPECT_EQ(CurrentWindow->LeftMargin, c.Left && c.Taken ? c.Value : left);
     EXPECT_EQ(CurrentWindow->RightMargin, !c.Left && c.Taken ? c.Value : right);
   }
@@ -253,7 +253,7 @@ TEST_F(OptionsTest, SavedSwitchesOffAndALeftMarginTooLarge) {
   EXPECT_TRUE(CurrentWindow->Overwrite);
   EXPECT_FALSE(CurrentWindow->WordWrap);
   EXPECT_FALSE(CurrentWindow->AutoIndent);
-  EXPECT_EQ(LastMessage, 31);
+  EXPECT_EQ(LastMessage, kMsgMarginOutOfRange);
   EXPECT_EQ(CurrentWindow->LeftMargin, 1);
   EXPECT_EQ(CurrentWindow->RightMargin, 60);
   EXPECT_EQ(TabSize, 8);

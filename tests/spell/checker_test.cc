@@ -69,14 +69,14 @@ TEST(SpellChecker, IgnoredWordsCountAsKnownUntilTheNextRun) {
 TEST(SpellChecker, AMissingLanguageIsSaidOnceAndItsWordsPass) {
   {
     SpellFiles files("ru_TEST,en_NONE");
-    EXPECT_EQ(StartSpelling(), 253);
+    EXPECT_EQ(StartSpelling(), kMsgNoEnglishDictionary);
     EXPECT_EQ(StartSpelling(), 0);
     EXPECT_TRUE(WordKnown("hause"));  // nothing to check it against
     EXPECT_FALSE(WordKnown(Ed("провеока")));
   }
   {
     SpellFiles files("en_TEST");
-    EXPECT_EQ(StartSpelling(), 252);
+    EXPECT_EQ(StartSpelling(), kMsgNoRussianDictionary);
     EXPECT_TRUE(WordKnown(Ed("провеока")));
     EXPECT_FALSE(WordKnown("hause"));
   }
@@ -172,7 +172,7 @@ void CheckFullDisk(const std::string& dir) {
     }
     std::fclose(fill);
   }
-  EXPECT_EQ(AddPersonalWord(std::string(8000, 'w')), 39);
+  EXPECT_EQ(AddPersonalWord(std::string(8000, 'w')), kMsgDiskFull);
   EXPECT_EQ(ReadHostFile(dir + "/yorla/words"), "kept\n");
   int entries = 0;
   for (auto& e : std::filesystem::directory_iterator(dir + "/yorla")) {

@@ -8,11 +8,11 @@
 
 #include "edit/fixture.h"
 #include "edit/spell_check.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "screen/spell_marks.h"
 #include "settings/settings_block.h"
-#include "support/start_settings.h"
 #include "spell_fixture.h"
+#include "support/start_settings.h"
 #include "text/extra_chars.h"
 #include "text/window.h"
 #include "ui/messages.h"
@@ -220,7 +220,7 @@ TEST_F(SpellMissing, WithoutAnyDictionaryNothingElseHappens) {
   EXPECT_EQ(pc.RowText(1).substr(1, 30), "No spelling dictionaries found");
   pc.Esc();
   pc.Settle();
-  EXPECT_FALSE(SpellMarksOn);
+  EXPECT_FALSE(SpellMarks.SpellMarksOn);
 }
 
 // A text no one would type: a line near the line limit, read from a file.
@@ -235,7 +235,7 @@ TEST(SpellLongLine, AReplacementPastTheLineLimitIsRefused) {
   pc.Settle();
   edit_test::TypeKeys(pc, "^QlR" + std::string(20, 'w') + "\r");
   pc.Settle();
-  EXPECT_EQ(LastMessage, 35);
+  EXPECT_EQ(LastMessage, kMsgNoMemory);
   pc.Esc();  // the message; the box is open again
   pc.Settle();
   EXPECT_NE(pc.RowText(CurrentWindow->TopRow + 3).find("Unknown word: wrld"), std::string::npos);
@@ -260,7 +260,7 @@ TEST_F(SpellDirect, CtrlUStopsTheSearchAndTypedKeysWait) {
   pc.Ctrl('U');
   pc.Esc();  // the Ctrl-U message
   FindNextMisspelling();
-  EXPECT_EQ(LastMessage, 37);
+  EXPECT_EQ(LastMessage, kMsgInterrupted);
   EXPECT_EQ(CurrentWindow->CurLine, Line(1));
 
   text.back() = "house";
@@ -269,7 +269,7 @@ TEST_F(SpellDirect, CtrlUStopsTheSearchAndTypedKeysWait) {
   pc.Type("xy");
   pc.Esc();  // the end message
   FindNextMisspelling();
-  EXPECT_EQ(LastMessage, 251);
+  EXPECT_EQ(LastMessage, kMsgNoMoreMisspellings);
   ASSERT_FALSE(KeyQueueEmpty());
   EXPECT_EQ(TakeCode(), 'x');
   EXPECT_EQ(TakeCode(), 'y');
@@ -283,7 +283,7 @@ TEST_F(SpellDirect, CtrlUStopsTheSearchAndTypedKeysWait) {
   pc.Ctrl('U');
   pc.Esc();  // the end message
   FindNextMisspelling();
-  EXPECT_EQ(LastMessage, 251);
+  EXPECT_EQ(LastMessage, kMsgNoMoreMisspellings);
 }
 
 TEST_F(SpellCommands, MarksFollowTheLines) {
@@ -291,7 +291,7 @@ TEST_F(SpellCommands, MarksFollowTheLines) {
   auto attr = [&](int col, int row) { return pc.Attr(col, CurrentWindow->TopRow + row); };
   EXPECT_EQ(attr(1, 1), 0x07);
   Keys("^Os");
-  EXPECT_TRUE(SpellMarksOn);
+  EXPECT_TRUE(SpellMarks.SpellMarksOn);
   for (int c = 1; c <= 5; ++c) EXPECT_EQ(attr(c, 1), 0x0C) << c;
   for (int c = 6; c <= 11; ++c) EXPECT_EQ(attr(c, 1), 0x07) << c;
   EXPECT_EQ(attr(1, 2), 0x0C);  // "good": not in the test's dictionary
@@ -311,7 +311,7 @@ TEST_F(SpellCommands, MarksFollowTheLines) {
   EXPECT_EQ(attr(1, 2), 0x07);
   EXPECT_EQ(attr(13, 1), 0x0C);
   Keys("^Os");
-  EXPECT_FALSE(SpellMarksOn);
+  EXPECT_FALSE(SpellMarks.SpellMarksOn);
   EXPECT_EQ(attr(13, 1), 0x07);
   EXPECT_EQ(attr(6, 2), 0x07);
 }
@@ -344,7 +344,7 @@ class SpellSavedOn : public EditorTest {
 };
 
 TEST_F(SpellSavedOn, MarksSavedOnAreOnAtTheStart) {
-  EXPECT_TRUE(SpellMarksOn);
+  EXPECT_TRUE(SpellMarks.SpellMarksOn);
   Keys("wrld^Qr");
   EXPECT_EQ(pc.Attr(1, CurrentWindow->TopRow + 1), 0x0C);
   Keys("^Os");

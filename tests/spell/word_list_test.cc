@@ -17,6 +17,7 @@
 #include "platform/spell_files.h"
 #include "spell_fixture.h"
 #include "support/file_owner.h"
+#include "ui/message_numbers.h"
 
 namespace {
 
@@ -85,8 +86,8 @@ TEST(WordListPlace, NoPlainFileIsWaitedOnOrReadWithoutEnd) {
     c.Make(files.Dir() / "data/yorla/words");
     GiveToNobody(files);
     EXPECT_TRUE(InChild([] {
-      const bool read = StartSpelling() == 247 && StartSpelling() == 0;
-      const bool refused = AddPersonalWord("asdf") == 247;
+      const bool read = StartSpelling() == kMsgWordListNotPlain && StartSpelling() == 0;
+      const bool refused = AddPersonalWord("asdf") == kMsgWordListNotPlain;
       return read && refused && WordKnown("asdf");  // ignored for the run all the same
     }, true)) << "hung, flooded, or said something else";
   }
@@ -98,7 +99,7 @@ TEST(WordListPlace, ALongListIsReadInPartAndSaysSo) {
   while (list.size() <= kMaxWordListBytes) list += "qwertyuiop\n";
   list += "beyond\n";
   files.SetWordList(list);
-  EXPECT_EQ(StartSpelling(), 248);
+  EXPECT_EQ(StartSpelling(), kMsgWordListTooLong);
   EXPECT_EQ(StartSpelling(), 0);
   EXPECT_TRUE(WordKnown("yorla"));
   EXPECT_FALSE(WordKnown("beyond"));
@@ -152,9 +153,9 @@ TEST_F(RootInAnotherHome, ALinkTheUserPlantedIsNotFollowed) {
   for (const char* p : {"data", "data/yorla", "data/yorla/words"}) {
     ASSERT_EQ(lchown((files_.Dir() / p).c_str(), kNobody, kNogroup), 0);
   }
-  EXPECT_EQ(StartSpelling(), 247);
+  EXPECT_EQ(StartSpelling(), kMsgWordListNotPlain);
   EXPECT_FALSE(WordKnown("only"));  // nothing read through it
-  EXPECT_EQ(AddPersonalWord("asdf"), 247);
+  EXPECT_EQ(AddPersonalWord("asdf"), kMsgWordListNotPlain);
   EXPECT_EQ(ReadHostFile(secret), "root only\n");
   EXPECT_EQ(OwnerOf(secret), (Owner{0, 0, 0600}));
   EXPECT_TRUE(fs::is_symlink(Data("yorla/words")));
@@ -166,7 +167,7 @@ TEST_F(RootInAnotherHome, ALinkedDirectoryOnTheWayIsNotFollowed) {
   fs::create_directories(Data(""));
   fs::create_directory_symlink(files_.Dir() / "rootdir", Data("yorla"));
   ASSERT_EQ(lchown(Data("yorla").c_str(), kNobody, kNogroup), 0);
-  EXPECT_EQ(AddPersonalWord("asdf"), 247);
+  EXPECT_EQ(AddPersonalWord("asdf"), kMsgWordListNotPlain);
   EXPECT_EQ(files_.Dir().Read("rootdir/words"), "root only\n");
 }
 

@@ -5,6 +5,7 @@
 
 #include "block/block.h"
 #include "block/markers.h"
+#include "edit/line_edit.h"
 #include "platform/pc.h"
 #include "platform/pc_state.h"
 #include "text/line.h"
@@ -39,12 +40,12 @@ TEST_F(LineStore, AFreedLineTakesItsMarkersWithIt) {
   GTEST_SKIP() << "under AddressSanitizer a freed block's address is not given out again at once";
 #endif
   LineRec* a = NewLine(1);
-  MarkerTable[2] = {a};
+  Markers.MarkerTable[2] = {a};
   FreeLine(a);
   LineRec* b = NewLine(1);
   EXPECT_EQ(b, a) << "the address is reused";
-  EXPECT_EQ(MarkerTable[2].Line, nullptr);
-  EXPECT_TRUE(MarkerTable[2].Gone);
+  EXPECT_EQ(Markers.MarkerTable[2].Line, nullptr);
+  EXPECT_TRUE(Markers.MarkerTable[2].Gone);
   FreeLine(b);
 }
 
@@ -192,26 +193,27 @@ TEST_F(LineStore, UnlinkLineRefsMovesTheBlockEnds) {
   };
   for (const auto& c : cases) {
     auto v = SetText(CurrentWindow, {"1", "2", "3"}, 1, 1);
-    BlockBegin = v[static_cast<size_t>(c.Begin - 1)];
-    BlockEnd = v[static_cast<size_t>(c.End - 1)];
-    BlockHidden = false;
+    Block.BlockBegin = v[static_cast<size_t>(c.Begin - 1)];
+    Block.BlockEnd = v[static_cast<size_t>(c.End - 1)];
+    Block.BlockHidden = false;
     SetText(CurrentWindow, {"another text"});
     UnlinkLineRefs(v[static_cast<size_t>(c.Gone - 1)]);
-    EXPECT_EQ(BlockBegin, c.NewBegin ? v[static_cast<size_t>(c.NewBegin - 1)] : nullptr) << c.What;
-    EXPECT_EQ(BlockEnd, c.NewEnd ? v[static_cast<size_t>(c.NewEnd - 1)] : nullptr) << c.What;
-    EXPECT_EQ(BlockHidden, c.Hidden) << c.What;
+    EXPECT_EQ(Block.BlockBegin, c.NewBegin ? v[static_cast<size_t>(c.NewBegin - 1)] : nullptr)
+        << c.What;
+    EXPECT_EQ(Block.BlockEnd, c.NewEnd ? v[static_cast<size_t>(c.NewEnd - 1)] : nullptr) << c.What;
+    EXPECT_EQ(Block.BlockHidden, c.Hidden) << c.What;
   }
 }
 
 TEST_F(LineStore, UnlinkLineRefsClearsOnlyTheMarkersOfTheLine) {
   auto v = SetText(CurrentWindow, {"1", "2", "3"}, 1, 1);
-  MarkerTable[3] = {v[1]};
-  MarkerTable[9] = {v[1]};
-  MarkerTable[4] = {v[2]};
+  Markers.MarkerTable[3] = {v[1]};
+  Markers.MarkerTable[9] = {v[1]};
+  Markers.MarkerTable[4] = {v[2]};
   RemoveLine(v[1]);
-  EXPECT_EQ(MarkerTable[3].Line, nullptr);
-  EXPECT_EQ(MarkerTable[9].Line, nullptr);
-  EXPECT_EQ(MarkerTable[4].Line, v[2]);
+  EXPECT_EQ(Markers.MarkerTable[3].Line, nullptr);
+  EXPECT_EQ(Markers.MarkerTable[9].Line, nullptr);
+  EXPECT_EQ(Markers.MarkerTable[4].Line, v[2]);
 }
 
 TEST_F(LineStore, UnlinkLineRefsReachesEveryWindow) {
@@ -280,7 +282,7 @@ TEST_F(LineStore, AutoIndentLineReportsALineThatCannotGrow) {
   ASSERT_TRUE(GrowLine(v[1], kMaxLineSize));
   pc.Esc();
   AutoIndentLine();
-  EXPECT_EQ(LastMessage, 35);
+  EXPECT_EQ(LastMessage, kMsgNoMemory);
   EXPECT_EQ(LineText(v[1]), "abc");
   EXPECT_EQ(w->CursorRow, 2);
 }

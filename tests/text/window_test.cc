@@ -58,7 +58,7 @@ TEST_F(Windows, SplitGivesTheEditingWindowRows4To25) {
 TEST_F(Windows, SplitRefusals) {
   pc.Esc();
   SplitWindow(23, 1);  // the first window would keep no text row
-  EXPECT_EQ(LastMessage, 22);
+  EXPECT_EQ(LastMessage, kMsgNoRoomOnScreen);
   EXPECT_EQ(WindowRing->Next, WindowRing);
   EXPECT_EQ(WindowRing->BottomRow, 25);
 

@@ -227,7 +227,7 @@ TEST(DialogProgramTest, InputLineShowsItsFieldWhileWaiting) {
   std::string result;
   pc.Start([&] {
     PrepareUi();
-    StartCursorShape = 0x0D0E;
+    Display.StartCursorShape = 0x0D0E;
     BiosSetCursorShape(kCursorHidden);
     InputCharSet = FileNameChars();
     WriteAttr = DialogAttr;

@@ -57,7 +57,7 @@ TEST_F(ShowMessageTest, StandsOnRow1UntilEsc) {
   EXPECT_EQ(pc_.Attr(50, 1), 0x07);
   EXPECT_EQ(pc_.Beeps(), 1);
   EXPECT_GE(pc_.Clock(), 125);
-  EXPECT_EQ(LastMessage, 37);
+  EXPECT_EQ(LastMessage, kMsgInterrupted);
 
   // Other keys, extended keys, and an ESC with a key behind it are read and dropped.
   pc_.Type("x");
@@ -117,7 +117,7 @@ class MessageDirectTest : public ::testing::Test {
 TEST_F(MessageDirectTest, ZeroShowsNothing) {
   FillRow1();
   std::string before = ScreenBytes();
-  LastMessage = 2;
+  LastMessage = kMsgFileNotFound;
   EXPECT_FALSE(ShowMessage(0));  // with no key queued, any wait would fail the test
   EXPECT_EQ(LastMessage, 0);
   EXPECT_EQ(ScreenBytes(), before);
@@ -129,14 +129,14 @@ TEST_F(MessageDirectTest, ReportErrorDropsTypeAhead) {
   QueueCode('a');
   QueueCode('b');
   pc_.Esc();
-  EXPECT_TRUE(ShowMessage(2));
+  EXPECT_TRUE(ShowMessage(kMsgFileNotFound));
   EXPECT_FALSE(KeyQueueEmpty());
   EXPECT_EQ(TakeCode(), 'a');
 
   pc_.Esc();
-  ReportError(2);
+  ReportError(kMsgFileNotFound);
   EXPECT_TRUE(KeyQueueEmpty());
-  EXPECT_EQ(LastMessage, 2);
+  EXPECT_EQ(LastMessage, kMsgFileNotFound);
   EXPECT_EQ(pc_.Beeps(), 2);
 }
 
@@ -185,12 +185,14 @@ TEST_F(MessageDirectTest, TextFromTheFile) {
 TEST_F(MessageDirectTest, HugeFilesAreReadWithoutHarm) {
   std::string lines;
   for (int i = 0; i < 100000; ++i) lines += "300 not a byte and not this message\r\n";
+  // The numbers of the planted lines, and of none: no message of the program has them.
+  constexpr int kPlanted = 99, kNotPlanted = 98;
   dir_.Write("Yorla.msg", lines + "099 at the very end");
-  EXPECT_EQ(MessageText(99), " at the very end");
+  EXPECT_EQ(MessageText(kPlanted), " at the very end");
 
   dir_.Write("Yorla.msg", "099" + std::string(4 << 20, 'z'));  // one line of 4 MB, no line end
-  EXPECT_EQ(MessageText(99), std::string(77, 'z'));
-  EXPECT_EQ(MessageText(98), " Error Message (98)  - not found");
+  EXPECT_EQ(MessageText(kPlanted), std::string(77, 'z'));
+  EXPECT_EQ(MessageText(kNotPlanted), " Error Message (98)  - not found");
 }
 
 TEST_F(MessageDirectTest, AnyContentIsReadWithoutHarm) {
@@ -221,11 +223,22 @@ TEST(MessageFileTest, ShippedFileCoversEveryNumber) {
   PrepareUi();
   const int numbers[] = {
       // the program's own messages
-      6, 21, 22, 25, 26, 27, 28, 29, 30, 31, 35, 37, 38, 39, 40, 41, 201, 202, 203, 204, 206, 207,
-      208, 211, 213, 214, 222, 238, 239, 240, 241, 242, 247, 248,
+      kMsgWriteFailed, kMsgTypeAheadFull, kMsgNoRoomOnScreen, kMsgWordTooLong, kMsgNoBlock,
+      kMsgBlockNotInText, kMsgBadMarkerNumber, kMsgMarkerNotSet, kMsgMarkerNotInText,
+      kMsgMarginOutOfRange, kMsgNoMemory, kMsgInterrupted, kMsgSearchNotFound, kMsgDiskFull,
+      kMsgNoMemoryToRead, kMsgJoinTooLong, kMsgTargetNotMade, kMsgTargetNotClosed,
+      kMsgSourceNotClosed, kMsgNoBackup, kMsgProgramFileNotOpened, kMsgSettingsNotFound,
+      kMsgPrinterNotReady, kMsgPrintReadFailed, kMsgPrintCloseFailed, kMsgPrintOpenFailed,
+      kMsgCannotChangeDirectory, kMsgNameTooLong, kMsgSaveSettings, kMsgNoBackupSaveAnyway,
+      kMsgSameFile, kMsgExtraNames, kMsgWordListNotPlain, kMsgWordListTooLong,
       // DOS errors and file-service codes the platform reports
-      1, 2, 3, 4, 5, 8, 12, 15, 16, 17, 18, 100, 101, 102, 103, 104, 105, 106, 150, 151, 152,
-      153, 154, 155, 156, 157, 158, 159, 160, 161, 162};
+      kMsgInvalidFunction, kMsgFileNotFound, kMsgPathNotFound, kMsgTooManyFiles, kMsgAccessDenied,
+      kMsgNotEnoughMemory, kMsgInvalidAccessCode, kMsgInvalidDrive, kMsgCannotRemoveCurrentDir,
+      kMsgNotSameDrive, kMsgNoMoreFiles, kMsgDiskReadError, kMsgDiskWriteError,
+      kMsgFileNotAssigned, kMsgFileNotOpen, kMsgNotOpenForInput, kMsgNotOpenForOutput,
+      kMsgInvalidNumberFormat, kMsgWriteProtected, kMsgUnknownUnit, kMsgDriveNotReady,
+      kMsgUnknownCommand, kMsgCrcError, kMsgBadDriveRequest, kMsgSeekError, kMsgUnknownMedia,
+      kMsgSectorNotFound, kMsgOutOfPaper, kMsgWriteFault, kMsgReadFault, kMsgHardwareFailure};
   for (int n : numbers) {
     const std::string text = MessageText(n);
     EXPECT_NE(text.rfind(" Error Message (", 0), 0u) << n;

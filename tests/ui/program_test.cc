@@ -92,8 +92,8 @@ TEST(UiProgramTest, GraphicsCursorFollowsTheEditingWindow) {
   pc.Ctrl('D');
   pc.Ctrl('X');
   pc.Settle();
-  EXPECT_EQ(BlockCursorCol, 2);  // column 3 of the text, 0-based
-  EXPECT_EQ(BlockCursorRow, 5);  // second text row: screen row 6
+  EXPECT_EQ(ScreenOutput.BlockCursorCol, 2);  // column 3 of the text, 0-based
+  EXPECT_EQ(ScreenOutput.BlockCursorRow, 5);  // second text row: screen row 6
   EXPECT_EQ(pc.Finish(), kStillRunning);
 }
 

@@ -45,7 +45,7 @@ TEST_F(SupportFileTest, OnlyTheProgramDirectoryIsSearched) {
   for (const std::string& logged : {LoggedDir, LoggedDir + "\\LOGGED"}) {
     LoggedDir = logged;
     EXPECT_EQ(FindSupportFile("Yorla.msg"), "C:\\YORLA\\Yorla.msg") << logged;
-    EXPECT_EQ(MessageText(5), " Access denied") << logged;
+    EXPECT_EQ(MessageText(kMsgAccessDenied), " Access denied") << logged;
   }
   // The current directory moved into LOGGED as well.
   ASSERT_EQ(DosChDir(LoggedDir), 0);
@@ -69,7 +69,7 @@ TEST_F(SupportFileTest, NowhereEndsTheProgramWithTheFatalScreen) {
 
 TEST_F(SupportFileTest, MessageFileMissingWhenAMessageIsShownIsFatal) {
   pc_.Esc();
-  int code = pc_.CallDirect([] { ShowMessage(2); });
+  int code = pc_.CallDirect([] { ShowMessage(kMsgFileNotFound); });
   EXPECT_EQ(code, 1);
   EXPECT_EQ(pc_.ConsoleLines(), kFatalScreen);
 }
@@ -83,7 +83,7 @@ TEST(SupportFileProgramTest, MessageFileBesideTheProgram) {
   pc.Start([] {
     PrepareUi();
     DosChDir(LoggedDir + "\\..");
-    ShowMessage(37);
+    ShowMessage(kMsgInterrupted);
   });
   EXPECT_EQ(pc.RowText(1).substr(0, 21), " Stopped - Press ESC ");
   pc.Esc();

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "files/file_manager.h"
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 #include "platform/pc.h"
 #include "screen/adapter.h"
 #include "ui/dialogs.h"
 
 // The ui globals at their start values, the key queue empty, LoggedDir the current directory.
 inline void PrepareUi() {
-  DisplayMode = 0;  // the text path, whatever an earlier program run in this process chose
+  Display.DisplayMode = 0;  // the text path, whatever an earlier program run in this process chose
   InitDialogGlobals();
   EmptyKeyQueue();
   LoggedDir.clear();

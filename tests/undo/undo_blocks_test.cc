@@ -43,8 +43,8 @@ struct Marks {
 };
 
 Marks MarksNow() {
-  Marks m{BlockBegin, BlockEnd, BlockHidden, {}, {}, {}};
-  for (int i = 1; i <= kMarkerCount; ++i) m.Markers.push_back(MarkerTable[i].Line);
+  Marks m{Block.BlockBegin, Block.BlockEnd, Block.BlockHidden, {}, {}, {}};
+  for (int i = 1; i <= kMarkerCount; ++i) m.Markers.push_back(Markers.MarkerTable[i].Line);
   WindowRec* w = WindowRing;
   do {
     m.Cursors.push_back(w->CurLine);
@@ -60,10 +60,10 @@ TEST_F(UndoBlocks, AMoveBetweenTwoWindowsTextsComesBackLineForLine) {
   SetText({"here 1", "here 2", "here 3"});
   WindowRec* other = OtherWindow({"there 1", "there 2", "there 3", "there 4"});
   Cursor(2, 4);
-  BlockBegin = other->TopLine->Next;
-  BlockEnd = BlockBegin->Next;
-  BlockHidden = false;
-  MarkerTable[5] = MarkerRec{BlockBegin};
+  Block.BlockBegin = other->TopLine->Next;
+  Block.BlockEnd = Block.BlockBegin->Next;
+  Block.BlockHidden = false;
+  Markers.MarkerTable[5] = MarkerRec{Block.BlockBegin};
   UndoClear();
   const Records here = RecordsOf(CurrentWindow->CurLine), there = RecordsOf(other->TopLine);
   const Marks marks = MarksNow();
@@ -85,9 +85,9 @@ TEST_F(UndoBlocks, AMoveBetweenTwoWindowsTextsComesBackLineForLine) {
 TEST_F(UndoBlocks, AMoveOfAnotherWindowsWholeTextComesBack) {
   SetText({"here"});
   WindowRec* other = OtherWindow({"x", "y", "z"});
-  BlockBegin = other->TopLine;
-  BlockEnd = other->TopLine->Next->Next;
-  BlockHidden = false;
+  Block.BlockBegin = other->TopLine;
+  Block.BlockEnd = other->TopLine->Next->Next;
+  Block.BlockHidden = false;
   UndoClear();
   const Records here = RecordsOf(FirstLine()), there = RecordsOf(other->TopLine);
   MoveBlock();
@@ -136,7 +136,7 @@ TEST_F(UndoBlocks, DeletingTheWholeTextComesBack) {
   EXPECT_FALSE(TextChanged);
   RedoCommand();
   EXPECT_EQ(TextLines(), Lines{""});
-  EXPECT_EQ(BlockBegin, nullptr);
+  EXPECT_EQ(Block.BlockBegin, nullptr);
   EXPECT_TRUE(TextChanged);
 }
 
@@ -158,9 +158,9 @@ TEST_F(UndoBlocks, ADeletedBlockIsKeptOnceNotCopied) {
 TEST_F(UndoBlocks, ACopyIntoALoneBlankLineComesBack) {
   SetText({""});
   WindowRec* other = OtherWindow({"x", "y"});
-  BlockBegin = other->TopLine;
-  BlockEnd = other->TopLine->Next;
-  BlockHidden = true;
+  Block.BlockBegin = other->TopLine;
+  Block.BlockEnd = other->TopLine->Next;
+  Block.BlockHidden = true;
   UndoClear();
   const Records before = RecordsOf(FirstLine());
   CopyBlock();

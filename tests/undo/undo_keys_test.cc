@@ -187,7 +187,7 @@ TEST_F(UndoKeys, TheOldestStepsGiveWayWhenTheHeapIsNearlyFull) {
   pc.SetHeapCapacity(pc.HeapInUse() + kNewLineReserve + 256);
   LastMessage = 0;
   for (int i = 150; i < 200; ++i) Keys("line " + std::to_string(i) + "\r");
-  EXPECT_NE(LastMessage, 35);
+  EXPECT_NE(LastMessage, kMsgNoMemory);
   std::vector<std::string> all = TextLines();
   ASSERT_EQ(all.size(), 201u);
   EXPECT_EQ(all[199], "line 199");
@@ -213,7 +213,7 @@ TEST_F(UndoKeys, TooBigStepClearsTheHistory) {
   pc.SetHeapCapacity(pc.HeapInUse() + kNewLineReserve + 512);
   LastMessage = 0;
   Keys("^B");
-  EXPECT_NE(LastMessage, 35);
+  EXPECT_NE(LastMessage, kMsgNoMemory);
   EXPECT_EQ(TextLines().size(), 24u);  // 600 words of two letters, 25 to a line of 75 columns
   EXPECT_EQ(TextLines().front().size(), 74u);
   const int beeps = pc.Beeps();

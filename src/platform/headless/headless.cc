@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -297,6 +298,18 @@ struct Headless::Impl final : Host {
 
 Headless::Headless(HeadlessConfig config) : impl_(std::make_unique<Impl>()) {
   impl_->Config = std::move(config);
+  const char* outer = std::getenv("XDG_STATE_HOME");
+  hadOuterState_ = outer != nullptr;
+  if (outer != nullptr) outerState_ = outer;
+  std::string base = outer != nullptr && outer[0] == '/' ? outerState_
+                                                         : std::filesystem::temp_directory_path().string();
+  std::error_code ec;
+  std::filesystem::create_directories(base, ec);
+  std::string pattern = base + "/machine-XXXXXX";
+  if (mkdtemp(pattern.data()) != nullptr) {
+    stateDir_ = pattern;
+    setenv("XDG_STATE_HOME", stateDir_.c_str(), 1);
+  }
   PcSetHost(nullptr);
   const HeadlessConfig& c = impl_->Config;
   PcReset(MachineFor(c));
@@ -348,6 +361,15 @@ Headless::~Headless() {
   impl_->Stop();
   PcSetHost(nullptr);
   PcReset(PcVgaMachine());
+  if (!stateDir_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(stateDir_, ec);
+    if (hadOuterState_) {
+      setenv("XDG_STATE_HOME", outerState_.c_str(), 1);
+    } else {
+      unsetenv("XDG_STATE_HOME");
+    }
+  }
 }
 
 void Headless::Start(std::function<void()> program) {

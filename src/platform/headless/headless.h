@@ -186,4 +186,10 @@ class Headless {
 
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  // Each machine keeps its journals of unsaved changes in a state directory of its own (under
+  // the XDG_STATE_HOME it was made in), kept across Restart and removed with it: what one
+  // machine left is found by its next run, never by another machine.
+  std::string stateDir_;
+  std::string outerState_;  // XDG_STATE_HOME as it was
+  bool hadOuterState_ = false;
 };

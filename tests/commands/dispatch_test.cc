@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "edit/dispatch.h"
-#include "fixture.h"
+#include "commands/dispatch.h"
+#include "edit/fixture.h"
+#include "edit/second_key.h"
 #include "platform/scan_codes.h"
 #include "text/window.h"
 #include "ui/dialogs.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "block/block.h"
+#include "commands/mouse_text.h"
 #include "edit/fixture.h"
-#include "edit/mouse_text.h"
 
 namespace edit_test {
 namespace {
@@ -115,11 +115,11 @@ TEST_F(MouseText, ADragMarksTheWholeLinesAsTheBlock) {
   NumberedLines(10);
   pc.Drag(4, 7, 11);  // pressed on line 3, released on line 7
   pc.Settle();
-  ASSERT_NE(BlockBegin, nullptr);
-  ASSERT_NE(BlockEnd, nullptr);
-  EXPECT_EQ(Content(BlockBegin), "line 3");
-  EXPECT_EQ(Content(BlockEnd), "line 7");
-  EXPECT_FALSE(BlockHidden);
+  ASSERT_NE(Block.BlockBegin, nullptr);
+  ASSERT_NE(Block.BlockEnd, nullptr);
+  EXPECT_EQ(Content(Block.BlockBegin), "line 3");
+  EXPECT_EQ(Content(Block.BlockEnd), "line 7");
+  EXPECT_FALSE(Block.BlockHidden);
   EXPECT_EQ(LineNo(), 7);
   for (int row = 5; row <= 14; ++row) {
     const bool in = row >= 7 && row <= 11;
@@ -128,8 +128,8 @@ TEST_F(MouseText, ADragMarksTheWholeLinesAsTheBlock) {
   // Upwards: the block is the same lines, from the upper one.
   pc.Drag(2, 12, 6);
   pc.Settle();
-  EXPECT_EQ(Content(BlockBegin), "line 2");
-  EXPECT_EQ(Content(BlockEnd), "line 8");
+  EXPECT_EQ(Content(Block.BlockBegin), "line 2");
+  EXPECT_EQ(Content(Block.BlockEnd), "line 8");
   EXPECT_EQ(LineNo(), 2);
   // The block is the block: ^K C copies it below the cursor line.
   Click(1, 14);
@@ -147,9 +147,9 @@ TEST_F(MouseText, TheWheelDuringADragMarksBeyondTheWindow) {
   pc.Mouse({MouseKind::Drag, 0, kMouseLeft, 0, 21, 0});
   pc.Mouse({MouseKind::Release, kMouseLeft, 0, 0, 21, 0});
   pc.Settle();
-  ASSERT_NE(BlockBegin, nullptr);
-  EXPECT_EQ(Content(BlockBegin), "line 2");
-  EXPECT_EQ(Content(BlockEnd), "line 24");
+  ASSERT_NE(Block.BlockBegin, nullptr);
+  EXPECT_EQ(Content(Block.BlockBegin), "line 2");
+  EXPECT_EQ(Content(Block.BlockEnd), "line 24");
   EXPECT_EQ(TopText(), "line 7    ");
   // Upwards past the top, the other way round.
   Click(1, 20);  // line 22
@@ -158,8 +158,8 @@ TEST_F(MouseText, TheWheelDuringADragMarksBeyondTheWindow) {
   pc.Mouse({MouseKind::Drag, 0, kMouseLeft, 0, 4, 0});  // the top row: line 4
   pc.Mouse({MouseKind::Release, kMouseLeft, 0, 0, 4, 0});
   pc.Settle();
-  EXPECT_EQ(Content(BlockBegin), "line 4");
-  EXPECT_EQ(Content(BlockEnd), "line 11");
+  EXPECT_EQ(Content(Block.BlockBegin), "line 4");
+  EXPECT_EQ(Content(Block.BlockEnd), "line 11");
 }
 
 TEST_F(MouseText, AClickWithoutADragKeepsTheBlock) {
@@ -167,8 +167,8 @@ TEST_F(MouseText, AClickWithoutADragKeepsTheBlock) {
   MoveTo(2, 1);
   Keys("^Kb^X^X^Kk");
   Click(3, 12);
-  EXPECT_EQ(Content(BlockBegin), "line 2");
-  EXPECT_EQ(Content(BlockEnd), "line 4");
+  EXPECT_EQ(Content(Block.BlockBegin), "line 2");
+  EXPECT_EQ(Content(Block.BlockEnd), "line 4");
   EXPECT_EQ(LineNo(), 8);
 }
 
@@ -179,7 +179,7 @@ TEST_F(MouseText, AKeyBetweenPressAndReleaseEndsTheDrag) {
   pc.Mouse({MouseKind::Drag, 0, kMouseLeft, 0, 9, 0});
   pc.Mouse({MouseKind::Release, kMouseLeft, 0, 0, 9, 0});
   pc.Settle();
-  EXPECT_EQ(BlockBegin, nullptr);
+  EXPECT_EQ(Block.BlockBegin, nullptr);
   EXPECT_EQ(Content(CurrentWindow->CurLine), "xline 2");
 }
 
@@ -243,8 +243,8 @@ TEST_F(MouseText, AClickWhileAPrefixWaitsIsDropped) {
   pc.Click(5, 8);
   pc.Type("b");  // ^K B: the block's begin on the cursor line, where it was
   pc.Settle();
-  ASSERT_NE(BlockBegin, nullptr);
-  EXPECT_EQ(Content(BlockBegin), "line 1");
+  ASSERT_NE(Block.BlockBegin, nullptr);
+  EXPECT_EQ(Content(Block.BlockBegin), "line 1");
   EXPECT_EQ(LineNo(), 1);
 }
 
@@ -288,9 +288,9 @@ TEST_F(MouseWindows, AClickInAnotherBandMakesThatWindowCurrent) {
   EXPECT_EQ(CurrentWindow, upper);
   EXPECT_EQ(Content(CurrentWindow->CurLine), "upper 3");
   EXPECT_EQ(CurrentWindow->CursorCol, 3);
-  ASSERT_NE(BlockBegin, nullptr);
-  EXPECT_EQ(Content(BlockBegin), "upper 2");
-  EXPECT_EQ(Content(BlockEnd), "upper 3");
+  ASSERT_NE(Block.BlockBegin, nullptr);
+  EXPECT_EQ(Content(Block.BlockBegin), "upper 2");
+  EXPECT_EQ(Content(Block.BlockEnd), "upper 3");
 }
 
 }  // namespace

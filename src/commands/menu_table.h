@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <span>
 
+#include "commands/command_table.h"
+
 enum class MenuAfter : uint8_t {
-  Stays,   // the drop-down stays open for the next item
-  Closes,  // the menu closes after the command
+  Stays,         // the drop-down stays open for the next item
+  Closes,        // the menu closes after the command
+  ClosesBefore,  // the menu closes, then the command runs (a marker typed into the text)
 };
 
 constexpr int kFixedText = -1;  // MenuItemRow::OptionItem of an item whose text never changes
@@ -15,7 +18,7 @@ constexpr int kFixedText = -1;  // MenuItemRow::OptionItem of an item whose text
 struct MenuItemRow {
   const char* Text;  // the item's text; nullptr for the Options items
   int OptionItem;    // Options items: offset of the text in the settings block, else kFixedText
-  void (*Run)();     // nullptr: the command is not part of the editor yet; the item does nothing
+  Command Id;        // the command the item runs
   MenuAfter After;
 };
 
@@ -29,7 +32,3 @@ extern const MenuTitleRow kMenuTitles[];
 // Positions of the titles in the bar (1-based, as CurrentTitle counts them).
 constexpr int kFileMenu = 1, kBlockMenu = 2, kSearchMenu = 3, kOptionsMenu = 4, kLayoutMenu = 5,
               kGotoMenu = 6;
-
-// The printing markers the Layout menu inserts.
-constexpr uint8_t kUnderlineMarker = 19, kBoldMarker = 2, kEnlargedMarker = 3,
-                  kNewPageMarker = 23;

@@ -53,8 +53,8 @@ TEST_F(MenuMouse, TwoClicksRunAnItem) {
   EXPECT_EQ(Item(1, 11, 5), "Begin");
   Click(12, 5);  // Begin
   EXPECT_TRUE(MenuInactive()) << Screen();
-  ASSERT_NE(BlockBegin, nullptr);
-  EXPECT_EQ(BlockBegin, CurrentWindow->CurLine);
+  ASSERT_NE(Block.BlockBegin, nullptr);
+  EXPECT_EQ(Block.BlockBegin, CurrentWindow->CurLine);
   EXPECT_EQ(CurrentWindow->LineNo, 2);
   EXPECT_EQ(pc->RowText(6).substr(0, 9), "thank you");  // the text is back under the drop-down
 }
@@ -124,7 +124,7 @@ TEST_F(MenuMouse, TheWheelAndOtherButtonsDoNothingInTheMenu) {
   pc->Mouse({MouseKind::Release, kMouseRight, 0, 11, 5, 0});
   pc->Settle();
   EXPECT_EQ(Screen(), open);
-  EXPECT_EQ(BlockBegin, nullptr);
+  EXPECT_EQ(Block.BlockBegin, nullptr);
 }
 
 // A press on a title and the release on an item (one movement of the hand) runs that item.
@@ -134,7 +134,7 @@ TEST_F(MenuMouse, PressOnATitleReleaseOnAnItem) {
   pc->Mouse({MouseKind::Release, kMouseLeft, 0, kBlockCol, 5, 0});  // End, row 6
   pc->Settle();
   EXPECT_TRUE(MenuInactive());
-  EXPECT_EQ(BlockEnd, CurrentWindow->CurLine);
+  EXPECT_EQ(Block.BlockEnd, CurrentWindow->CurLine);
 }
 
 }  // namespace

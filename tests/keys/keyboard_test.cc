@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/keyboard.h"
+#include "edit/second_key.h"
 #include "frame/main_loop.h"
+#include "keys/keyboard.h"
 #include "platform/headless/headless.h"
 #include "platform/pc.h"
 #include "platform/scan_codes.h"
@@ -69,7 +70,7 @@ TEST_F(Keyboard, QueueHolds499CodesAndTheNextEmptiesIt) {
   for (int i = 0; i < 499; ++i) QueueCode('x');
   pc.Esc();
   QueueCode('y');
-  EXPECT_EQ(LastMessage, 21);
+  EXPECT_EQ(LastMessage, kMsgTypeAheadFull);
   EXPECT_TRUE(KeyQueueEmpty());
   QueueCode('z');  // typing goes on
   EXPECT_EQ(Drain(), std::vector<uint8_t>{'z'});
@@ -146,7 +147,7 @@ TEST_F(Keyboard, CtrlUIsNeverQueuedAndAbortsAPrefixWait) {
   pc.Ctrl('U');
   pc.Esc();  // dismisses message 37
   EXPECT_EQ(ReadPrefixKey(), 255);
-  EXPECT_EQ(LastMessage, 37);
+  EXPECT_EQ(LastMessage, kMsgInterrupted);
   EXPECT_TRUE(AbortFlag);
   EXPECT_TRUE(KeyQueueEmpty());
   EXPECT_FALSE(AbortGuard);

@@ -1,13 +1,13 @@
 // Keyboard polling, the translation of keys into command codes, and the key queue.
-#include "frame/keyboard.h"
+#include "keys/keyboard.h"
 
 #include <deque>
 
+#include "keys/command_keys.h"
+#include "keys/key_places.h"
 #include "platform/pc.h"
 #include "platform/scan_codes.h"
 #include "print/printing.h"
-#include "screen/keyboard_chart.h"
-#include "screen/window_draw.h"
 #include "ui/messages.h"
 
 uint8_t KeyQueue[kKeyQueueSize];
@@ -21,36 +21,9 @@ uint32_t LastKeyTicks = 0;
 namespace {
 
 constexpr uint8_t kCtrlU = 21;
-constexpr uint8_t kAbortCode = 255;     // ReadPrefixKey's answer after Ctrl-U
 constexpr uint8_t kLastLayoutScan = 53;  // the layout covers scan codes 0..53
 constexpr uint8_t kNoReplacement = ' ';
 constexpr int32_t kMaxCodesPerKey = 2;  // the most codes one key can put in the queue
-
-// An extended key and the codes it becomes: one code, or two (First then Second).
-struct ExtendedKeyRow {
-  uint8_t Scan;
-  uint8_t First;
-  uint8_t Second;  // 0: the key makes one code
-};
-
-constexpr ExtendedKeyRow kExtendedKeys[] = {
-    {kScanLeft, 19, 0},       // ^S
-    {kScanRight, 4, 0},       // ^D
-    {kScanUp, 5, 0},          // ^E
-    {kScanDown, 24, 0},       // ^X
-    {kScanPgUp, 18, 0},       // ^R
-    {kScanPgDn, 3, 0},        // ^C
-    {kScanIns, 22, 0},        // ^V
-    {kScanDel, 127, 0},       // Del
-    {kScanHome, 17, 19},      // ^Q S
-    {kScanEnd, 17, 4},        // ^Q D
-    {kScanCtrlLeft, 1, 0},    // ^A
-    {kScanCtrlRight, 6, 0},   // ^F
-    {kScanAltDown, 23, 0},    // ^W
-    {0xA4, 26, 0},            // ^Z
-    {kScanF7, 11, 2},         // ^K B: block begin
-    {kScanF8, 11, 11},        // ^K K: block end
-};
 
 // The simpler mapping of the dialogs: any key not listed gives 0.
 struct TypedKeyRow {
@@ -72,13 +45,6 @@ std::string takenPaste;
 std::deque<MouseEvent> waitingMice;
 MouseEvent takenMouse;
 bool afterZero = false;
-
-const ExtendedKeyRow* FindExtendedKey(uint8_t scan) {
-  for (const ExtendedKeyRow& row : kExtendedKeys) {
-    if (row.Scan == scan) return &row;
-  }
-  return nullptr;
-}
 
 int32_t QueuedCount() { return (KeyQueueHead - KeyQueueTail + kKeyQueueSize) % kKeyQueueSize; }
 
@@ -198,16 +164,19 @@ bool TakeWaitingKey(bool waiting) {
   uint8_t k = key.Char;
   bool pair = false;  // k is the scan code of an extended key left as a pair: no character
   if (key.Char == 0) {
-    const ExtendedKeyRow* row = FindExtendedKey(key.Scan);
-    if (row == nullptr) {
+    // An editing key becomes the codes of its command's key (Home: ^Q S); any other extended
+    // key stays a pair.
+    const PcKeyRow* row = FindPcKey(key.Scan);
+    const KeyCodes codes = row != nullptr ? CodesOfCommand(row->Id) : KeyCodes{};
+    if (codes.First == 0) {
       QueueCode(0);
       k = key.Scan;
       pair = true;
-    } else if (row->Second != 0) {
-      QueueCode(row->First);
-      k = row->Second;
+    } else if (codes.Second != 0) {
+      QueueCode(codes.First);
+      k = codes.Second;
     } else {
-      k = row->First;
+      k = codes.First;
     }
   }
   if (RussianMode() && !pair) k = TranslateLayout(k, key.Scan);
@@ -231,32 +200,6 @@ bool PollKeyboardBusy() {
   bool waiting = BiosKeyWaitingBusy();
   if (TakeWaitingMouse()) return true;
   return TakeWaitingKey(waiting);
-}
-
-uint8_t ReadPrefixKey() {
-  for (;;) {
-    DropMouseCode();  // a click while a command waits for its second key does nothing
-    if (!KeyQueueEmpty()) break;  // typed already
-    RefreshWindows();
-    if (AbortFlag) {
-      ReportAbort();
-      return kAbortCode;
-    }
-    // The redraw's own polls may have brought the key: the keys behind it stay in the BIOS
-    // buffer for the command (a Ctrl-U among them is not taken here as if it were for it).
-    if (MouseCodeWaiting()) continue;
-    if (!KeyQueueEmpty() || PollKeyboard()) {
-      if (MouseCodeWaiting()) continue;
-      break;
-    }
-    // A Ctrl-U taken by that poll ends the wait at the flag test above, without a key.
-    if (!AbortFlag) WaitForKeyOrPrinter();
-  }
-  // A paste ends the prefix as Ctrl-U would, and stays in the queue to be inserted.
-  if (KeyQueue[KeyQueueTail] == kPasteCode) return kAbortCode;
-  uint8_t k = TakeCode();
-  if ((k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z')) return k % 32;
-  return k;
 }
 
 int ShiftColumn() {

@@ -1,13 +1,13 @@
 // The menu runner: the bar step chooses a title, the drop-down step an item, and a key can be
 // handed from one to the other (Left and Right in a drop-down move to the next title's
 // drop-down; a title's letter opens its drop-down).
-#include "ui/menus.h"
+#include "commands/menus.h"
 
-#include "edit/enter_char.h"
+#include "commands/command_table.h"
+#include "commands/menu_draw.h"
 #include "files/file_commands.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
-#include "ui/menu_draw.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ int32_t Wrap(int32_t k, int32_t count) { return k < 1 ? count : (k > count ? 1 :
 // the command closed the drop-down itself).
 bool CarryOutItem() {
   const MenuItemRow& row = *MenuItems[CurrentItem].Row;
-  if (row.Run == nullptr) return false;
-  row.Run();
+  if (row.After == MenuAfter::ClosesBefore) return true;  // it runs once the menu has closed
+  RunCommand(row.Id);
   if (row.After == MenuAfter::Closes || MenuItemCount == 0) return true;
   RedrawCurrentItem();
   return false;
@@ -95,12 +95,12 @@ DropDownEnd RunDropDown(int32_t& clickedTitle) {
   }
 }
 
-// After a command that closes the menu: the drop-down goes, a marker chosen from the Layout
-// menu is typed, and the bar becomes inactive.
+// After a command that closes the menu: the drop-down goes, a command that runs once it has
+// closed (a marker chosen from the Layout menu is typed) runs, and the bar becomes inactive.
 void CloseAfterCommand() {
+  const MenuItemRow& row = *MenuItems[CurrentItem].Row;
   CloseDropDown();
-  if (PendingMarker != 0) EnterChar(PendingMarker);
-  PendingMarker = 0;
+  if (row.After == MenuAfter::ClosesBefore) RunCommand(row.Id);
   CloseMenuBar();
 }
 
@@ -115,7 +115,6 @@ bool SaveBeforePrinting() {
 void RunMenu(int32_t openTitle) {
   OpenMenuBar();
   ShowMenuExitHint();
-  PendingMarker = 0;
   uint8_t pending = 0;  // a key handed to the next bar step instead of a key read
   if (openTitle >= 1 && openTitle <= MenuTitleCount) {
     DrawMenuTitle(CurrentTitle, false);

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "commands/menu_draw.h"
+#include "commands/menus.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
 #include "frame/main_loop.h"
@@ -16,8 +18,6 @@
 #include "support/temp_dir.h"
 #include "support/text_lines.h"
 #include "text/window.h"
-#include "ui/menu_draw.h"
-#include "ui/menus.h"
 
 namespace {
 
@@ -32,7 +32,9 @@ const char* const kLetter =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!?()[]{}<>+-*/=\r\n"
     "Yours, Bob\r\n";
 
-bool Wired(int title, int item) { return kMenuTitles[title - 1].Items[item - 1].Run != nullptr; }
+bool Wired(int title, int item) {
+  return CommandOf(kMenuTitles[title - 1].Items[item - 1].Id).Name != nullptr;
+}
 
 class Menus : public ::testing::Test {
  protected:

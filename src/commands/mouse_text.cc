@@ -1,13 +1,13 @@
 // Clicks, drags and the wheel over the text.
-#include "edit/mouse_text.h"
+#include "commands/mouse_text.h"
 
 #include "block/block.h"
+#include "commands/dispatch.h"
+#include "commands/menus.h"
 #include "edit/cursor.h"
-#include "edit/dispatch.h"
 #include "text/line.h"
 #include "text/line_numbers.h"
 #include "text/window.h"
-#include "ui/menus.h"
 
 namespace {
 
@@ -50,9 +50,9 @@ void MarkDraggedLines() {
   if (w->CurLine == drag.PressLine) return;
   bool down = w->CursorRow > drag.PressRow;
   ClearBlockFlags();
-  BlockBegin = down ? drag.PressLine : w->CurLine;
-  BlockEnd = down ? w->CurLine : drag.PressLine;
-  BlockHidden = false;
+  Block.BlockBegin = down ? drag.PressLine : w->CurLine;
+  Block.BlockEnd = down ? w->CurLine : drag.PressLine;
+  Block.BlockHidden = false;
 }
 
 // False when the press opened the menu (whose commands say themselves what they kept).

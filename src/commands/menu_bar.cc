@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "frame/keyboard.h"
+#include "commands/menu_draw.h"
+#include "commands/menus.h"
+#include "keys/keyboard.h"
 #include "platform/pc.h"
 #include "platform/scan_codes.h"
 #include "screen/output.h"
 #include "settings/settings_block.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
-#include "ui/menu_draw.h"
-#include "ui/menus.h"
 
 MenuTitleRec MenuBar[kMaxMenuTitles + 1];
 int32_t MenuTitleCount = 0;
@@ -23,7 +23,6 @@ int32_t LastMenuTitle = 1;
 int32_t DropDownCol = 3;
 uint8_t DropDownSaveArea[kDropDownSaveRows][kDropDownSaveCols][2];
 uint16_t MenuSavedCursor = 0;
-uint8_t PendingMarker = 0;
 
 namespace {
 
@@ -91,12 +90,13 @@ void SaveDropDownRow(int32_t row) {
   const int32_t col = DropDownCol - 1, n = DropDownWidth + 2;
   SetWritePos(col, row);
   SaveCells(&DropDownSaveArea[row - kBarBottomRow][0][0], n);
-  std::memcpy(DropDownShadowArea[row - kBarBottomRow], &ScreenShadow[row - 1][col - 1][0], n * 2);
+  std::memcpy(DropDownShadowArea[row - kBarBottomRow],
+              &ScreenOutput.ScreenShadow[row - 1][col - 1][0], n * 2);
 }
 
 void RestoreDropDownRow(int32_t row) {
   const int32_t col = DropDownCol - 1, n = DropDownWidth + 2;
-  const uint8_t* shadow = &ScreenShadow[row - 1][col - 1][0];
+  const uint8_t* shadow = &ScreenOutput.ScreenShadow[row - 1][col - 1][0];
   const bool redrawn = std::memcmp(DropDownShadowArea[row - kBarBottomRow], shadow, n * 2) != 0;
   SetWritePos(col, row);
   RestoreCells(redrawn ? shadow : &DropDownSaveArea[row - kBarBottomRow][0][0], n);
@@ -113,7 +113,6 @@ void InitMenuGlobals() {
   DropDownCol = 3;
   DropDownWidth = 0;
   MenuSavedCursor = 0;
-  PendingMarker = 0;
 }
 
 int32_t TitleTextCol(int32_t k) {

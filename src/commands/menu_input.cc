@@ -1,9 +1,9 @@
 // The menu's input: keys and clicks in the order they came, the printer going on meanwhile.
-#include "frame/keyboard.h"
+#include "commands/menu_draw.h"
+#include "keys/keyboard.h"
 #include "platform/pc.h"
 #include "print/printing.h"
 #include "ui/dialogs.h"
-#include "ui/menu_draw.h"
 #include "ui/row_note.h"
 
 namespace {

@@ -42,7 +42,6 @@ std::string TakenPaste();  // the text of the paste code TakeCode took last (onc
 void QueueCode(uint8_t code);
 bool KeyQueueEmpty();
 void EmptyKeyQueue();
-uint8_t ReadPrefixKey();  // 255 after Ctrl-U
 // What AbortFlag stopped says so: message 37, the keys typed ahead dropped, the flag kept.
 void ReportAbort();
 // Something was stopped by the Ctrl-U now up and has said so (ReportAbort): the work says

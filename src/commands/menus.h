@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "ui/menu_table.h"
+#include "commands/menu_table.h"
 
 constexpr int kMaxMenuTitles = 8;
 constexpr int kMaxMenuItems = 16;       // items of one drop-down
@@ -39,7 +39,6 @@ extern int32_t DropDownCol;     // column of the first character of the drop-dow
 // The cells under the open drop-down, one row of cells a screen row from row 4 down.
 extern uint8_t DropDownSaveArea[kDropDownSaveRows][kDropDownSaveCols][2];
 extern uint16_t MenuSavedCursor;  // the cursor shape when the menu opened
-extern uint8_t PendingMarker;     // a printing marker to type once the menu has closed; 0: none
 
 void InitMenuGlobals();  // start values (called by InitGlobals)
 
