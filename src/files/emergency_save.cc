@@ -28,8 +28,6 @@
 namespace {
 
 constexpr int kEmergencyNames = 100;
-constexpr int kDosFileNotFound = 2;
-constexpr int kDosFileExists = 80;
 constexpr int kCrashPathBytes = 4096;
 
 // The extension of the k-th emergency name: SAV, SA1 to SA9, S10 to S99.

@@ -3,8 +3,6 @@
 
 #include "ui/message_numbers.h"
 
-constexpr int kDosAccessDenied = 5;
-
 int OpenExisting(const std::string& name, DosHandle& h, bool readOnlyFallback) {
   h = kNoHandle;
   int rc = DosOpen(name, kOpenReadWrite, h);

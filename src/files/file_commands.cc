@@ -28,7 +28,6 @@ constexpr int32_t kNewTextLine = 16;
 constexpr int32_t kQuestionRow = 10;
 // Asked before a save that would write the substitute for characters the text had no code for.
 constexpr char kLosingSaveQuestion[] = "Characters will be lost. Save (Y/N)?";
-constexpr int kDosFileNotFound = 2;
 
 LineRec* FirstLineOfText() {
   LineRec* line = CurrentWindow->TopLine;

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int64_t kMaxCopyBuffer = 16384;
 constexpr int64_t kMinCopyHeap = 2048;
-constexpr int kDosFileNotFound = 2;
 
 // Opens the target's replacement, refusing a target that exists but may not be written. The copy
 // takes the source's owner, group and access bits from its first byte.

@@ -23,8 +23,6 @@ constexpr uint8_t kHardEnd[2] = {0x0D, 0x0A};
 constexpr uint8_t kSoftEnd[2] = {0x09, 0x0A};
 constexpr uint8_t kEndMarks[2] = {0x1A, 0x1A};
 
-constexpr int kDosFileNotFound = 2;
-
 // While a text in a legacy encoding is written: its UTF-8 bytes, recoded once they are all there.
 std::string* RecodeSink = nullptr;
 

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc.h"
+
 // File faults the DOS layer meets on purpose (tests inject them through the headless host).
 struct FileFaults {
-  int64_t DiskFullAfter = -1;   // writes fail short once this many more bytes were written
-  std::string FailOpen;         // DOS path (any case) whose opens and creates fail
-  int FailOpenCode = 5;         // the DOS error those opens yield
+  int64_t DiskFullAfter = -1;           // writes fail short once this many more bytes were written
+  std::string FailOpen;                 // DOS path (any case) whose opens and creates fail
+  int FailOpenCode = kDosAccessDenied;  // the DOS error those opens yield
   bool NamedTempFiles = false;  // files written beside their target get a name from the start,
                                 // as on a file system without unnamed files
 };

@@ -215,7 +215,28 @@ void SpeakerSilence();
 
 constexpr int kMaxPathLength = 4095;
 constexpr int kMaxNameLength = 255;
-constexpr int kDosNameTooLong = 238;  // also the number of its message
+
+// What the DOS services yield: 0, or one of these, DOS error numbers and file-service codes.
+// The message file has a line under each number, so a result is shown as it comes.
+constexpr int kDosInvalidFunction = 1;
+constexpr int kDosFileNotFound = 2;
+constexpr int kDosPathNotFound = 3;
+constexpr int kDosTooManyFiles = 4;
+constexpr int kDosAccessDenied = 5;
+constexpr int kDosInvalidHandle = 6;
+constexpr int kDosNoMemory = 8;
+constexpr int kDosInvalidAccessCode = 12;
+constexpr int kDosInvalidDrive = 15;
+constexpr int kDosNotSameDevice = 17;
+constexpr int kDosNoMoreFiles = 18;
+constexpr int kDosDiskFull = 39;
+constexpr int kDosFileExists = 80;
+constexpr int kDiskReadError = 100;
+constexpr int kDiskWriteError = 101;
+constexpr int kWriteProtected = 150;
+constexpr int kDriveNotReady = 152;
+constexpr int kHardwareFailure = 162;
+constexpr int kDosNameTooLong = 238;  // a path or a name longer than the host takes
 
 using DosHandle = int;
 constexpr DosHandle kNoHandle = -1;
@@ -231,7 +252,8 @@ int DosCreate(const std::string& path, DosHandle& h);          // 3Ch: create or
 // it away. From its first byte it has the owner, group and access bits it will keep: those of
 // `model` when one is named (the file a backup or emergency copy is made of), else those of the
 // target, else a new file's usual ones (also when the model is not there); where this user may
-// not keep the owner and group, no set-ID bits and nothing more open than before. A device, FIFO or socket target is refused (5).
+// not keep the owner and group, no set-ID bits and nothing more open than before. A device,
+// FIFO or socket target is refused (kDosAccessDenied).
 // With `followLink` false a symbolic link of the target's name is not followed: the new file is
 // made beside the link, for DosReplaceEntry to put in the link's place.
 int DosCreateBeside(const std::string& target, DosHandle& h, std::string& tempPath,
@@ -251,7 +273,7 @@ int DosReplace(const std::string& from, const std::string& target);
 // have made a link to a file of theirs or of the system.
 int DosReplaceEntry(const std::string& from, const std::string& target);
 // Puts `from` at `target` only where nothing has that name, in one step that cannot replace a
-// file made meanwhile: 80 (file exists) when something has it.
+// file made meanwhile: kDosFileExists when something has it.
 int DosPlaceNew(const std::string& from, const std::string& target);
 // What a path names when it is no file DOS opens: 0 for a file or nothing, else one of these.
 enum DosEntryKind { kEntryDirectory = 1, kEntryFifo, kEntrySocket, kEntryDevice };
@@ -272,8 +294,8 @@ struct DosFileStamp {
   bool Exists = false;  // false: no file was found
   bool operator==(const DosFileStamp&) const = default;
 };
-// 0 with the stamp of the file the path names (through symbolic links), or the DOS error (2 when
-// there is no such file).
+// 0 with the stamp of the file the path names (through symbolic links), or the DOS error
+// (kDosFileNotFound when there is no such file).
 int DosGetStamp(const std::string& path, DosFileStamp& stamp);
 
 // The 43-byte disk transfer area of find first / find next; the name, zero-terminated, in the

@@ -25,9 +25,14 @@ void CheckRefusals(const std::string& dir) {
     int Mode;  // -1: create
     int Code;
   } cases[] = {
-      {"RO.TXT", kOpenReadWrite, 5}, {"RO.TXT", kOpenWrite, 5},        {"RO.TXT", kOpenRead, 0},
-      {"RO.TXT", -1, 5},             {"LOCKED\\NEW.TXT", -1, 5},      {"LOCKED\\F.TXT", kOpenReadWrite, 0},
-      {"SECRET\\X.TXT", kOpenRead, 5}, {"C:\\YORLA\\YORLA.EXE", kOpenReadWrite, 5},
+      {"RO.TXT", kOpenReadWrite, kDosAccessDenied},
+      {"RO.TXT", kOpenWrite, kDosAccessDenied},
+      {"RO.TXT", kOpenRead, 0},
+      {"RO.TXT", -1, kDosAccessDenied},
+      {"LOCKED\\NEW.TXT", -1, kDosAccessDenied},
+      {"LOCKED\\F.TXT", kOpenReadWrite, 0},
+      {"SECRET\\X.TXT", kOpenRead, kDosAccessDenied},
+      {"C:\\YORLA\\YORLA.EXE", kOpenReadWrite, kDosAccessDenied},
       {"C:\\YORLA\\YORLA.EXE", kOpenRead, 0},
   };
   for (const Case& c : cases) {
@@ -36,15 +41,15 @@ void CheckRefusals(const std::string& dir) {
     if (rc == 0) DosClose(h);
   }
   std::string temp;
-  EXPECT_EQ(DosCreateBeside("LOCKED\\F.TXT", h, temp), 5);
-  EXPECT_EQ(DosDelete("RO.TXT"), 5);
-  EXPECT_EQ(DosDelete("LOCKED\\F.TXT"), 5);
-  EXPECT_EQ(DosRename("LOCKED\\F.TXT", "LOCKED\\G.TXT"), 5);
+  EXPECT_EQ(DosCreateBeside("LOCKED\\F.TXT", h, temp), kDosAccessDenied);
+  EXPECT_EQ(DosDelete("RO.TXT"), kDosAccessDenied);
+  EXPECT_EQ(DosDelete("LOCKED\\F.TXT"), kDosAccessDenied);
+  EXPECT_EQ(DosRename("LOCKED\\F.TXT", "LOCKED\\G.TXT"), kDosAccessDenied);
   // A replacement may not take the place of a file that may not be written.
   ASSERT_EQ(DosCreate("OPEN\\NEW.TXT", h), 0);
   DosClose(h);
-  EXPECT_EQ(DosReplace("OPEN\\NEW.TXT", "RO.TXT"), 5);
-  EXPECT_EQ(DosReplace("OPEN\\NEW.TXT", "LOCKED\\F.TXT"), 5);
+  EXPECT_EQ(DosReplace("OPEN\\NEW.TXT", "RO.TXT"), kDosAccessDenied);
+  EXPECT_EQ(DosReplace("OPEN\\NEW.TXT", "LOCKED\\F.TXT"), kDosAccessDenied);
   std::ofstream(dir + "/open/ran") << "checked";
 }
 

@@ -43,8 +43,8 @@ TEST_F(DosTest, WriteSeekSizeAndReadBack) {
   EXPECT_EQ(std::string(buf, 2), expect.substr(100002, 2));
   ASSERT_EQ(DosClose(h), 0);
   EXPECT_EQ(ReadHost("data.bin"), expect);
-  EXPECT_EQ(DosClose(h), 6);  // closed handles are invalid
-  EXPECT_EQ(DosRead(h, buf, 1, done), 6);
+  EXPECT_EQ(DosClose(h), kDosInvalidHandle);  // closed handles are invalid
+  EXPECT_EQ(DosRead(h, buf, 1, done), kDosInvalidHandle);
 }
 
 TEST_F(DosTest, ReadsByteByByteAndAtTheEnd) {
@@ -71,14 +71,14 @@ TEST_F(DosTest, AccessModes) {
   char buf[4];
   int32_t done = 0;
   ASSERT_EQ(DosOpen("F.TXT", kOpenRead, h), 0);
-  EXPECT_EQ(DosWrite(h, "x", 1, done), 5);
+  EXPECT_EQ(DosWrite(h, "x", 1, done), kDosAccessDenied);
   DosClose(h);
   ASSERT_EQ(DosOpen("F.TXT", kOpenWrite, h), 0);
-  EXPECT_EQ(DosRead(h, buf, 1, done), 5);
+  EXPECT_EQ(DosRead(h, buf, 1, done), kDosAccessDenied);
   EXPECT_EQ(DosWrite(h, "xy", 2, done), 0);
   DosClose(h);
   EXPECT_EQ(ReadHost("f.txt"), "xyc");  // opening does not truncate
-  EXPECT_EQ(DosOpen("F.TXT", 3, h), 12);
+  EXPECT_EQ(DosOpen("F.TXT", 3, h), kDosInvalidAccessCode);
 }
 
 // A FIFO is no file: every way of opening it is refused at once, none waits for a writer or
@@ -108,12 +108,12 @@ TEST_F(DosTest, InjectedOpenFailure) {
   WriteHost("f.txt", "abc");
   DosFaults().FailOpen = Dos("f.txt");
   DosHandle h = kNoHandle;
-  EXPECT_EQ(DosOpen("F.TXT", kOpenReadWrite, h), 5);
-  EXPECT_EQ(DosCreate(".\\F.TXT", h), 5);
+  EXPECT_EQ(DosOpen("F.TXT", kOpenReadWrite, h), kDosAccessDenied);
+  EXPECT_EQ(DosCreate(".\\F.TXT", h), kDosAccessDenied);
   std::string temp;
-  EXPECT_EQ(DosCreateBeside("f.txt", h, temp), 5);
-  DosFaults().FailOpenCode = 150;
-  EXPECT_EQ(DosOpen("f.txt", kOpenRead, h), 150);
+  EXPECT_EQ(DosCreateBeside("f.txt", h, temp), kDosAccessDenied);
+  DosFaults().FailOpenCode = kWriteProtected;
+  EXPECT_EQ(DosOpen("f.txt", kOpenRead, h), kWriteProtected);
   ASSERT_EQ(DosOpen("PROG\\YORLA", kOpenRead, h), 0);  // other files open
   DosClose(h);
   EXPECT_EQ(ReadHost("f.txt"), "abc");
@@ -164,7 +164,7 @@ void CheckBufferedWritesOnAFullDisk(const std::string& dir) {
   ASSERT_EQ(DosCreate("FULL.TXT", h), 0);
   int32_t done = 0;
   EXPECT_EQ(DosWrite(h, "some text", 9, done), 0);
-  EXPECT_EQ(DosClose(h), 39);
+  EXPECT_EQ(DosClose(h), kDosDiskFull);
 
   ASSERT_EQ(DosOpen("FULL.TXT", kOpenWrite, h), 0);
   std::string big(200000, 'y');
@@ -211,7 +211,7 @@ TEST_F(DosTest, NextRunClosesWhatWasLeftOpen) {
   Configure({});
   EXPECT_EQ(ReadHost("left.txt"), "kept");
   EXPECT_EQ(Find("*.*"), (std::vector<std::string>{"LEFT.TXT"}));
-  EXPECT_EQ(DosClose(h), 6);
+  EXPECT_EQ(DosClose(h), kDosInvalidHandle);
 }
 
 TEST_F(DosTest, TooManyOpenFiles) {
@@ -223,7 +223,7 @@ TEST_F(DosTest, TooManyOpenFiles) {
     rc = DosOpen("F.TXT", kOpenRead, h);
     if (rc == 0) handles.push_back(h);
   }
-  EXPECT_EQ(rc, 4);
+  EXPECT_EQ(rc, kDosTooManyFiles);
   for (DosHandle h : handles) EXPECT_EQ(DosClose(h), 0);
 }
 

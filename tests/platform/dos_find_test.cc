@@ -30,9 +30,9 @@ TEST_F(DosTest, FindMasks) {
       {"readme", 0, {"README"}},
       {"SUBDIR\\*.*", 0, {"INNER.TXT"}},
       {"C:SUBDIR\\*.*", 0, {"INNER.TXT"}},
-      {"*.XYZ", 18, {}},
-      {"NOSUCH\\*.*", 3, {}},
-      {"A:*.*", 15, {}},
+      {"*.XYZ", kDosNoMoreFiles, {}},
+      {"NOSUCH\\*.*", kDosPathNotFound, {}},
+      {"A:*.*", kDosInvalidDrive, {}},
   };
   for (const Case& c : cases) {
     int code = -1;
@@ -51,8 +51,8 @@ TEST_F(DosTest, FindAreaHoldsNameSizeAndAttribute) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(dta.Bytes + 30)), "TWELVE.TXT");
   EXPECT_EQ(dta.Bytes[26], 12);
   EXPECT_EQ(dta.Bytes[21] & 0x10, 0);
-  EXPECT_EQ(DosFindNext(dta), 18);
-  EXPECT_EQ(DosFindNext(dta), 18);
+  EXPECT_EQ(DosFindNext(dta), kDosNoMoreFiles);
+  EXPECT_EQ(DosFindNext(dta), kDosNoMoreFiles);
 }
 
 TEST_F(DosTest, SearchesRunSideBySide) {

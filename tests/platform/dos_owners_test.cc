@@ -193,14 +193,14 @@ TEST_F(DosTest, DevicesFifosSocketsAndDirectoriesAreNoFiles) {
     EXPECT_EQ(DosKindOf(c.Name), c.Kind);
     if (c.Kind == 0) continue;
     DosHandle h = kNoHandle;
-    EXPECT_EQ(DosOpen(c.Name, kOpenRead, h), 5);
-    EXPECT_EQ(DosOpen(c.Name, kOpenReadWrite, h), 5);
-    EXPECT_EQ(DosCreate(c.Name, h), 5);
+    EXPECT_EQ(DosOpen(c.Name, kOpenRead, h), kDosAccessDenied);
+    EXPECT_EQ(DosOpen(c.Name, kOpenReadWrite, h), kDosAccessDenied);
+    EXPECT_EQ(DosCreate(c.Name, h), kDosAccessDenied);
     std::string temp;
-    EXPECT_EQ(DosCreateBeside(c.Name, h, temp), 5);
+    EXPECT_EQ(DosCreateBeside(c.Name, h, temp), kDosAccessDenied);
     ASSERT_EQ(DosCreate("NEW.TMP", h), 0);
     DosClose(h);
-    EXPECT_EQ(DosReplace("NEW.TMP", c.Name), 5);
+    EXPECT_EQ(DosReplace("NEW.TMP", c.Name), kDosAccessDenied);
     DosDelete("NEW.TMP");
   }
   struct stat st;
@@ -279,8 +279,9 @@ TEST_F(DosTest, PlacingANewFileNeverReplacesOne) {
     ASSERT_EQ(DosClose(first), 0);
     ASSERT_EQ(DosClose(second), 0);
     EXPECT_EQ(DosPlaceNew(t1, "LETTER.SAV"), 0);
-    EXPECT_EQ(DosPlaceNew(t2, "LETTER.SAV"), 80);
-    EXPECT_EQ(DosPlaceNew(t2, "LINK.SAV"), 80);  // a link, even one to nothing, is a name taken
+    EXPECT_EQ(DosPlaceNew(t2, "LETTER.SAV"), kDosFileExists);
+    // A link, even one to nothing, is a name taken.
+    EXPECT_EQ(DosPlaceNew(t2, "LINK.SAV"), kDosFileExists);
     EXPECT_EQ(DosPlaceNew(t2, "LETTER.SA1"), 0);
     EXPECT_EQ(ReadHost("letter.sav"), "first");
     EXPECT_EQ(ReadHost("letter.sa1"), "second");

@@ -44,7 +44,7 @@ TEST_F(DosTest, StartDirectoryIsTheHostPathOnDriveC) {
   std::string dir;
   EXPECT_EQ(DosGetCurDir(3, dir), 0);
   EXPECT_EQ(dir, expect);
-  EXPECT_EQ(DosGetCurDir(4, dir), 15);
+  EXPECT_EQ(DosGetCurDir(4, dir), kDosInvalidDrive);
 }
 
 TEST_F(DosTest, NamesMatchInAnyCaseAndNewNamesAreLowerCase) {
@@ -113,8 +113,8 @@ TEST_F(DosTest, ProgramDirectoryIsMountedAsYorla) {
   EXPECT_EQ(dir, "C:\\");
   EXPECT_EQ(ReadDos("YORLA\\YORLA.MSG"), "messages");
   // The mount and the program file are not renamed or deleted from under the program.
-  EXPECT_EQ(DosDelete("C:\\YORLA\\YORLA.EXE"), 5);
-  EXPECT_EQ(DosRename("C:\\YORLA", "C:\\OTHER"), 5);
+  EXPECT_EQ(DosDelete("C:\\YORLA\\YORLA.EXE"), kDosAccessDenied);
+  EXPECT_EQ(DosRename("C:\\YORLA", "C:\\OTHER"), kDosAccessDenied);
 }
 
 TEST_F(DosTest, ChangeDirectory) {
@@ -125,9 +125,16 @@ TEST_F(DosTest, ChangeDirectory) {
     const char* Path;
     int Code;
     const char* Dir;  // relative to the start directory, "" itself, "/" the root
-  } steps[] = {{"A\\B", 0, "\\A\\B"}, {"..", 0, "\\A"},   {".", 0, "\\A"},       {"C:B", 0, "\\A\\B"},
-               {"\\", 0, "/"},       {"..", 0, "/"},     {"D:\\", 15, "/"},      {"NOWHERE", 3, "/"},
-               {"C:", 0, "/"},       {"", 3, "/"}};
+  } steps[] = {{"A\\B", 0, "\\A\\B"},
+               {"..", 0, "\\A"},
+               {".", 0, "\\A"},
+               {"C:B", 0, "\\A\\B"},
+               {"\\", 0, "/"},
+               {"..", 0, "/"},
+               {"D:\\", kDosInvalidDrive, "/"},
+               {"NOWHERE", kDosPathNotFound, "/"},
+               {"C:", 0, "/"},
+               {"", kDosPathNotFound, "/"}};
   for (const Step& s : steps) {
     EXPECT_EQ(DosChDir(s.Path), s.Code) << s.Path;
     std::string dir;
@@ -136,7 +143,7 @@ TEST_F(DosTest, ChangeDirectory) {
   }
   ASSERT_EQ(DosChDir(cwd_ + "\\A\\B\\"), 0);  // a trailing backslash too
   EXPECT_EQ(ReadDos("F.TXT"), "f");
-  EXPECT_EQ(DosChDir(cwd_ + "\\A\\B\\F.TXT"), 3);  // a file is no directory
+  EXPECT_EQ(DosChDir(cwd_ + "\\A\\B\\F.TXT"), kDosPathNotFound);  // a file is no directory
 }
 
 TEST_F(DosTest, ResultCodesForMissingFilesPathsAndDrives) {
@@ -147,13 +154,17 @@ TEST_F(DosTest, ResultCodesForMissingFilesPathsAndDrives) {
     std::string Path;
     int Open, Create;
   } cases[] = {
-      {Dos("NOSUCH.TXT"), 2, 0},      {Dos("NODIR\\X.TXT"), 3, 3}, {"A:\\X.TXT", 15, 15},
-      {Dos("FILE.TXT\\X.TXT"), 3, 3}, {Dos("DIR"), 5, 5},           {Dos("BAD*.TXT"), 2, 3},
+      {Dos("NOSUCH.TXT"), kDosFileNotFound, 0},
+      {Dos("NODIR\\X.TXT"), kDosPathNotFound, kDosPathNotFound},
+      {"A:\\X.TXT", kDosInvalidDrive, kDosInvalidDrive},
+      {Dos("FILE.TXT\\X.TXT"), kDosPathNotFound, kDosPathNotFound},
+      {Dos("DIR"), kDosAccessDenied, kDosAccessDenied},
+      {Dos("BAD*.TXT"), kDosFileNotFound, kDosPathNotFound},
   };
-  EXPECT_EQ(DosDelete(Dos("NOSUCH.TXT")), 2);
-  EXPECT_EQ(DosRename(Dos("NOSUCH.TXT"), "Y.TXT"), 2);
-  EXPECT_EQ(DosRename(Dos("NODIR\\X"), "Y.TXT"), 3);
-  EXPECT_EQ(DosDelete(Dos("DIR")), 5);
+  EXPECT_EQ(DosDelete(Dos("NOSUCH.TXT")), kDosFileNotFound);
+  EXPECT_EQ(DosRename(Dos("NOSUCH.TXT"), "Y.TXT"), kDosFileNotFound);
+  EXPECT_EQ(DosRename(Dos("NODIR\\X"), "Y.TXT"), kDosPathNotFound);
+  EXPECT_EQ(DosDelete(Dos("DIR")), kDosAccessDenied);
   for (const Case& c : cases) {
     EXPECT_EQ(DosOpen(c.Path, kOpenReadWrite, h), c.Open) << c.Path;
     if (h != kNoHandle) DosClose(h);

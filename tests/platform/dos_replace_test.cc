@@ -114,14 +114,14 @@ TEST_F(DosTest, RenameAndDelete) {
   WriteHost("a.txt", "a");
   WriteHost("b.txt", "b");
   MakeDir("sub");
-  EXPECT_EQ(DosRename("A.TXT", "B.TXT"), 5);  // never over an existing file
+  EXPECT_EQ(DosRename("A.TXT", "B.TXT"), kDosAccessDenied);  // never over an existing file
   EXPECT_EQ(DosRename("A.TXT", "a.TXT"), 0);  // the same name
   EXPECT_EQ(DosRename("A.TXT", "SUB\\MOVED.TXT"), 0);
   EXPECT_EQ(ReadHost("sub/moved.txt"), "a");
-  EXPECT_EQ(DosRename("B.TXT", "D:\\B.TXT"), 15);
+  EXPECT_EQ(DosRename("B.TXT", "D:\\B.TXT"), kDosInvalidDrive);
   EXPECT_EQ(DosDelete("B.TXT"), 0);
   EXPECT_FALSE(HostExists("b.txt"));
-  EXPECT_EQ(DosDelete("B.TXT"), 2);
+  EXPECT_EQ(DosDelete("B.TXT"), kDosFileNotFound);
 }
 
 // The program file is never written in place: the writes go to a copy that replaces it at the
@@ -205,8 +205,8 @@ TEST_F(DosTest, ProgramFileElsewhereIsRewrittenWhereItLies) {
 
   // Nothing is made to take the program's place (a copy or a save onto it), under either name.
   std::string temp;
-  EXPECT_EQ(DosCreateBeside("C:\\YORLA\\YORLA.EXE", h, temp), 5);
-  EXPECT_EQ(DosCreateBeside("BIN\\YORLA-1.05", h, temp), 5);
+  EXPECT_EQ(DosCreateBeside("C:\\YORLA\\YORLA.EXE", h, temp), kDosAccessDenied);
+  EXPECT_EQ(DosCreateBeside("BIN\\YORLA-1.05", h, temp), kDosAccessDenied);
   EXPECT_EQ(Find("BIN\\*.*"), (std::vector<std::string>{"YORLA", "YORLA-1.05"}));
   EXPECT_EQ(Find("PROG\\*.*"), (std::vector<std::string>{"YORLA"}));
 }

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "platform/headless/headless.h"
+#include "platform/pc.h"
 #include "platform/scan_codes.h"
 #include "support/temp_dir.h"
 #include "ui/messages.h"
@@ -253,6 +254,36 @@ TEST(MessageFileTest, ShippedFileCoversEveryNumber) {
       ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << i;
     }
   }
+}
+
+// A DOS service's result is shown as the message of its number: each result names the message
+// that says it.
+TEST(MessageFileTest, DosResultsAreTheirMessages) {
+  const struct {
+    int Result;
+    int Message;
+  } cases[] = {
+      {kDosInvalidFunction, kMsgInvalidFunction},
+      {kDosFileNotFound, kMsgFileNotFound},
+      {kDosPathNotFound, kMsgPathNotFound},
+      {kDosTooManyFiles, kMsgTooManyFiles},
+      {kDosAccessDenied, kMsgAccessDenied},
+      {kDosInvalidHandle, kMsgWriteFailed},  // a handle no longer open: the write did not happen
+      {kDosNoMemory, kMsgNotEnoughMemory},
+      {kDosInvalidAccessCode, kMsgInvalidAccessCode},
+      {kDosInvalidDrive, kMsgInvalidDrive},
+      {kDosNotSameDevice, kMsgNotSameDrive},
+      {kDosNoMoreFiles, kMsgNoMoreFiles},
+      {kDosDiskFull, kMsgDiskFull},
+      {kDosFileExists, kMsgFileExists},
+      {kDiskReadError, kMsgDiskReadError},
+      {kDiskWriteError, kMsgDiskWriteError},
+      {kWriteProtected, kMsgWriteProtected},
+      {kDriveNotReady, kMsgDriveNotReady},
+      {kHardwareFailure, kMsgHardwareFailure},
+      {kDosNameTooLong, kMsgNameTooLong},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.Result, c.Message) << "DOS result " << c.Result;
 }
 
 }  // namespace
