@@ -140,7 +140,7 @@ constexpr CommandRow kCommands[] = {
     {C::QuitEditor, "QuitEditor", "quit (asks before losing changes)", G::Files, QuitEditor,
      nullptr, kNeither},
     // Find and replace
-    {C::Find, "Find", "find a text (options: G whole text, B back, U any case, W words)",
+    {C::Find, "Find", "find a text (options: G all, B back, U any case, W words)",
      G::Find, [] { SearchCommand(false, true); }, nullptr, kNeither},
     {C::Replace, "Replace", "find and replace (option N: without asking)", G::Find,
      [] { SearchCommand(true, true); }, nullptr, kChanges},
@@ -164,7 +164,7 @@ constexpr CommandRow kCommands[] = {
      [] { EnterChar(kEnlargedMarker); }, nullptr, kKeepsAndChanges},
     {C::NewPageMarker, "NewPageMarker", "type the new page marker (printing)", G::Layout,
      [] { EnterChar(kNewPageMarker); }, nullptr, kKeepsAndChanges},
-    {C::Print, "Print", "print a file in the background (a changed text is saved first)",
+    {C::Print, "Print", "print a file in the background (a changed text is saved)",
      G::Layout, PrintText, nullptr, kNeither},
     {C::Preview, "Preview", "show the pages as Print would print them", G::Layout,
      PreviewCommand, nullptr, kNeither},
@@ -206,7 +206,7 @@ constexpr const char* kGroupTitles[kCommandGroups] = {
 constexpr OtherKeyRow kOtherKeys[] = {
     {"ESC, F10", "the menus: every command is there", G::General},
     {"Alt+letter", "the menu of that letter (Alt+F: File)", G::General},
-    {"F1", "this help", G::General},
+    {"F1", "the help: these keys on the screen", G::General},
     {"^U", "stop a long command (a search, a file read, a copy)", G::General},
     {"F12", "the Russian or the English keyboard layout", G::Editing},
 };

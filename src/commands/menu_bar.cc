@@ -243,6 +243,24 @@ void RedrawCurrentItem() {
   DrawMenuItem(CurrentItem, true);
 }
 
+std::string MenuKeysOf(Command id) {
+  for (const MenuTitleRow* title = kMenuTitles; title->Text[0] != 0; ++title) {
+    for (const MenuItemRow& item : title->Items) {
+      if (item.Id != id) continue;
+      // An Options item's letter is that of its text as the program file holds it: the values
+      // in it change, the letter never does.
+      std::string text = item.Text != nullptr ? item.Text : "";
+      if (item.OptionItem != kFixedText) {
+        const uint8_t* t = &LoadedSettings.Region1[item.OptionItem];
+        text.assign(reinterpret_cast<const char*>(t + 1), t[0]);
+      }
+      return std::string("ESC ") + static_cast<char>(FirstCapital(title->Text)) + " " +
+             static_cast<char>(FirstCapital(text));
+    }
+  }
+  return "";
+}
+
 int32_t MenuTitleOfAltKey(uint8_t scan) {
   for (int32_t k = 1; k <= MenuTitleCount; ++k) {
     if (scan != 0 && UsKeyFor(MenuBar[k].Letter).Scan == scan) return k;

@@ -50,6 +50,9 @@ void RunMenu(int32_t openTitle = 0);
 // The title whose selection letter is on the key of this scan code (Alt with that key: Alt-F
 // the File menu), in either layout, as the keys carry the same scan code; 0 for none.
 int32_t MenuTitleOfAltKey(uint8_t scan);
+// The keys that run the command from the menus: "ESC F D" (File: Directory), the selection
+// letters of the first title and item that run it; "" when no item does.
+std::string MenuKeysOf(Command id);
 // The title of the menu bar at screen cell (col, row), 1-based; 0 for none.
 int32_t MenuTitleAt(int32_t col, int32_t row);
 // The active bar with its frame, and the menu state reset to the title used last.

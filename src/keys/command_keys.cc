@@ -89,6 +89,16 @@ constexpr PcKeyRow kPcKeys[] = {
     {kScanF8, "F8", C::MarkBlockEnd},
 };
 
+// Keys that type a control code themselves, named after its name: ^M, Enter.
+struct KeyCapRow {
+  uint8_t Code;
+  const char* Name;
+};
+constexpr KeyCapRow kKeyCaps[] = {
+    {Ctrl('H'), "Backspace"}, {Ctrl('I'), "Tab"}, {Ctrl('M'), "Enter"},
+    {Ctrl('^'), "Ctrl+6"},    {Ctrl('_'), "Ctrl+/"},
+};
+
 // The names of the keys that give these codes: "^A", "^^", "Del"; after a prefix, letters as
 // capitals and digits as themselves.
 std::string ControlName(uint8_t code) {
@@ -131,7 +141,11 @@ const PcKeyRow* FindPcKey(uint8_t scan) {
 std::vector<std::string> KeyNamesOf(Command id) {
   std::vector<std::string> names;
   for (const KeyRow& row : kControlKeys) {
-    if (row.Id == id) names.push_back(ControlName(row.Code));
+    if (row.Id != id) continue;
+    names.push_back(ControlName(row.Code));
+    for (const KeyCapRow& cap : kKeyCaps) {
+      if (cap.Code == row.Code) names.push_back(cap.Name);
+    }
   }
   for (const PrefixRow& prefix : kPrefixes) {
     const std::string name = ControlName(prefix.Code) + " ";

@@ -33,5 +33,5 @@ struct CommandLine {
 CommandLine SplitCommandLine(const std::vector<std::string>& args);
 CommandLine SplitCommandLine(int argc, const char* const* argv);  // argv[0] is the program
 
-// The text --help prints, one line each.
+// The usage --help prints, one line each; the key list follows it (help/key_list.h).
 std::vector<std::string> UsageText();

@@ -116,8 +116,9 @@ TEST(CommandTable, KeyNamesAreThoseAUserTypes) {
       {Command::LineStart, {"^Q S", "Home"}},
       {Command::MarkBlockBegin, {"^K B", "F7"}},
       {Command::SetMarker, {"^K 1..9"}},
-      {Command::Undo, {"^_"}},
-      {Command::Redo, {"^^"}},
+      {Command::Undo, {"^_", "Ctrl+/"}},
+      {Command::Redo, {"^^", "Ctrl+6"}},
+      {Command::ReturnKey, {"^M", "Enter"}},
       {Command::ScrollDown, {"^Z"}},
       {Command::SaveAs, {}},
   };

@@ -122,13 +122,14 @@ TEST(CommandLine, NewFileFormAndLegacyEncoding) {
   }
 }
 
-TEST(CommandLine, HelpFitsEightyColumnsAndNamesTheKeysUsedMost) {
+// The keys follow the usage in --help (tests/help/key_list_test.cc).
+TEST(CommandLine, UsageFitsEightyColumnsAndNamesTheOptions) {
   std::string all;
   for (const std::string& line : UsageText()) {
     EXPECT_LE(line.size(), 80u) << line;
     all += line + "\n";
   }
-  for (const char* key : {"^K S", "^K X", "^K Q", "ESC", "F12", "F7", "^Q F", "-h", "-V", "+LINE"}) {
+  for (const char* key : {"-h", "-V", "+LINE", "--printer", "--encoding", "--dos", "--"}) {
     EXPECT_NE(all.find(key), std::string::npos) << key;
   }
 }

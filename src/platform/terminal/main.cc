@@ -11,6 +11,7 @@
 #include <string>
 
 #include "frame/main_loop.h"
+#include "help/key_list.h"
 #include "platform/command_line.h"
 #include "platform/default_printer.h"
 #include "platform/dos_setup.h"
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
   if (cl.Help) {
-    for (const std::string& line : UsageText()) std::printf("%s\n", line.c_str());
+    for (const std::string& line : HelpText()) std::printf("%s\n", line.c_str());
     return 0;
   }
   if (cl.Version) {
