@@ -90,6 +90,25 @@ TEST_F(OpenDialog, NoAfterACloseKeepsTheNameAndSaveActsAsSaveAs) {
   EXPECT_FALSE(std::filesystem::exists(Host("next.txt")));
 }
 
+// A file the memory cannot hold stops the reading with the reading's own message, "Not enough
+// memory to read the file", not the editing commands' "Out of memory or line too long".
+TEST_F(OpenDialog, AFileBeyondTheMemorySaysItCannotBeRead) {
+  Bytes contents;
+  for (int i = 0; i < 5000; ++i) contents += "a line of the letter\r\n";
+  WriteHostFile(Host("big.txt"), contents);
+  const std::string name = Dos("BIG.TXT");
+  StartProgram([&] {
+    Pc->SetHeapCapacity(Pc->HeapInUse() + kNewLineReserve + 64 * 1024);
+    CurrentFileName = name;
+    OpenFile(false);
+    Pc->SetHeapCapacity(0);
+  });
+  EXPECT_EQ(LastMessage, kMsgNoMemoryToRead);
+  EXPECT_TRUE(RowHas(*Pc, 1, "Not enough memory to read the file")) << Pc->RowText(1);
+  Pc->Esc();
+  EXPECT_EQ(Pc->Finish(), 0);
+}
+
 TEST_F(OpenDialog, APartlyReadFileIsNotSavedOverItUnasked) {
   const Bytes contents = std::string(kMaxReadLine + 10, 'w') + "\r\nthe rest";
   WriteHostFile(Host("long.txt"), contents);
