@@ -13,16 +13,7 @@
 #include "text/window.h"
 #include "ui/dialogs.h"
 
-MenuTitleRec MenuBar[kMaxMenuTitles + 1];
-int32_t MenuTitleCount = 0;
-MenuItemRec MenuItems[kMaxMenuItems + 1];
-int32_t MenuItemCount = 0;
-int32_t CurrentTitle = 1;
-int32_t CurrentItem = 0;
-int32_t LastMenuTitle = 1;
-int32_t DropDownCol = 3;
-uint8_t DropDownSaveArea[kDropDownSaveRows][kDropDownSaveCols][2];
-uint16_t MenuSavedCursor = 0;
+MenuRec Menu;
 
 namespace {
 
@@ -33,12 +24,6 @@ constexpr uint8_t kTopLeft = 201, kBottomLeft = 200, kBottomRight = 188, kHorizo
 constexpr int32_t kBarTopRow = 2, kTitleRow = 3, kBarBottomRow = 4;
 constexpr int32_t kFirstTitleCol = 2;
 constexpr int32_t kFirstItemRow = 5;
-
-// The shadow of the window rows under the open drop-down as it was when the drop-down opened:
-// a row whose shadow changed meanwhile was redrawn under the drop-down, and gets its new cells
-// back instead of the saved ones.
-uint8_t DropDownShadowArea[kDropDownSaveRows][kDropDownSaveCols][2];
-int32_t DropDownWidth = 0;  // characters of the items; the frame adds a column on each side
 
 uint8_t FirstCapital(const std::string& text) {
   for (char c : text) {
@@ -83,46 +68,38 @@ void DrawBarFrame(int32_t rightCol) {
   PutChar(kBottomJoin);
 }
 
-int32_t DropDownBottomRow() { return kFirstItemRow + MenuItemCount; }
+int32_t DropDownBottomRow() { return kFirstItemRow + Menu.MenuItemCount; }
 
 // Saves the cells of one drop-down row, and its window shadow, before it is drawn over.
 void SaveDropDownRow(int32_t row) {
-  const int32_t col = DropDownCol - 1, n = DropDownWidth + 2;
+  const int32_t col = Menu.DropDownCol - 1, n = Menu.DropDownWidth + 2;
   SetWritePos(col, row);
-  SaveCells(&DropDownSaveArea[row - kBarBottomRow][0][0], n);
-  std::memcpy(DropDownShadowArea[row - kBarBottomRow],
+  SaveCells(&Menu.DropDownSaveArea[row - kBarBottomRow][0][0], n);
+  std::memcpy(Menu.DropDownShadowArea[row - kBarBottomRow],
               &ScreenOutput.ScreenShadow[row - 1][col - 1][0], n * 2);
 }
 
 void RestoreDropDownRow(int32_t row) {
-  const int32_t col = DropDownCol - 1, n = DropDownWidth + 2;
+  const int32_t col = Menu.DropDownCol - 1, n = Menu.DropDownWidth + 2;
   const uint8_t* shadow = &ScreenOutput.ScreenShadow[row - 1][col - 1][0];
-  const bool redrawn = std::memcmp(DropDownShadowArea[row - kBarBottomRow], shadow, n * 2) != 0;
+  const bool redrawn =
+      std::memcmp(Menu.DropDownShadowArea[row - kBarBottomRow], shadow, n * 2) != 0;
   SetWritePos(col, row);
-  RestoreCells(redrawn ? shadow : &DropDownSaveArea[row - kBarBottomRow][0][0], n);
+  RestoreCells(redrawn ? shadow : &Menu.DropDownSaveArea[row - kBarBottomRow][0][0], n);
 }
 
 }  // namespace
 
-void InitMenuGlobals() {
-  MenuTitleCount = 0;
-  MenuItemCount = 0;
-  CurrentTitle = 1;
-  CurrentItem = 0;
-  LastMenuTitle = 1;
-  DropDownCol = 3;
-  DropDownWidth = 0;
-  MenuSavedCursor = 0;
-}
+void InitMenuGlobals() { Menu = MenuRec{}; }
 
 int32_t TitleTextCol(int32_t k) {
-  const MenuTitleRec& t = MenuBar[k];
+  const MenuTitleRec& t = Menu.MenuBar[k];
   const size_t first = t.Text.find_first_not_of(' ');
   return t.Col + static_cast<int32_t>(first == std::string::npos ? 0 : first);
 }
 
 void DrawMenuTitle(int32_t k, bool highlighted) {
-  const MenuTitleRec& t = MenuBar[k];
+  const MenuTitleRec& t = Menu.MenuBar[k];
   SetWritePos(t.Col, kTitleRow);
   if (!highlighted) {
     PutMenuText(t.Text, MenuAttr);
@@ -134,35 +111,35 @@ void DrawMenuTitle(int32_t k, bool highlighted) {
 }
 
 void DrawMenuItem(int32_t i, bool highlighted) {
-  std::string text = MenuItems[i].Text;
-  text.resize(DropDownWidth, ' ');
-  SetWritePos(DropDownCol, kBarBottomRow + i);
+  std::string text = Menu.MenuItems[i].Text;
+  text.resize(Menu.DropDownWidth, ' ');
+  SetWritePos(Menu.DropDownCol, kBarBottomRow + i);
   PutMenuText(text, highlighted ? HighlightAttr : MenuAttr);
 }
 
 void OpenMenuBar() {
-  MenuSavedCursor = GetCursorShape();
+  Menu.MenuSavedCursor = GetCursorShape();
   SetCursorShape(kCursorHidden);
   int32_t x = kFirstTitleCol;
   int32_t k = 0;
   for (const MenuTitleRow* row = kMenuTitles; row->Text[0] != 0 && k < kMaxMenuTitles; ++row) {
     ++k;
-    MenuTitleRec& t = MenuBar[k];
+    MenuTitleRec& t = Menu.MenuBar[k];
     t.Text = row->Text;
     t.Col = x;
     t.Letter = FirstCapital(t.Text);
     t.Items = row->Items;
-    DrawMenuTitle(k, k == LastMenuTitle);
+    DrawMenuTitle(k, k == Menu.LastMenuTitle);
     x += static_cast<int32_t>(t.Text.size());
   }
-  MenuTitleCount = k;
+  Menu.MenuTitleCount = k;
   WriteAttr = MenuFrameAttr;
   SetWritePos(x, kTitleRow);
   PutChar(' ');
   DrawBarFrame(x + 1);
-  CurrentTitle = LastMenuTitle;
-  CurrentItem = 0;
-  MenuItemCount = 0;
+  Menu.CurrentTitle = Menu.LastMenuTitle;
+  Menu.CurrentItem = 0;
+  Menu.MenuItemCount = 0;
 }
 
 namespace {
@@ -172,13 +149,13 @@ void DrawInactiveMenuBar() {
   WriteAttr = MenuFrameAttr;
   SetWritePos(kFirstTitleCol, kTitleRow);
   PutString(std::string(kMenuBarRightCol - kFirstTitleCol, ' '));
-  for (int32_t k = 1; k <= MenuTitleCount; ++k) {
+  for (int32_t k = 1; k <= Menu.MenuTitleCount; ++k) {
     WriteAttr = MenuFrameAttr;
-    SetWritePos(MenuBar[k].Col, kTitleRow);
-    PutString(MenuBar[k].Text);
+    SetWritePos(Menu.MenuBar[k].Col, kTitleRow);
+    PutString(Menu.MenuBar[k].Text);
   }
   ShowMenuHint();
-  SetCursorShape(MenuSavedCursor);
+  SetCursorShape(Menu.MenuSavedCursor);
   CursorDirty = true;
 }
 
@@ -195,22 +172,22 @@ void LayOutMenuBar() {
 }
 
 void OpenDropDown() {
-  LastMenuTitle = CurrentTitle;
-  const std::span<const MenuItemRow> items = MenuBar[CurrentTitle].Items;
+  Menu.LastMenuTitle = Menu.CurrentTitle;
+  const std::span<const MenuItemRow> items = Menu.MenuBar[Menu.CurrentTitle].Items;
   const int32_t n = std::min<int32_t>(static_cast<int32_t>(items.size()), kMaxMenuItems);
   if (n == 0) return;
   for (int32_t i = 1; i <= n; ++i) {
-    MenuItems[i].Row = &items[i - 1];
-    MenuItems[i].Text = ItemSourceText(items[i - 1]);
-    MenuItems[i].Letter = FirstCapital(MenuItems[i].Text);
+    Menu.MenuItems[i].Row = &items[i - 1];
+    Menu.MenuItems[i].Text = ItemSourceText(items[i - 1]);
+    Menu.MenuItems[i].Letter = FirstCapital(Menu.MenuItems[i].Text);
   }
-  const int32_t w = std::min<int32_t>(static_cast<int32_t>(MenuItems[1].Text.size()),
-                                      kDropDownSaveCols - 2);
-  if (DropDownCol + w > kMenuBarRightCol) DropDownCol = kMenuBarRightCol - w;
-  DropDownWidth = w;
-  MenuItemCount = n;
+  const int32_t w =
+      std::min<int32_t>(static_cast<int32_t>(Menu.MenuItems[1].Text.size()), kDropDownSaveCols - 2);
+  if (Menu.DropDownCol + w > kMenuBarRightCol) Menu.DropDownCol = kMenuBarRightCol - w;
+  Menu.DropDownWidth = w;
+  Menu.MenuItemCount = n;
 
-  const int32_t left = DropDownCol - 1, right = DropDownCol + w;
+  const int32_t left = Menu.DropDownCol - 1, right = Menu.DropDownCol + w;
   SaveDropDownRow(kBarBottomRow);
   PutFrameChar(left, kBarBottomRow, left == 1 ? kTeeRight : kTeeDown);
   PutFrameChar(right, kBarBottomRow, right == kMenuBarRightCol ? kCross : kTeeDown);
@@ -228,19 +205,20 @@ void OpenDropDown() {
   PutChar(kBottomLeft);
   PutString(std::string(w, static_cast<char>(kHorizontal)));
   PutChar(kBottomRight);
-  CurrentItem = 1;
+  Menu.CurrentItem = 1;
 }
 
 void CloseDropDown() {
-  if (MenuItemCount == 0) return;
+  if (Menu.MenuItemCount == 0) return;
   for (int32_t row = kBarBottomRow; row <= DropDownBottomRow(); ++row) RestoreDropDownRow(row);
-  MenuItemCount = 0;
+  Menu.MenuItemCount = 0;
 }
 
 void RedrawCurrentItem() {
-  if (MenuItemCount == 0 || CurrentItem < 1 || CurrentItem > MenuItemCount) return;
-  MenuItems[CurrentItem].Text = ItemSourceText(*MenuItems[CurrentItem].Row);
-  DrawMenuItem(CurrentItem, true);
+  if (Menu.MenuItemCount == 0 || Menu.CurrentItem < 1 || Menu.CurrentItem > Menu.MenuItemCount)
+    return;
+  Menu.MenuItems[Menu.CurrentItem].Text = ItemSourceText(*Menu.MenuItems[Menu.CurrentItem].Row);
+  DrawMenuItem(Menu.CurrentItem, true);
 }
 
 std::string MenuKeysOf(Command id) {
@@ -262,23 +240,25 @@ std::string MenuKeysOf(Command id) {
 }
 
 int32_t MenuTitleOfAltKey(uint8_t scan) {
-  for (int32_t k = 1; k <= MenuTitleCount; ++k) {
-    if (scan != 0 && UsKeyFor(MenuBar[k].Letter).Scan == scan) return k;
+  for (int32_t k = 1; k <= Menu.MenuTitleCount; ++k) {
+    if (scan != 0 && UsKeyFor(Menu.MenuBar[k].Letter).Scan == scan) return k;
   }
   return 0;
 }
 
 int32_t MenuTitleAt(int32_t col, int32_t row) {
   if (row != kTitleRow) return 0;
-  for (int32_t k = 1; k <= MenuTitleCount; ++k) {
-    const int32_t first = MenuBar[k].Col;
-    if (col >= first && col < first + static_cast<int32_t>(MenuBar[k].Text.size())) return k;
+  for (int32_t k = 1; k <= Menu.MenuTitleCount; ++k) {
+    const int32_t first = Menu.MenuBar[k].Col;
+    if (col >= first && col < first + static_cast<int32_t>(Menu.MenuBar[k].Text.size())) return k;
   }
   return 0;
 }
 
 int32_t MenuItemAt(int32_t col, int32_t row) {
-  if (MenuItemCount == 0 || col < DropDownCol || col >= DropDownCol + DropDownWidth) return 0;
+  if (Menu.MenuItemCount == 0 || col < Menu.DropDownCol ||
+      col >= Menu.DropDownCol + Menu.DropDownWidth)
+    return 0;
   const int32_t i = row - kBarBottomRow;
-  return i >= 1 && i <= MenuItemCount ? i : 0;
+  return i >= 1 && i <= Menu.MenuItemCount ? i : 0;
 }

@@ -30,10 +30,10 @@ int32_t Wrap(int32_t k, int32_t count) { return k < 1 ? count : (k > count ? 1 :
 // Runs the current item's command. True when the menu closes after it (the table says so, or
 // the command closed the drop-down itself).
 bool CarryOutItem() {
-  const MenuItemRow& row = *MenuItems[CurrentItem].Row;
+  const MenuItemRow& row = *Menu.MenuItems[Menu.CurrentItem].Row;
   if (row.After == MenuAfter::ClosesBefore) return true;  // it runs once the menu has closed
   RunCommand(row.Id);
-  if (row.After == MenuAfter::Closes || MenuItemCount == 0) return true;
+  if (row.After == MenuAfter::Closes || Menu.MenuItemCount == 0) return true;
   RedrawCurrentItem();
   return false;
 }
@@ -44,19 +44,19 @@ bool CarryOutItem() {
 bool ClickInDropDown(const MenuInput& in, int32_t& clickedTitle, DropDownEnd& end) {
   const int32_t item = MenuItemAt(in.Col, in.Row);
   if (item != 0) {
-    DrawMenuItem(CurrentItem, false);
-    CurrentItem = item;
+    DrawMenuItem(Menu.CurrentItem, false);
+    Menu.CurrentItem = item;
     if (in.Released && CarryOutItem()) {
       end = DropDownEnd::Closes;
       return true;
     }
-    DrawMenuItem(CurrentItem, true);
+    DrawMenuItem(Menu.CurrentItem, true);
     return false;
   }
   // The button coming up elsewhere: the end of the click that opened the drop-down.
   if (in.Released) return false;
   const int32_t title = MenuTitleAt(in.Col, in.Row);
-  if (title == CurrentTitle) return false;
+  if (title == Menu.CurrentTitle) return false;
   CloseDropDown();
   clickedTitle = title;
   end = title != 0 ? DropDownEnd::Title : DropDownEnd::Outside;
@@ -72,9 +72,9 @@ DropDownEnd RunDropDown(int32_t& clickedTitle) {
       continue;
     }
     const uint8_t key = in.Key;
-    DrawMenuItem(CurrentItem, false);
+    DrawMenuItem(Menu.CurrentItem, false);
     if (key == kDown || key == kUp) {
-      CurrentItem = Wrap(CurrentItem + (key == kDown ? 1 : -1), MenuItemCount);
+      Menu.CurrentItem = Wrap(Menu.CurrentItem + (key == kDown ? 1 : -1), Menu.MenuItemCount);
     } else if (key == kLeft || key == kRight) {
       CloseDropDown();
       return key == kLeft ? DropDownEnd::Left : DropDownEnd::Right;
@@ -82,23 +82,23 @@ DropDownEnd RunDropDown(int32_t& clickedTitle) {
       CloseDropDown();
       return DropDownEnd::Back;
     } else if (IsCapital(key) || key == kEnter) {
-      int32_t chosen = key == kEnter ? CurrentItem : 0;
-      for (int32_t i = 1; i <= MenuItemCount && chosen == 0; ++i) {
-        if (MenuItems[i].Letter == key) chosen = i;
+      int32_t chosen = key == kEnter ? Menu.CurrentItem : 0;
+      for (int32_t i = 1; i <= Menu.MenuItemCount && chosen == 0; ++i) {
+        if (Menu.MenuItems[i].Letter == key) chosen = i;
       }
       if (chosen != 0) {
-        CurrentItem = chosen;
+        Menu.CurrentItem = chosen;
         if (CarryOutItem()) return DropDownEnd::Closes;
       }
     }
-    DrawMenuItem(CurrentItem, true);
+    DrawMenuItem(Menu.CurrentItem, true);
   }
 }
 
 // After a command that closes the menu: the drop-down goes, a command that runs once it has
 // closed (a marker chosen from the Layout menu is typed) runs, and the bar becomes inactive.
 void CloseAfterCommand() {
-  const MenuItemRow& row = *MenuItems[CurrentItem].Row;
+  const MenuItemRow& row = *Menu.MenuItems[Menu.CurrentItem].Row;
   CloseDropDown();
   if (row.After == MenuAfter::ClosesBefore) RunCommand(row.Id);
   CloseMenuBar();
@@ -116,14 +116,14 @@ void RunMenu(int32_t openTitle) {
   OpenMenuBar();
   ShowMenuExitHint();
   uint8_t pending = 0;  // a key handed to the next bar step instead of a key read
-  if (openTitle >= 1 && openTitle <= MenuTitleCount) {
-    DrawMenuTitle(CurrentTitle, false);
-    CurrentTitle = openTitle;
+  if (openTitle >= 1 && openTitle <= Menu.MenuTitleCount) {
+    DrawMenuTitle(Menu.CurrentTitle, false);
+    Menu.CurrentTitle = openTitle;
     pending = kEnter;
   }
   for (;;) {
-    DrawMenuTitle(CurrentTitle, true);
-    DropDownCol = TitleTextCol(CurrentTitle);
+    DrawMenuTitle(Menu.CurrentTitle, true);
+    Menu.DropDownCol = TitleTextCol(Menu.CurrentTitle);
     const bool handed = pending != 0;
     MenuInput in;
     if (handed) {
@@ -133,7 +133,7 @@ void RunMenu(int32_t openTitle) {
     }
     const uint8_t key = in.Key;
     pending = 0;
-    DrawMenuTitle(CurrentTitle, false);
+    DrawMenuTitle(Menu.CurrentTitle, false);
     bool open = false;
     if (in.Click) {
       // The button going down on a title opens its drop-down, anywhere else it closes the menu.
@@ -143,16 +143,16 @@ void RunMenu(int32_t openTitle) {
           CloseMenuBar();
           return;
         }
-        CurrentTitle = title;
+        Menu.CurrentTitle = title;
         open = true;
       }
     } else if (key == kLeft || key == kRight) {
-      CurrentTitle = Wrap(CurrentTitle + (key == kRight ? 1 : -1), MenuTitleCount);
+      Menu.CurrentTitle = Wrap(Menu.CurrentTitle + (key == kRight ? 1 : -1), Menu.MenuTitleCount);
       if (handed) pending = kEnter;  // one more step opens the new title's drop-down
     } else if (IsCapital(key)) {
-      for (int32_t k = 1; k <= MenuTitleCount; ++k) {
-        if (MenuBar[k].Letter == key) {
-          CurrentTitle = k;
+      for (int32_t k = 1; k <= Menu.MenuTitleCount; ++k) {
+        if (Menu.MenuBar[k].Letter == key) {
+          Menu.CurrentTitle = k;
           pending = kEnter;
           break;
         }
@@ -163,16 +163,16 @@ void RunMenu(int32_t openTitle) {
       CloseMenuBar();
       return;
     }
-    DrawMenuTitle(CurrentTitle, true);
-    DropDownCol = TitleTextCol(CurrentTitle);
+    DrawMenuTitle(Menu.CurrentTitle, true);
+    Menu.DropDownCol = TitleTextCol(Menu.CurrentTitle);
     if (!open) continue;
     OpenDropDown();
-    if (MenuItemCount == 0) continue;
+    if (Menu.MenuItemCount == 0) continue;
     int32_t clickedTitle = 0;
     switch (RunDropDown(clickedTitle)) {
       case DropDownEnd::Title:
-        DrawMenuTitle(CurrentTitle, false);
-        CurrentTitle = clickedTitle;
+        DrawMenuTitle(Menu.CurrentTitle, false);
+        Menu.CurrentTitle = clickedTitle;
         pending = kEnter;
         break;
       case DropDownEnd::Outside:

@@ -28,19 +28,29 @@ struct MenuItemRec {
   const MenuItemRow* Row;    // its text's source, command and what follows the command
 };
 
-extern MenuTitleRec MenuBar[kMaxMenuTitles + 1];  // entries 1..MenuTitleCount
-extern int32_t MenuTitleCount;
-extern MenuItemRec MenuItems[kMaxMenuItems + 1];  // entries 1..MenuItemCount of the open drop-down
-extern int32_t MenuItemCount;   // 0: no drop-down is open
-extern int32_t CurrentTitle;    // the highlighted title
-extern int32_t CurrentItem;     // the highlighted item of the open drop-down
-extern int32_t LastMenuTitle;   // the title whose drop-down was opened last; the menu opens on it
-extern int32_t DropDownCol;     // column of the first character of the drop-down's items
-// The cells under the open drop-down, one row of cells a screen row from row 4 down.
-extern uint8_t DropDownSaveArea[kDropDownSaveRows][kDropDownSaveCols][2];
-extern uint16_t MenuSavedCursor;  // the cursor shape when the menu opened
+// The menu: the bar's titles, the open drop-down and what lies under it, and the highlight.
+struct MenuRec {
+  MenuTitleRec MenuBar[kMaxMenuTitles + 1] = {};  // entries 1..MenuTitleCount
+  int32_t MenuTitleCount = 0;
+  MenuItemRec MenuItems[kMaxMenuItems + 1] = {};  // entries 1..MenuItemCount of the open drop-down
+  int32_t MenuItemCount = 0;                      // 0: no drop-down is open
+  int32_t CurrentTitle = 1;                       // the highlighted title
+  int32_t CurrentItem = 0;                        // the highlighted item of the open drop-down
+  int32_t LastMenuTitle = 1;  // the title whose drop-down was opened last; the menu opens on it
+  int32_t DropDownCol = 3;    // column of the first character of the drop-down's items
+  int32_t DropDownWidth = 0;  // characters of the items; the frame adds a column on each side
+  // The cells under the open drop-down, one row of cells a screen row from row 4 down.
+  uint8_t DropDownSaveArea[kDropDownSaveRows][kDropDownSaveCols][2] = {};
+  // The shadow of the window rows under the open drop-down as it was when the drop-down opened:
+  // a row whose shadow changed meanwhile was redrawn under the drop-down, and gets its new
+  // cells back instead of the saved ones.
+  uint8_t DropDownShadowArea[kDropDownSaveRows][kDropDownSaveCols][2] = {};
+  uint16_t MenuSavedCursor = 0;  // the cursor shape when the menu opened
+};
 
-void InitMenuGlobals();  // start values (called by InitGlobals)
+extern MenuRec Menu;
+
+void InitMenuGlobals();  // start values, called at start-up: Menu = MenuRec{}
 
 // The whole menu interaction for ESC and F10: returns when the user leaves the menu or a command
 // that closes it has run. With `openTitle` (a click on that title) its drop-down opens at once.

@@ -363,7 +363,7 @@ TEST(DropDown, RowsRedrawnUnderItComeBackAsDrawnWhenItCloses) {
   SetText(CurrentWindow, {"first line of the text", "second line"});
   RefreshWindows();
   OpenMenuBar();
-  DropDownCol = TitleTextCol(CurrentTitle);
+  Menu.DropDownCol = TitleTextCol(Menu.CurrentTitle);
   OpenDropDown();
   ASSERT_EQ(pc.RowText(5).substr(1, 13), "\xba" "Open       \xba");
 
@@ -374,7 +374,7 @@ TEST(DropDown, RowsRedrawnUnderItComeBackAsDrawnWhenItCloses) {
   EXPECT_EQ(pc.RowText(6).substr(0, 22), std::string(22, ' '));
   EXPECT_EQ(pc.RowText(7).substr(0, 22), "third                 ");
   EXPECT_EQ(pc.Char(2, 4), 205);  // the bar frame's joint is gone
-  EXPECT_EQ(MenuItemCount, 0);
+  EXPECT_EQ(Menu.MenuItemCount, 0);
 }
 
 // File: Print saves a changed text first; a save that is cancelled closes the drop-down (and so
@@ -388,7 +388,7 @@ TEST(DropDown, PrintSavesAChangedTextFirst) {
   SplitWindow(22, 1);
   SelectWindow(2);
   OpenMenuBar();
-  DropDownCol = TitleTextCol(CurrentTitle);
+  Menu.DropDownCol = TitleTextCol(Menu.CurrentTitle);
   OpenDropDown();
 
   EXPECT_TRUE(SaveBeforePrinting());  // unchanged: no question, nothing written
@@ -397,13 +397,13 @@ TEST(DropDown, PrintSavesAChangedTextFirst) {
   pc.Enter();
   EXPECT_TRUE(SaveBeforePrinting());
   EXPECT_EQ(dir.Read("letter.txt"), "\x1a\x1a");
-  EXPECT_EQ(MenuItemCount, 11);
+  EXPECT_EQ(Menu.MenuItemCount, 11);
 
   TextChanged = true;
   NoFile = true;
   pc.Esc();  // the name prompt cancelled
   EXPECT_FALSE(SaveBeforePrinting());
-  EXPECT_EQ(MenuItemCount, 0);
+  EXPECT_EQ(Menu.MenuItemCount, 0);
   EXPECT_TRUE(TextChanged);
 }
 
