@@ -93,6 +93,19 @@ void SaidSaved() {
 
 }  // namespace
 
+namespace {
+
+// The open command's box, with the name it opens.
+void DrawOpenBox() {
+  DrawBox(1, 9, 80, 4);
+  Prompt(3, 10, "Open File:");
+  WriteAttr = DialogAttr;
+  SetWritePos(14, 10);
+  PutString(ShortenedPath(CurrentFileName, kNameField));
+}
+
+}  // namespace
+
 void OpenFile(bool ask) {
   BoxCursor cursor;
   std::string readNote;
@@ -106,8 +119,13 @@ void OpenFile(bool ask) {
     PutString(ShownPath(CurrentFileName, kNameField));
   }
   ExpandPath(CurrentFileName);
-  // A file another session edits is opened a second time only when the user says so.
-  if (!CurrentFileName.empty() && !JournalMayOpen(CurrentFileName)) CurrentFileName.clear();
+  // A file another session edits is opened a second time only when the user says so (asked
+  // in a box of its own: the box is taken down meanwhile).
+  if (!CurrentFileName.empty() && JournalOpenElsewhere(CurrentFileName)) {
+    RemoveBox(1, 9, 80, 4);
+    if (!JournalMayOpen(CurrentFileName)) CurrentFileName.clear();
+    DrawOpenBox();
+  }
   if (!CurrentFileName.empty()) {
     DosHandle h = kNoHandle;
     int rc = OpenExisting(CurrentFileName, h, true);
@@ -150,6 +168,7 @@ void OpenFile(bool ask) {
   }
   TextChanged = false;
   UndoClear();  // a text opened has no history
+  RemoveBox(1, 9, 80, 4);
   // Unsaved changes an earlier session left: the text they made, when the user wants it.
   const JournalRecovery recovery = OfferJournalRecovery();
   if (recovery.Recovered) {
@@ -164,7 +183,6 @@ void OpenFile(bool ask) {
   if (!readNote.empty()) ShowRowNote(readNote);
   JournalBeginText();
   if (recovery.Recovered) JournalAdopt(recovery.Journal, recovery.NewName.empty());
-  RemoveBox(1, 9, 80, 4);
   CursorDirty = true;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/file_commands.h"
+#include "files/text_form.h"
 #include "keys/keyboard.h"
 #include "journal/journal_form.h"
 #include "platform/journal_store.h"
@@ -155,6 +156,7 @@ void JournalBeginText() {
   Journal.Base.StartSeconds = static_cast<int64_t>(std::time(nullptr));
   Journal.Base.Pid = JournalStoreProcess();
   Journal.Base.Host = JournalStoreMachine();
+  Journal.Base.OwnForm = FileForm == TextForm::Own;
   DosFileStamp stamp;
   if (DosGetStamp(CurrentFileName, stamp) == 0 && stamp.Exists) {
     Journal.Base.FileExisted = true;

@@ -150,6 +150,7 @@ std::string JournalHeader(const JournalBase& base) {
   Put32(p, static_cast<uint32_t>(base.Pid));
   Put32(p, static_cast<uint32_t>(base.Host.size()));
   p += base.Host;
+  p += static_cast<char>(base.OwnForm ? 1 : 0);
   AppendFramed(out, p);
   return out;
 }
@@ -220,6 +221,7 @@ JournalReading ReadJournalHeader(std::string_view bytes) {
     r.Base.Pid = static_cast<int32_t>(h.Get(4));
     const uint32_t m = static_cast<uint32_t>(h.Get(4));
     r.Base.Host = std::string(h.Take(m));
+    if (h.Ok && h.At < payload.size()) r.Base.OwnForm = h.Get(1) != 0;  // not in the earliest
   }
   if (!h.Ok || h.At != payload.size()) {
     r.Verdict = JournalVerdict::Damaged;

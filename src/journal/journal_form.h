@@ -23,6 +23,7 @@ struct JournalBase {
   uint32_t Lines = 0;  // the text's line count as it started
   int32_t Pid = 0;      // the process that writes it (0: not known)
   std::string Host;     // the machine it runs on
+  bool OwnForm = false;  // the text is saved in the editor's own form (else as UTF-8)
 };
 
 // One line of a text: its characters up to the last non-blank, and whether word wrap ended it.

@@ -219,6 +219,11 @@ JournalRecovery Offer() {
 
 }  // namespace
 
+bool JournalOpenElsewhere(const std::string& dosPath) {
+  const JournalFound found = JournalStoreFind(dosPath);
+  return found.There && found.InUse;
+}
+
 bool JournalMayOpen(const std::string& dosPath) {
   const JournalFound found = JournalStoreFind(dosPath);
   if (!found.There || !found.InUse) return true;

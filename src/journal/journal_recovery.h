@@ -4,7 +4,9 @@
 
 #include <string>
 
-// Before the file `dosPath` is read: false when its journal is open in an editor that still
+// The journal of the file `dosPath` is being written by an editor that still runs.
+bool JournalOpenElsewhere(const std::string& dosPath);
+// Before the file `dosPath` is read, its journal open elsewhere: false when its journal is open in an editor that still
 // runs and the user chose not to open the file a second time.
 bool JournalMayOpen(const std::string& dosPath);
 

@@ -75,6 +75,8 @@ CommandLine SplitCommandLine(const std::vector<std::string>& args) {
       options = false;
     } else if (options && (a == "--help" || a == "-h")) {
       cl.Help = true;
+    } else if (options && (a == "--recover" || a == "-r")) {
+      cl.Recover = true;
     } else if (options && (a == "--version" || a == "-V")) {
       cl.Version = true;
     } else if (options && (a == "--utf8" || a == "--dos")) {
@@ -159,6 +161,10 @@ std::vector<std::string> UsageText() {
       "                  exit status 0 when converted, 1 when IN cannot be converted",
       "                  (its line and column are named) or a file cannot be read or",
       "                  written, 2 for a wrong command line",
+      "  -r, --recover [file]",
+      "                  list the journals of unsaved changes a session left (killed,",
+      "                  its terminal gone); with a file: write its recovered text",
+      "                  beside it (file.rec, never over a file) and remove the journal",
       "  -h, --help      show this text and end",
       "  -V, --version   show the version and end",
       "  --              end of the options: yorla -- -x edits the file named -x",

@@ -18,6 +18,9 @@ struct CommandLine {
   // --to-utf8 IN OUT or --from-utf8 IN OUT: convert a file between the forms and end
   enum class Convert { None, ToUtf8, FromUtf8 } Conversion = Convert::None;
   std::string ConvertIn, ConvertOut;
+  // --recover or -r: the journals of unsaved changes listed, or the one of the file named
+  // (the first parameter) recovered beside it, without the editor's screen
+  bool Recover = false;
   int32_t StartLine = 0;     // +N: the line to start on; 0 when not given
   std::vector<std::string> Params;  // for the program: the file, then a display switch
   std::vector<std::string> Ignored;  // further file names, which the editor does not take

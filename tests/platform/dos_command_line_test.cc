@@ -63,6 +63,26 @@ TEST(CommandLine, SplitsPlatformOptionsFromParameters) {
   EXPECT_EQ(std::string(kVersionText), "Yorla 1.05");
 }
 
+// --recover and -r ask for the journals: alone to list them, with a file to recover its own.
+TEST(CommandLine, RecoverTakesAFile) {
+  struct Case {
+    Args In;
+    bool Recover;
+    Args Params;
+  } cases[] = {
+      {{"-r"}, true, {}},
+      {{"--recover", "letter.txt"}, true, {"letter.txt"}},
+      {{"letter.txt", "-r"}, true, {"letter.txt"}},
+      {{"--", "-r"}, false, {"-r"}},
+  };
+  for (const Case& c : cases) {
+    CommandLine cl = SplitCommandLine(c.In);
+    EXPECT_EQ(cl.Recover, c.Recover) << c.In[0];
+    EXPECT_EQ(cl.Params, c.Params) << c.In[0];
+    EXPECT_TRUE(cl.Error.empty()) << c.In[0];
+  }
+}
+
 // The message names the refused word on one line.
 TEST(CommandLine, ARefusedWordIsNamed) {
   for (const char* word : {"-x", "+abc", "-", "--colour", "+0"}) {

@@ -18,6 +18,7 @@
 #include "platform/pc_state.h"
 #include "platform/platform_options.h"
 #include "platform/terminal/convert_file.h"
+#include "platform/terminal/recover_journal.h"
 #include "platform/terminal/terminal_host.h"
 
 namespace {
@@ -75,6 +76,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (cl.Conversion != CommandLine::Convert::None) return ConvertFile(cl);
+  if (cl.Recover) {
+    // The DOS names of the files, as the editor has them, name their journals.
+    std::string programFile = HostPath("/proc/self/exe");
+    DosConfigure(CurrentDir(), programFile.substr(0, programFile.rfind('/') + 1), programFile,
+                 {});
+    return RecoverJournals(cl);
+  }
   // Said here for a run without a terminal too; the editor says it on the screen at start.
   if (!cl.Ignored.empty()) {
     std::string names;
