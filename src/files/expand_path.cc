@@ -49,7 +49,7 @@ void ExpandPath(std::string& name) {
   TakeOutDots(name);
   // A path longer than the host takes is refused (cut to the limit it would name another file).
   if (static_cast<int>(name.size()) > kMaxPathLength) {
-    ShowMessage(kDosNameTooLong);
+    ShowMessage(kMsgNameTooLong);
     name.clear();
   }
 }

@@ -292,7 +292,7 @@ TEST_F(FilesTest, APathBeyondWhatLinuxTakesIsRefusedNotCut) {
   Pc->Esc();
   ExpandPath(name);
   EXPECT_EQ(name, "");
-  EXPECT_EQ(LastMessage, kDosNameTooLong);
+  EXPECT_EQ(LastMessage, kMsgNameTooLong);
   for (size_t length : {67, 68, 300, kMaxPathLength}) {
     std::string exact = "C:\\" + std::string(length - 3, 'A');
     ExpandPath(exact);
@@ -308,7 +308,7 @@ TEST_F(OpenDialog, ACommandLineNameBeyondTheLimitOpensNothing) {
   });
   Pc->Esc();  // Name or path too long
   EXPECT_EQ(Pc->Finish(), 0);
-  EXPECT_EQ(LastMessage, kDosNameTooLong);
+  EXPECT_EQ(LastMessage, kMsgNameTooLong);
   EXPECT_TRUE(NoFile);
   EXPECT_EQ(CurrentFileName, "");
   EXPECT_EQ(DirNames(), std::vector<std::string>{});
