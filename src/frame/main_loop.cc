@@ -16,9 +16,11 @@
 #include "files/file_manager.h"
 #include "frame/extra_names.h"
 #include "frame/title_box.h"
+#include "help/help_screen.h"
 #include "journal/journal.h"
 #include "keys/keyboard.h"
 #include "platform/pc.h"
+#include "platform/scan_codes.h"
 #include "print/print_outcome.h"
 #include "print/printing.h"
 #include "screen/adapter.h"
@@ -159,6 +161,9 @@ void ExecuteOne() {
       RunMenu();
     } else if (const int32_t title = MenuTitleOfAltKey(k2)) {
       RunMenu(title);  // Alt with a title's letter: its drop-down
+    } else if (k2 == kScanF1) {
+      ShowHelpScreen();
+      NoteCommandKeptLineNumbers();
     } else if (k2 == kMouseCode) {
       RunMouseEvent(TakenMouse());
       mouse = true;

@@ -47,7 +47,7 @@ constexpr Scrambled kCredit2("ESC menus   ^K S save   ^K X quit");
 constexpr Scrambled kCredit3("F12 Russian/English   ^K Q open");
 constexpr Scrambled kCredit4("F7/F8 block  ^Q F find  ^B reflow");
 constexpr Scrambled kCredit5("^Q N ^Q L spelling  ^O S marks");
-constexpr Scrambled kCredit6("^U stops   yorla --help: the keys");
+constexpr Scrambled kCredit6("^U stops   F1 help: all the keys");
 constexpr Scrambled kCredit7("Press any key to begin.");
 
 }  // namespace

@@ -420,7 +420,7 @@ TEST_F(Menus, AltWithATitlesLetterOpensItsDropDown) {
   } titles[] = {{'f', 0x21}, {'b', 0x30}, {'s', 0x1F}, {'o', 0x18}, {'l', 0x26}, {'g', 0x22}};
   for (bool russian : {false, true}) {
     pc->SetFlags(russian ? kFlagScrollLock : 0);
-    Key(kScanF1);  // a key that does nothing: the layout's name shows
+    Key(kScanF5);  // a key that does nothing: the layout's name shows
     for (const auto& t : titles) {
       SCOPED_TRACE(std::string(1, t.Letter) + (russian ? " russian" : " english"));
       pc->Esc();
@@ -440,7 +440,7 @@ TEST_F(Menus, AltWithATitlesLetterOpensItsDropDown) {
   }
   // Alt with a letter no title has does nothing.
   pc->SetFlags(0);
-  Key(kScanF1);
+  Key(kScanF5);
   const std::string before = Screen();
   pc->Key(0, 0x2D);  // Alt-X
   pc->Settle();

@@ -37,8 +37,8 @@ TEST_F(Execute, MenuKeysOpenTheMenuExtendedKeysWhole) {
     const char* What;
     bool Extended;
     uint8_t Key;
-    bool OpensMenu;
-  } cases[] = {{"F1", true, kScanF1, false},
+    bool OpensMenu;  // the menu, or F1's help, which ESC closes as well
+  } cases[] = {{"F1", true, kScanF1, true},
                {"F10", true, kScanF10, true},
                {"ESC", false, 27, true},
                {"F5", true, kScanF5, false}};

@@ -1,0 +1,162 @@
+// The help screen: pages of the key list between a head and a foot, over every row.
+#include "help/help_screen.h"
+
+#include "help/key_list.h"
+#include "platform/pc.h"
+#include "platform/scan_codes.h"
+#include "print/printing.h"
+#include "screen/adapter.h"
+#include "screen/edit_area.h"
+#include "screen/output.h"
+#include "text/window.h"
+#include "ui/dialogs.h"
+
+namespace {
+
+constexpr int32_t kHeadRows = 1;  // the head on row 1, the foot on the last row
+constexpr int32_t kFootRows = 1;
+constexpr uint8_t kGraphicsMode = 1;  // DisplayMode of the CGA graphics path
+constexpr uint8_t kCtrlC = 3, kCtrlR = 18;
+constexpr const char* kHead = " Yorla help: the keys";
+constexpr const char* kFoot =
+    " PgDn or ^C: next page   PgUp or ^R: page before   ESC or F1: back to the text";
+constexpr const char* kContinued = " (continued)";
+
+// What a key does in the help.
+enum class HelpKey { None, Next, Previous, Close, Paste };
+
+// The next key, the printer going on while none comes. A click does nothing; the wheel pages.
+HelpKey ReadHelpKey() {
+  for (;;) {
+    if (MouseEventWaiting()) {
+      const MouseEvent e = MouseReadEvent();
+      if (e.Kind == MouseKind::WheelDown) return HelpKey::Next;
+      if (e.Kind == MouseKind::WheelUp) return HelpKey::Previous;
+      continue;
+    }
+    if (!BiosKeyWaiting()) {
+      PrintStep();
+      if (!BiosKeyWaiting() && !MouseEventWaiting()) WaitForKeyOrPrinter();
+      continue;
+    }
+    if (BiosPasteWaiting()) return HelpKey::Paste;  // left in the buffer for the text
+    const BiosKey key = BiosReadKey();
+    if (key.Char == 0) {
+      if (key.Scan == kScanPgDn) return HelpKey::Next;
+      if (key.Scan == kScanPgUp) return HelpKey::Previous;
+      if (key.Scan == kScanF1) return HelpKey::Close;
+      return HelpKey::None;
+    }
+    if (key.Char == kCtrlC) return HelpKey::Next;
+    if (key.Char == kCtrlR) return HelpKey::Previous;
+    if (key.Char == kEsc) return HelpKey::Close;
+    return HelpKey::None;
+  }
+}
+
+void PutRow(int32_t row, const std::string& text, uint8_t attr) {
+  std::string line = text.substr(0, ScreenCols);
+  line.resize(ScreenCols, ' ');
+  SetWritePos(1, row);
+  WriteAttr = attr;
+  PutString(line);
+}
+
+void DrawPage(const std::vector<std::vector<HelpLine>>& pages, size_t page, int32_t rows) {
+  std::string head = kHead;
+  const std::string number =
+      "page " + std::to_string(page + 1) + " of " + std::to_string(pages.size()) + " ";
+  head.resize(ScreenCols - number.size(), ' ');
+  PutRow(1, head + number, MenuAttr);
+  const std::vector<HelpLine>& lines = pages[page];
+  for (int32_t row = kHeadRows + 1; row <= rows - kFootRows; ++row) {
+    const size_t i = static_cast<size_t>(row - kHeadRows - 1);
+    if (i >= lines.size()) {
+      PutRow(row, "", PromptAttr);
+      continue;
+    }
+    const HelpLine& line = lines[i];
+    if (line.Title) {
+      PutRow(row, "", PromptAttr);
+      SetWritePos(3, row);
+      WriteAttr = HighlightAttr;
+      PutString(" " + line.Text + " ");
+      continue;
+    }
+    const std::string text = KeyListLine({line.Text, line.Description});
+    PutRow(row, text, PromptAttr);
+    SetWritePos(1, row);
+    WriteAttr = DialogAttr;
+    PutString(text.substr(0, 2 + kKeysWidth));
+  }
+  PutRow(rows, kFoot, MenuAttr);
+}
+
+}  // namespace
+
+std::vector<std::vector<HelpLine>> HelpPages(int32_t lines) {
+  const size_t perPage = lines < 3 ? 3 : static_cast<size_t>(lines);
+  std::vector<std::vector<HelpLine>> pages(1);
+  for (const KeyListGroup& group : KeyList()) {
+    bool titled = false;  // the group's title stands on the current page
+    bool begun = false;   // a row of the group stands on an earlier page
+    for (const KeyListRow& row : group.Rows) {
+      if (!titled) {
+        // A blank line before the title, unless the page begins with it; the title and a row
+        // at least must fit.
+        const size_t need = (pages.back().empty() ? 0 : 1) + 2;
+        if (pages.back().size() + need > perPage) pages.emplace_back();
+        if (!pages.back().empty()) pages.back().push_back({});
+        pages.back().push_back({true, group.Title + (begun ? kContinued : ""), ""});
+        titled = true;
+      }
+      pages.back().push_back({false, row.Keys, row.Description});
+      begun = true;
+      if (pages.back().size() == perPage) {
+        pages.emplace_back();
+        titled = false;
+      }
+    }
+  }
+  if (pages.back().empty() && pages.size() > 1) pages.pop_back();
+  return pages;
+}
+
+void ShowHelpScreen() {
+  const int32_t rows = EditArea.ScreenRows;
+  const int32_t cells = rows * ScreenCols;
+  std::vector<uint8_t> saved(static_cast<size_t>(cells) * 2);
+  GetCells(saved.data(), 0, cells * 2);
+  int col = 0, row = 0;
+  uint16_t shape = 0;
+  BiosGetCursor(col, row, shape);
+  SetCursorShape(kCursorHidden);
+
+  const std::vector<std::vector<HelpLine>> pages = HelpPages(rows - kHeadRows - kFootRows);
+  size_t page = 0;
+  for (bool open = true; open;) {
+    DrawPage(pages, page, rows);
+    switch (ReadHelpKey()) {
+      case HelpKey::Next:
+        if (page + 1 < pages.size()) ++page;
+        break;
+      case HelpKey::Previous:
+        if (page > 0) --page;
+        break;
+      case HelpKey::Close:
+      case HelpKey::Paste:
+        open = false;
+        break;
+      case HelpKey::None:
+        break;
+    }
+  }
+
+  PutCells(saved.data(), 0, cells * 2);
+  // The graphics mode's cells read back as the glyphs they match, without their colours: the
+  // windows' rows are drawn again from the text.
+  if (Display.DisplayMode == kGraphicsMode) ForgetShadowRows(1, rows);
+  SetCursorShape(shape);
+  BiosSetCursorPos(col, row);
+  CursorDirty = true;
+}
