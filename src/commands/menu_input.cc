@@ -1,10 +1,10 @@
 // The menu's input: keys and clicks in the order they came, the printer going on meanwhile.
 #include "commands/menu_draw.h"
+#include "files/row_note.h"
 #include "keys/keyboard.h"
 #include "platform/pc.h"
 #include "print/printing.h"
 #include "ui/dialogs.h"
-#include "ui/row_note.h"
 
 namespace {
 

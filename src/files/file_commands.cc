@@ -6,6 +6,7 @@
 #include "commands/menus.h"
 #include "files/disk_check.h"
 #include "files/file_access.h"
+#include "files/row_note.h"
 #include "files/text_file.h"
 #include "files/text_form.h"
 #include "journal/journal.h"
@@ -17,7 +18,6 @@
 #include "ui/dialogs.h"
 #include "ui/messages.h"
 #include "ui/progress.h"
-#include "ui/row_note.h"
 #include "undo/undo.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "text/line_origins.h"
 #include "text/window.h"
 #include "ui/messages.h"
-#include "ui/row_note.h"
+#include "files/row_note.h"
 #include "ui/progress.h"
 
 bool ReadStoppedEarly = false;

@@ -14,6 +14,7 @@
 #include "edit/paste.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
+#include "files/row_note.h"
 #include "frame/extra_names.h"
 #include "frame/title_box.h"
 #include "help/help_screen.h"
@@ -40,7 +41,6 @@
 #include "text/window.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
-#include "ui/row_note.h"
 #include "undo/undo.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // The print command: its box, the abort question of a running job, the file name, the start.
 #include "files/file_commands.h"
+#include "files/row_note.h"
 #include "files/text_form.h"
 #include "platform/pc.h"
 #include "print/printer_fonts.h"
@@ -7,7 +8,6 @@
 #include "print/printing.h"
 #include "ui/dialogs.h"
 #include "ui/message_numbers.h"
-#include "ui/row_note.h"
 
 namespace {
 

@@ -74,7 +74,6 @@ bool InputNumber(int32_t& value, int32_t min, int32_t max, int32_t col, int32_t 
                  const std::string& prompt, uint8_t* itemText);  // itemText: length byte first
 void Beep();
 
-void ShowFileHeader();
 void ShowMenuHint();
 void ShowMenuExitHint();
 uint16_t GetCursorShape();

@@ -1,6 +1,7 @@
 // The two file forms: a Linux UTF-8 text stays UTF-8 with LF ends, the editor's own files stay
 // byte for byte; what tells them apart, what a save gives back, and the batch conversions.
 #include "files/file_commands.h"
+#include "files/row_note.h"
 #include "files/text_file.h"
 #include "files/text_form.h"
 #include "files_fixture.h"
@@ -8,7 +9,6 @@
 #include "platform/dos_setup.h"
 #include "text/extra_chars.h"
 #include "ui/messages.h"
-#include "ui/row_note.h"
 
 #include <cstring>
 #include <string_view>

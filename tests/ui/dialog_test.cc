@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "files/file_commands.h"
+#include "files/row_note.h"
 #include "platform/headless/headless.h"
 #include "platform/scan_codes.h"
 #include "support/temp_dir.h"

@@ -150,7 +150,7 @@ e2e_yorla_pid() {
 e2e_wait_exit() {
   local start=$SECONDS line
   while [ $((SECONDS - start)) -lt "$E2E_TIMEOUT" ]; do
-    line=$(e2e_screen | grep -o 'EXIT=[0-9]*' | tail -n 1)
+    line=$(e2e_screen | grep -o 'EXIT=[0-9][0-9]*' | tail -n 1)
     if [ -n "$line" ]; then echo "${line#EXIT=}"; return 0; fi
     sleep 0.1
   done

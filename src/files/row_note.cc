@@ -1,6 +1,9 @@
-// The note on row 1 and the header's changed mark.
-#include "ui/row_note.h"
+// The file header on row 1, the note that stands in its place, and the header's changed mark.
+#include "files/row_note.h"
 
+#include "files/file_commands.h"
+#include "files/text_form.h"
+#include "platform/pc.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
@@ -18,7 +21,32 @@ RowNoteState Note;
 // The note's cells: as many as a message takes with its "Press ESC".
 constexpr int32_t kNoteWidth = 49;
 
+constexpr size_t kHeaderWidth = 50;  // the header covers columns 1-50 of row 1
+const std::string kChangedMark = "*";  // after the name while the text has unsaved changes
+
 }  // namespace
+
+void ShowFileHeader() {
+  const std::string lead = "File: ";
+  // The form the text is saved in, when it is not the editor's own: kept in sight however long
+  // the name is, and so is the end of the path, the file's own name. A legacy encoding shows
+  // under its name.
+  const std::string form = NoFile || FileForm != TextForm::Utf8 ? ""
+                           : DosFileEncoding().empty() ? " UTF-8"
+                                                       : " " + DosFileEncoding();
+  const bool marked = TextChanged;
+  const std::string mark = marked ? kChangedMark : "";
+  std::string text = lead + (NoFile ? "<None>"
+                                    : ShownPath(CurrentFileName, kHeaderWidth - lead.size() -
+                                                                         form.size() - mark.size()));
+  text += mark;
+  text += form;
+  NoteHeaderMark(marked);
+  text.resize(kHeaderWidth, ' ');
+  WriteAttr = DialogAttr;
+  SetWritePos(1, 1);
+  PutString(text);
+}
 
 void InitRowNote() { Note = RowNoteState{}; }
 

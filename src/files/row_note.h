@@ -1,9 +1,12 @@
-// A note on row 1 that says what a command did ("Saved: 42 lines"): shown in the message colours
+// Row 1: the file header (the file's name, its form when not the editor's own, the changed mark),
+// and a note that says what a command did ("Saved: 42 lines"): shown in the message colours
 // without a beep or "Press ESC", it stays until the next key, which puts the file header back.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+void ShowFileHeader();
 
 void InitRowNote();  // no note, no mark (called by InitGlobals)
 void ShowRowNote(const std::string& text);
