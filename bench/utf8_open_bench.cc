@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 
@@ -30,47 +31,104 @@ int64_t TextBytes() {
   return (mb != nullptr ? std::atoll(mb) : 100) * 1'000'000;
 }
 
+// Prose as bench/file_texts.py writes it for the peers: lines of 40-80 characters, each of
+// English or of Russian words, ending in a full stop.
+std::string Prose(int64_t want) {
+  static const char* const kEnglish[] = {
+      "the", "quick", "brown", "fox", "jumps", "over", "a", "lazy", "dog", "while", "old",
+      "friends", "write", "long", "letters", "about", "gardens", "rivers", "winter", "evenings",
+      "books", "music", "trains", "and", "the", "small", "town", "where", "they", "grew", "up",
+      "together", "under", "tall", "trees", "near", "the", "quiet", "harbour"};
+  static const char* const kRussian[] = {
+      "в", "лесу", "родилась", "ёлочка", "в", "лесу", "она", "росла", "зимой", "и", "летом",
+      "стройная", "зелёная", "была", "мы", "писали", "письма", "друзьям", "о", "реке", "о",
+      "саде", "о", "долгих", "вечерах", "и", "старом", "городе", "где", "прошло", "детство",
+      "под", "высокими", "деревьями", "у", "тихой", "гавани"};
+  std::mt19937 rng(1);
+  std::string text;
+  while (static_cast<int64_t>(text.size()) < want) {
+    const bool english = rng() % 2 == 0;
+    const char* const* words = english ? kEnglish : kRussian;
+    const size_t count = english ? std::size(kEnglish) : std::size(kRussian);
+    const size_t target = 39 + rng() % 41;  // characters, and the full stop
+    std::string line;
+    size_t chars = 0;  // characters of line
+    auto chars_of = [](const std::string& w) {
+      size_t n = 0;
+      for (char c : w) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      return n;
+    };
+    for (;;) {
+      const std::string w = words[rng() % count];
+      if (!line.empty() && chars + 1 + chars_of(w) > target) break;
+      if (!line.empty()) {
+        line += ' ';
+        ++chars;
+      }
+      line += w;
+      chars += chars_of(w);
+    }
+    text += line;
+    text += ".\n";
+  }
+  return text;
+}
+
+// Prose of random characters: Latin and Cyrillic letters and blanks mixed character by character
+// (the hardest text for a decoder's guesses), plain and with a "…" every four lines.
+std::string MixedLetters(int64_t want, bool ellipses) {
+  std::mt19937 rng(1);
+  std::string text;
+  for (int64_t line = 0; static_cast<int64_t>(text.size()) < want; ++line) {
+    int len = 40 + static_cast<int>(rng() % 41);
+    for (int i = 0; i < len; ++i) {
+      unsigned r = rng() % 100;
+      if (r < 15) {
+        text += ' ';
+      } else if (r < 55) {
+        text += static_cast<char>('a' + rng() % 26);
+      } else {
+        text += "\xd0";  // а-п
+        text += static_cast<char>(0xb0 + rng() % 16);
+      }
+    }
+    if (ellipses && line % 4 == 0) text += "…";
+    text += '\n';
+  }
+  return text;
+}
+
 struct Utf8Files {
   std::string Dir, Dos;
-  int64_t Bytes = 0, PlainBytes = 0, OwnBytes = 0;  // the file with ellipses, plain, own
+  std::map<std::string, int64_t> Bytes;  // of each file, by its DOS name
+  void Write(const std::string& name, const std::string& text) {
+    std::string lower;
+    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::ofstream(Dir + "/" + lower, std::ios::binary) << text;
+    Bytes[name] = static_cast<int64_t>(text.size());
+  }
+  // The text in the own form, as a conversion gives it (CR LF ends, the end marks).
+  void WriteOwn(const std::string& name, const std::string& utf8) {
+    std::string own;
+    int32_t line = 0, col = 0;
+    if (!Utf8ToOwn(utf8, own, line, col)) std::abort();
+    Write(name, own);
+  }
   Utf8Files() {
     std::string pattern = (std::filesystem::temp_directory_path() / "ybXXXXXX").string();
     Dir = mkdtemp(pattern.data());
     Dos = "C:";
     for (char c : Dir) Dos += c == '/' ? '\\' : static_cast<char>(std::toupper(c));
-    for (bool ellipses : {false, true}) {
-      std::mt19937 rng(1);
-      std::string text;
-      const int64_t want = TextBytes();
-      for (int64_t line = 0; static_cast<int64_t>(text.size()) < want; ++line) {
-        int len = 40 + static_cast<int>(rng() % 41);
-        for (int i = 0; i < len; ++i) {
-          unsigned r = rng() % 100;
-          if (r < 15) {
-            text += ' ';
-          } else if (r < 55) {
-            text += static_cast<char>('a' + rng() % 26);
-          } else {
-            text += "\xd0";  // а-п
-            text += static_cast<char>(0xb0 + rng() % 16);
-          }
-        }
-        if (ellipses && line % 4 == 0) text += "…";
-        text += '\n';
-      }
-      std::ofstream(Dir + (ellipses ? "/ellipses.txt" : "/plain.txt"), std::ios::binary) << text;
-      (ellipses ? Bytes : PlainBytes) = static_cast<int64_t>(text.size());
-      if (ellipses) continue;
-      std::string own;
-      int32_t line = 0, col = 0;
-      if (!Utf8ToOwn(text, own, line, col)) std::abort();
-      std::ofstream(Dir + "/own.txt", std::ios::binary) << own;
-      OwnBytes = static_cast<int64_t>(own.size());
-    }
+    const int64_t want = TextBytes();
+    const std::string mixed = MixedLetters(want, false);
+    Write("PLAIN.TXT", mixed);
+    WriteOwn("OWN.TXT", mixed);
+    Write("ELLIPSES.TXT", MixedLetters(want, true));
+    const std::string prose = Prose(want);
+    Write("PROSE.TXT", prose);
+    WriteOwn("PROSEOWN.TXT", prose);
   }
-  int64_t BytesOf(const std::string& name) const {
-    return name == "OWN.TXT" ? OwnBytes : name == "PLAIN.TXT" ? PlainBytes : Bytes;
-  }
+  int64_t BytesOf(const std::string& name) const { return Bytes.at(name); }
   ~Utf8Files() { std::filesystem::remove_all(Dir); }
 };
 
@@ -116,6 +174,8 @@ BENCHMARK_CAPTURE(BM_OpenUtf8, EllipsisEvery4Lines, "ELLIPSES.TXT")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 BENCHMARK_CAPTURE(BM_OpenUtf8, OwnForm, "OWN.TXT")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_OpenUtf8, Prose, "PROSE.TXT")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_OpenUtf8, ProseOwnForm, "PROSEOWN.TXT")->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The text written whole to a new file beside it, which then takes the name OUT.TXT (the save's
 // writing); with `backup`, the file copied to its backup first, as a save of the file does.
@@ -144,11 +204,13 @@ BENCHMARK_CAPTURE(BM_Save, WithBackupOwn, "OWN.TXT", true)->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(BM_Save, WithBackupUtf8, "PLAIN.TXT", true)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+BENCHMARK_CAPTURE(BM_Save, ProseOwn, "PROSEOWN.TXT", true)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_Save, ProseUtf8, "PROSE.TXT", true)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The disk's figure: the UTF-8 file's bytes written to a new file in pieces of 1 MB and closed.
+// The disk's figure: the UTF-8 prose's bytes written to a new file in pieces of 1 MB and closed.
 void BM_DiskWrite(benchmark::State& state) {
   Utf8Files& f = TheFiles();
-  std::ifstream in(f.Dir + "/plain.txt", std::ios::binary);
+  std::ifstream in(f.Dir + "/prose.txt", std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   const std::string path = f.Dir + "/disk.txt";
   for (auto _ : state) {
@@ -159,7 +221,7 @@ void BM_DiskWrite(benchmark::State& state) {
     }
     close(fd);
   }
-  state.SetBytesProcessed(state.iterations() * f.PlainBytes);
+  state.SetBytesProcessed(state.iterations() * f.BytesOf("PROSE.TXT"));
 }
 BENCHMARK(BM_DiskWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "files/file_access.h"
+#include "files/row_note.h"
 #include "files/text_file.h"
 #include "files/text_form.h"
 #include "keys/keyboard.h"
@@ -17,7 +18,6 @@
 #include "text/line_origins.h"
 #include "text/window.h"
 #include "ui/messages.h"
-#include "files/row_note.h"
 #include "ui/progress.h"
 
 bool ReadStoppedEarly = false;
@@ -248,6 +248,131 @@ void NoteCodesOfText(const LineRec* line, std::bitset<256>& used) {
 
 }  // namespace
 
+namespace {
+
+// One reading of the file's pieces into the text, from the window's cursor on.
+struct PieceReadRec {
+  ReadSourceRec* Source = nullptr;
+  int64_t Size = 0;       // the bytes to read in all, for the progress
+  int64_t Remaining = 0;  // the bytes still to read (the last line's end left out)
+  bool Utf8 = false;
+  Utf8DecodeRec* Decoder = nullptr;
+  int32_t Skip = 0;       // bytes of the byte-order mark still to skip
+  ReadPos Pos{1, 1, true};
+  bool TooLong = false;   // it stopped at a line beyond the limit
+};
+
+// Reads the pieces into the window's lines. ReadStoppedEarly stays set unless the end of the
+// file is reached; a decoder that stops (a reading without a scan) stops the reading quietly.
+void ReadPieces(WindowRec* w, PieceReadRec& r) {
+  static uint8_t readBuffer[kUtf8ReadPiece];
+  static uint8_t decoded[kUtf8ReadPiece * kTabStop];
+  static int32_t lineEnds[kUtf8ReadPiece];
+  Utf8DecodeRec& decoder = *r.Decoder;
+  ReadPos& pos = r.Pos;
+  // The own form in the pieces it always took; UTF-8 in larger ones.
+  const int32_t piece = r.Utf8 ? kUtf8ReadPiece : kReadPiece;
+  const int32_t piecesPerPoll = r.Utf8 ? 1 : kPiecesPerPoll;
+  // Memory the system refuses on the way (outside the text heap) stops the reading as a line
+  // that cannot grow does.
+  try {
+    for (int32_t pieces = 1;; ++pieces) {
+      int32_t want = r.Remaining > piece ? piece : static_cast<int32_t>(r.Remaining);
+      int32_t got = 0;
+      if (ShowMessage(SourceRead(*r.Source, readBuffer, want, got))) break;
+      if (got <= 0) {
+        if (r.Utf8) {
+          // The last line: a CR still held, and its bytes when they are to be kept.
+          int32_t n = FinishUtf8Decode(decoder, decoded);
+          if (decoder.Stop != Utf8Stop::None) break;
+          if (n > 0 && !StoreRun(w->CurLine, decoded, 0, n, pos.FillCol)) {
+            ReportStop(pos);
+            r.TooLong = pos.FillCol > kMaxLineChars;
+            break;
+          }
+          if (decoder.KeepLines && pos.WholeLine && LineToKeep(decoder)) {
+            KeepLineOrigin(w->CurLine, std::move(decoder.Line));
+          }
+        }
+        ReadStoppedEarly = false;
+        break;
+      }
+      r.Remaining -= got;
+      StepProgress(r.Size - r.Remaining, r.Size);
+      const uint8_t* bytes = readBuffer;
+      if (r.Skip > 0) {
+        int32_t n = r.Skip < got ? r.Skip : got;
+        bytes += n;
+        got -= n;
+        r.Skip -= n;
+      }
+      Piece stored = Piece::More;
+      if (r.Utf8) {
+        const Utf8PieceRec codes = DecodeUtf8Piece(decoder, bytes, got, decoded, lineEnds);
+        if (decoder.Stop != Utf8Stop::None) break;
+        stored = StoreUtf8Piece(w, decoded, codes, lineEnds, decoder, pos);
+      } else {
+        stored = StorePiece(w, bytes, got, pos);
+      }
+      if (stored == Piece::End) ReadStoppedEarly = false;
+      if (stored == Piece::Stop) r.TooLong = pos.FillCol > kMaxLineChars;
+      if (stored != Piece::More) break;
+      // Ctrl-U stops the reading while there is more to read (a file read whole is whole).
+      if (r.Remaining > 0 && pieces % piecesPerPoll == 0) {
+        PollKeyboard();
+        if (AbortFlag) {
+          ReportAbort();
+          break;
+        }
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    HeapReleaseReserve();
+    ReportError(kMsgNoMemoryToRead);
+  }
+}
+
+int SourceReadAt(ReadSourceRec& s, int64_t at, uint8_t* buffer, int32_t want, int32_t& got) {
+  if (s.InMemory) {
+    s.Pos = static_cast<size_t>(at);
+  } else if (int rc = DosSeek(s.H, at)) {
+    return rc;
+  }
+  return SourceRead(s, buffer, want, got);
+}
+
+// A file opened into an empty text may be read as UTF-8 without a scan, its bytes checked as
+// they are decoded, when its first and last bytes show nothing against it: no end mark at its
+// end, no TAB LF ending its first line. The layout is then what they tell: the byte-order mark,
+// CR LF ends when the first line has one, the last line's end. False (the file left at its
+// start) when the scan has to come first, or a read failed (the message shown).
+bool DirectLayout(ReadSourceRec& s, int64_t size, Utf8LayoutRec& layout, uint8_t& last,
+                  uint8_t& beforeLast) {
+  constexpr int32_t kHead = 4096;
+  uint8_t head[kHead], end[2] = {};
+  int32_t got = 0, gotEnd = 0;
+  const int32_t endBytes = size >= 2 ? 2 : 1;
+  if (ShowMessage(SourceReadAt(s, 0, head, kHead, got)) ||
+      ShowMessage(SourceReadAt(s, size - endBytes, end, endBytes, gotEnd)) || ShowMessage(SourceRewind(s))) {
+    return false;
+  }
+  if (got <= 0 || gotEnd != endBytes) return false;
+  last = end[endBytes - 1];
+  beforeLast = endBytes == 2 ? end[0] : 0;
+  if (last == 0x1A) return false;
+  layout.Bom = got >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF;
+  const int32_t from = layout.Bom ? 3 : 0;
+  const auto* lf = static_cast<const uint8_t*>(std::memchr(head + from, 0x0A, static_cast<size_t>(got - from)));
+  if (lf != nullptr && lf > head + from && lf[-1] == 0x09) return false;
+  // CR LF ends when the first line has one, or (a first line longer than the look) the last.
+  layout.CrLf = lf != nullptr ? lf > head + from && lf[-1] == 0x0D : last == 0x0A && beforeLast == 0x0D;
+  layout.LastLineEnded = last == 0x0A;
+  layout.NoBytes = false;
+  return true;
+}
+
+}  // namespace
+
 void ReadTextFile(const std::string& name, ReadStop stop) {
   ReadStoppedEarly = false;
   if (name.empty()) return;
@@ -269,26 +394,9 @@ void ReadTextFile(const std::string& name, ReadStop stop) {
     }
     if (source.InMemory) remaining = static_cast<int64_t>(source.Text.size());
   }
-  FormScanRec scan;
   const int64_t size = remaining;
-  // A Ctrl-U taken before the reading began was for no reading (one typed during the save of
-  // ^K D, say): the reading heeds those typed while it runs.
-  AbortFlag = false;
-  ProgressPart(0, 40);  // the scan is about two fifths of the work, storing the lines the rest
-  const bool scanned = ScanFile(source, scan, size);
-  ProgressPart(40, 100);
-  if (!scanned) {
-    DosClose(h);
-    return;
-  }
-  const bool utf8 = FormOf(scan) == TextForm::Utf8;
-  const Utf8LayoutRec layout = utf8 ? LayoutOf(scan) : Utf8LayoutRec{};
-  LastReadForm = FormOf(scan);
-  LastReadLayout = layout;
-  LastReadEmpty = scan.Empty;
   WindowRec* w = CurrentWindow;
   const std::string windowName = w->FileName;
-  if (w->FileName == "NONAME") w->FileName = name;
 
   // The cursor stays where it is: on its own line, with the lines read after it.
   LineRec* topLine = w->TopLine;
@@ -298,91 +406,117 @@ void ReadTextFile(const std::string& name, ReadStop stop) {
   bool emptyText = curLine->Prev == nullptr && curLine->Next == nullptr && IsBlankLine(curLine);
   LineRec* following = curLine->Next;  // the line the file's lines go before
   const uint16_t curFlags = curLine->Flags;
-
   // Opened, the text takes the file's form; read into a text, the file takes the text's.
   const bool opening = stop == ReadStop::KeepPart && emptyText;
-  const TextForm target = opening ? LastReadForm : FileForm;
-  Utf8DecodeRec decoder;
-  if (utf8) {
-    decoder.CrLf = layout.CrLf;
-    decoder.Nearest = target == TextForm::Own;
-    decoder.KeepLines = target == TextForm::Utf8;
-    if (opening) ClearExtraChars();
-    if (target == TextForm::Utf8 && !scan.Extras.empty()) {
-      std::bitset<256> used = scan.Used;
-      if (!opening) NoteCodesOfText(curLine, used);
-      LendCodes(scan.Extras.data(), static_cast<int32_t>(scan.Extras.size()), used);
-    }
-    // The line ends the last line ends in do not start another line.
-    if (scan.Last == 0x0A) --remaining;
-    if (layout.CrLf && scan.Last == 0x0A && scan.BeforeLast == 0x0D) --remaining;
-  }
-  if (!emptyText && !InsertLineAfterCursor(kFirstLineSize)) {
-    ReportError(kMsgNoMemoryToRead);
-    DosClose(h);
-    return;
-  }
+  // A Ctrl-U taken before the reading began was for no reading (one typed during the save of
+  // ^K D, say): the reading heeds those typed while it runs.
+  AbortFlag = false;
 
-  uint8_t readBuffer[kReadPiece];
-  static uint8_t decoded[kReadPiece * kTabStop];
-  static int32_t lineEnds[kReadPiece];
-  decoder.Col = cursorCol;
-  ReadPos pos{cursorCol, 1, cursorCol == 1};
-  bool tooLong = false;
-  int32_t skip = utf8 && layout.Bom ? 3 : 0;  // the byte-order mark is no character
-  // Memory the system refuses on the way (outside the text heap) stops the reading as a line
-  // that cannot grow does.
-  try {
-    for (int32_t pieces = 1;; ++pieces) {
-      int32_t want = remaining > kReadPiece ? kReadPiece : static_cast<int32_t>(remaining);
-      int32_t got = 0;
-      if (ShowMessage(SourceRead(source, readBuffer, want, got))) break;
-      if (got <= 0) {
-        ReadStoppedEarly = false;
-        if (utf8) {
-          // The last line: a CR still held, and its bytes when they are to be kept.
-          int32_t n = FinishUtf8Decode(decoder, decoded);
-          if (n > 0 && !StoreRun(w->CurLine, decoded, 0, n, pos.FillCol)) {
-            ReportStop(pos);
-            ReadStoppedEarly = true;
-            tooLong = pos.FillCol > kMaxLineChars;
-            break;
-          }
-          if (decoder.KeepLines && pos.WholeLine && LineToKeep(decoder)) {
-            KeepLineOrigin(w->CurLine, std::move(decoder.Line));
-          }
-        }
-        break;
-      }
-      remaining -= got;
-      StepProgress(size - remaining, size);
-      const uint8_t* bytes = readBuffer;
-      if (skip > 0) {
-        int32_t n = skip < got ? skip : got;
-        bytes += n;
-        got -= n;
-        skip -= n;
-      }
-      Piece piece =
-          utf8 ? StoreUtf8Piece(w, decoded, DecodeUtf8Piece(decoder, bytes, got, decoded, lineEnds),
-                                lineEnds, decoder, pos)
-               : StorePiece(w, bytes, got, pos);
-      if (piece == Piece::End) ReadStoppedEarly = false;
-      if (piece == Piece::Stop) tooLong = pos.FillCol > kMaxLineChars;
-      if (piece != Piece::More) break;
-      // Ctrl-U stops the reading while there is more to read (a file read whole is whole).
-      if (remaining > 0 && pieces % kPiecesPerPoll == 0) {
-        PollKeyboard();
-        if (AbortFlag) {
-          ReportAbort();
-          break;
-        }
+  FormScanRec scan;
+  Utf8DecodeRec decoder;
+  PieceReadRec r;
+  r.Source = &source;
+  r.Size = size;
+  r.Decoder = &decoder;
+  // Opened, a file is first read as UTF-8 without a scan, checked as it is decoded. What the scan
+  // would have had to see first (bytes that are no UTF-8, a line end against the layout taken, a
+  // code the file uses lent already) takes the lines back, and the file is read again the long way.
+  Utf8LayoutRec layout;
+  uint8_t last = 0, beforeLast = 0;
+  bool direct = opening && size > 0 && DirectLayout(source, size, layout, last, beforeLast);
+  if (direct) {
+    if (w->FileName == "NONAME") w->FileName = name;
+    ClearExtraChars();
+    decoder.Checking = true;
+    decoder.CrLf = layout.CrLf;
+    decoder.KeepLines = true;
+    PrepareUtf8Decode(decoder);
+    r.Remaining = size - (last == 0x0A ? 1 : 0) - (layout.CrLf && last == 0x0A && beforeLast == 0x0D ? 1 : 0);
+    r.Utf8 = true;
+    r.Skip = layout.Bom ? 3 : 0;
+    decoder.Col = cursorCol;
+    r.Pos = ReadPos{cursorCol, 1, cursorCol == 1};
+    ReadPieces(w, r);
+    if (last == 0x0A && decoder.Stop == Utf8Stop::None && !ReadStoppedEarly) {
+      NoteLineEnd(decoder, size == 1, beforeLast);
+    }
+    const bool ownMarks = decoder.TabLfEnds > 0 && decoder.PlainLfEnds == 0 && !ReadStoppedEarly;
+    if (decoder.Stop != Utf8Stop::None || ownMarks) {
+      // Back to the empty text the reading began with.
+      DropReadLines(curLine, following);
+      std::memset(curLine->Text + 1, ' ', static_cast<size_t>(curLine->Size));
+      curLine->Flags = static_cast<uint16_t>((curFlags & ~kUndoMarkBits) | (curLine->Flags & kUndoMarkBits));
+      ForgetLineOrigin(curLine);
+      ClearExtraChars();
+      w->FileName = windowName;
+      w->TopLine = topLine;
+      w->CurLine = curLine;
+      w->CursorCol = cursorCol;
+      w->CursorRow = cursorRow;
+      ReadStoppedEarly = true;
+      direct = false;
+      decoder = Utf8DecodeRec{};
+      r = PieceReadRec{};
+      r.Source = &source;
+      r.Size = size;
+      r.Decoder = &decoder;
+      if (ShowMessage(SourceRewind(source))) {
+        DosClose(h);
+        return;
       }
     }
-  } catch (const std::bad_alloc&) {
-    HeapReleaseReserve();
-    ReportError(kMsgNoMemoryToRead);
   }
+  bool utf8 = true;
+  TextForm target = TextForm::Utf8;
+  if (direct) {
+    LastReadForm = TextForm::Utf8;
+    LastReadLayout = layout;
+    LastReadEmpty = false;
+  } else {
+    ProgressPart(0, 40);  // the scan is about two fifths of the work, storing the lines the rest
+    const bool scanned = ScanFile(source, scan, size);
+    ProgressPart(40, 100);
+    if (!scanned) {
+      DosClose(h);
+      return;
+    }
+    utf8 = FormOf(scan) == TextForm::Utf8;
+    layout = utf8 ? LayoutOf(scan) : Utf8LayoutRec{};
+    LastReadForm = FormOf(scan);
+    LastReadLayout = layout;
+    LastReadEmpty = scan.Empty;
+    if (w->FileName == "NONAME") w->FileName = name;
+    target = opening ? LastReadForm : FileForm;
+    remaining = size;
+    if (utf8) {
+      decoder.CrLf = layout.CrLf;
+      decoder.Nearest = target == TextForm::Own;
+      decoder.KeepLines = target == TextForm::Utf8;
+      if (opening) ClearExtraChars();
+      if (target == TextForm::Utf8 && !scan.Extras.empty()) {
+        std::bitset<256> used = scan.Used;
+        if (!opening) NoteCodesOfText(curLine, used);
+        LendCodes(scan.Extras.data(), static_cast<int32_t>(scan.Extras.size()), used);
+      }
+      PrepareUtf8Decode(decoder);
+      // The line ends the last line ends in do not start another line.
+      if (scan.Last == 0x0A) --remaining;
+      if (layout.CrLf && scan.Last == 0x0A && scan.BeforeLast == 0x0D) --remaining;
+    }
+    if (!emptyText && !InsertLineAfterCursor(kFirstLineSize)) {
+      ReportError(kMsgNoMemoryToRead);
+      DosClose(h);
+      return;
+    }
+    r.Remaining = remaining;
+    r.Utf8 = utf8;
+    r.Skip = utf8 && layout.Bom ? 3 : 0;  // the byte-order mark is no character
+    decoder.Col = cursorCol;
+    r.Pos = ReadPos{cursorCol, 1, cursorCol == 1};
+    ReadPieces(w, r);
+  }
+  const bool tooLong = r.TooLong;
+  const bool tabs = direct ? decoder.Tabs : scan.Tabs;
 
   DosClose(h);
   // Said once: characters shown as the substitute, tabs shown as blanks, stand-ins (a reading
@@ -390,7 +524,7 @@ void ReadTextFile(const std::string& name, ReadStop stop) {
   if (ReadStoppedEarly) {
   } else if (utf8 && decoder.Substituted > 0) {
     ShowMessage(kMsgUnshownCharacters);
-  } else if (utf8 && target == TextForm::Utf8 && scan.Tabs) {
+  } else if (utf8 && target == TextForm::Utf8 && tabs) {
     // Only told, not asked: the lines left as they are keep their tabs when saved, so a text
     // opened to be written and left (a commit message under git's template) goes unstopped.
     const std::string said = MessageText(kMsgTabsAsBlanks);

@@ -6,7 +6,8 @@
 
 #include "text/line.h"
 
-constexpr int32_t kReadPiece = 512;
+constexpr int32_t kReadPiece = 512;         // the own form is read in pieces of this size
+constexpr int32_t kUtf8ReadPiece = 32768;  // a UTF-8 text in these
 constexpr int32_t kMaxReadLine = kMaxLineChars;  // characters of one line read from a file
 
 // What a read stopped by a line beyond the limit or by Ctrl-U leaves. Read into a text that

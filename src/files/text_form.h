@@ -72,6 +72,16 @@ Utf8LayoutRec LayoutOf(const FormScanRec& scan);
 // lineEnds[k] is the count of codes before the k-th line end of the piece. A sequence cut by
 // the piece's end is kept for the next piece. `out` must have room for kTabStop codes per byte
 // of input, lineEnds for one per byte.
+//
+// A file scanned whole (ScanForm) is valid UTF-8 and its extra characters have their codes. One
+// read without a scan is checked as it is decoded (Checking): its extra characters are lent
+// codes as they come, and the decoding stops (Stop) at the first thing the scan would have had
+// to know first.
+enum class Utf8Stop : uint8_t {
+  None,
+  NotUtf8,  // bytes that are no UTF-8: the file is in the own form
+  Rescan,   // a line end against the layout taken, a lent code the file uses, too few codes
+};
 struct Utf8DecodeRec {
   uint8_t Carry[4] = {};
   int32_t CarryLen = 0;
@@ -82,12 +92,30 @@ struct Utf8DecodeRec {
   bool KeepLines = false;    // note the bytes of lines a save would not give back as read
   bool LineKeep = false;     // the line being read holds a tab, a substitute or a stand-in
   bool LineEndsBlank = false;  // its last character so far is a blank or a tab
+  bool Tabs = false;         // a tab was read
   std::string Line;          // its bytes so far (while KeepLines)
   // The bytes of the piece's lines to keep: (index into lineEnds, bytes).
   std::vector<std::pair<int32_t, std::string>> Kept;
   int64_t Substituted = 0;   // characters read as the substitute
   int64_t Approximated = 0;  // characters read as their nearest characters
+  // The codes of the characters below U+0800 that take one code without further ado (-1: the
+  // character goes the long way), set by PrepareUtf8Decode; nullptr: every one goes that way.
+  const int16_t* Fast = nullptr;
+  // While Checking: the bytes have not been scanned.
+  bool Checking = false;
+  Utf8Stop Stop = Utf8Stop::None;
+  uint8_t Prev = 0;          // the byte before the piece
+  bool AnyBytes = false;     // a byte came before the piece
+  std::bitset<256> Used;     // the lendable codes whose own characters were read
+  int64_t CrLfEnds = 0, TabLfEnds = 0, PlainLfEnds = 0;  // the line ends, as the scan counts them
 };
+// Counts a line end of a file read without a scan (`first`: at the file's first byte; `before`:
+// the byte before it), stopping the decoder where it goes against the layout taken. The
+// decoder counts those it reads; the file's last one, which it is not given, comes this way.
+void NoteLineEnd(Utf8DecodeRec& d, bool first, uint8_t before);
+// Gives the decoder its table of fast codes, once its Nearest is set (the table holds none of
+// the codes a text may lend, so it stands whatever the text lends).
+void PrepareUtf8Decode(Utf8DecodeRec& d);
 struct Utf8PieceRec {
   int32_t Codes = 0;     // codes in out
   int32_t LineEnds = 0;  // entries in lineEnds

@@ -12,6 +12,7 @@
 #include "files/file_access.h"
 #include "files/text_file.h"
 #include "files/text_form.h"
+#include "platform/utf8.h"
 #include "text/extra_chars.h"
 #include "text/line_origins.h"
 #include "ui/messages.h"
@@ -26,25 +27,66 @@ constexpr uint8_t kEndMarks[2] = {0x1A, 0x1A};
 // While a text in a legacy encoding is written: its UTF-8 bytes, recoded once they are all there.
 std::string* RecodeSink = nullptr;
 
-// 0 when all n bytes went out, else the message for the failure.
-int WriteAll(DosHandle h, const void* bytes, int32_t n) {
+// A save's bytes, gathered into pieces that go to DOS one write each.
+constexpr int32_t kWritePiece = 65536;
+struct WriteBufferRec {
+  int32_t Used = 0;                // bytes gathered
+  uint8_t Bytes[kWritePiece];
+};
+WriteBufferRec Out;
+
+// 0 when the bytes gathered went out, else the message for the failure.
+int FlushWrites(DosHandle h) {
+  const int32_t n = Out.Used;
+  Out.Used = 0;
+  if (n == 0) return 0;
   if (RecodeSink != nullptr) {
-    RecodeSink->append(static_cast<const char*>(bytes), static_cast<size_t>(n));
+    RecodeSink->append(reinterpret_cast<const char*>(Out.Bytes), static_cast<size_t>(n));
     return 0;
   }
   int32_t done = 0;
-  if (DosWrite(h, bytes, n, done) != 0) return kMsgWriteFailed;
+  if (DosWrite(h, Out.Bytes, n, done) != 0) return kMsgWriteFailed;
   return done < n ? kMsgDiskFull : 0;
 }
 
-// A line's characters in UTF-8, through a buffer of a few kilobytes.
-int WriteUtf8Chars(DosHandle h, const LineRec* line, int32_t n) {
-  constexpr int32_t kChunk = 4096;
-  uint8_t out[kChunk * 3];
-  for (int32_t i = 1; i <= n;) {
-    int32_t o = 0;
-    for (int32_t end = i + kChunk; i <= n && i < end; ++i) o += EncodeUtf8(line->Text[i], out + o);
-    if (int msg = WriteAll(h, out, o)) return msg;
+// Gathers n bytes; 0, or the message for a failure of the writes it took.
+int WriteAll(DosHandle h, const void* bytes, int32_t n) {
+  const auto* p = static_cast<const uint8_t*>(bytes);
+  while (n > 0) {
+    if (Out.Used == kWritePiece) {
+      if (int msg = FlushWrites(h)) return msg;
+    }
+    const int32_t part = std::min(n, kWritePiece - Out.Used);
+    std::memcpy(Out.Bytes + Out.Used, p, static_cast<size_t>(part));
+    Out.Used += part;
+    p += part;
+    n -= part;
+  }
+  return 0;
+}
+
+// The UTF-8 bytes of every code of the text being written (its lent codes' characters among
+// them), made once a save.
+struct Utf8CodesRec {
+  uint8_t Bytes[256][kUtf8MaxBytes];
+  uint8_t Length[256];
+};
+
+void MakeUtf8Codes(Utf8CodesRec& t) {
+  for (int code = 0; code < 256; ++code) {
+    t.Length[code] = static_cast<uint8_t>(EncodeUtf8(static_cast<uint8_t>(code), t.Bytes[code]));
+  }
+}
+
+// A line's characters in UTF-8, through the table, straight into the pieces.
+int WriteUtf8Chars(DosHandle h, const LineRec* line, int32_t n, const Utf8CodesRec& codes) {
+  for (int32_t i = 1; i <= n; ++i) {
+    if (Out.Used > kWritePiece - kUtf8MaxBytes) {
+      if (int msg = FlushWrites(h)) return msg;
+    }
+    const uint8_t code = line->Text[i];
+    std::memcpy(Out.Bytes + Out.Used, codes.Bytes[code], kUtf8MaxBytes);
+    Out.Used += codes.Length[code];
   }
   return 0;
 }
@@ -75,12 +117,12 @@ bool EmptyText(const LineRec* first) {
 
 // The line as a UTF-8 text's file holds it: its bytes as read while it holds what they give,
 // else its characters.
-int WriteUtf8Line(DosHandle h, const LineRec* line) {
+int WriteUtf8Line(DosHandle h, const LineRec* line, const Utf8CodesRec& codes) {
   int32_t n = LastNonBlank(line);
   if (const std::string* origin = LineOrigin(line); origin != nullptr && LineIsAsRead(line, *origin)) {
     return WriteAll(h, origin->data(), static_cast<int32_t>(origin->size()));
   }
-  return n > 0 ? WriteUtf8Chars(h, line, n) : 0;
+  return n > 0 ? WriteUtf8Chars(h, line, n, codes) : 0;
 }
 
 // The UTF-8 form: each line, word-wrapped ones too, ends as the file's lines did (LF or CR LF;
@@ -95,9 +137,11 @@ int WriteUtf8Body(DosHandle h, LineRec* first, LineRec* last, WriteProgressRec& 
     if (int msg = WriteAll(h, kBom, 3)) return msg;
   }
   if (EmptyText(first)) return 0;
+  static Utf8CodesRec codes;
+  MakeUtf8Codes(codes);
   for (LineRec* line = first; line != nullptr;) {
     StepWrite(progress, line, last);
-    if (int msg = WriteUtf8Line(h, line)) return msg;
+    if (int msg = WriteUtf8Line(h, line, codes)) return msg;
     const bool textEnd = line->Next == nullptr;
     if (!textEnd || FileLayout.LastLineEnded) {
       if (int msg = WriteAll(h, end, endBytes)) return msg;
@@ -113,6 +157,7 @@ int WriteRecodedBody(DosHandle h, LineRec* first, LineRec* last, WriteProgressRe
   std::string utf8;
   RecodeSink = &utf8;
   int msg = WriteUtf8Body(h, first, last, progress);
+  if (msg == 0) msg = FlushWrites(h);
   RecodeSink = nullptr;
   if (msg != 0) return msg;
   std::string bytes;
@@ -126,7 +171,7 @@ int WriteRecodedBody(DosHandle h, LineRec* first, LineRec* last, WriteProgressRe
   return 0;
 }
 
-int WriteBody(DosHandle h, LineRec* first, LineRec* last, bool showProgress) {
+int WriteBodyPieces(DosHandle h, LineRec* first, LineRec* last, bool showProgress) {
   WriteProgressRec progress;
   progress.On = showProgress;
   if (FileForm == TextForm::Utf8 && !DosFileEncoding().empty()) {
@@ -147,6 +192,15 @@ int WriteBody(DosHandle h, LineRec* first, LineRec* last, bool showProgress) {
     line = next;
   }
   return WriteAll(h, kEndMarks, 2);
+}
+
+// The body of the file, its last piece written too; what is gathered never outlives a write.
+int WriteBody(DosHandle h, LineRec* first, LineRec* last, bool showProgress) {
+  Out.Used = 0;
+  int msg = WriteBodyPieces(h, first, last, showProgress);
+  if (msg == 0) msg = FlushWrites(h);
+  Out.Used = 0;
+  return msg;
 }
 
 }  // namespace

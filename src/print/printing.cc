@@ -151,6 +151,7 @@ void StartPrintJob(DosHandle file, int64_t size, bool utf8) {
   PrintJob.PrintDecoder = Utf8DecodeRec{};
   PrintJob.PrintDecoder.Nearest = true;  // what the printer's characters have: "..." for "…"
   PrintJob.PrintDecoder.CrLf = true;     // a CR LF ends a line as an LF does
+  PrepareUtf8Decode(PrintJob.PrintDecoder);
   PrintJob.BoldOn = PrintJob.UnderlineOn = PrintJob.EnlargedOn = false;
   PrintJob.PendingCount = 0;
   PrintJob.PrintColumn = 1;

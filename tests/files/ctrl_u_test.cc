@@ -61,8 +61,8 @@ void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.Name; }
 class CtrlUInTheBurst : public CtrlU, public ::testing::WithParamInterface<OpenCase> {};
 
 // Ctrl-U typed with the key that starts the open. The reading looks at the keyboard every
-// 32 KB: a file of exactly 32 KB has been read whole by its first look. A UTF-8 file is looked
-// through once before its lines are read, and Ctrl-U stops that look too.
+// 32 KB: a file of exactly 32 KB has been read whole by its first look, and a UTF-8 file (read
+// without a look through it first) keeps its first 32 KB.
 TEST_P(CtrlUInTheBurst, StopsAnOpenOnlyWhenThereIsMoreToRead) {
   const OpenCase& c = GetParam();
   const Bytes file = LinesFile(c.Lines, c.End);
@@ -79,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
     Opens, CtrlUInTheBurst,
     ::testing::Values(OpenCase{"two million lines", 2000000, "\r\n", true, 0},
                       OpenCase{"32 KB, read whole at the first look", (32768 - 2) / 4, "\r\n", false, 0},
-                      OpenCase{"two million UTF-8 lines, stopped before a line is read", 2000000,
-                               "\n", true, 1}));
+                      OpenCase{"two million UTF-8 lines, stopped after the first 32 KB", 2000000,
+                               "\n", true, 32768 / 3 + 1}));
 
 // Ctrl-U typed at some moment of the open of millions of lines: whichever way it falls, the
 // message and the text say the same.

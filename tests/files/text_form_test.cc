@@ -38,6 +38,15 @@ Bytes ManyExtras() {
   return out;
 }
 
+// A file whose `bytes` start `before` bytes ahead of the end of the reading's first piece: lines
+// of 99 letters up to there, the bytes, a line end and a last line.
+Bytes AcrossFirstPiece(int32_t before, const Bytes& bytes) {
+  Bytes out;
+  while (static_cast<int32_t>(out.size()) + 100 + before < kUtf8ReadPiece) out += std::string(99, 'a') + "\n";
+  out += std::string(static_cast<size_t>(kUtf8ReadPiece - before) - out.size(), 'c');
+  return out + bytes + "\nend\n";
+}
+
 const FormCase kFormCases[] = {
     {"a Russian paragraph saved unchanged", "Привет, мир!\nВторая строка.\n", "",
      "Привет, мир!\nВторая строка.\n", TextForm::Utf8},
@@ -78,6 +87,52 @@ const FormCase kFormCases[] = {
     {"more extra characters than codes, saved unchanged", ManyExtras(), "", ManyExtras(),
      TextForm::Utf8},
     {"an empty file is written as a new one", "", "x", "x\n", TextForm::Utf8},
+    // What a reading without a scan meets late, and the scan would have told first.
+    {"CR LF ends first, then an LF end", "a\r\nb\nc\r\n", "x", "xa\r\nb\nc\r\n", TextForm::Utf8},
+    {"LF first, then CR LF ends", "a\nb\r\nc\r\n", "x", "xa\nb\r\nc\r\n", TextForm::Utf8},
+    {"a word-wrap mark ending the last line is the own form", "a\r\nb\t\n", "",
+     "a\r\nb\t\n" + kEnd, TextForm::Own},
+    {"a first line longer than the look, with CR LF", std::string(5000, 'a') + "\r\nb\r\n", "x",
+     "x" + std::string(5000, 'a') + "\r\nb\r\n", TextForm::Utf8},
+    {"a first line longer than the look, then CR LF and LF", std::string(5000, 'a') + "\r\nb\n", "x",
+     "x" + std::string(5000, 'a') + "\r\nb\n", TextForm::Utf8},
+    {"bytes that are no UTF-8 late in the file", AcrossFirstPiece(-200, "\xff"), "",
+     [] {
+       Bytes own = AcrossFirstPiece(-200, "\xff");
+       Bytes out;
+       for (char c : own) out += c == '\n' ? Bytes("\r\n") : Bytes(1, c);
+       return out + kEnd;
+     }(),
+     TextForm::Own},
+    // "…" takes the code of "│" while the reading has not met one; the line after it has.
+    {"an extra character, then the one whose code it took", "… a\n│ b\n", "x", "x… a\n│ b\n",
+     TextForm::Utf8},
+    // The reading's pieces: a character or a run of ASCII cut by the end of the first.
+    {"a Russian letter across the end of a piece", AcrossFirstPiece(1, "д"), "",
+     AcrossFirstPiece(1, "д"), TextForm::Utf8},
+    {"a three-byte character across it, one byte before", AcrossFirstPiece(1, "…"), "",
+     AcrossFirstPiece(1, "…"), TextForm::Utf8},
+    {"a three-byte character across it, two bytes before", AcrossFirstPiece(2, "…"), "",
+     AcrossFirstPiece(2, "…"), TextForm::Utf8},
+    {"a four-byte character across it", AcrossFirstPiece(3, "\U0001F600"), "",
+     AcrossFirstPiece(3, "\U0001F600"), TextForm::Utf8},
+    {"an ASCII run ending at the end of a piece", AcrossFirstPiece(8, "abcdefghдж"), "",
+     AcrossFirstPiece(8, "abcdefghдж"), TextForm::Utf8},
+    {"a line end at the end of a piece", AcrossFirstPiece(1, "\nд"), "", AcrossFirstPiece(1, "\nд"),
+     TextForm::Utf8},
+    {"CR LF across the end of a piece", AcrossFirstPiece(1, "\r\nд") + "x\r\n", "",
+     AcrossFirstPiece(1, "\r\nд") + "x\r\n", TextForm::Utf8},
+    {"a tab across the end of a piece", AcrossFirstPiece(1, "\tд  "), "", AcrossFirstPiece(1, "\tд  "),
+     TextForm::Utf8},
+    {"a huge line of Russian letters over several pieces", [] {
+       Bytes line;
+       for (int i = 0; i < 32000; ++i) line += i % 7 == 6 ? "a" : "ж";
+       return "first\n" + line + "\nlast\n";
+     }(), "", [] {
+       Bytes line;
+       for (int i = 0; i < 32000; ++i) line += i % 7 == 6 ? "a" : "ж";
+       return "first\n" + line + "\nlast\n";
+     }(), TextForm::Utf8},
 };
 
 class FileForms : public FilesDir, public ::testing::WithParamInterface<FormCase> {};

@@ -1,7 +1,8 @@
 // Any bytes read as a text file, then written back. A file in the own form: the text must be
 // consistent and hold exactly what the form makes of the bytes, the file written must be the
 // form's bytes for that text, and reading and writing it again must change nothing. A file in
-// the UTF-8 form, opened and saved unchanged, comes back byte for byte, whatever it holds.
+// the UTF-8 form, opened and saved unchanged, comes back byte for byte, whatever it holds, and so
+// does it behind filler lines that put it across the end of the reading's first piece.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -111,6 +112,31 @@ void StartText(Headless& pc) {
   SelectWindow(2);
 }
 
+// A UTF-8 text: opened (without a scan, as an open reads it) in the form the scan tells, and saved
+// unchanged, it is the same bytes. A file the reading looks at the keyboard in (beyond 32 KB)
+// takes the key typed for a message there: `quiet` reads such a one, for which the open says
+// nothing. Yields whether the open said something.
+bool SavedUnchanged(const uint8_t* data, size_t size, bool quiet = false) {
+  WriteHost(dir + "/in.txt", data, size);
+  Headless& pc = fuzz::Machine();
+  StartText(pc);
+  if (!quiet) pc.Esc();  // for what the open says (a line too long, tabs, substitutes)
+  LastMessage = 0;
+  ReadTextFile(dosDir + "\\IN.TXT");
+  const bool said = LastMessage != 0;
+  Check(LastReadForm == TextForm::Utf8, "the form the scan told");
+  Check(TextChanged, "reading counts as a change");
+  if (ReadStoppedEarly) return said;  // a line beyond the limit: the text holds a part
+  FileForm = LastReadForm;
+  FileLayout = LastReadLayout;
+  LineRec* first = CurrentWindow->TopLine;
+  Check(first->Prev == nullptr, "the top line of a text read from the top is its first line");
+  Check(WriteLines(dosDir + "\\OUT.TXT", first, nullptr), "written");
+  Check(ReadHost(dir + "/out.txt") == std::string(reinterpret_cast<const char*>(data), size),
+        "a UTF-8 text saved unchanged is the same bytes");
+  return said;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -127,24 +153,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FormScanRec scan;
   ScanForm(scan, data, static_cast<int32_t>(size));
   const bool utf8 = FormOf(scan) == TextForm::Utf8;
-  WriteHost(dir + "/in.txt", data, size);
   if (utf8) {
-    Headless& pc = fuzz::Machine();
-    StartText(pc);
-    pc.Esc();  // for what the open says (a line too long, tabs, substitutes)
-    ReadTextFile(dosDir + "\\IN.TXT");
-    Check(LastReadForm == TextForm::Utf8, "the form the scan told");
-    Check(TextChanged, "reading counts as a change");
-    if (ReadStoppedEarly) return 0;  // a line beyond the limit: the text holds a part
-    FileForm = LastReadForm;
-    FileLayout = LastReadLayout;
-    LineRec* first = CurrentWindow->TopLine;
-    Check(first->Prev == nullptr, "the top line of a text read from the top is its first line");
-    Check(WriteLines(dosDir + "\\OUT.TXT", first, nullptr), "written");
-    Check(ReadHost(dir + "/out.txt") == std::string(reinterpret_cast<const char*>(data), size),
-          "a UTF-8 text saved unchanged is the same bytes");
+    // The same bytes behind lines of filler, so that they cross the end of the reading's first
+    // piece (its fast paths' edges there), when the open says nothing of them.
+    if (SavedUnchanged(data, size)) return 0;
+    std::string padded;
+    const size_t filler = static_cast<size_t>(kUtf8ReadPiece) - size / 2;
+    while (padded.size() + 64 < filler) padded += std::string(63, 'a') + "\n";
+    padded += std::string(filler - 1 - padded.size(), 'b') + "\n";
+    padded.append(reinterpret_cast<const char*>(data), size);
+    FormScanRec paddedScan;
+    ScanForm(paddedScan, reinterpret_cast<const uint8_t*>(padded.data()), static_cast<int32_t>(padded.size()));
+    if (FormOf(paddedScan) == TextForm::Utf8) {
+      SavedUnchanged(reinterpret_cast<const uint8_t*>(padded.data()), padded.size(), true);
+    }
     return 0;
   }
+  WriteHost(dir + "/in.txt", data, size);
   std::vector<Line> model = Model(data, size, tooLong);
   std::string bytes = Written(model);
   // The text is written in the form the file came in.
@@ -154,6 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StartText(pc);
     if (tooLong) pc.Esc();  // for the line-too-long message
     ReadTextFile(dosDir + "\\IN.TXT");
+    Check(LastReadForm == TextForm::Own, "the form the scan told");
     FileForm = TextForm::Own;
     Check(LastMessage == (tooLong ? kMsgLineTooLongToRead : 0),
           "message 237 exactly for a line beyond the limit");
