@@ -1,13 +1,18 @@
 // The help screen: pages of the key list between a head and a foot, over every row.
 #include "help/help_screen.h"
 
+#include "commands/menus.h"
+#include "files/row_note.h"
 #include "help/key_list.h"
 #include "platform/pc.h"
 #include "platform/scan_codes.h"
 #include "print/printing.h"
 #include "screen/adapter.h"
 #include "screen/edit_area.h"
+#include "screen/keyboard_chart.h"
 #include "screen/output.h"
+#include "screen/status.h"
+#include "screen/window_draw.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
 
@@ -92,6 +97,18 @@ void DrawPage(const std::vector<std::vector<HelpLine>>& pages, size_t page, int3
   PutRow(rows, kFoot, MenuAttr);
 }
 
+// The graphics mode's cells read back only as the glyphs they match, without their colours:
+// there the screen is drawn again from what it shows, the top boxes and then the windows.
+void DrawScreenAgain(int32_t rows) {
+  DrawStatusBox();
+  LayOutMenuBar();
+  ShowFileHeader();
+  ShowStatus(CurrentWindow);
+  if (KeyboardChart.KeyboardDisplayOn) DrawKeyboardChart();
+  ForgetShadowRows(kEditAreaTop + 1, rows);
+  RefreshWindows();
+}
+
 }  // namespace
 
 std::vector<std::vector<HelpLine>> HelpPages(int32_t lines) {
@@ -153,9 +170,7 @@ void ShowHelpScreen() {
   }
 
   PutCells(saved.data(), 0, cells * 2);
-  // The graphics mode's cells read back as the glyphs they match, without their colours: the
-  // windows' rows are drawn again from the text.
-  if (Display.DisplayMode == kGraphicsMode) ForgetShadowRows(1, rows);
+  if (Display.DisplayMode == kGraphicsMode) DrawScreenAgain(rows);
   SetCursorShape(shape);
   BiosSetCursorPos(col, row);
   CursorDirty = true;

@@ -8,6 +8,7 @@
 #include "help/help_screen.h"
 #include "help/key_list.h"
 #include "platform/scan_codes.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -135,6 +136,44 @@ TEST_F(HelpScreen, F1ClosesItToo) {
   Press(kScanPgDn);
   Press(kScanF1);
   EXPECT_EQ(Take(), before);
+}
+
+// With the Russian layout on the help reads and pages the same.
+TEST_F(HelpScreen, PagesInTheRussianLayoutToo) {
+  TypeText({"one line"});
+  const ScreenState before = Take();
+  pc.SetFlags(kFlagScrollLock);
+  Press(kScanF1);
+  ASSERT_EQ(pc.RowText(1).substr(0, 21), " Yorla help: the keys");
+  Keys("^C");
+  EXPECT_NE(pc.RowText(1).find("page 2 of"), std::string::npos);
+  Keys("^R");
+  EXPECT_NE(pc.RowText(1).find("page 1 of"), std::string::npos);
+  pc.Esc();
+  pc.Settle();
+  pc.SetFlags(0);
+  pc.Settle();
+  EXPECT_EQ(Take().Rows, before.Rows);
+}
+
+// On the CGA graphics screen (/C) the help is drawn as glyphs, and the text comes back after it.
+TEST(HelpScreenGraphics, TheTextComesBack) {
+  TempDir dir;
+  dir.Write("letter.txt", "Dear Ann,\r\nthank you.\r\n");
+  Headless pc({.Args = {"letter.txt", "/C"}, .StartDir = dir.Path()});
+  pc.Start();
+  pc.Type(" ");
+  pc.Settle();
+  std::vector<std::string> before;
+  for (int r = 1; r <= 25; ++r) before.push_back(pc.GraphicsRowText(r));
+  ASSERT_EQ(before[4].substr(0, 4), "Dear") << before[4];
+  pc.Extended(kScanF1);
+  pc.Settle();
+  EXPECT_EQ(pc.GraphicsRowText(1).substr(1, 5), "Yorla");
+  pc.Esc();
+  pc.Settle();
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(pc.GraphicsRowText(r), before[r - 1]) << "row " << r;
+  pc.Finish();
 }
 
 // In a dialog F1 is what it always was there (a key without a meaning in the find field): the
