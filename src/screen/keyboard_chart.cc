@@ -8,10 +8,10 @@
 #include "keys/key_places.h"
 #include "keys/keyboard.h"
 #include "platform/pc.h"
+#include "screen/cells.h"
 #include "screen/edit_area.h"
 #include "screen/window_draw.h"
 #include "text/line.h"
-#include "ui/dialogs.h"
 #include "ui/messages.h"
 
 KeyboardChartRec KeyboardChart;

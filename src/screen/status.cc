@@ -9,8 +9,8 @@
 
 #include "keys/keyboard.h"
 #include "screen/adapter.h"
+#include "screen/cells.h"
 #include "screen/output.h"
-#include "ui/dialogs.h"
 
 namespace {
 

@@ -1,25 +1,12 @@
-// Dialog primitives: cells at explicit positions and colours, framed boxes that keep what lay
-// beneath them, key reading while the printer works, line and number entry.
+// Dialog primitives: key reading while the printer works, line and number entry, the menu hints
+// and the cursor. The dialogs draw with the screen's cells, boxes and colours (screen/cells.h).
 #pragma once
 
 #include <bitset>
 #include <cstdint>
 #include <string>
 
-// Colour variables, set at start-up.
-extern uint8_t MenuAttr;       // 13h
-extern uint8_t HighlightAttr;  // 34h
-extern uint8_t MenuFrameAttr;  // 04h
-extern uint8_t DialogAttr;     // 0Bh
-extern uint8_t PromptAttr;     // 07h
-extern uint8_t BoxFrameAttr;   // 04h
-
-extern int32_t WritePos;   // cell index (row - 1) * 80 + (col - 1) of the next write
-extern uint8_t WriteAttr;  // attribute of PutChar and PutString
-
-constexpr int kBoxSaveRows = 21;
-constexpr int kBoxSaveCols = 81;
-extern uint8_t BoxSaveArea[kBoxSaveRows][kBoxSaveCols][2];
+#include "screen/cells.h"
 
 using CharSet = std::bitset<256>;
 extern CharSet InputCharSet;
@@ -31,17 +18,9 @@ CharSet OptionChars();
 constexpr uint8_t kEsc = 27;
 const std::string kEscString = std::string(1, '\x1b');  // InputLine's result for ESC
 
-// Start values of the colour variables, the write position and colour, the box save area, the
-// input character set and the message state (LastMessage, MessageFilePath).
+// Start values of the cells the dialogs write with (InitCells), the input character set and the
+// message state (LastMessage, MessageFilePath).
 void InitDialogGlobals();
-
-void SetWritePos(int32_t col, int32_t row);
-void PutChar(uint8_t ch);
-void PutString(const std::string& s);
-void SaveCells(uint8_t* buffer, int32_t n);  // n cells from WritePos, 2 bytes each
-void RestoreCells(const uint8_t* buffer, int32_t n);
-void DrawBox(int32_t col, int32_t row, int32_t width, int32_t height);
-void RemoveBox(int32_t col, int32_t row, int32_t width, int32_t height);
 
 uint8_t WaitKey();
 uint8_t WaitTypedKey();

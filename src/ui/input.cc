@@ -5,7 +5,9 @@
 
 #include "platform/pc.h"
 #include "screen/adapter.h"
+#include "screen/cells.h"
 #include "ui/dialogs.h"
+#include "ui/messages.h"
 
 namespace {
 
@@ -39,6 +41,13 @@ std::string RightAligned(int32_t n, int32_t width) {
 }
 
 }  // namespace
+
+void InitDialogGlobals() {
+  InitCells();
+  InputCharSet.reset();
+  MessageFilePath.clear();
+  LastMessage = 0;
+}
 
 uint8_t AskYesNo(int32_t row, const std::string& question) {
   int32_t len = static_cast<int32_t>(question.size());

@@ -1,7 +1,7 @@
 // Framed boxes that keep the cells they cover, one box at a time.
 #include <string>
 
-#include "ui/dialogs.h"
+#include "screen/cells.h"
 
 uint8_t BoxSaveArea[kBoxSaveRows][kBoxSaveCols][2];
 

@@ -2,10 +2,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "screen/cells.h"
 #include "screen/edit_area.h"
 #include "screen/output.h"
-#include "ui/dialogs.h"
-#include "ui/messages.h"
 
 uint8_t MenuAttr = 0x13;
 uint8_t HighlightAttr = 0x34;
@@ -31,7 +30,7 @@ int32_t CellsOnScreen(int32_t start, int32_t n) {
 
 }  // namespace
 
-void InitDialogGlobals() {
+void InitCells() {
   MenuAttr = 0x13;
   HighlightAttr = 0x34;
   MenuFrameAttr = 0x04;
@@ -41,9 +40,6 @@ void InitDialogGlobals() {
   WritePos = 0;
   WriteAttr = PromptAttr;
   std::memset(BoxSaveArea, 0, sizeof BoxSaveArea);
-  InputCharSet.reset();
-  MessageFilePath.clear();
-  LastMessage = 0;
 }
 
 void SetWritePos(int32_t col, int32_t row) { WritePos = (row - 1) * 80 + (col - 1); }
