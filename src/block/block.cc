@@ -91,7 +91,7 @@ WindowRec* GoToBlockLine(LineRec* line) {
     ReportError(kMsgBlockNotInText);
     return nullptr;
   }
-  CurrentWindow = w;
+  MakeCurrent(w);
   w->LineNo = number;
   w->LineNoKept = true;
   w->CurLine = line;

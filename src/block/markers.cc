@@ -47,7 +47,7 @@ void GotoMarker(int32_t n) {
     ReportError(kMsgMarkerNotInText);
     return;
   }
-  CurrentWindow = w;
+  MakeCurrent(w);
   w->LineNo = number;
   w->LineNoKept = true;
   w->TopLine = m.Line;

@@ -12,6 +12,7 @@
 #include "edit/spell_check.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
+#include "files/open_texts.h"
 #include "print/preview.h"
 #include "print/printing.h"
 #include "screen/spell_marks.h"
@@ -187,6 +188,13 @@ constexpr CommandRow kCommands[] = {
     {C::Undo, "UndoCommand", "undo the last change", G::Undo, UndoCommand, nullptr, kChanges},
     {C::Redo, "RedoCommand", "redo the change undone last", G::Undo, RedoCommand, nullptr,
      kChanges},
+    // Windows
+    {C::OpenText, "OpenTextCommand", "open a file in a window of its own (nine at most)",
+     G::Windows, OpenTextCommand, nullptr, kNeither},
+    {C::NextText, "NextTextCommand", "to the next window (the other band of two)", G::Windows,
+     NextTextCommand, nullptr, kKeeps},
+    {C::Bands, "BandsCommand", "two texts at once in two bands, or one again", G::Windows,
+     BandsCommand, nullptr, kKeeps},
 };
 
 // Each row stands at the position of its Command.
@@ -209,6 +217,7 @@ constexpr OtherKeyRow kOtherKeys[] = {
     {"F1", "the help: these keys on the screen", G::General},
     {"^U", "stop a long command (a search, a file read, a copy)", G::General},
     {"F12", "the Russian or the English keyboard layout", G::Editing},
+    {"Alt+1..Alt+9", "to window 1..9, in the order the texts were opened", G::Windows},
 };
 
 }  // namespace

@@ -66,7 +66,7 @@ bool Press(const MouseEvent& e, int32_t col, int32_t row) {
   }
   WindowRec* w = WindowAtRow(row);
   if (w == nullptr) return true;
-  if (w != CurrentWindow) SelectWindow(WindowPosition(w));
+  if (w != CurrentWindow) MakeCurrent(w);
   PlaceCursor(CurrentWindow, col, row);
   drag.Active = true;
   drag.Window = CurrentWindow;
@@ -101,7 +101,7 @@ WindowRec* WindowAtRow(int32_t row) {
   if (row < kFirstTextRow || WindowRing == nullptr) return nullptr;
   // The first window lies under the menu bar; the texts are in the bands below it.
   for (WindowRec* w = WindowRing->Next; w != WindowRing && w != nullptr; w = w->Next) {
-    if (row > w->TopRow && row <= w->BottomRow) return w;
+    if (w->Shown && row > w->TopRow && row <= w->BottomRow) return w;
   }
   return nullptr;
 }

@@ -20,6 +20,8 @@
 #include "files/file_access.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
+#include "files/open_texts.h"
+#include "files/row_note.h"
 #include "keys/keyboard.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
@@ -126,10 +128,10 @@ std::string SaveInAPlace(LineRec* first) {
 
 }  // namespace
 
-void SaveOnEnding() {
-  if (!TextChanged || CurrentWindow == nullptr) return;
-  HeapReleaseEndingReserve();  // the memory set aside at start is for this
-  AbortFlag = false;  // nothing must cut this write short
+namespace {
+
+// The emergency copy of the current text.
+void SaveTextOnEnding() {
   LineRec* first = CurrentWindow->TopLine;
   while (first->Prev != nullptr) first = first->Prev;
   std::string saved;
@@ -145,6 +147,25 @@ void SaveOnEnding() {
     if (!saved.empty()) return;  // written; only the line that names it could not be made
   }
   SaveWithoutMemory();
+}
+
+}  // namespace
+
+void SaveOnEnding() {
+  if (CurrentWindow == nullptr) return;
+  HeapReleaseEndingReserve();  // the memory set aside at start is for this
+  AbortFlag = false;  // nothing must cut this write short
+  // Every text with changes, each under its own name: the current one first.
+  WindowRec* start = CurrentWindow;
+  WindowRec* w = start;
+  do {
+    if (TextOfWindowChanged(w)) {
+      BindText(w);
+      CurrentWindow = w;
+      SaveTextOnEnding();
+    }
+    w = w == WindowRing ? w : NextTextWindow(w);
+  } while (w != start);
 }
 
 namespace {
@@ -241,23 +262,45 @@ void KeepCrashPlaces() try {
   HeapReleaseReserve();
 }
 
+namespace {
+
+// Only ASCII letters: the other bytes of a host name (UTF-8) are no letters of the editor's own
+// and stay as they are.
+std::string UpperAscii(std::string name) {
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return name;
+}
+
+}  // namespace
+
 void OpenStartFile() {
   HostSetEndingHandler(SaveOnEnding);
   HostSetCrashHandler(SaveOnCrash);
   crashPrepared = false;
   bool named = DosParamCount() >= 1;
   if (named) {
-    std::string name = DosParam(1);
-    // Only ASCII letters: the other bytes of a host name (UTF-8) are no letters of the
-    // editor's own and stay as they are.
-    for (char& c : name)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     // A name beyond the path limit is kept whole here: the open command refuses it rather
     // than open the different file its first characters would name.
-    CurrentFileName = name;
+    CurrentFileName = UpperAscii(DosParam(1));
   }
   TextChanged = false;
   NoFile = true;
   OpenFile(!named);
   TellOfLeftoverSave();
+}
+
+void OpenMoreStartFiles() {
+  // Each in a window of its own, as far as there are windows for texts; the first text is
+  // shown. A name that is open already goes to its window, and its own window closes again.
+  WindowRec* first = CurrentWindow;
+  const std::vector<std::string> more = DosExtraNames();
+  for (size_t i = 0; i < more.size() && TextCount() < kMaxTexts; ++i) {
+    if (NewTextWindow("") == nullptr) break;
+    CurrentFileName = UpperAscii(more[i]);
+    OpenFile(false);
+    TellOfLeftoverSave();
+  }
+  MakeCurrent(first);
+  if (TextCount() > 1) ShowFileHeader();
 }

@@ -6,6 +6,7 @@
 #include "commands/menus.h"
 #include "files/disk_check.h"
 #include "files/file_access.h"
+#include "files/open_texts.h"
 #include "files/row_note.h"
 #include "files/text_file.h"
 #include "files/text_form.h"
@@ -43,10 +44,12 @@ void Prompt(int32_t col, int32_t row, const std::string& text) {
 
 // A name prompt in the file name character set; the ESC result becomes an empty name, and the
 // name is completed to a full path.
-std::string AskName(int32_t col, int32_t row, const std::string& remembered) {
+std::string AskName(int32_t col, int32_t row, const std::string& remembered,
+                    bool* escaped = nullptr) {
   InputCharSet = FileNameChars();
   WriteAttr = DialogAttr;
   std::string name = InputName(col, row, kNameField, remembered);
+  if (escaped != nullptr) *escaped = name == kEscString;
   if (name == kEscString) name.clear();
   return name;
 }
@@ -101,7 +104,7 @@ void DrawOpenBox() {
   Prompt(3, 10, "Open File:");
   WriteAttr = DialogAttr;
   SetWritePos(14, 10);
-  PutString(ShortenedPath(CurrentFileName, kNameField));
+  PutString(ShownPath(CurrentFileName, kNameField));
 }
 
 }  // namespace
@@ -111,22 +114,32 @@ void OpenFile(bool ask) {
   std::string readNote;
   DrawBox(1, 9, 80, 4);
   Prompt(3, 10, "Open File:");
+  // With more than one text open, ESC closes the window; a file open in another window is
+  // not read again: the editor goes there.
+  OpenEnd end = OpenEnd::Stay;
+  WindowRec* other = nullptr;
   if (ask) {
-    CurrentFileName = AskName(14, 10, CurrentFileName);
+    bool escaped = false;
+    CurrentFileName = AskName(14, 10, CurrentFileName, &escaped);
+    if (escaped && TextCount() > 1) end = OpenEnd::CloseWindow;
   } else {
     WriteAttr = DialogAttr;
     SetWritePos(14, 10);
     PutString(ShownPath(CurrentFileName, kNameField));
   }
   ExpandPath(CurrentFileName);
+  if (!CurrentFileName.empty() && end == OpenEnd::Stay) {
+    other = WindowOfFile(CurrentFileName, CurrentWindow);
+    if (other != nullptr) end = OpenEnd::GoToOther;
+  }
   // A file another session edits is opened a second time only when the user says so (asked
   // in a box of its own: the box is taken down meanwhile).
-  if (!CurrentFileName.empty() && JournalOpenElsewhere(CurrentFileName)) {
+  if (!CurrentFileName.empty() && end == OpenEnd::Stay && JournalOpenElsewhere(CurrentFileName)) {
     RemoveBox(1, 9, 80, 4);
     if (!JournalMayOpen(CurrentFileName)) CurrentFileName.clear();
     DrawOpenBox();
   }
-  if (!CurrentFileName.empty()) {
+  if (!CurrentFileName.empty() && end == OpenEnd::Stay) {
     DosHandle h = kNoHandle;
     int rc = OpenExisting(CurrentFileName, h, true);
     if (rc == 0) {
@@ -167,23 +180,26 @@ void OpenFile(bool ask) {
     }
   }
   TextChanged = false;
-  UndoClear();  // a text opened has no history
   RemoveBox(1, 9, 80, 4);
-  // Unsaved changes an earlier session left: the text they made, when the user wants it.
-  const JournalRecovery recovery = OfferJournalRecovery();
-  if (recovery.Recovered) {
-    TextChanged = true;
-    if (!recovery.NewName.empty()) {  // the file changed meanwhile: never saved over it unasked
-      CurrentFileName = recovery.NewName;
-      FileOnDisk = false;
-      ForgetDiskFile();
+  if (end == OpenEnd::Stay) {
+    UndoMarkSaved();  // the text as opened; the history keeps the other texts' steps
+    // Unsaved changes an earlier session left: the text they made, when the user wants it.
+    const JournalRecovery recovery = OfferJournalRecovery();
+    if (recovery.Recovered) {
+      TextChanged = true;
+      if (!recovery.NewName.empty()) {  // the file changed meanwhile: never saved over it unasked
+        CurrentFileName = recovery.NewName;
+        FileOnDisk = false;
+        ForgetDiskFile();
+      }
     }
+    ShowFileHeader();
+    if (!readNote.empty()) ShowRowNote(readNote);
+    JournalBeginText();
+    if (recovery.Recovered) JournalAdopt(recovery.Journal, recovery.NewName.empty());
   }
-  ShowFileHeader();
-  if (!readNote.empty()) ShowRowNote(readNote);
-  JournalBeginText();
-  if (recovery.Recovered) JournalAdopt(recovery.Journal, recovery.NewName.empty());
   CursorDirty = true;
+  EndOpenInWindow(end, other);
 }
 
 void ClearText() {
@@ -395,9 +411,22 @@ void CloseFile() {
 }
 
 void QuitEditor() {
-  uint8_t answer = TextChanged ? AskYesNo(kQuestionRow, "Save Changes (Y/N)?") : 'N';
-  if (answer == kEsc) return;
-  if (answer == 'Y' && !SaveFile()) return;
+  // Each changed text in turn, from the current one round the ring, shown before it is asked
+  // about; ESC (or a save that fails) stops the quit there.
+  WindowRec* start = CurrentWindow;
+  WindowRec* w = start;
+  do {
+    if (TextOfWindowChanged(w)) {
+      if (w != CurrentWindow) {
+        MakeCurrent(w);
+        RefreshWindows();
+      }
+      uint8_t answer = AskYesNo(kQuestionRow, "Save Changes (Y/N)?");
+      if (answer == kEsc) return;
+      if (answer == 'Y' && !SaveFile()) return;
+    }
+    w = NextTextWindow(w);
+  } while (w != start && TextCount() > 1);
   if (PrintJob.Printing) {
     CloseText();
     if (AskYesNo(kQuestionRow, "Abort Printing (Y/N)?") != 'Y') return;

@@ -14,6 +14,9 @@ void InitFileGlobals();  // start values of the file state (called by InitGlobal
 // Start-up: the command-line name (upper-cased) or a prompt, then the open command; also makes
 // sure a session that ends with unsaved changes leaves them in an emergency .SAV file.
 void OpenStartFile();
+// Start-up, once the settings are in force: the further names of the command line, each opened
+// in a window of its own; the first text stays shown.
+void OpenMoreStartFiles();
 // The ending handler: unsaved changes to the emergency file (see emergency_save.cc).
 void SaveOnEnding();
 // Brings the places of a crash's emergency file up to date with the current file and start

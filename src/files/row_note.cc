@@ -36,11 +36,18 @@ void ShowFileHeader() {
                                                        : " " + DosFileEncoding();
   const bool marked = TextChanged;
   const std::string mark = marked ? kChangedMark : "";
+  // With several texts open: which one this is, and how many, after the name.
+  const int32_t texts = TextCount();
+  const std::string place = texts > 1 ? " [" + std::to_string(TextNumber(CurrentWindow)) + "/" +
+                                            std::to_string(texts) + "]"
+                                      : "";
   std::string text = lead + (NoFile ? "<None>"
                                     : ShownPath(CurrentFileName, kHeaderWidth - lead.size() -
-                                                                         form.size() - mark.size()));
+                                                                     form.size() - mark.size() -
+                                                                     place.size()));
   text += mark;
   text += form;
+  text += place;
   NoteHeaderMark(marked);
   text.resize(kHeaderWidth, ' ');
   WriteAttr = DialogAttr;

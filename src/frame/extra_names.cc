@@ -4,10 +4,15 @@
 #include <string>
 
 #include "platform/pc.h"
+#include "text/window.h"
 #include "ui/messages.h"
 
 void TellOfExtraNames() {
   std::string names;
-  for (const std::string& name : DosExtraNames()) names += (names.empty() ? "" : " ") + name;
+  const std::vector<std::string> extra = DosExtraNames();
+  // The first name and the next kMaxTexts - 1 have windows of their own.
+  for (size_t i = kMaxTexts - 1; i < extra.size(); ++i) {
+    names += (names.empty() ? "" : " ") + extra[i];
+  }
   if (!names.empty()) ShowMessageBox(kMsgExtraNames, names);
 }

@@ -1,4 +1,4 @@
-// The further file names of the command line: one file is edited at a time, so they are not
+// The file names of the command line beyond the texts that can be open at once: they are not
 // opened, and start-up says so on the screen before editing begins.
 #pragma once
 

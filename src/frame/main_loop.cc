@@ -14,6 +14,7 @@
 #include "edit/paste.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
+#include "files/open_texts.h"
 #include "files/row_note.h"
 #include "frame/extra_names.h"
 #include "frame/title_box.h"
@@ -116,6 +117,7 @@ void InitGlobals() {
   InitEditArea();
   ClearScreen();
   InitFirstWindow();
+  InitOpenTexts();
   InitMarkers();
   RefreshWindows();
   InitLineEditing();
@@ -142,6 +144,7 @@ void Startup() {
   LayOutMenuBar();  // keys typed while the file was read stay queued, to run in order
   TakeOwnSettings();
   ApplySavedSettings();
+  OpenMoreStartFiles();
   // The line the command line asked for (+N): the go-to-line command, as after ^O N.
   if (DosStartLine() > 0) GotoLine(DosStartLine());
 }
@@ -161,6 +164,9 @@ void ExecuteOne() {
       RunMenu();
     } else if (const int32_t title = MenuTitleOfAltKey(k2)) {
       RunMenu(title);  // Alt with a title's letter: its drop-down
+    } else if (k2 >= kScanAlt1 && k2 <= kScanAlt9) {
+      GotoTextCommand(k2 - kScanAlt1 + 1);  // Alt-1 .. Alt-9: window 1 .. 9
+      NoteCommandKeptLineNumbers();
     } else if (k2 == kScanF1) {
       ShowHelpScreen();
       NoteCommandKeptLineNumbers();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/file_commands.h"
+#include "files/open_texts.h"
 #include "files/text_form.h"
 #include "keys/keyboard.h"
 #include "journal/journal_form.h"
@@ -138,10 +139,23 @@ bool TakeWholeText(bool mayStop) {
 
 bool Recording() { return Journal.Kept && !Journal.Refused; }
 
+// With several texts open there is one journal: it is kept for a text with unsaved changes
+// until that text is saved or closed, whatever another text does meanwhile.
+bool KeepsAnotherChangedText() {
+  if (!Journal.Kept || CurrentWindow == nullptr || Journal.TextId == CurrentWindow->TextId) {
+    return false;
+  }
+  for (WindowRec* w = WindowRing->Next; w != WindowRing && w != nullptr; w = w->Next) {
+    if (w->TextId == Journal.TextId) return TextOfWindowChanged(w);
+  }
+  return false;
+}
+
 }  // namespace
 
 
 void JournalBeginText() {
+  if (KeepsAnotherChangedText()) return;  // the one journal stays with the text it protects
   JournalStoreRemove();
   // A recovered journal this text never replaced (none could be made) holds nothing the file
   // does not hold now.
@@ -183,6 +197,7 @@ void InitJournal() {
 }
 
 void JournalEndText() {
+  if (Journal.Kept && CurrentWindow != nullptr && Journal.TextId != CurrentWindow->TextId) return;
   JournalStoreRemove();
   for (const std::string& left : {Journal.Adopt, Journal.Supersedes}) {
     if (!left.empty()) JournalStoreDelete(left);
@@ -308,6 +323,12 @@ void JournalEndStep() {
 }
 
 void JournalIdle() {
+  // The current text has changes the journal does not keep, and the text it keeps has none
+  // left: the journal goes over to the current text (whole, since it differs from its file).
+  if (TextChanged && CurrentWindow != nullptr && Journal.TextId != CurrentWindow->TextId &&
+      !KeepsAnotherChangedText() && !NoFile) {
+    JournalBeginText();
+  }
   try {
     Idle();
   } catch (const std::bad_alloc&) {

@@ -38,6 +38,8 @@ constexpr KeyRow kCtrlKKeys[] = {
     {Ctrl('Q'), C::OpenAnotherFile}, {Ctrl('R'), C::ReadBlockFile},
     {Ctrl('W'), C::WriteBlock},     {Ctrl('X'), C::QuitEditor},
     {Ctrl('T'), C::AskTabSize},     {Ctrl('P'), C::Preview},
+    {Ctrl('E'), C::OpenText},       {Ctrl('N'), C::NextText},
+    {Ctrl('O'), C::Bands},
 };
 
 // Second keys after ^Q.
@@ -85,6 +87,7 @@ constexpr PcKeyRow kPcKeys[] = {
     {kScanCtrlRight, "Ctrl+Right", C::WordRight},
     {kScanAltDown, "Alt+Down", C::ScrollUp},
     {kScanAltPadSlash, nullptr, C::ScrollDown},
+    {kScanF6, "F6", C::NextText},
     {kScanF7, "F7", C::MarkBlockBegin},
     {kScanF8, "F8", C::MarkBlockEnd},
 };

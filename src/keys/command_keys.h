@@ -32,6 +32,8 @@ enum class Command : uint8_t {
   CheckWord, NextMisspelling, ToggleSpellMarks,
   // Undo
   Undo, Redo,
+  // Windows
+  OpenText, NextText, Bands,
 };
 
 constexpr uint8_t kDelCode = 127;

@@ -10,6 +10,7 @@ constexpr uint8_t kScanHome = 0x47, kScanUp = 0x48, kScanPgUp = 0x49, kScanLeft 
                   kScanRight = 0x4D, kScanEnd = 0x4F, kScanDown = 0x50, kScanPgDn = 0x51,
                   kScanIns = 0x52, kScanDel = 0x53;
 constexpr uint8_t kScanCtrlLeft = 0x73, kScanCtrlRight = 0x74, kScanAltDown = 0xA0;
+constexpr uint8_t kScanAlt1 = 0x78, kScanAlt9 = 0x80;  // Alt with the digits of the top row
 // Keys with a character.
 constexpr uint8_t kScanEsc = 0x01, kScanBackspace = 0x0E, kScanTab = 0x0F, kScanEnter = 0x1C,
                   kScanSpace = 0x39;

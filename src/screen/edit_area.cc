@@ -3,6 +3,7 @@
 
 #include "platform/pc.h"
 #include "screen/adapter.h"
+#include "screen/bands.h"
 #include "screen/keyboard_chart.h"
 #include "screen/output.h"
 #include "text/window.h"
@@ -47,6 +48,7 @@ bool FitScreenToDisplay() {
       if (w->BottomRow == oldBottom) SetWindowBottom(w, bottom);
       w = w->Next;
     } while (w != WindowRing);
+    LayOutBands();  // two bands divide the new height afresh
   }
   // What the windows drew below the top boxes is drawn again: rows the chart held become text.
   ForgetShadowRows(kEditAreaTop + 1, EditArea.ScreenRows);

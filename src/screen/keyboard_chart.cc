@@ -8,6 +8,7 @@
 #include "keys/key_places.h"
 #include "keys/keyboard.h"
 #include "platform/pc.h"
+#include "screen/bands.h"
 #include "screen/cells.h"
 #include "screen/edit_area.h"
 #include "screen/window_draw.h"
@@ -66,8 +67,17 @@ void ShowChart() {
   KeyboardChart.KeyboardDisplayOn = true;
   VideoSetBottomRowText(false);  // the legend
   BlankChartRows();
-  ShrinkWindowForKeyboard(kKeyboardChartRows, kEditWindowNumber);
-  EditArea.BottomTaken = kKeyboardChartRows;
+  // The band at the bottom gives up its rows (the only band, or the lower of two).
+  KeyboardChart.KeyboardWindow = Bands.Two ? Bands.Lower : Bands.Upper;
+  if (KeyboardChart.KeyboardWindow == nullptr) {
+    ShrinkWindowForKeyboard(kKeyboardChartRows, kEditWindowNumber);
+    EditArea.BottomTaken = kKeyboardChartRows;
+  } else {
+    KeyboardChart.KeyboardRows = kKeyboardChartRows;
+    EditArea.BottomTaken = kKeyboardChartRows;
+    LayOutBands();
+    DrawWindow(KeyboardChart.KeyboardWindow);
+  }
   DrawFrameAndKeys();
 }
 
@@ -76,7 +86,12 @@ void HideChart() {
   EditArea.BottomTaken = 0;
   VideoSetBottomRowText(true);
   if (KeyboardChart.KeyboardWindow == nullptr) return;
-  KeyboardChart.KeyboardWindow->BottomRow += KeyboardChart.KeyboardRows;
+  if (Bands.Upper == nullptr) {
+    KeyboardChart.KeyboardWindow->BottomRow += KeyboardChart.KeyboardRows;
+  } else {
+    LayOutBands();
+    KeyboardChart.KeyboardWindow = Bands.Two ? Bands.Lower : Bands.Upper;
+  }
   RecountCursorRows();
   ClearBlockFlags();
   DrawWindowFull(KeyboardChart.KeyboardWindow);

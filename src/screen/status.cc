@@ -1,5 +1,5 @@
 // The status box at columns 51-80, rows 1-4: language, insert, word wrap and the position of
-// each window but the first.
+// the current window.
 #include "screen/status.h"
 
 #include <algorithm>
@@ -17,7 +17,7 @@ namespace {
 constexpr int32_t kBoxCol = 51, kBoxRow = 1, kBoxWidth = 30, kBoxHeight = 4;
 constexpr int32_t kDividerCol = 56;
 constexpr uint8_t kDividerTop = 203, kDividerSide = 186, kDividerBottom = 202;
-constexpr int32_t kPositionCol = 58;
+constexpr int32_t kPositionCol = 58, kPositionRow = 2;
 constexpr int32_t kLanguageCol = 65, kLanguageRow = 1;
 constexpr int32_t kSwitchCol = 53, kInsertRow = 2, kWordWrapRow = 3;
 constexpr size_t kColumnWidth = 5;     // "Line:    1 Col:    1 "
@@ -76,9 +76,9 @@ void DrawStatusBox() {
 }
 
 void ShowStatus(WindowRec* w) {
-  int32_t k = WindowPosition(w);
-  if (k <= 1) return;
-  WriteField(kPositionCol, k, PromptAttr, PositionText(w->LineNo, w->CursorCol));
+  // The box follows the current window; the first window (hidden) shows nothing.
+  if (w != CurrentWindow || WindowPosition(w) <= 1) return;
+  WriteField(kPositionCol, kPositionRow, PromptAttr, PositionText(w->LineNo, w->CursorCol));
   WriteField(kSwitchCol, kInsertRow, PromptAttr, w->Overwrite ? "  " : "IN");
   WriteField(kSwitchCol, kWordWrapRow, PromptAttr, w->WordWrap ? "WW" : "  ");
   WriteField(kLanguageCol, kLanguageRow, BoxFrameAttr, RussianMode() ? "Russian" : "English");

@@ -6,6 +6,7 @@
 
 #include "block/block.h"
 #include "keys/keyboard.h"
+#include "screen/bands.h"
 #include "screen/edit_area.h"
 #include "screen/output.h"
 #include "screen/spell_marks.h"
@@ -35,6 +36,7 @@ void DrawRow(const WindowRec* w, const LineRec* line, int32_t row, bool always) 
 // Draws the text rows of w; with `poll`, gives up as soon as a code is queued.
 // True when every row was drawn.
 bool DrawRows(WindowRec* w, bool poll, bool always) {
+  if (!w->Shown) return true;  // a text waiting in the ring has no rows on the screen
   const LineRec* p = w->TopLine;
   for (int32_t r = w->TopRow + 1; r <= w->BottomRow; ++r) {
     if (poll && KeyArrived()) return false;
@@ -93,7 +95,7 @@ void DrawWindowFull(WindowRec* w) {
 
 void RefreshWindows() {
   WindowRec* w = CurrentWindow;
-  DrawRow(w, w->CurLine, w->TopRow + w->CursorRow, false);
+  if (w->Shown) DrawRow(w, w->CurLine, w->TopRow + w->CursorRow, false);
   if (KeyArrived()) return;
   WindowRec* v = CurrentWindow;
   do {
@@ -101,6 +103,7 @@ void RefreshWindows() {
     if (KeyArrived()) return;
     v = v->Next;
   } while (v != CurrentWindow);
+  DrawBandHeaders();
 }
 
 void KeepCursorVisible() {

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kSwitchChar = 19;  // " ON" / "OFF" in characters 19-21 of an item
 constexpr int kPinsChar = 20;    // " 9" / "24" in characters 20-21
-constexpr int32_t kMaxRightMargin = 255;
 constexpr int32_t kMaxTabSize = 32766;
 
 // Characters first, first + 1, ... of an item text; never beyond the text's own length.

@@ -6,6 +6,7 @@
 #include "ui/messages.h"
 
 WindowRec* WindowPool = nullptr;
+void (*WindowSwitcher)(WindowRec* w) = nullptr;
 WindowRec* WindowRing = nullptr;
 WindowRec* CurrentWindow = nullptr;
 bool CursorDirty = true;
@@ -27,6 +28,7 @@ void ReturnToPool(WindowRec* w) {
 }  // namespace
 
 void InitWindowPool() {
+  WindowSwitcher = nullptr;
   WindowPool = nullptr;
   WindowRing = nullptr;
   CurrentWindow = nullptr;
@@ -57,6 +59,7 @@ WindowRec* NewWindow(int32_t top, int32_t height, const std::string& name, int32
   w->LineNo = 0;
   w->LineNoKept = false;
   w->EndsKept = false;
+  w->Shown = true;
   LineRec* line = NewLine(16);
   w->TopLine = line;
   w->CurLine = line;
@@ -114,10 +117,75 @@ void SplitWindow(int32_t height, int32_t n) {
   p->Next = w;
 }
 
+void GiveSavedSwitches(WindowRec* w) {
+  w->Overwrite = InsertSetting() == 0;
+  w->WordWrap = WordWrapSetting() != 0;
+  w->AutoIndent = AutoIndentSetting() != 0;
+  const int32_t left = LeftMarginSetting(), right = RightMarginSetting();
+  if (left >= 1 && left < right && right <= kMaxRightMargin) {
+    w->LeftMargin = left;
+    w->RightMargin = right;
+  }
+}
+
 void SelectWindow(int32_t n) {
   if (n < 1 || WindowRing == nullptr) return;
   WindowRec* w = WindowRing->Prev;
   for (int32_t i = 0; i < n; ++i) w = w->Next;
-  CurrentWindow = w;
+  MakeCurrent(w);
   CursorDirty = true;
+}
+
+int32_t TextCount() {
+  if (WindowRing == nullptr) return 0;
+  int32_t n = 0;
+  for (const WindowRec* w = WindowRing->Next; w != WindowRing && w != nullptr; w = w->Next) ++n;
+  return n;
+}
+
+int32_t TextNumber(const WindowRec* w) {
+  const int32_t k = WindowPosition(w);
+  return k > 1 ? k - 1 : 0;
+}
+
+WindowRec* TextWindow(int32_t n) {
+  if (n < 1 || n > TextCount()) return nullptr;
+  return WindowNumber(n + 1);
+}
+
+WindowRec* NextTextWindow(WindowRec* w) {
+  WindowRec* v = w->Next;
+  if (v == WindowRing) v = v->Next;
+  return v;
+}
+
+WindowRec* PrevTextWindow(WindowRec* w) {
+  WindowRec* v = w->Prev;
+  if (v == WindowRing) v = v->Prev;
+  return v;
+}
+
+void AppendWindow(WindowRec* w) {
+  WindowRec* last = WindowRing->Prev;
+  w->Prev = last;
+  w->Next = WindowRing;
+  last->Next = w;
+  WindowRing->Prev = w;
+}
+
+void DropWindow(WindowRec* w) {
+  w->Prev->Next = w->Next;
+  w->Next->Prev = w->Prev;
+  if (CurrentWindow == w) CurrentWindow = nullptr;
+  *w = WindowRec{};
+  ReturnToPool(w);
+}
+
+void MakeCurrent(WindowRec* w) {
+  if (w == nullptr) return;
+  if (WindowSwitcher != nullptr) {
+    WindowSwitcher(w);
+  } else {
+    CurrentWindow = w;
+  }
 }

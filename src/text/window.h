@@ -31,9 +31,13 @@ struct WindowRec {
   LineRec* FirstLine;  // the text's first line, while EndsKept
   LineRec* LastLine;   // its last line, while EndsKept
   int32_t LineCount;   // its number of lines, while EndsKept
+  bool Shown;          // the window has rows on the screen (the others wait in the ring)
 };
 
 constexpr int kWindowPoolSize = 25 / 2 + 1;  // ScreenRows div 2 + 1
+constexpr int32_t kMaxRightMargin = 255;  // the widest a margin may be set
+// Texts open at once: each has a window of its own after the ring's first (hidden) window.
+constexpr int32_t kMaxTexts = 9;
 
 extern WindowRec* WindowPool;     // free records, linked through Next
 extern WindowRec* WindowRing;     // first window made; number 1 of the ring
@@ -45,6 +49,27 @@ void InitWindowPool();  // fills WindowPool with kWindowPoolSize fresh records
 WindowRec* NewWindow(int32_t top, int32_t height, const std::string& name, int32_t cursorRow,
                      int32_t cursorCol);
 void SplitWindow(int32_t height, int32_t n);
+// The switches and margins a new text's window starts with: the settings as they stand (the
+// insert byte holds 1 for insert mode, the opposite sense of Overwrite).
+void GiveSavedSwitches(WindowRec* w);
 void SelectWindow(int32_t n);
 WindowRec* WindowNumber(int32_t n);   // n-th window of the ring counting WindowRing as 1
 int32_t WindowPosition(const WindowRec* w);  // position of w in the ring, WindowRing = 1
+
+// The texts: the windows of the ring after its first, numbered 1.. in the order they were
+// opened (a window is linked in at the ring's end).
+int32_t TextCount();
+int32_t TextNumber(const WindowRec* w);  // 0 for the first window or one not in the ring
+WindowRec* TextWindow(int32_t n);        // nullptr when there is no text n
+WindowRec* NextTextWindow(WindowRec* w);  // the next text after w, round the ring
+WindowRec* PrevTextWindow(WindowRec* w);
+void AppendWindow(WindowRec* w);  // links w in at the ring's end
+// Takes w out of the ring and gives its record back to the pool; its text's lines are the
+// caller's (already released or handed on).
+void DropWindow(WindowRec* w);
+
+// Makes w the current window: through the switcher when one is set (the texts' own state
+// follows the window it belongs to), else CurrentWindow := w. Every command that goes to
+// another window goes through here.
+void MakeCurrent(WindowRec* w);
+extern void (*WindowSwitcher)(WindowRec* w);

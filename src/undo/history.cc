@@ -24,6 +24,7 @@ struct UndoHistoryRec {
   int32_t Applied;
   int32_t Room;        // entries Steps has room for
   int32_t Saved;       // Applied when the text was last saved or opened; -1: out of reach
+  int32_t SavedText;   // the TextId of the text Saved belongs to (another text counts changed)
   UndoStep* Recording;  // the step being recorded, or nullptr
   int32_t Depth;        // UndoBegin calls not yet ended
   bool GivenUp;         // the step being recorded was dropped: the rest of it is not recorded
@@ -161,7 +162,7 @@ void RestoreView(const UndoView& v) {
     s.Window->FirstCol = s.FirstCol;
     s.Window->LineNo = s.LineNo;
   }
-  CurrentWindow = v.Current;
+  MakeCurrent(v.Current);  // a step of another text shows that text first
   Block.BlockBegin = v.BlockBegin;
   Block.BlockEnd = v.BlockEnd;
   Block.BlockHidden = v.BlockHidden;
@@ -172,7 +173,8 @@ void RestoreView(const UndoView& v) {
 // are cleared for the idle pass to set again when a line put back carries one, or the block is
 // not the one it was (clearing them walks every text).
 void AfterRestore(bool inBlock, const UndoView& v, LineRec* begin, LineRec* end, bool hidden) {
-  TextChanged = History.Applied != History.Saved;
+  // Only the text the saved state belongs to is known to be as saved at that step.
+  TextChanged = History.Applied != History.Saved || History.SavedText != CurrentWindow->TextId;
   if (inBlock || v.BlockBegin != begin || v.BlockEnd != end || v.BlockHidden != hidden) {
     ClearBlockFlags();
   }
@@ -371,10 +373,14 @@ void UndoClear() {
   DropHeldView();
   FreeAllSteps();
   History.Saved = 0;
+  History.SavedText = CurrentWindow != nullptr ? CurrentWindow->TextId : -1;
   History.RunOpen = false;
 }
 
-void UndoMarkSaved() { History.Saved = History.Applied; }
+void UndoMarkSaved() {
+  History.Saved = History.Applied;
+  History.SavedText = CurrentWindow != nullptr ? CurrentWindow->TextId : -1;
+}
 
 void UndoCommand() {
   UndoEndRun();

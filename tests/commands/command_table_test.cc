@@ -17,7 +17,7 @@ namespace {
 using edit_test::EditorTest;
 using edit_test::TextLines;
 
-constexpr size_t kCommandCount = static_cast<size_t>(Command::Redo) + 1;
+constexpr size_t kCommandCount = static_cast<size_t>(Command::Bands) + 1;
 
 bool IsRow(Command id) {
   const size_t i = static_cast<size_t>(id);
@@ -93,7 +93,7 @@ TEST(CommandTable, PcKeysBecomeTheCodesOfTheirCommandsKeys) {
       {kScanIns, 22, 0},       {kScanDel, 127, 0},       {kScanHome, 17, 19},
       {kScanEnd, 17, 4},       {kScanCtrlLeft, 1, 0},    {kScanCtrlRight, 6, 0},
       {kScanAltDown, 23, 0},   {0xA4, 26, 0},            {kScanF7, 11, 2},
-      {kScanF8, 11, 11},
+      {kScanF8, 11, 11},       {kScanF6, 11, 14},
   };
   ASSERT_EQ(PcKeys().size(), std::size(cases));
   for (const auto& c : cases) {

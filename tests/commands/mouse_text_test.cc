@@ -8,6 +8,8 @@
 #include "block/block.h"
 #include "commands/mouse_text.h"
 #include "edit/fixture.h"
+#include "files/open_texts.h"
+#include "screen/bands.h"
 
 namespace edit_test {
 namespace {
@@ -258,20 +260,22 @@ TEST_F(MouseText, TheWindowOfARow) {
   EXPECT_EQ(WindowAtRow(26), nullptr);
 }
 
-// With several windows on the screen, a click in a window's band of rows makes it current and
-// puts its cursor there; the rows of the band each window has are its own.
+// With two bands on the screen, a click in a window's band of rows makes it current and puts
+// its cursor there; the rows of the band each window has are its own.
 class MouseWindows : public DirectEditTest {};
 
 TEST_F(MouseWindows, AClickInAnotherBandMakesThatWindowCurrent) {
   SetText({"upper 1", "upper 2", "upper 3"});
   WindowRec* upper = CurrentWindow;
-  SplitWindow(10, 2);  // a second window on rows 16-25, its text on rows 17-25
-  WindowRec* lower = WindowNumber(3);
-  ASSERT_NE(lower, upper);
-  ASSERT_EQ(lower->TopRow, 16);
-  EXPECT_EQ(WindowAtRow(15), upper);
-  EXPECT_EQ(WindowAtRow(16), nullptr);  // the lower window's own top row shows no text
-  EXPECT_EQ(WindowAtRow(17), lower);
+  WindowRec* lower = NewTextWindow("");  // a second text, made current
+  ASSERT_NE(lower, nullptr);
+  MakeCurrent(upper);
+  ShowTwoBands(upper, lower);  // the upper band's text on rows 6-14, the lower's on 16-25
+  ASSERT_EQ(lower->TopRow, 15);
+  EXPECT_EQ(WindowAtRow(5), nullptr);  // the upper band's header line
+  EXPECT_EQ(WindowAtRow(14), upper);
+  EXPECT_EQ(WindowAtRow(15), nullptr);  // the lower band's header line shows no text
+  EXPECT_EQ(WindowAtRow(16), lower);
 
   RunMouseEvent({MouseKind::Press, kMouseLeft, kMouseLeft, 6, 18, 0});  // column 7, row 19
   RunMouseEvent({MouseKind::Release, kMouseLeft, 0, 6, 18, 0});
@@ -279,7 +283,7 @@ TEST_F(MouseWindows, AClickInAnotherBandMakesThatWindowCurrent) {
   EXPECT_EQ(CurrentWindow->CursorCol, 7);
   EXPECT_EQ(CurrentWindow->CursorRow, 1);  // its text has one line
 
-  RunMouseEvent({MouseKind::Press, kMouseLeft, kMouseLeft, 2, 5, 0});  // column 3, row 6
+  RunMouseEvent({MouseKind::Press, kMouseLeft, kMouseLeft, 2, 6, 0});  // column 3, row 7
   EXPECT_EQ(CurrentWindow, upper);
   EXPECT_EQ(Content(CurrentWindow->CurLine), "upper 2");
   // A drag into the other window's band stays in the window pressed in: down to its last line.

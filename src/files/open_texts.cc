@@ -1,0 +1,248 @@
+// The open texts: each window's record of its text's file state, the exchange of that state on
+// a switch of windows, finding a file among the texts, making and closing the texts' windows.
+#include "files/open_texts.h"
+#include "files/row_note.h"
+
+#include "files/disk_check.h"
+#include "files/file_access.h"
+#include "files/file_commands.h"
+#include "files/text_form.h"
+#include "platform/pc.h"
+#include "screen/bands.h"
+#include "screen/edit_area.h"
+#include "screen/output.h"
+#include "screen/status.h"
+#include "screen/window_draw.h"
+#include "text/extra_chars.h"
+#include "ui/dialogs.h"
+#include "ui/messages.h"
+
+namespace {
+
+
+// The file state of a text that is not the current one.
+struct TextFileRec {
+  std::string FileName;         // CurrentFileName
+  bool OnDisk = false;          // FileOnDisk
+  bool NoFile = true;           // NoFile
+  bool Changed = false;         // TextChanged
+  bool StoppedEarly = false;    // ReadStoppedEarly
+  TextForm Form = TextForm::Own;  // FileForm
+  Utf8LayoutRec Layout;         // FileLayout
+  DosFileStamp Disk;            // DiskStamp
+  ExtraCharsRec Extras;         // TextExtras
+};
+
+// One open text: its window and, while it is not the current text, its file state.
+struct OpenTextRec {
+  WindowRec* Window = nullptr;  // nullptr: the entry is free
+  TextFileRec Saved;
+};
+
+struct OpenTextsRec {
+  OpenTextRec Texts[kMaxTexts];
+  WindowRec* Live = nullptr;      // the window whose text's state the globals hold
+  WindowRec* ShownBefore = nullptr;  // the window current before the last switch
+};
+
+OpenTextsRec Open;
+
+OpenTextRec* EntryOf(const WindowRec* w) {
+  for (OpenTextRec& t : Open.Texts) {
+    if (t.Window == w && w != nullptr) return &t;
+  }
+  return nullptr;
+}
+
+OpenTextRec* AddEntry(WindowRec* w) {
+  for (OpenTextRec& t : Open.Texts) {
+    if (t.Window == nullptr) {
+      t = OpenTextRec{};
+      t.Window = w;
+      t.Saved.Form = NewFileForm();
+      return &t;
+    }
+  }
+  return nullptr;
+}
+
+void SaveGlobals(TextFileRec& s) {
+  s.FileName = CurrentFileName;
+  s.OnDisk = FileOnDisk;
+  s.NoFile = NoFile;
+  s.Changed = TextChanged;
+  s.StoppedEarly = ReadStoppedEarly;
+  s.Form = FileForm;
+  s.Layout = FileLayout;
+  s.Disk = DiskStamp;
+  s.Extras = TextExtras;
+}
+
+// The globals take a text's state; the screen's codes follow its table of extra characters.
+void LoadGlobals(const TextFileRec& s) {
+  for (int code = 0; code < 256; ++code) {
+    if (TextExtras.Char[code] != s.Extras.Char[code]) {
+      PcSetCodeChar(static_cast<uint8_t>(code), s.Extras.Char[code]);
+    }
+  }
+  CurrentFileName = s.FileName;
+  FileOnDisk = s.OnDisk;
+  NoFile = s.NoFile;
+  TextChanged = s.Changed;
+  ReadStoppedEarly = s.StoppedEarly;
+  FileForm = s.Form;
+  FileLayout = s.Layout;
+  DiskStamp = s.Disk;
+  TextExtras = s.Extras;
+}
+
+bool InRing(const WindowRec* w) { return w != nullptr && TextNumber(w) > 0; }
+
+// The switcher of the windows: the text's state, the band, the header and the status box
+// follow the window made current.
+void SwitchTo(WindowRec* w) {
+  if (w == CurrentWindow) return;
+  if (w == WindowRing || !InRing(w)) {
+    CurrentWindow = w;
+    return;
+  }
+  if (CurrentWindow != nullptr && CurrentWindow != WindowRing) Open.ShownBefore = CurrentWindow;
+  BindText(w);
+  CurrentWindow = w;
+  if (!InBand(w)) ShowInBand(w);
+  LayOutBands();
+  CursorDirty = true;
+  if (TextCount() < 2) return;  // start-up selecting the editing window: nothing to show yet
+  ShowFileHeader();
+  DrawBandHeaders();
+  ShowStatus(w);
+}
+
+}  // namespace
+
+void InitOpenTexts() {
+  Open = OpenTextsRec{};
+  InitBands();
+  WindowSwitcher = SwitchTo;
+  BandTitle = TextTitle;
+}
+
+void BindText(WindowRec* w) {
+  if (w == nullptr || w == Open.Live) return;
+  OpenTextRec* to = EntryOf(w);
+  if (to == nullptr) to = AddEntry(w);  // the first text: its state is the globals already
+  if (Open.Live == nullptr) {
+    Open.Live = w;
+    return;
+  }
+  if (OpenTextRec* from = EntryOf(Open.Live)) SaveGlobals(from->Saved);
+  if (to != nullptr) LoadGlobals(to->Saved);
+  Open.Live = w;
+}
+
+bool TextOfWindowChanged(const WindowRec* w) {
+  if (w == Open.Live || (Open.Live == nullptr && w == CurrentWindow)) return TextChanged;
+  const OpenTextRec* t = EntryOf(w);
+  return t != nullptr && t->Saved.Changed;
+}
+
+WindowRec* WindowOfFile(const std::string& name, const WindowRec* except) {
+  if (name.empty() || WindowRing == nullptr) return nullptr;
+  DosFileStamp there;
+  const bool exists = DosGetStamp(name, there) == 0 && there.Exists;
+  for (WindowRec* w = WindowRing->Next; w != WindowRing && w != nullptr; w = w->Next) {
+    if (w == except) continue;
+    const OpenTextRec* t = EntryOf(w);
+    const bool live = w == Open.Live || t == nullptr;
+    const bool noFile = live ? NoFile : t->Saved.NoFile;
+    const std::string& its = live ? CurrentFileName : t->Saved.FileName;
+    if (noFile || its.empty()) continue;
+    if (its == name) return w;
+    DosFileStamp stamp;
+    if (exists && DosGetStamp(its, stamp) == 0 && stamp.Exists && stamp.Dev == there.Dev &&
+        stamp.Ino == there.Ino) {
+      return w;
+    }
+  }
+  return nullptr;
+}
+
+WindowRec* NewTextWindow(const std::string& offered) {
+  if (TextCount() >= kMaxTexts) {
+    ReportError(kMsgNineTexts);
+    return nullptr;
+  }
+  WindowRec* w = NewWindow(kEditAreaTop, EditAreaHeight(), "NONAME", 1, 1);
+  if (w == nullptr) {
+    ReportError(kMsgNoMemory);
+    return nullptr;
+  }
+  if (Open.Live == nullptr) BindText(CurrentWindow);  // the first text's state has its entry
+  AppendWindow(w);
+  OpenTextRec* t = AddEntry(w);
+  t->Saved.FileName = offered;
+  w->LineNo = 1;
+  w->LineNoKept = true;
+  w->EndsKept = true;
+  w->FirstLine = w->LastLine = w->TopLine;
+  w->LineCount = 1;
+  GiveSavedSwitches(w);
+  MakeCurrent(w);
+  return w;
+}
+
+void CloseTextWindow(WindowRec* to) {
+  WindowRec* w = CurrentWindow;
+  if (!InRing(w) || TextCount() < 2) return;
+  if (!InRing(to) || to == w) to = InRing(Open.ShownBefore) && Open.ShownBefore != w ? Open.ShownBefore : PrevTextWindow(w);
+  // The text is empty by now (never read, or cleared); its lines go unless another window
+  // shows them.
+  bool shared = false;
+  for (WindowRec* v = WindowRing->Next; v != WindowRing; v = v->Next) {
+    shared |= v != w && v->TextId == w->TextId;
+  }
+  if (!shared) {
+    LineRec* line = w->TopLine;
+    while (line->Prev != nullptr) line = line->Prev;
+    while (line != nullptr) {
+      LineRec* next = line->Next;
+      UnlinkLineRefs(line);
+      FreeLine(line);
+      line = next;
+    }
+  }
+  if (Bands.Two && InBand(w)) Bands.Two = false;
+  if (Bands.Upper == w) Bands.Upper = nullptr;
+  if (Bands.Lower == w) Bands.Lower = nullptr;
+  // The globals hold the closing text's state: they take the new current one's directly.
+  OpenTextRec* gone = EntryOf(w);
+  if (OpenTextRec* next = EntryOf(to)) LoadGlobals(next->Saved);
+  if (gone != nullptr) *gone = OpenTextRec{};
+  Open.Live = to;
+  Open.ShownBefore = nullptr;
+  DropWindow(w);
+  CurrentWindow = to;
+  if (!InBand(to)) ShowInBand(to);
+  LayOutBands();
+  ShowFileHeader();
+  RefreshWindows();
+  ShowStatus(to);
+  CursorDirty = true;
+}
+
+void EndOpenInWindow(OpenEnd end, WindowRec* other) {
+  if (end == OpenEnd::Stay) return;
+  CloseTextWindow(end == OpenEnd::GoToOther ? other : nullptr);
+}
+
+std::string TextTitle(const WindowRec* w) {
+  const OpenTextRec* t = EntryOf(w);
+  const bool live = w == Open.Live || t == nullptr;
+  const bool noFile = live ? NoFile : t->Saved.NoFile;
+  const bool changed = live ? TextChanged : t->Saved.Changed;
+  const std::string& name = live ? CurrentFileName : t->Saved.FileName;
+  std::string title = "[" + std::to_string(TextNumber(w)) + "/" + std::to_string(TextCount()) + "] ";
+  title += noFile ? "<None>" : ShownPath(name, 60);
+  if (changed) title += "*";
+  return title;
+}

@@ -1,0 +1,378 @@
+// Several texts at once, in the whole program: files from the command line and ^K E each in a
+// window of their own, switching with ^K N, F6 and Alt-1 .. Alt-9, closing, quitting and the
+// ending of the session with every text.
+#include <filesystem>
+
+#include "files/open_texts.h"
+#include "files_fixture.h"
+#include "platform/charset.h"
+#include "platform/journal_store.h"
+#include "platform/scan_codes.h"
+#include "ui/messages.h"
+
+namespace {
+
+class Texts : public FilesDir {
+ protected:
+  // A fresh machine on these command-line names; the title box is taken away.
+  void StartWith(const std::vector<std::string>& args) {
+    HeadlessConfig config;
+    config.StartDir = Dir;
+    config.Args = args;
+    Pc.reset();  // the machine made at set-up gives back what it took first (its state directory)
+    Pc = std::make_unique<Headless>(config);
+    Pc->Start();
+    Pc->Enter();
+    Pc->Settle();
+  }
+  void CtrlK(char key) {
+    Pc->Ctrl('K');
+    Pc->Type(std::string(1, key));
+    Pc->Settle();
+  }
+  void Keys(const std::string& typed) {
+    Pc->Type(typed);
+    Pc->Settle();
+  }
+  void Answer(const std::string& typed) {
+    Pc->Type(typed);
+    Pc->Enter();
+    Pc->Settle();
+  }
+  void F6() {
+    Pc->Extended(kScanF6);
+    Pc->Settle();
+  }
+  void Alt(int digit) {
+    Pc->Extended(static_cast<uint8_t>(kScanAlt1 + digit - 1));
+    Pc->Settle();
+  }
+  std::string Row(int row) const { return Pc->RowText(row); }
+  bool Shows(int row, const std::string& text) const {
+    return Pc->RowText(row).find(text) != std::string::npos;
+  }
+  // The text rows 5.. as they stand, trailing blanks cut, up to the first blank row.
+  std::vector<std::string> Lines(int from = 5) const {
+    std::vector<std::string> lines;
+    for (int row = from; row <= 25; ++row) {
+      std::string s = Pc->RowText(row);
+      s.erase(s.find_last_not_of(' ') + 1);
+      if (s.empty()) break;
+      lines.push_back(s);
+    }
+    return lines;
+  }
+  std::string Console() const {
+    std::string all;
+    for (auto& l : Pc->ConsoleLines()) all += l + "\n";
+    return all;
+  }
+};
+
+TEST_F(Texts, ThreeFilesFromTheCommandLineEachInAWindow) {
+  WriteHostFile(Host("a.txt"), "alpha\n");
+  WriteHostFile(Host("b.txt"), "beta\n");
+  WriteHostFile(Host("c.txt"), "gamma\n");
+  StartWith({"a.txt", "b.txt", "c.txt"});
+  // The first is shown; row 1 says which text of how many.
+  EXPECT_EQ(Lines(), std::vector<std::string>{"alpha"});
+  EXPECT_TRUE(Shows(1, "A.TXT")) << Row(1);
+  EXPECT_TRUE(Shows(1, "[1/3]")) << Row(1);
+  const struct {
+    const char* Name;
+    std::function<void()> Key;
+    const char* Shown;
+    const char* Place;
+  } steps[] = {
+      {"F6", [this] { F6(); }, "beta", "[2/3]"},
+      {"^K N", [this] { CtrlK('n'); }, "gamma", "[3/3]"},
+      {"round the ring", [this] { F6(); }, "alpha", "[1/3]"},
+      {"Alt-3", [this] { Alt(3); }, "gamma", "[3/3]"},
+      {"Alt-2", [this] { Alt(2); }, "beta", "[2/3]"},
+      {"Alt-1", [this] { Alt(1); }, "alpha", "[1/3]"},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.Name);
+    s.Key();
+    EXPECT_EQ(Lines(), std::vector<std::string>{s.Shown});
+    EXPECT_TRUE(Shows(1, s.Place)) << Row(1);
+  }
+  const int beeps = Pc->Beeps();
+  Alt(4);  // no fourth text: a beep, nothing moves
+  EXPECT_EQ(Pc->Beeps(), beeps + 1);
+  EXPECT_EQ(Lines(), std::vector<std::string>{"alpha"});
+  CtrlK('x');  // nothing changed: no question
+  EXPECT_EQ(Pc->Finish(), 0);
+}
+
+TEST_F(Texts, OpeningAFileThatIsOpenGoesToItsWindow) {
+  WriteHostFile(Host("a.txt"), "alpha\n");
+  WriteHostFile(Host("b.txt"), "beta\n");
+  std::filesystem::create_symlink(Host("b.txt"), Host("link.txt"));
+  StartWith({"a.txt", "b.txt"});
+  for (const char* name : {"b.txt", "link.txt", "a.txt"}) {
+    SCOPED_TRACE(name);
+    Alt(1);
+    Keys("x");  // a change that must not be lost by reading the file again
+    CtrlK('e');
+    EXPECT_TRUE(Shows(10, "Open File:"));
+    Answer(name);
+    const bool a = std::string(name) == "a.txt";
+    EXPECT_EQ(Lines(), std::vector<std::string>{a ? "xalpha" : "beta"});
+    EXPECT_TRUE(Shows(1, a ? "[1/2]" : "[2/2]")) << Row(1);
+    Alt(1);
+    Pc->Ctrl('H');  // the change taken back again
+    Pc->Settle();
+  }
+  CtrlK('x');
+  Keys("n");
+  EXPECT_EQ(Pc->Finish(), 0);
+}
+
+TEST_F(Texts, OpenInANewWindowAndEscClosesIt) {
+  WriteHostFile(Host("a.txt"), "alpha\n");
+  WriteHostFile(Host("b.txt"), "beta\n");
+  StartWith({"a.txt"});
+  EXPECT_FALSE(Shows(1, "[1/1]")) << Row(1);  // one text: the header as it always was
+  CtrlK('e');
+  Answer("b.txt");  // typed over the name offered
+  EXPECT_EQ(Lines(), std::vector<std::string>{"beta"});
+  EXPECT_TRUE(Shows(1, "B.TXT")) << Row(1);
+  EXPECT_TRUE(Shows(1, "[2/2]")) << Row(1);
+  // ESC at the prompt of ^K E: the new window closes, the one shown before is back.
+  CtrlK('e');
+  Pc->Esc();
+  Pc->Settle();
+  EXPECT_EQ(Lines(), std::vector<std::string>{"beta"});
+  EXPECT_TRUE(Shows(1, "[2/2]")) << Row(1);
+  // ^K Q with two texts: ESC at its prompt closes the window and shows the previous one.
+  CtrlK('q');
+  EXPECT_TRUE(Shows(10, "Open File:"));
+  Pc->Esc();
+  Pc->Settle();
+  EXPECT_EQ(Lines(), std::vector<std::string>{"alpha"});
+  EXPECT_TRUE(Shows(1, "A.TXT")) << Row(1);
+  EXPECT_FALSE(Shows(1, "[")) << Row(1);
+  // With one text left, ESC at the prompt leaves it empty as it always did.
+  CtrlK('q');
+  Pc->Esc();
+  Pc->Settle();
+  EXPECT_TRUE(Shows(1, "File: <None>")) << Row(1);
+  CtrlK('x');
+  EXPECT_EQ(Pc->Finish(), 0);
+}
+
+TEST_F(Texts, EachWindowKeepsItsCursorViewMarginsAndSwitches) {
+  std::string many;
+  for (int i = 1; i <= 60; ++i) many += "line " + std::to_string(i) + "\n";
+  WriteHostFile(Host("a.txt"), many);
+  WriteHostFile(Host("b.txt"), "beta\n");
+  StartWith({"a.txt", "b.txt"});
+  auto switches = [this] { return Row(2).substr(50, 5) + Row(3).substr(50, 5); };
+  const std::string started = switches();  // insert and word wrap as the settings give them
+  const int32_t startLeft = CurrentWindow->LeftMargin, startRight = CurrentWindow->RightMargin;
+  // In a: down a page and a half, to column 4, insert and word wrap switched, margins 5 and 40.
+  Pc->Ctrl('C');
+  Pc->Ctrl('X');
+  Pc->Ctrl('X');
+  Pc->Ctrl('D');
+  Pc->Ctrl('D');
+  Pc->Ctrl('D');
+  Pc->Ctrl('V');
+  Pc->Ctrl('O');
+  Keys("w");
+  Pc->Ctrl('O');
+  Keys("l");
+  Answer("5");
+  Pc->Ctrl('O');
+  Keys("r");
+  Answer("40");
+  const std::vector<std::string> aView = Lines();
+  const int aCol = Pc->CursorCol(), aRow = Pc->CursorRow();
+  const std::string aStatus = Row(2).substr(50) + Row(3).substr(50);
+  ASSERT_NE(aView.front(), "line 1");
+  ASSERT_NE(switches(), started);
+  // b keeps its own: the cursor at the start, its switches and margins as it began.
+  F6();
+  EXPECT_EQ(Lines(), std::vector<std::string>{"beta"});
+  EXPECT_EQ(Pc->CursorCol(), 0);
+  EXPECT_EQ(Pc->CursorRow(), 4);
+  EXPECT_EQ(switches(), started);
+  EXPECT_TRUE(Shows(2, "Line:    1 Col:    1")) << Row(2);
+  EXPECT_EQ(CurrentWindow->LeftMargin, startLeft);
+  EXPECT_EQ(CurrentWindow->RightMargin, startRight);
+  // Back in a, everything as it was left.
+  F6();
+  EXPECT_EQ(Lines(), aView);
+  EXPECT_EQ(Pc->CursorCol(), aCol);
+  EXPECT_EQ(Pc->CursorRow(), aRow);
+  EXPECT_EQ(Row(2).substr(50) + Row(3).substr(50), aStatus);
+  EXPECT_EQ(CurrentWindow->LeftMargin, 5);
+  EXPECT_EQ(CurrentWindow->RightMargin, 40);
+  CtrlK('x');
+  EXPECT_EQ(Pc->Finish(), 0);
+  EXPECT_EQ(ReadHostFile(Host("a.txt")), many);
+  EXPECT_EQ(ReadHostFile(Host("b.txt")), "beta\n");
+}
+
+TEST_F(Texts, QuitAsksForEachChangedTextAndEscKeepsBoth) {
+  WriteHostFile(Host("a.txt"), "alpha\n");
+  WriteHostFile(Host("b.txt"), "beta\n");
+  WriteHostFile(Host("c.txt"), "gamma\n");
+  StartWith({"a.txt", "b.txt", "c.txt"});
+  Keys("1");
+  Alt(3);
+  Keys("3");
+  Alt(2);  // b unchanged and current
+  CtrlK('x');
+  // c first (the next changed text from b), shown before it is asked about.
+  EXPECT_TRUE(Shows(11, "Save Changes (Y/N)?")) << Row(11);
+  EXPECT_EQ(Lines(), std::vector<std::string>{"3gamma"});
+  EXPECT_TRUE(Shows(1, "[3/3]")) << Row(1);
+  Keys("n");
+  EXPECT_TRUE(Shows(11, "Save Changes (Y/N)?")) << Row(11);
+  EXPECT_EQ(Lines(), std::vector<std::string>{"1alpha"});
+  EXPECT_TRUE(Shows(1, "[1/3]")) << Row(1);
+  Pc->Esc();  // the quit stops: both changes are kept
+  Pc->Settle();
+  EXPECT_FALSE(Pc->Ended());
+  EXPECT_EQ(Lines(), std::vector<std::string>{"1alpha"});
+  Alt(3);
+  EXPECT_EQ(Lines(), std::vector<std::string>{"3gamma"});
+  // Again: Y saves the text shown, N leaves the other.
+  CtrlK('x');
+  Keys("y");
+  EXPECT_EQ(Lines(), std::vector<std::string>{"1alpha"});
+  Keys("n");
+  EXPECT_EQ(Pc->Finish(), 0);
+  EXPECT_EQ(ReadHostFile(Host("a.txt")), "alpha\n");
+  EXPECT_EQ(ReadHostFile(Host("b.txt")), "beta\n");
+  EXPECT_EQ(ReadHostFile(Host("c.txt")), "3gamma\n");
+}
+
+TEST_F(Texts, AnEndingWritesAnEmergencyCopyOfEveryChangedText) {
+  WriteHostFile(Host("a.txt"), "alpha\n");
+  WriteHostFile(Host("b.txt"), "beta\n");
+  WriteHostFile(Host("c.txt"), "gamma\n");
+  StartWith({"a.txt", "b.txt", "c.txt"});
+  Keys("1");
+  Alt(3);
+  Keys("3");
+  Alt(2);  // the current text has no changes
+  Pc->EndSession(1);
+  EXPECT_EQ(Pc->Finish(), 1);
+  EXPECT_EQ(ReadHostFile(Host("a.sav")), "1alpha\n");
+  EXPECT_EQ(ReadHostFile(Host("c.sav")), "3gamma\n");
+  EXPECT_FALSE(std::filesystem::exists(Host("b.sav")));
+  EXPECT_NE(Console().find("written to " + Host("a.sav")), std::string::npos) << Console();
+  EXPECT_NE(Console().find("written to " + Host("c.sav")), std::string::npos) << Console();
+  // The files themselves are as they were.
+  EXPECT_EQ(ReadHostFile(Host("a.txt")), "alpha\n");
+  EXPECT_EQ(ReadHostFile(Host("c.txt")), "gamma\n");
+}
+
+TEST_F(Texts, NineAtMostATenthIsRefused) {
+  std::vector<std::string> nine;
+  for (int i = 1; i <= 9; ++i) {
+    nine.push_back("t" + std::to_string(i) + ".txt");
+    WriteHostFile(Host(nine.back()), "text " + std::to_string(i) + "\n");
+  }
+  WriteHostFile(Host("ten.txt"), "ten\n");
+  StartWith(nine);
+  EXPECT_TRUE(Shows(1, "[1/9]")) << Row(1);
+  Alt(9);
+  EXPECT_EQ(Lines(), std::vector<std::string>{"text 9"});
+  CtrlK('e');  // no prompt: the message of its own
+  EXPECT_EQ(LastMessage, kMsgNineTexts);
+  EXPECT_TRUE(Shows(1, "Nine texts are open")) << Row(1);
+  EXPECT_FALSE(Shows(10, "Open File:"));
+  Pc->Esc();
+  Pc->Settle();
+  EXPECT_EQ(Lines(), std::vector<std::string>{"text 9"});
+  EXPECT_TRUE(Shows(1, "[9/9]")) << Row(1);
+  CtrlK('x');
+  EXPECT_EQ(Pc->Finish(), 0);
+}
+
+TEST_F(Texts, TwoBandsNeedTwoTexts) {
+  WriteHostFile(Host("a.txt"), "alpha\n");
+  StartWith({"a.txt"});
+  CtrlK('o');
+  EXPECT_EQ(LastMessage, kMsgOneText);
+  Pc->Esc();
+  Pc->Settle();
+  EXPECT_EQ(Lines(), std::vector<std::string>{"alpha"});
+  CtrlK('x');
+  EXPECT_EQ(Pc->Finish(), 0);
+}
+
+// Each text has its own table of extra characters: a UTF-8 text lends a code to "é" that a text
+// in the own form holds as its box-drawing character. The screen shows each text's own, and
+// each is saved as it came.
+TEST_F(Texts, EachTextKeepsItsOwnExtraCharacters) {
+  WriteHostFile(Host("a.txt"), "caf\xc3\xa9\n");
+  WriteHostFile(Host("b.txt"), "\xb3 box\r\n\x1a\x1a");
+  StartWith({"a.txt", "b.txt"});
+  const uint8_t lent = static_cast<uint8_t>(Row(5)[3]);
+  ASSERT_EQ(lent, 179);  // the first code lent
+  EXPECT_EQ(PcScreenCharset()[lent], U'\u00e9');
+  F6();
+  EXPECT_EQ(static_cast<uint8_t>(Row(5)[0]), 179);
+  EXPECT_EQ(PcScreenCharset()[179], kCharsetUnicode[179]);
+  Keys("x");
+  Alt(1);
+  EXPECT_EQ(PcScreenCharset()[lent], U'\u00e9');
+  Keys("x");
+  CtrlK('x');
+  Keys("y");
+  Keys("y");
+  EXPECT_EQ(Pc->Finish(), 0);
+  EXPECT_EQ(ReadHostFile(Host("a.txt")), "xcaf\xc3\xa9\n");
+  EXPECT_EQ(ReadHostFile(Host("b.txt")), "x\xb3 box\r\n\x1a\x1a");
+}
+
+// One journal of unsaved changes: it stays with the text whose changes it keeps while another
+// text changes, and goes over to a changed text once its own text is saved.
+TEST_F(Texts, TheJournalStaysWithTheTextItKeeps) {
+  const std::string state = Dir + "/state";
+  Pc.reset();  // the machine of the set-up puts back the state directory it found
+  setenv("XDG_STATE_HOME", state.c_str(), 1);
+  auto journals = [&state] {
+    JournalStoreDrain();
+    std::vector<std::string> all;
+    std::error_code ec;
+    // The machine keeps its state in a directory of its own below the one it was given.
+    for (auto& e : std::filesystem::recursive_directory_iterator(state, ec)) {
+      if (e.is_regular_file() && e.path().parent_path().filename() == "yorla") {
+        all.push_back(ReadHostFile(e.path().string()));
+      }
+    }
+    return all;
+  };
+  WriteHostFile(Host("a.txt"), "alpha\n");
+  WriteHostFile(Host("b.txt"), "beta\n");
+  StartWith({"a.txt", "b.txt"});
+  Keys("1");
+  ASSERT_EQ(journals().size(), 1u);
+  EXPECT_NE(journals()[0].find("A.TXT"), std::string::npos);
+  F6();
+  Keys("2");
+  ASSERT_EQ(journals().size(), 1u);
+  EXPECT_NE(journals()[0].find("A.TXT"), std::string::npos);  // a's changes are still unsaved
+  CtrlK('s');  // b saved: a's journal stays
+  ASSERT_EQ(journals().size(), 1u);
+  EXPECT_NE(journals()[0].find("A.TXT"), std::string::npos);
+  F6();
+  CtrlK('s');
+  F6();
+  Keys("2");
+  ASSERT_EQ(journals().size(), 1u);
+  EXPECT_NE(journals()[0].find("B.TXT"), std::string::npos);
+  EXPECT_NE(journals()[0].find("22beta"), std::string::npos);  // the whole text
+  CtrlK('x');
+  Keys("n");
+  EXPECT_EQ(Pc->Finish(), 0);
+  unsetenv("XDG_STATE_HOME");
+}
+
+}  // namespace
