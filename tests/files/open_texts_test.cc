@@ -76,7 +76,7 @@ TEST_F(Texts, ThreeFilesFromTheCommandLineEachInAWindow) {
   StartWith({"a.txt", "b.txt", "c.txt"});
   // The first is shown; row 1 says which text of how many.
   EXPECT_EQ(Lines(), std::vector<std::string>{"alpha"});
-  EXPECT_TRUE(Shows(1, "A.TXT")) << Row(1);
+  EXPECT_TRUE(Shows(1, "File: a.txt")) << Row(1);
   EXPECT_TRUE(Shows(1, "[1/3]")) << Row(1);
   const struct {
     const char* Name;
@@ -137,7 +137,7 @@ TEST_F(Texts, OpenInANewWindowAndEscClosesIt) {
   CtrlK('e');
   Answer("b.txt");  // typed over the name offered
   EXPECT_EQ(Lines(), std::vector<std::string>{"beta"});
-  EXPECT_TRUE(Shows(1, "B.TXT")) << Row(1);
+  EXPECT_TRUE(Shows(1, "File: b.txt")) << Row(1);
   EXPECT_TRUE(Shows(1, "[2/2]")) << Row(1);
   // ESC at the prompt of ^K E: the new window closes, the one shown before is back.
   CtrlK('e');
@@ -151,7 +151,7 @@ TEST_F(Texts, OpenInANewWindowAndEscClosesIt) {
   Pc->Esc();
   Pc->Settle();
   EXPECT_EQ(Lines(), std::vector<std::string>{"alpha"});
-  EXPECT_TRUE(Shows(1, "A.TXT")) << Row(1);
+  EXPECT_TRUE(Shows(1, "File: a.txt")) << Row(1);
   EXPECT_FALSE(Shows(1, "[")) << Row(1);
   // With one text left, ESC at the prompt leaves it empty as it always did.
   CtrlK('q');
