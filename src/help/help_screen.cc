@@ -22,9 +22,11 @@ constexpr int32_t kHeadRows = 1;  // the head on row 1, the foot on the last row
 constexpr int32_t kFootRows = 1;
 constexpr uint8_t kGraphicsMode = 1;  // DisplayMode of the CGA graphics path
 constexpr uint8_t kCtrlC = 3, kCtrlR = 18;
-constexpr const char* kHead = " Yorla help: the keys";
-constexpr const char* kFoot =
-    " PgDn or ^C: next page   PgUp or ^R: page before   ESC or F1: back to the text";
+// The head says how to page and leave; a terminal that shows 24 of 25 rows shows it, as it
+// shows the top row whenever that changes. The foot, which such a terminal may leave out, only
+// tells how keys are written.
+constexpr const char* kHead = " Help   PgDn, ^C: next page   PgUp, ^R: back   ESC, F1: leave";
+constexpr const char* kFoot = " ^K B is Ctrl-K, then B; ESC F D is ESC, then F, then D: the menus";
 constexpr const char* kContinued = " (continued)";
 
 // What a key does in the help.

@@ -89,9 +89,9 @@ TEST_F(HelpScreen, F1ShowsThePagesAndEscPutsTheScreenBack) {
   const auto pages = HelpPages(23);
 
   Press(kScanF1);
-  EXPECT_EQ(pc.RowText(1).substr(0, 21), " Yorla help: the keys");
+  EXPECT_EQ(pc.RowText(1).substr(0, 27), " Help   PgDn, ^C: next page");
   EXPECT_NE(pc.RowText(1).find("page 1 of " + std::to_string(pages.size())), std::string::npos);
-  EXPECT_EQ(pc.RowText(25).substr(0, 24), " PgDn or ^C: next page  ");
+  EXPECT_EQ(pc.RowText(25).substr(0, 24), " ^K B is Ctrl-K, then B;");
   EXPECT_EQ(pc.RowText(2).substr(0, 11), "   General ");
   const int menus = RowOf("the menus: every command is there");
   ASSERT_NE(menus, 0) << pc.RowText(3);
@@ -132,7 +132,7 @@ TEST_F(HelpScreen, F1ClosesItToo) {
   TypeText({"one line"});
   const ScreenState before = Take();
   Press(kScanF1);
-  ASSERT_EQ(pc.RowText(1).substr(0, 21), " Yorla help: the keys");
+  ASSERT_EQ(pc.RowText(1).substr(0, 27), " Help   PgDn, ^C: next page");
   Press(kScanPgDn);
   Press(kScanF1);
   EXPECT_EQ(Take(), before);
@@ -144,7 +144,7 @@ TEST_F(HelpScreen, PagesInTheRussianLayoutToo) {
   const ScreenState before = Take();
   pc.SetFlags(kFlagScrollLock);
   Press(kScanF1);
-  ASSERT_EQ(pc.RowText(1).substr(0, 21), " Yorla help: the keys");
+  ASSERT_EQ(pc.RowText(1).substr(0, 27), " Help   PgDn, ^C: next page");
   Keys("^C");
   EXPECT_NE(pc.RowText(1).find("page 2 of"), std::string::npos);
   Keys("^R");
@@ -169,7 +169,7 @@ TEST(HelpScreenGraphics, TheTextComesBack) {
   ASSERT_EQ(before[4].substr(0, 4), "Dear") << before[4];
   pc.Extended(kScanF1);
   pc.Settle();
-  EXPECT_EQ(pc.GraphicsRowText(1).substr(1, 5), "Yorla");
+  EXPECT_EQ(pc.GraphicsRowText(1).substr(1, 4), "Help");
   pc.Esc();
   pc.Settle();
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(pc.GraphicsRowText(r), before[r - 1]) << "row " << r;
@@ -183,7 +183,7 @@ TEST_F(HelpScreen, F1InTheFindDialogDoesWhatItDidBefore) {
   Keys("^Qf");
   ASSERT_EQ(pc.RowText(11).substr(3, 5), "Find:");
   Press(kScanF1);
-  EXPECT_NE(pc.RowText(1).substr(0, 21), " Yorla help: the keys");
+  EXPECT_NE(pc.RowText(1).substr(0, 27), " Help   PgDn, ^C: next page");
   EXPECT_EQ(pc.RowText(11).substr(3, 5), "Find:");
   Keys("cat\r\r");
   EXPECT_EQ(Col(), 8);  // after the match
