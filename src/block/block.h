@@ -19,6 +19,11 @@ struct BlockRec {
 
 extern BlockRec Block;
 
+// Copies of block lines of another text, before they go into the current one, take the current
+// text's codes for the characters they stand for (each text has its own extra characters). Set
+// by the file commands, which know every text's table; nullptr: the codes go as they stand.
+extern void (*ConvertCopiedLines)(LineRec* first, LineRec* last, const LineRec* source);
+
 void InitBlock();  // no block: Block = BlockRec{}
 
 // Both marks are set and BlockEnd is BlockBegin or follows it in the same text.

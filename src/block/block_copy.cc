@@ -8,6 +8,8 @@
 #include "ui/progress.h"
 #include "undo/undo.h"
 
+void (*ConvertCopiedLines)(LineRec* first, LineRec* last, const LineRec* source) = nullptr;
+
 namespace {
 
 constexpr int32_t kTrialLineSize = 255;  // a move first checks that a line this long still fits
@@ -65,6 +67,9 @@ void CopyBlock() {
   LineChain chain;
   BeginProgress(0, 0, false);  // a big block shows how far the copy has come in the status box
   const bool copied = CopyLines(Block.BlockBegin, Block.BlockEnd, false, chain);
+  if (copied && ConvertCopiedLines != nullptr) {
+    ConvertCopiedLines(chain.First, chain.Last, Block.BlockBegin);
+  }
   EndProgress();
   if (!copied) {
     ReportError(kMsgNoMemory);
@@ -104,6 +109,9 @@ void MoveBlock() {
   BeginProgress(0, 0, false);
   ProgressPart(0, 50);
   const bool copied = CopyLines(Block.BlockBegin, Block.BlockEnd, true, chain);
+  if (copied && ConvertCopiedLines != nullptr) {
+    ConvertCopiedLines(chain.First, chain.Last, Block.BlockBegin);
+  }
   const bool merge = IsLoneBlankLine(dest);
   if (!copied || (merge && !GrowLine(dest, chain.First->Size))) {
     if (copied) FreeChain(chain);

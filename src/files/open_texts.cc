@@ -3,6 +3,10 @@
 #include "files/open_texts.h"
 #include "files/row_note.h"
 
+#include <bitset>
+#include <cstring>
+
+#include "block/block.h"
 #include "files/disk_check.h"
 #include "files/file_access.h"
 #include "files/file_commands.h"
@@ -13,7 +17,10 @@
 #include "screen/output.h"
 #include "screen/status.h"
 #include "screen/window_draw.h"
+#include "platform/charset.h"
 #include "text/extra_chars.h"
+#include "text/line_numbers.h"
+#include "text/nearest_chars.h"
 #include "ui/dialogs.h"
 #include "ui/messages.h"
 
@@ -118,12 +125,89 @@ void SwitchTo(WindowRec* w) {
   ShowStatus(w);
 }
 
+// The code the current text gives a character copied from another: its own lent code, the
+// character set's code when the text has not lent that code, a newly lent code in a UTF-8 text;
+// else (a text in the own form, or no code left) the nearest characters.
+struct CodeMapRec {
+  bool Done[256] = {};
+  std::string Codes[256];     // what each code of the source becomes
+  std::bitset<256> Used;      // the codes the current text holds, once needed
+  bool UsedKnown = false;
+};
+
+void NoteCodesOfCurrentText(std::bitset<256>& used) {
+  for (const LineRec* l = FirstLineOf(CurrentWindow); l != nullptr; l = l->Next) {
+    const int32_t n = LastNonBlank(l);
+    for (int32_t i = 1; i <= n; ++i) used[l->Text[i]] = true;
+  }
+}
+
+const std::string& MapCode(CodeMapRec& m, const TextFileRec& from, uint8_t code) {
+  std::string& out = m.Codes[code];
+  if (m.Done[code]) return out;
+  m.Done[code] = true;
+  const char32_t lent = from.Extras.Char[code];
+  // Control codes (the printing markers) and the set's own characters nobody lent stay.
+  if (lent == 0 && (code < 32 || code == 127 || TextExtras.Char[code] == 0)) {
+    out.assign(1, static_cast<char>(code));
+    return out;
+  }
+  const char32_t ch = lent != 0 ? lent : kCharsetUnicode[code];
+  int to = ch == kSubstituteChar && code == from.Extras.Substitute ? TextExtras.Substitute
+                                                                     : ExtraCodeOf(ch);
+  if (to < 0) {
+    const int own = SetCodeOf(ch);
+    if (own >= 0 && TextExtras.Char[own] == 0) to = own;
+  }
+  if (to < 0 && FileForm == TextForm::Utf8) {
+    if (!m.UsedKnown) NoteCodesOfCurrentText(m.Used);
+    m.UsedKnown = true;
+    to = LendCode(ch, m.Used);
+    if (to >= 0) m.Used[static_cast<size_t>(to)] = true;
+  }
+  if (to >= 0) {
+    out.assign(1, static_cast<char>(to));
+  } else {
+    AppendNearest(out, ch);
+  }
+  return out;
+}
+
+// The block's copies from another text into the current one (see ConvertCopiedLines).
+void ConvertLines(LineRec* first, LineRec* last, const LineRec* source) {
+  const LineRec* top = source;
+  while (top->Prev != nullptr) top = top->Prev;
+  WindowRec* from = nullptr;
+  for (WindowRec* w = WindowRing->Next; w != WindowRing && w != nullptr; w = w->Next) {
+    if (FirstLineOf(w) == top) from = w;
+  }
+  if (from == nullptr || from->TextId == CurrentWindow->TextId || from == Open.Live) return;
+  const OpenTextRec* t = EntryOf(from);
+  if (t == nullptr) return;
+  const TextFileRec& s = t->Saved;
+  if (s.Form == FileForm &&
+      std::memcmp(s.Extras.Char, TextExtras.Char, sizeof TextExtras.Char) == 0) {
+    return;  // the same codes stand for the same characters
+  }
+  CodeMapRec map;
+  for (LineRec* line = first; line != nullptr; line = line == last ? nullptr : line->Next) {
+    const int32_t n = LastNonBlank(line);
+    std::string codes;
+    for (int32_t i = 1; i <= n; ++i) codes += MapCode(map, s, line->Text[i]);
+    const auto length = static_cast<int32_t>(codes.size());
+    if (length > n && !GrowLine(line, length)) codes.resize(static_cast<size_t>(line->Size));
+    std::memset(line->Text + 1, ' ', static_cast<size_t>(line->Size));
+    std::memcpy(line->Text + 1, codes.data(), codes.size());
+  }
+}
+
 }  // namespace
 
 void InitOpenTexts() {
   Open = OpenTextsRec{};
   InitBands();
   WindowSwitcher = SwitchTo;
+  ConvertCopiedLines = ConvertLines;
   BandTitle = TextTitle;
 }
 

@@ -375,4 +375,110 @@ TEST_F(Texts, TheJournalStaysWithTheTextItKeeps) {
   unsetenv("XDG_STATE_HOME");
 }
 
+// The one block between two texts: copied and moved from one into the other, each undone, the
+// marks on the lines they belong to; a character goes as the character it is, whatever code
+// each text gives it.
+TEST_F(Texts, ABlockIsCopiedAndMovedBetweenTextsAndUndone) {
+  WriteHostFile(Host("a.txt"), "caf\xc3\xa9\ntea\n");       // UTF-8: "é" is lent code 179
+  WriteHostFile(Host("b.txt"), "\xb3 box\r\n\x1a\x1a");      // the own form: 179 is "│"
+  StartWith({"a.txt", "b.txt"});
+  CtrlK('b');  // the block: a's first line
+  CtrlK('k');
+  F6();
+  CtrlK('c');  // copied below b's cursor line; b has no "é": its nearest, "e"
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"\xb3 box", "cafe"}));
+  Pc->Ctrl('_');
+  Pc->Settle();
+  EXPECT_EQ(Lines(), std::vector<std::string>{"\xb3 box"});
+  CtrlK('v');  // moved: a keeps its second line only
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"\xb3 box", "cafe"}));
+  Alt(1);
+  EXPECT_EQ(Lines(), std::vector<std::string>{"tea"});
+  F6();
+  Pc->Ctrl('_');  // the move undone: the step's text is shown, and the other is whole again
+  Pc->Settle();
+  EXPECT_EQ(Lines(), std::vector<std::string>{"\xb3 box"});
+  Alt(1);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"caf\xb3", "tea"}));
+  EXPECT_EQ(PcScreenCharset()[179], U'\u00e9');
+  // The other way: b's box line into a, where 179 is "é": "│" is lent a code of its own.
+  F6();
+  CtrlK('b');
+  CtrlK('k');
+  Alt(1);
+  CtrlK('c');
+  const std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  const auto box = static_cast<uint8_t>(lines[1][0]);
+  EXPECT_NE(box, 179);
+  EXPECT_EQ(PcScreenCharset()[box], U'\u2502');
+  EXPECT_EQ(lines[1].substr(1), " box");
+  // Undone from the other text: the step's text is shown first.
+  F6();
+  Pc->Ctrl('_');
+  Pc->Settle();
+  EXPECT_TRUE(Shows(1, "[1/2]")) << Row(1);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"caf\xb3", "tea"}));
+  Pc->Ctrl('^');  // and done again, to be saved
+  Pc->Settle();
+  CtrlK('x');
+  Keys("y");
+  Keys("n");
+  EXPECT_EQ(Pc->Finish(), 0);
+  EXPECT_EQ(ReadHostFile(Host("a.txt")), "caf\xc3\xa9\n\xe2\x94\x82 box\ntea\n");
+  EXPECT_EQ(ReadHostFile(Host("b.txt")), "\xb3 box\r\n\x1a\x1a");
+}
+
+// ^K O: two bands, each with its header line; ^K N and F6 go between them; the keyboard chart
+// takes its rows from the lower band; ^K O again leaves the current window alone on the screen.
+TEST_F(Texts, TwoBandsEachWithItsHeaderLine) {
+  WriteHostFile(Host("a.txt"), "alpha 1\nalpha 2\n");
+  WriteHostFile(Host("b.txt"), "beta 1\n");
+  WriteHostFile(Host("c.txt"), "gamma 1\n");
+  StartWith({"a.txt", "b.txt", "c.txt"});
+  CtrlK('o');
+  EXPECT_TRUE(Shows(5, "[1/3]")) << Row(5);
+  EXPECT_TRUE(Shows(5, "A.TXT")) << Row(5);
+  EXPECT_EQ(Lines(6), (std::vector<std::string>{"alpha 1", "alpha 2"}));
+  EXPECT_TRUE(Shows(15, "[2/3]")) << Row(15);
+  EXPECT_TRUE(Shows(15, "B.TXT")) << Row(15);
+  EXPECT_EQ(Lines(16), std::vector<std::string>{"beta 1"});
+  EXPECT_EQ(Pc->CursorRow(), 5);  // in the upper band's first text row
+  // The current band's header stands out.
+  const uint8_t current = Pc->Attr(5, 5), other = Pc->Attr(5, 15);
+  EXPECT_NE(current, other);
+  F6();  // to the lower band; both stay on the screen
+  EXPECT_EQ(Pc->CursorRow(), 15);
+  EXPECT_EQ(Pc->Attr(5, 15), current);
+  EXPECT_TRUE(Shows(1, "[2/3]")) << Row(1);
+  Keys("x");
+  EXPECT_EQ(Lines(16), std::vector<std::string>{"xbeta 1"});
+  EXPECT_EQ(Lines(6), (std::vector<std::string>{"alpha 1", "alpha 2"}));
+  EXPECT_TRUE(Shows(15, "B.TXT*")) << Row(15);
+  CtrlK('n');
+  EXPECT_EQ(Pc->CursorRow(), 5);
+  // Alt-3: the third text takes the current band's place.
+  Alt(3);
+  EXPECT_EQ(Lines(6), std::vector<std::string>{"gamma 1"});
+  EXPECT_TRUE(Shows(5, "[3/3]")) << Row(5);
+  EXPECT_EQ(Lines(16), std::vector<std::string>{"xbeta 1"});
+  // The keyboard chart takes its rows from the lower band, and gives them back.
+  const bool chart = Shows(20, "\xc9\xcd\xcd");
+  for (bool shown : {!chart, chart}) {
+    Pc->Esc();
+    Keys("ok");
+    EXPECT_EQ(Shows(20, "\xc9\xcd\xcd"), shown) << Row(20);
+    EXPECT_EQ(Lines(6), std::vector<std::string>{"gamma 1"});
+    EXPECT_EQ(Lines(16), std::vector<std::string>{"xbeta 1"});
+    EXPECT_TRUE(Shows(15, "B.TXT*")) << Row(15);
+  }
+  // One band again: the current window over the whole area.
+  CtrlK('o');
+  EXPECT_EQ(Lines(), std::vector<std::string>{"gamma 1"});
+  EXPECT_FALSE(Shows(15, "B.TXT")) << Row(15);
+  CtrlK('x');
+  Keys("n");
+  EXPECT_EQ(Pc->Finish(), 0);
+}
+
 }  // namespace
