@@ -438,10 +438,10 @@ TEST_F(Texts, TwoBandsEachWithItsHeaderLine) {
   StartWith({"a.txt", "b.txt", "c.txt"});
   CtrlK('o');
   EXPECT_TRUE(Shows(5, "[1/3]")) << Row(5);
-  EXPECT_TRUE(Shows(5, "A.TXT")) << Row(5);
+  EXPECT_TRUE(Shows(5, "] a.txt")) << Row(5);
   EXPECT_EQ(Lines(6), (std::vector<std::string>{"alpha 1", "alpha 2"}));
   EXPECT_TRUE(Shows(15, "[2/3]")) << Row(15);
-  EXPECT_TRUE(Shows(15, "B.TXT")) << Row(15);
+  EXPECT_TRUE(Shows(15, "] b.txt")) << Row(15);
   EXPECT_EQ(Lines(16), std::vector<std::string>{"beta 1"});
   EXPECT_EQ(Pc->CursorRow(), 5);  // in the upper band's first text row
   // The current band's header stands out.
@@ -454,7 +454,7 @@ TEST_F(Texts, TwoBandsEachWithItsHeaderLine) {
   Keys("x");
   EXPECT_EQ(Lines(16), std::vector<std::string>{"xbeta 1"});
   EXPECT_EQ(Lines(6), (std::vector<std::string>{"alpha 1", "alpha 2"}));
-  EXPECT_TRUE(Shows(15, "B.TXT*")) << Row(15);
+  EXPECT_TRUE(Shows(15, "] b.txt*")) << Row(15);
   CtrlK('n');
   EXPECT_EQ(Pc->CursorRow(), 5);
   // Alt-3: the third text takes the current band's place.
@@ -470,12 +470,12 @@ TEST_F(Texts, TwoBandsEachWithItsHeaderLine) {
     EXPECT_EQ(Shows(20, "\xc9\xcd\xcd"), shown) << Row(20);
     EXPECT_EQ(Lines(6), std::vector<std::string>{"gamma 1"});
     EXPECT_EQ(Lines(16), std::vector<std::string>{"xbeta 1"});
-    EXPECT_TRUE(Shows(15, "B.TXT*")) << Row(15);
+    EXPECT_TRUE(Shows(15, "] b.txt*")) << Row(15);
   }
   // One band again: the current window over the whole area.
   CtrlK('o');
   EXPECT_EQ(Lines(), std::vector<std::string>{"gamma 1"});
-  EXPECT_FALSE(Shows(15, "B.TXT")) << Row(15);
+  EXPECT_FALSE(Shows(15, "] b.txt")) << Row(15);
   CtrlK('x');
   Keys("n");
   EXPECT_EQ(Pc->Finish(), 0);
