@@ -25,7 +25,7 @@ uint8_t ReadPrefixKey() {
     DropMouseCode();  // a click while a command waits for its second key does nothing
     if (!KeyQueueEmpty()) break;  // typed already
     RefreshWindows();
-    if (AbortFlag) {
+    if (Keyboard.AbortFlag) {
       ReportAbort();
       return kAbortCode;
     }
@@ -37,10 +37,10 @@ uint8_t ReadPrefixKey() {
       break;
     }
     // A Ctrl-U taken by that poll ends the wait at the flag test above, without a key.
-    if (!AbortFlag) WaitForKeyOrPrinter();
+    if (!Keyboard.AbortFlag) WaitForKeyOrPrinter();
   }
   // A paste ends the prefix as Ctrl-U would, and stays in the queue to be inserted.
-  if (KeyQueue[KeyQueueTail] == kPasteCode) return kAbortCode;
+  if (Keyboard.KeyQueue[Keyboard.KeyQueueTail] == kPasteCode) return kAbortCode;
   uint8_t k = TakeCode();
   if ((k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z')) return k % 32;
   return k;

@@ -217,7 +217,7 @@ void ReformatParagraph() {
       }
     }
     if (!goOn || lines.L == nullptr || IsBlankLine(lines.L)) break;
-    if (AbortFlag) {  // Ctrl-U stops the reformat after this step, with more to do
+    if (Keyboard.AbortFlag) {  // Ctrl-U stops the reformat after this step, with more to do
       ReportAbort();
       break;
     }

@@ -48,7 +48,7 @@ void ShowBriefMessage(int n) {
   line.resize(kBriefWidth);
   WriteAttr = HighlightAttr;
   PutString(line);
-  while (!PollKeyboard() && !AbortFlag) {
+  while (!PollKeyboard() && !Keyboard.AbortFlag) {
     if (!PrintJob.Printing) HostWaitEvent();
   }
   SetWritePos(1, 1);
@@ -284,7 +284,7 @@ bool NextMisspelling(LineRec*& line, int32_t& down, int32_t& from, SpellWordRec&
     if (sincePoll >= kPollBytes && line->Next != nullptr) {
       sincePoll = 0;
       PollKeyboard();
-      if (AbortFlag) {
+      if (Keyboard.AbortFlag) {
         ReportAbort();
         return false;
       }

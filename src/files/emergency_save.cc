@@ -154,7 +154,7 @@ void SaveTextOnEnding() {
 void SaveOnEnding() {
   if (CurrentWindow == nullptr) return;
   HeapReleaseEndingReserve();  // the memory set aside at start is for this
-  AbortFlag = false;  // nothing must cut this write short
+  Keyboard.AbortFlag = false;  // nothing must cut this write short
   // Every text with changes, each under its own name: the current one first.
   WindowRec* start = CurrentWindow;
   WindowRec* w = start;

@@ -10,7 +10,7 @@ extern bool FileOnDisk;              // the open command found the file and read
 extern std::string BlockFileName;    // remembered by block read and block write
 extern std::string SaveAsName;       // remembered by save as
 
-void InitFileGlobals();  // start values of the file state (called by InitGlobals)
+void InitFileGlobals();  // start values of the file state and the quit and no-file flags
 // Start-up: the command-line name (upper-cased) or a prompt, then the open command; also makes
 // sure a session that ends with unsaved changes leaves them in an emergency .SAV file.
 void OpenStartFile();

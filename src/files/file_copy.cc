@@ -96,7 +96,7 @@ int32_t CopyFileData(const std::string& source, const std::string& target, CopyS
         StepProgress(total, sourceSize);
         // Ctrl-U (noticed once the progress shows) stops a copy of its own, never the backup of
         // a save; the target stays as it was.
-        if (AbortFlag && CtrlUStopsWork()) {
+        if (Keyboard.AbortFlag && CtrlUStopsWork()) {
           ReportAbort();
           failed = true;
         }

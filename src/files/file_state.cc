@@ -41,6 +41,8 @@ std::string BlockFileName;
 std::string SaveAsName;
 
 void InitFileGlobals() {
+  QuitFlag = false;
+  NoFile = true;
   CurrentFileName.clear();
   FileOnDisk = false;
   BlockFileName.clear();

@@ -210,7 +210,7 @@ bool ScanFile(ReadSourceRec& src, FormScanRec& scan, int64_t size) {
     StepProgress(done, size);
     if (done < size) {
       PollKeyboard();
-      if (AbortFlag) {
+      if (Keyboard.AbortFlag) {
         ReportAbort();
         return false;
       }
@@ -320,7 +320,7 @@ void ReadPieces(WindowRec* w, PieceReadRec& r) {
       // Ctrl-U stops the reading while there is more to read (a file read whole is whole).
       if (r.Remaining > 0 && pieces % piecesPerPoll == 0) {
         PollKeyboard();
-        if (AbortFlag) {
+        if (Keyboard.AbortFlag) {
           ReportAbort();
           break;
         }
@@ -410,7 +410,7 @@ void ReadTextFile(const std::string& name, ReadStop stop) {
   const bool opening = stop == ReadStop::KeepPart && emptyText;
   // A Ctrl-U taken before the reading began was for no reading (one typed during the save of
   // ^K D, say): the reading heeds those typed while it runs.
-  AbortFlag = false;
+  Keyboard.AbortFlag = false;
 
   FormScanRec scan;
   Utf8DecodeRec decoder;
@@ -539,7 +539,7 @@ void ReadTextFile(const std::string& name, ReadStop stop) {
   // A file is inserted whole or not at all when a line would grow beyond the limit or Ctrl-U
   // stopped it; only the open keeps the part read into an empty text.
   const bool takeBack = !emptyText || stop == ReadStop::TakeBack;
-  if (ReadStoppedEarly && takeBack && (tooLong || AbortFlag)) {
+  if (ReadStoppedEarly && takeBack && (tooLong || Keyboard.AbortFlag)) {
     DropReadLines(curLine, following);
     if (emptyText) {
       // The file's first line went into the empty line itself: it is blank again.

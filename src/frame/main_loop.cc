@@ -1,7 +1,6 @@
 // The program frame: start-up, the main loop with its idle pass, shutdown.
 #include "frame/main_loop.h"
 
-#include <cstring>
 #include <new>
 
 #include "block/block.h"
@@ -95,18 +94,10 @@ void InitGlobals() {
   InitUndoHistory();  // first: what it held lay on the heap of an earlier run
   InitJournal();
   InitSettingsBlock();
-  TextIdCounter = 0;
-  LinesMade = 0;
-  AbortFlag = false;
-  AbortGuard = false;
-  KeyQueueHead = 0;
-  KeyQueueTail = 0;
-  std::memset(LayoutTable, ' ', sizeof LayoutTable);
-  CursorDirty = true;
+  InitLineCounts();
+  InitKeyboard();
+  InitWindowFlags();
   InitBlock();
-  QuitFlag = false;
-  TextChanged = false;
-  NoFile = true;
   InitFileGlobals();
   InitFileManagerGlobals();
   InitDisplay();  // the text path until LoadScreenFont has found the adapter
@@ -151,7 +142,7 @@ void Startup() {
 
 void ExecuteOne() {
   ClearRowNote();  // a note stays until the next key
-  AbortFlag = false;
+  Keyboard.AbortFlag = false;
   BeginCommand();
   uint8_t k = TakeCode();
   if (k < 32 || k == 127) UndoEndRun();  // a command or a menu ends a typed run
@@ -224,7 +215,7 @@ bool IdlePass() {
 
 void MainLoop() {
   do {
-    AbortFlag = false;  // a Ctrl-U between commands stops nothing
+    Keyboard.AbortFlag = false;  // a Ctrl-U between commands stops nothing
     HeapKeepReserve();  // again, once memory can be had
     // Memory the system refuses outside the text heap stops the command that asked for it,
     // as a line that cannot grow does; the text stays.

@@ -4,6 +4,7 @@
 #include "commands/menus.h"
 #include "files/row_note.h"
 #include "help/key_list.h"
+#include "keys/keyboard.h"
 #include "platform/pc.h"
 #include "platform/scan_codes.h"
 #include "print/printing.h"
@@ -32,13 +33,37 @@ constexpr const char* kContinued = " (continued)";
 // What a key does in the help.
 enum class HelpKey { None, Next, Previous, Close, Paste };
 
-// The next key, the printer going on while none comes. A click does nothing; the wheel pages.
+HelpKey OfWheel(const MouseEvent& e) {
+  if (e.Kind == MouseKind::WheelDown) return HelpKey::Next;
+  if (e.Kind == MouseKind::WheelUp) return HelpKey::Previous;
+  return HelpKey::None;
+}
+
+// A code typed ahead into the key queue before the help came (while a command was at work), as
+// the keyboard translated it: PgDn is ^C there, PgUp ^R, F1 the pair 0, its scan code.
+HelpKey TakeQueuedKey() {
+  if (Keyboard.KeyQueue[Keyboard.KeyQueueTail] == kPasteCode) return HelpKey::Paste;  // it stays queued
+  if (MouseCodeWaiting()) {
+    TakeCode();
+    TakeCode();
+    return OfWheel(TakenMouse());
+  }
+  const uint8_t code = TakeCode();
+  if (code == 0) return !KeyQueueEmpty() && TakeCode() == kScanF1 ? HelpKey::Close : HelpKey::None;
+  if (code == kCtrlC) return HelpKey::Next;
+  if (code == kCtrlR) return HelpKey::Previous;
+  if (code == kEsc) return HelpKey::Close;
+  return HelpKey::None;
+}
+
+// The next key, the printer going on while none comes: first what waits in the key queue, then
+// the keyboard. A click does nothing; the wheel pages.
 HelpKey ReadHelpKey() {
+  if (!KeyQueueEmpty()) return TakeQueuedKey();
   for (;;) {
     if (MouseEventWaiting()) {
-      const MouseEvent e = MouseReadEvent();
-      if (e.Kind == MouseKind::WheelDown) return HelpKey::Next;
-      if (e.Kind == MouseKind::WheelUp) return HelpKey::Previous;
+      const HelpKey k = OfWheel(MouseReadEvent());
+      if (k != HelpKey::None) return k;
       continue;
     }
     if (!BiosKeyWaiting()) {

@@ -19,5 +19,6 @@ struct HelpLine {
 std::vector<std::vector<HelpLine>> HelpPages(int32_t lines);
 
 // Shows the help until ESC or F1 (PgDn or ^C the next page, PgUp or ^R the one before; other
-// keys do nothing). A paste closes it and stays waiting, to be typed into the text.
+// keys do nothing). Keys typed ahead into the key queue come first, in their order. A paste
+// closes it and stays waiting, to be typed into the text.
 void ShowHelpScreen();

@@ -1,7 +1,7 @@
 // Keyboard polling, the translation of keys into command codes, and the key queue.
 #include "keys/keyboard.h"
 
-#include <deque>
+#include <cstring>
 
 #include "keys/command_keys.h"
 #include "keys/key_places.h"
@@ -10,13 +10,7 @@
 #include "print/printing.h"
 #include "ui/messages.h"
 
-uint8_t KeyQueue[kKeyQueueSize];
-int32_t KeyQueueHead = 0;
-int32_t KeyQueueTail = 0;
-bool AbortFlag = false;
-bool AbortGuard = false;
-uint8_t LayoutTable[kLayoutTableSize];
-uint32_t LastKeyTicks = 0;
+KeyboardRec Keyboard;
 
 namespace {
 
@@ -36,53 +30,49 @@ constexpr TypedKeyRow kTypedExtendedKeys[] = {
     {kScanDel, 127}, {kScanPgUp, 18}, {kScanPgDn, 3}, {kScanIns, 22},
 };
 
-// The texts of the paste codes in KeyQueue, oldest first, and the one taken last.
-std::deque<std::string> waitingPastes;
-std::string takenPaste;
-
-// The events of the mouse pairs in KeyQueue, oldest first; the one taken last; whether the code
-// taken last was 0 (so that kMouseCode after it ends a mouse pair).
-std::deque<MouseEvent> waitingMice;
-MouseEvent takenMouse;
-bool afterZero = false;
-
-int32_t QueuedCount() { return (KeyQueueHead - KeyQueueTail + kKeyQueueSize) % kKeyQueueSize; }
+int32_t QueuedCount() {
+  return (Keyboard.KeyQueueHead - Keyboard.KeyQueueTail + kKeyQueueSize) % kKeyQueueSize;
+}
 
 // Room for this many more codes before the queue is full (at most 499 codes wait).
 int32_t QueueRoom() { return kKeyQueueSize - 1 - QueuedCount(); }
 
-bool QueueFull() { return (KeyQueueHead + 1) % kKeyQueueSize == KeyQueueTail; }
+bool QueueFull() { return (Keyboard.KeyQueueHead + 1) % kKeyQueueSize == Keyboard.KeyQueueTail; }
 
 // Ctrl-U only raises the flag: what runs and can be stopped tests it, stops, and says so
 // (ReportAbort). Nothing is said when nothing stopped.
-bool abortSaid = false;  // the stop of this Ctrl-U was reported
 
 void HandleAbort() {
-  AbortFlag = true;
-  abortSaid = false;
+  Keyboard.AbortFlag = true;
+  Keyboard.AbortSaid = false;
 }
 
 }  // namespace
 
-void ReportAbort() {
-  if (AbortGuard || abortSaid) return;
-  abortSaid = true;
-  AbortGuard = true;
-  AbortFlag = false;
-  ReportError(kMsgInterrupted);
-  AbortFlag = true;
-  AbortGuard = false;
+void InitKeyboard() {
+  Keyboard = KeyboardRec{};
+  std::memset(Keyboard.LayoutTable, kNoReplacement, sizeof Keyboard.LayoutTable);
 }
 
-bool StoppedByCtrlU() { return AbortFlag && abortSaid; }
+void ReportAbort() {
+  if (Keyboard.AbortGuard || Keyboard.AbortSaid) return;
+  Keyboard.AbortSaid = true;
+  Keyboard.AbortGuard = true;
+  Keyboard.AbortFlag = false;
+  ReportError(kMsgInterrupted);
+  Keyboard.AbortFlag = true;
+  Keyboard.AbortGuard = false;
+}
 
-bool KeyQueueEmpty() { return KeyQueueHead == KeyQueueTail; }
+bool StoppedByCtrlU() { return Keyboard.AbortFlag && Keyboard.AbortSaid; }
+
+bool KeyQueueEmpty() { return Keyboard.KeyQueueHead == Keyboard.KeyQueueTail; }
 
 void EmptyKeyQueue() {
-  KeyQueueHead = KeyQueueTail;
-  waitingPastes.clear();
-  waitingMice.clear();
-  afterZero = false;
+  Keyboard.KeyQueueHead = Keyboard.KeyQueueTail;
+  Keyboard.WaitingPastes.clear();
+  Keyboard.WaitingMice.clear();
+  Keyboard.AfterZero = false;
 }
 
 void QueueCode(uint8_t code) {
@@ -94,34 +84,35 @@ void QueueCode(uint8_t code) {
     ReportError(kMsgTypeAheadFull);
     return;
   }
-  KeyQueue[KeyQueueHead] = code;
-  KeyQueueHead = (KeyQueueHead + 1) % kKeyQueueSize;
+  Keyboard.KeyQueue[Keyboard.KeyQueueHead] = code;
+  Keyboard.KeyQueueHead = (Keyboard.KeyQueueHead + 1) % kKeyQueueSize;
 }
 
 uint8_t TakeCode() {
-  uint8_t k = KeyQueue[KeyQueueTail];
-  KeyQueueTail = (KeyQueueTail + 1) % kKeyQueueSize;
-  if (afterZero && k == kMouseCode && !waitingMice.empty()) {
-    takenMouse = waitingMice.front();
-    waitingMice.pop_front();
-    afterZero = false;
+  uint8_t k = Keyboard.KeyQueue[Keyboard.KeyQueueTail];
+  Keyboard.KeyQueueTail = (Keyboard.KeyQueueTail + 1) % kKeyQueueSize;
+  if (Keyboard.AfterZero && k == kMouseCode && !Keyboard.WaitingMice.empty()) {
+    Keyboard.LastMouse = Keyboard.WaitingMice.front();
+    Keyboard.WaitingMice.pop_front();
+    Keyboard.AfterZero = false;
     return k;
   }
-  if (k == kPasteCode && !waitingPastes.empty()) {
-    takenPaste = std::move(waitingPastes.front());
-    waitingPastes.pop_front();
+  if (k == kPasteCode && !Keyboard.WaitingPastes.empty()) {
+    Keyboard.LastPaste = std::move(Keyboard.WaitingPastes.front());
+    Keyboard.WaitingPastes.pop_front();
   }
-  afterZero = k == 0;
+  Keyboard.AfterZero = k == 0;
   return k;
 }
 
-std::string TakenPaste() { return std::move(takenPaste); }
+std::string TakenPaste() { return std::move(Keyboard.LastPaste); }
 
-MouseEvent TakenMouse() { return takenMouse; }
+MouseEvent TakenMouse() { return Keyboard.LastMouse; }
 
 bool MouseCodeWaiting() {
-  return QueuedCount() >= 2 && KeyQueue[KeyQueueTail] == 0 &&
-         KeyQueue[(KeyQueueTail + 1) % kKeyQueueSize] == kMouseCode && !waitingMice.empty();
+  return QueuedCount() >= 2 && Keyboard.KeyQueue[Keyboard.KeyQueueTail] == 0 &&
+         Keyboard.KeyQueue[(Keyboard.KeyQueueTail + 1) % kKeyQueueSize] == kMouseCode &&
+         !Keyboard.WaitingMice.empty();
 }
 
 void DropMouseCode() {
@@ -136,11 +127,11 @@ namespace {
 // A mouse event at the head of the BIOS buffer (every key before it taken) into KeyQueue.
 bool TakeWaitingMouse() {
   if (!MouseEventWaiting() || QueueRoom() < kMaxCodesPerKey) return false;
-  waitingMice.push_back(MouseReadEvent());
-  KeyQueue[KeyQueueHead] = 0;
-  KeyQueueHead = (KeyQueueHead + 1) % kKeyQueueSize;
-  KeyQueue[KeyQueueHead] = kMouseCode;
-  KeyQueueHead = (KeyQueueHead + 1) % kKeyQueueSize;
+  Keyboard.WaitingMice.push_back(MouseReadEvent());
+  Keyboard.KeyQueue[Keyboard.KeyQueueHead] = 0;
+  Keyboard.KeyQueueHead = (Keyboard.KeyQueueHead + 1) % kKeyQueueSize;
+  Keyboard.KeyQueue[Keyboard.KeyQueueHead] = kMouseCode;
+  Keyboard.KeyQueueHead = (Keyboard.KeyQueueHead + 1) % kKeyQueueSize;
   return true;
 }
 
@@ -153,11 +144,11 @@ bool TakeWaitingKey(bool waiting) {
   // A key stays in the BIOS buffer until the queue can take every code it may make, so a
   // burst of keys (a paste) is never cut off by a full queue.
   if (QueueRoom() < kMaxCodesPerKey) return !KeyQueueEmpty();
-  LastKeyTicks = BiosTickCount();
+  Keyboard.LastKeyTicks = BiosTickCount();
   if (BiosPasteWaiting()) {
-    waitingPastes.push_back(BiosTakePaste());
-    KeyQueue[KeyQueueHead] = kPasteCode;
-    KeyQueueHead = (KeyQueueHead + 1) % kKeyQueueSize;
+    Keyboard.WaitingPastes.push_back(BiosTakePaste());
+    Keyboard.KeyQueue[Keyboard.KeyQueueHead] = kPasteCode;
+    Keyboard.KeyQueueHead = (Keyboard.KeyQueueHead + 1) % kKeyQueueSize;
     return true;
   }
   BiosKey key = BiosReadKey();
@@ -189,14 +180,14 @@ bool TakeWaitingKey(bool waiting) {
 // The keys after a Ctrl-U wait in the BIOS buffer until what it stopped has said so (the
 // message's wait for ESC reads them there).
 bool PollKeyboard() {
-  if (AbortFlag) return !KeyQueueEmpty();
+  if (Keyboard.AbortFlag) return !KeyQueueEmpty();
   bool waiting = BiosKeyWaiting();
   if (TakeWaitingMouse()) return true;
   return TakeWaitingKey(waiting);
 }
 
 bool PollKeyboardBusy() {
-  if (AbortFlag) return !KeyQueueEmpty();
+  if (Keyboard.AbortFlag) return !KeyQueueEmpty();
   bool waiting = BiosKeyWaitingBusy();
   if (TakeWaitingMouse()) return true;
   return TakeWaitingKey(waiting);
@@ -215,7 +206,7 @@ bool RussianMode() { return (BiosShiftFlags() & kFlagScrollLock) != 0; }
 
 uint8_t TranslateLayout(uint8_t code, uint8_t scan) {
   if (scan > kLastLayoutScan) return code;
-  uint8_t t = LayoutTable[scan * 4 + ShiftColumn()];
+  uint8_t t = Keyboard.LayoutTable[scan * 4 + ShiftColumn()];
   return t == kNoReplacement ? code : t;
 }
 
@@ -223,7 +214,7 @@ uint8_t LatinKeyLetter(uint8_t code) {
   if (code < 128) return code;  // the two layouts agree on every ASCII character
   for (int32_t scan = 0; scan <= kLastLayoutScan; ++scan) {
     for (int32_t column = 0; column < 2; ++column) {
-      if (LayoutTable[scan * 4 + column] != code) continue;
+      if (Keyboard.LayoutTable[scan * 4 + column] != code) continue;
       const char cap = KeyPosition(scan).Cap;
       return cap == ' ' ? code : static_cast<uint8_t>(cap);
     }

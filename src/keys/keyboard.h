@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #include "platform/pc.h"  // MouseEvent
@@ -9,13 +10,31 @@
 constexpr int kKeyQueueSize = 500;
 constexpr int kLayoutTableSize = 216;  // 54 scan codes x 4 shift columns
 
-extern uint8_t KeyQueue[kKeyQueueSize];  // ring buffer of codes
-extern int32_t KeyQueueHead;             // where the next code is written
-extern int32_t KeyQueueTail;             // the next code to take
-extern bool AbortFlag;                   // set by Ctrl-U, for what runs to stop
-extern bool AbortGuard;                  // true while the Ctrl-U message is shown
-extern uint8_t LayoutTable[kLayoutTableSize];  // Russian layout, from the font file
-extern uint32_t LastKeyTicks;            // the timer ticks when a key was last taken into KeyQueue
+// The keyboard: the queue of codes with the pastes and mouse events beside it, Ctrl-U's flag,
+// and the Russian layout.
+struct KeyboardRec {
+  uint8_t KeyQueue[kKeyQueueSize] = {};  // ring buffer of codes
+  int32_t KeyQueueHead = 0;              // where the next code is written
+  int32_t KeyQueueTail = 0;              // the next code to take
+  // The texts of the paste codes in KeyQueue, oldest first, and the one taken last.
+  std::deque<std::string> WaitingPastes;
+  std::string LastPaste;
+  // The events of the mouse pairs in KeyQueue, oldest first; the one taken last; whether the
+  // code taken last was 0 (so that kMouseCode after it ends a mouse pair).
+  std::deque<MouseEvent> WaitingMice;
+  MouseEvent LastMouse = {};
+  bool AfterZero = false;
+  bool AbortFlag = false;   // set by Ctrl-U, for what runs to stop
+  bool AbortGuard = false;  // true while the Ctrl-U message is shown
+  bool AbortSaid = false;   // the stop of this Ctrl-U was reported
+  // Russian layout, from the font file; blanks (no replacement) until it is read.
+  uint8_t LayoutTable[kLayoutTableSize] = {};
+  uint32_t LastKeyTicks = 0;  // the timer ticks when a key was last taken into KeyQueue
+};
+
+extern KeyboardRec Keyboard;
+
+void InitKeyboard();  // Keyboard = KeyboardRec{}, the layout's entries blank
 
 // A paste: one code in KeyQueue for the whole pasted text, which waits beside the queue until
 // the code is taken (TakeCode), then TakenPaste hands it over. A key that would make this code

@@ -26,7 +26,7 @@ std::string ManySheetsQuestion() {
 }  // namespace
 
 void TakePrintOutcome() {
-  if (BiosTickCount() - LastKeyTicks < kQuietTicks || BiosKeyWaiting()) return;
+  if (BiosTickCount() - Keyboard.LastKeyTicks < kQuietTicks || BiosKeyWaiting()) return;
   switch (BiosPrinterJobOutcome()) {
     case PrinterJobOutcome::Failed:
       // The printer's fault, as a fault met while sending shows it; a job running meanwhile

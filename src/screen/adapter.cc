@@ -126,7 +126,7 @@ void LoadScreenFont() {
   if (Display.DisplayMode == kNoAdapter) NoAdapterScreen();
   uint8_t record[kFontFileSize];
   ReadFontFile(record);
-  std::memcpy(LayoutTable, &record[kLayoutOffset], kLayoutTableSize);
+  std::memcpy(Keyboard.LayoutTable, &record[kLayoutOffset], kLayoutTableSize);
   if (Display.DisplayMode == kCga) {
     std::memcpy(Display.GraphicsGlyphs, &record[kGlyphs8Offset], sizeof Display.GraphicsGlyphs);
     Display.SavedVector1F = BiosGetVector1F();

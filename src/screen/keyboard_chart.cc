@@ -141,7 +141,7 @@ void DrawKey(int32_t scan) {
   int32_t y = place.Row + FrameRow();
   WriteAt(x, y, kKeyCapAttr, std::string(1, place.Cap));
   for (int32_t k = 0; k < kShiftStates; ++k) {
-    uint8_t ch = LayoutTable[scan * kShiftStates + k];
+    uint8_t ch = Keyboard.LayoutTable[scan * kShiftStates + k];
     if (ch == ' ') continue;
     KeyboardChart.ShiftColumnUsed[k] = true;
     WriteAt(x + k + 1, y, kShiftColumns[k].Attr, std::string(1, static_cast<char>(ch)));

@@ -156,8 +156,8 @@ bool SearchInterrupted(const LineRec* line, bool backward) {
   }
   StepProgress(p.Done, p.Total);  // the keyboard looks go on before the count
   PollKeyboardBusy();
-  if (AbortFlag) ReportAbort();
-  return AbortFlag;
+  if (Keyboard.AbortFlag) ReportAbort();
+  return Keyboard.AbortFlag;
 }
 
 LineRec* FindForward(LineRec* line, const std::string& pattern, int32_t& col) {

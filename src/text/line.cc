@@ -16,6 +16,11 @@
 int32_t TextIdCounter = 0;
 uint64_t LinesMade = 0;
 
+void InitLineCounts() {
+  TextIdCounter = 0;
+  LinesMade = 0;
+}
+
 namespace {
 
 constexpr int32_t kHeapUnit = 16;     // the reserve tests count whole 16-byte units

@@ -53,3 +53,4 @@ bool IsBlankLine(const LineRec* line);
 
 extern int32_t TextIdCounter;     // next value NextTextId hands out (0..32766)
 extern uint64_t LinesMade;  // line records made in the run: no text has more lines
+void InitLineCounts();      // both at 0, as at start-up

@@ -12,6 +12,11 @@ WindowRec* CurrentWindow = nullptr;
 bool CursorDirty = true;
 bool TextChanged = false;
 
+void InitWindowFlags() {
+  CursorDirty = true;
+  TextChanged = false;
+}
+
 namespace {
 
 // The records themselves: made once, handed out through WindowPool and never returned.

@@ -44,6 +44,7 @@ extern WindowRec* WindowRing;     // first window made; number 1 of the ring
 extern WindowRec* CurrentWindow;  // the window commands act on
 extern bool CursorDirty;    // the next idle pass moves the hardware cursor to the cursor cell
 extern bool TextChanged;    // the text changed since it was loaded, saved or cleared
+void InitWindowFlags();     // their start values: the cursor to be placed, the text unchanged
 
 void InitWindowPool();  // fills WindowPool with kWindowPoolSize fresh records
 WindowRec* NewWindow(int32_t top, int32_t height, const std::string& name, int32_t cursorRow,

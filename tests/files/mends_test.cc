@@ -110,7 +110,7 @@ TEST_F(SafeSave, ATargetThatMayNotBeWrittenIsRefusedAtTheStart) {
 
 // A save is all or nothing: Ctrl-U does not cut it short.
 TEST_F(SafeSave, CtrlUDoesNotStopTheSave) {
-  AbortFlag = true;
+  Keyboard.AbortFlag = true;
   EXPECT_TRUE(SaveFile());
   EXPECT_EQ(ReadHostFile(Host("letter.txt")), "a much longer new text than before\r\non two lines\x1a\x1a");
   EXPECT_FALSE(TextChanged);

@@ -18,7 +18,7 @@ namespace {
 // The character the Russian layout puts on a key, without Shift.
 uint8_t RussianOn(char latinKey) {
   const std::string row = "  1234567890-=  qwertyuiop[]  asdfghjkl;'` \\zxcvbnm,./";
-  return LayoutTable[row.find(latinKey) * 4];
+  return Keyboard.LayoutTable[row.find(latinKey) * 4];
 }
 
 class EitherLayout : public ::testing::Test {

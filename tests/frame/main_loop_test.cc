@@ -80,10 +80,10 @@ TEST_F(Execute, CharactersAndControlCodesReachTheEditor) {
 }
 
 TEST_F(Execute, AbortFlagIsClearedBeforeEachCommand) {
-  AbortFlag = true;
+  Keyboard.AbortFlag = true;
   QueueCode(255);
   ExecuteOne();
-  EXPECT_FALSE(AbortFlag);
+  EXPECT_FALSE(Keyboard.AbortFlag);
 }
 
 // A run on the CGA path leaves DisplayMode 1 behind in the process; the next run's start-up

@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   Check(code == kStillRunning, "a whole record loads");
-  Check(std::memcmp(LayoutTable, file.data(), kLayoutTableSize) == 0, "the layout table");
+  Check(std::memcmp(Keyboard.LayoutTable, file.data(), kLayoutTableSize) == 0, "the layout table");
   if (adapter == Adapter::Cga) {
     Check(pc.VideoMode() == 6, "the graphics mode");
     Check(std::memcmp(pc.Vector1F(), file.data() + kGlyphs8, 1024) == 0, "the 8 x 8 glyphs");

@@ -7,6 +7,9 @@
 #include "edit/fixture.h"
 #include "help/help_screen.h"
 #include "help/key_list.h"
+#include "keys/keyboard.h"
+#include "text/window.h"
+#include "ui/dialogs.h"
 #include "platform/scan_codes.h"
 #include "support/temp_dir.h"
 
@@ -154,6 +157,29 @@ TEST_F(HelpScreen, PagesInTheRussianLayoutToo) {
   pc.SetFlags(0);
   pc.Settle();
   EXPECT_EQ(Take().Rows, before.Rows);
+}
+
+// Keys typed ahead while a command was at work wait in the key queue, translated: the help takes
+// them first, in their order, before it asks the keyboard.
+TEST(HelpScreenQueue, KeysTypedAheadComeFirst) {
+  Headless pc;
+  pc.Install();
+  InitGlobals();
+  SplitWindow(22, 1);
+  SelectWindow(2);
+  const std::string row1 = pc.RowText(1);
+  QueueCode(3);   // PgDn
+  QueueCode(3);
+  QueueCode(18);  // PgUp
+  QueueCode(kEsc);
+  QueueCode('x');  // after the help: for the text
+  pc.Esc();        // only in case: the help must not wait for the keyboard
+  ShowHelpScreen();
+  ASSERT_FALSE(KeyQueueEmpty()) << "the help took a code that came after its ESC";
+  EXPECT_EQ(TakeCode(), 'x');
+  EXPECT_TRUE(KeyQueueEmpty());
+  EXPECT_TRUE(BiosKeyWaiting()) << "the help read the keyboard though the queue held its keys";
+  EXPECT_EQ(pc.RowText(1), row1);
 }
 
 // On the CGA graphics screen (/C) the help is drawn as glyphs, and the text comes back after it.

@@ -122,8 +122,8 @@ TEST_F(Keyboard, ShiftColumnOfTheFlags) {
 
 TEST_F(Keyboard, TheRussianLayoutReplacesKeysWhileScrollLockIsOn) {
   const uint8_t q = UsKeyFor('q').Scan;
-  LayoutTable[q * 4 + 0] = 169;  // small letter in column 0
-  LayoutTable[q * 4 + 1] = 137;  // capital with Shift
+  ::Keyboard.LayoutTable[q * 4 + 0] = 169;  // small letter in column 0
+  ::Keyboard.LayoutTable[q * 4 + 1] = 137;  // capital with Shift
   const uint8_t w = UsKeyFor('w').Scan;
   // w keeps the table's blank: the key types its normal character.
   pc.Type("q");
@@ -134,7 +134,7 @@ TEST_F(Keyboard, TheRussianLayoutReplacesKeysWhileScrollLockIsOn) {
   pc.SetFlags(kFlagScrollLock | kFlagCapsLock);
   pc.Type("q");
   EXPECT_EQ(PollAll(), (std::vector<uint8_t>{'q', 169, 'w', 137, 169}));
-  EXPECT_EQ(LayoutTable[w * 4], ' ');
+  EXPECT_EQ(::Keyboard.LayoutTable[w * 4], ' ');
   EXPECT_TRUE(RussianMode());
   // Extended keys above the layout's rows are never translated.
   pc.Extended(kScanHome);
@@ -148,16 +148,16 @@ TEST_F(Keyboard, CtrlUIsNeverQueuedAndAbortsAPrefixWait) {
   pc.Esc();  // dismisses message 37
   EXPECT_EQ(ReadPrefixKey(), 255);
   EXPECT_EQ(LastMessage, kMsgInterrupted);
-  EXPECT_TRUE(AbortFlag);
+  EXPECT_TRUE(::Keyboard.AbortFlag);
   EXPECT_TRUE(KeyQueueEmpty());
-  EXPECT_FALSE(AbortGuard);
+  EXPECT_FALSE(::Keyboard.AbortGuard);
 }
 
 // Ctrl-U only raises the flag: the message comes from what it stops.
 TEST_F(Keyboard, CtrlUAloneSaysNothing) {
   QueueCode(21);
   EXPECT_EQ(LastMessage, 0);
-  EXPECT_TRUE(AbortFlag);
+  EXPECT_TRUE(::Keyboard.AbortFlag);
   EXPECT_TRUE(KeyQueueEmpty());
 }
 

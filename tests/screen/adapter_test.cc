@@ -72,7 +72,7 @@ TEST(Adapter, VgaKeepsTextModeAndLoadsTheSixteenLineGlyphs) {
     ASSERT_EQ(pc.FontBytesPerChar(), 16);
     ASSERT_EQ(pc.FontRam().size(), 4096u);
     EXPECT_EQ(std::memcmp(pc.FontRam().data(), Bytes(fnk) + kGlyphs16, 4096), 0);
-    EXPECT_EQ(std::memcmp(LayoutTable, Bytes(fnk), kLayoutTableSize), 0);
+    EXPECT_EQ(std::memcmp(Keyboard.LayoutTable, Bytes(fnk), kLayoutTableSize), 0);
     EXPECT_EQ(pc.Vector1F(), nullptr);
 
     RestoreVideo();
@@ -110,7 +110,7 @@ TEST(Adapter, CgaRunsInGraphicsModeWithTheFileGlyphsBehindVector1F) {
     EXPECT_EQ(pc.VideoMode(), 6);
     EXPECT_EQ(pc.Vector1F(), Display.GraphicsGlyphs);
     EXPECT_EQ(std::memcmp(Display.GraphicsGlyphs, Bytes(fnk) + kGlyphs8, 1024), 0);
-    EXPECT_EQ(std::memcmp(LayoutTable, Bytes(fnk), kLayoutTableSize), 0);
+    EXPECT_EQ(std::memcmp(Keyboard.LayoutTable, Bytes(fnk), kLayoutTableSize), 0);
 
     // The BIOS draws the Russian letters from that table and reads every one back as itself.
     for (int c = 128; c < 255; ++c) {

@@ -55,7 +55,7 @@ TEST_F(ChartProgram, KeysStandWhereAKeyboardHasThem) {
   // Q gives й, and Й with Shift, in the colours of their shift columns.
   const uint8_t q = 16;
   for (int k = 0; k < 2; ++k) {
-    EXPECT_EQ(pc.Char(10 + k + 1, 22), LayoutTable[q * 4 + k]) << k;
+    EXPECT_EQ(pc.Char(10 + k + 1, 22), Keyboard.LayoutTable[q * 4 + k]) << k;
     EXPECT_EQ(pc.Attr(10 + k + 1, 22), kColumnAttr[k]) << k;
   }
   // The delivered layout's Ctrl columns are blank: those cells stay as blanked.
@@ -110,7 +110,7 @@ TEST_F(ChartProgram, ABoxOverTheChartGivesItBack) {
 struct ChartDirect : EditScreen {
   void SetUp() override {
     EditScreen::SetUp();
-    std::memset(LayoutTable, ' ', sizeof LayoutTable);
+    std::memset(Keyboard.LayoutTable, ' ', sizeof Keyboard.LayoutTable);
   }
 };
 
@@ -139,7 +139,7 @@ TEST_F(ChartDirect, TurningOnMovesTheCursorUpWithTheRows) {
 
 TEST_F(ChartDirect, AllFourColumnsUsedGiveTheWholeLegend) {
   for (int scan : {16, 30}) {
-    for (int k = 0; k < 4; ++k) LayoutTable[scan * 4 + k] = static_cast<uint8_t>('a' + k);
+    for (int k = 0; k < 4; ++k) Keyboard.LayoutTable[scan * 4 + k] = static_cast<uint8_t>('a' + k);
   }
   ToggleKeyboardDisplay();
   const struct {

@@ -338,8 +338,8 @@ TEST_F(SearchTest, OptionsInDesktopRussianLayoutAreLatin) {
   Keys("cat\r");
   // п and г as the desktop's Russian layout sends them (the editor's codes, no scan code): the
   // keys G and U
-  pc_->Key(LayoutTable[0x22 * 4], 0);
-  pc_->Key(LayoutTable[0x16 * 4], 0);
+  pc_->Key(Keyboard.LayoutTable[0x22 * 4], 0);
+  pc_->Key(Keyboard.LayoutTable[0x16 * 4], 0);
   Keys("3\r");
   EXPECT_EQ(Search.SearchOptions, "GU3");
   EXPECT_EQ(CurrentWindow->LineNo, 3);

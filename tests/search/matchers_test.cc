@@ -144,7 +144,7 @@ TEST_F(MatcherPoll, CtrlUBetweenLinesStopsTheSearchWithMessage37) {
     SetText(lines);
     Search.IgnoreCase = false;
     Search.WholeWords = false;
-    AbortFlag = false;
+    Keyboard.AbortFlag = false;
     LastMessage = 0;
     pc.Ctrl('U');
     pc.Esc();  // answers message 37
@@ -153,7 +153,7 @@ TEST_F(MatcherPoll, CtrlUBetweenLinesStopsTheSearchWithMessage37) {
     LineRec* found = backward ? FindBackward(start, "needle", col) : FindForward(start, "needle", col);
     EXPECT_EQ(found, nullptr) << (backward ? "backward" : "forward");
     EXPECT_EQ(LastMessage, kMsgInterrupted);
-    EXPECT_TRUE(AbortFlag);
+    EXPECT_TRUE(Keyboard.AbortFlag);
     EXPECT_FALSE(BiosKeyWaiting());
   }
 }

@@ -265,7 +265,7 @@ TEST_F(SpellDirect, CtrlUStopsTheSearchAndTypedKeysWait) {
 
   text.back() = "house";
   SetText(text);
-  AbortFlag = false;
+  Keyboard.AbortFlag = false;
   pc.Type("xy");
   pc.Esc();  // the end message
   FindNextMisspelling();
@@ -278,7 +278,7 @@ TEST_F(SpellDirect, CtrlUStopsTheSearchAndTypedKeysWait) {
   // the search has ended, and Ctrl-U then stops nothing.
   text.resize(121);
   SetText(text);
-  AbortFlag = false;
+  Keyboard.AbortFlag = false;
   EmptyKeyQueue();
   pc.Ctrl('U');
   pc.Esc();  // the end message
