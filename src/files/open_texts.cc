@@ -201,6 +201,57 @@ void ConvertLines(LineRec* first, LineRec* last, const LineRec* source) {
   }
 }
 
+// The map of the other band (see BandCodeMap): each code of w's text to the code the screen
+// shows its character at now, the nearest character's when the screen has none. Made again when
+// the screen's characters or the window change.
+struct BandMapRec {
+  const WindowRec* Window = nullptr;
+  uint32_t Stamp = 0;
+  bool Identity = true;
+  uint8_t Codes[256] = {};
+};
+BandMapRec BandMap;
+
+// An ASCII stand-in for a character of the set whose code the current text has lent: the
+// box-drawing lines as lines and corners, the rest a question mark.
+uint8_t StandIn(char32_t ch) {
+  if (ch == U'\u2502' || ch == U'\u2503' || ch == U'\u2551') return '|';
+  if (ch == U'\u2500' || ch == U'\u2501' || ch == U'\u2550') return '-';
+  if (ch >= U'\u2500' && ch <= U'\u257f') return '+';
+  return '?';
+}
+
+const uint8_t* MapOfBand(const WindowRec* w) {
+  const OpenTextRec* t = EntryOf(w);
+  if (w == Open.Live || t == nullptr) return nullptr;
+  if (BandMap.Window == w && BandMap.Stamp == PcScreenCharsetStamp()) {
+    return BandMap.Identity ? nullptr : BandMap.Codes;
+  }
+  const char32_t* shown = PcScreenCharset();
+  BandMap = BandMapRec{w, PcScreenCharsetStamp(), true, {}};
+  for (int code = 0; code < 256; ++code) {
+    const char32_t own = t->Saved.Extras.Char[code];
+    const char32_t want = own != 0 ? own : kCharsetUnicode[code];
+    int to = code;
+    if (code >= 32 && code != 127 && shown[code] != want) {
+      to = ExtraCodeOf(want);
+      if (to < 0) {
+        const int set = SetCodeOf(want);
+        to = set >= 0 && shown[set] == want ? set : -1;
+      }
+      if (to < 0) {
+        std::string nearest;
+        AppendNearest(nearest, want);
+        to = nearest.empty() ? '?' : static_cast<uint8_t>(nearest[0]);
+        if (shown[to] != kCharsetUnicode[to]) to = StandIn(want);  // that code is lent too
+      }
+    }
+    BandMap.Codes[code] = static_cast<uint8_t>(to);
+    BandMap.Identity &= to == code;
+  }
+  return BandMap.Identity ? nullptr : BandMap.Codes;
+}
+
 }  // namespace
 
 void InitOpenTexts() {
@@ -208,6 +259,8 @@ void InitOpenTexts() {
   InitBands();
   WindowSwitcher = SwitchTo;
   ConvertCopiedLines = ConvertLines;
+  BandCodeMap = MapOfBand;
+  BandMap = BandMapRec{};
   BandTitle = TextTitle;
 }
 

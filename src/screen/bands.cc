@@ -11,6 +11,7 @@
 
 BandsRec Bands;
 std::string (*BandTitle)(const WindowRec* w) = nullptr;
+const uint8_t* (*BandCodeMap)(const WindowRec* w) = nullptr;
 
 namespace {
 

@@ -31,5 +31,9 @@ void ShowInBand(WindowRec* w);
 void ShowTwoBands(WindowRec* w, WindowRec* v);
 void ShowOneBand();  // only the current window
 bool InBand(const WindowRec* w);  // w has a band of its own now
+// The codes the screen shows a text's codes as, for a band that is not the current window: the
+// screen's characters follow the current text's table of extra characters, so the other band's
+// codes go through this map (nullptr: as they stand). Supplied by the file commands.
+extern const uint8_t* (*BandCodeMap)(const WindowRec* w);
 // The header lines of two bands, redrawn where they changed.
 void DrawBandHeaders();

@@ -82,6 +82,12 @@ void ComposeRow(const WindowRec* w, const LineRec* line, uint8_t* text, uint8_t&
   if (k > TextWidth) k = TextWidth;
   if ((line->Flags & kInBlock) != 0) attribute = ScreenOutput.BlockAttr;
   if (k > 0) std::memcpy(text + 1, line->Text + w->FirstCol, static_cast<size_t>(k));
+  // The other band of two shows its characters through the current text's codes.
+  if (w != CurrentWindow && k > 0 && BandCodeMap != nullptr) {
+    if (const uint8_t* map = BandCodeMap(w)) {
+      for (int32_t i = 1; i <= k; ++i) text[i] = map[text[i]];
+    }
+  }
 }
 
 void DrawWindow(WindowRec* w) {

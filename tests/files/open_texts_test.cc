@@ -481,4 +481,23 @@ TEST_F(Texts, TwoBandsEachWithItsHeaderLine) {
   EXPECT_EQ(Pc->Finish(), 0);
 }
 
+// Two bands of texts whose tables differ: the screen's characters follow the current text, and
+// the other band shows its characters through them (the nearest one where the screen has none),
+// never another text's character in place of its own.
+TEST_F(Texts, TheOtherBandShowsItsOwnCharacters) {
+  WriteHostFile(Host("a.txt"), "caf\xc3\xa9\n");       // 179 lent to "é"
+  WriteHostFile(Host("b.txt"), "\xb3 box\r\n\x1a\x1a");  // 179 is "│"
+  StartWith({"a.txt", "b.txt"});
+  CtrlK('o');
+  auto shown = [this](int col, int row) { return PcScreenCharset()[Pc->Char(col, row)]; };
+  EXPECT_EQ(shown(4, 6), U'\u00e9');  // the current band: a's own
+  EXPECT_EQ(Pc->Char(1, 16), '|');  // b's box line is no "é": a line stands in for it
+  EXPECT_EQ(Row(16).substr(1, 4), " box");
+  F6();
+  EXPECT_EQ(shown(1, 16), U'\u2502');
+  EXPECT_EQ(Pc->Char(4, 6), 'e');  // a's "é" as its nearest, the screen has no "é" now
+  CtrlK('x');
+  EXPECT_EQ(Pc->Finish(), 0);
+}
+
 }  // namespace
