@@ -92,6 +92,21 @@ std::string TypedToHost(const std::string& typed) {
 
 }  // namespace
 
+std::string InEditorBytes(const std::string& host) {
+  std::string out;
+  for (size_t i = 0; i < host.size();) {
+    const Utf8StepRec step = Utf8Decode(host, i);
+    if (step.Status == Utf8Status::Char && step.Char < 0x80) {
+      out += static_cast<char>(step.Char);
+    } else {
+      const int code = step.Status == Utf8Status::Char ? CharsetCode(step.Char) : -1;
+      out += code >= 128 ? static_cast<char>(code) : '?';
+    }
+    i += static_cast<size_t>(step.Used);
+  }
+  return out;
+}
+
 std::string DosShownName(const std::string& path) {
   if (path.empty()) return path;
   DosTarget t;
