@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Yorla beside the editors a user would pick instead (vim, nano, joe, ne) on the same generated
-# texts: prose lines of 40-80 characters, Russian and English mixed, as UTF-8 for the others and
-# in Yorla's own encoding for Yorla (so Yorla's file is smaller: one byte a Russian letter).
+# Yorla beside the editors a user would pick instead (vim, nano, joe, jstar, micro, ne) on the
+# same generated texts: prose lines of 40-80 characters, Russian and English mixed, as UTF-8 for
+# the others and for "yorla-utf8", and in Yorla's own encoding for "yorla" (so that file is
+# smaller: one byte a Russian letter).
 #
 #   bench/file_peers.sh [BUILD_DIR] [MEGABYTES...]     defaults: build, 1 10 100 300
-#   EDITORS="yorla vim" bench/file_peers.sh ...         only these editors
+#   EDITORS="yorla yorla-utf8 vim" bench/file_peers.sh ...   only these editors
+#   YORLA_BEFORE=OTHER_BUILD_DIR bench/file_peers.sh ...     also that build's Yorla, in both forms
+#                                                            ("before", "before-utf8"), in the run
 #
 # For each editor and text, in a tmux pane of 80 x 25:
 #   first screen  from starting the editor until the file's first line shows in the pane (for
@@ -25,6 +28,11 @@ sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1 10 100 300)
 yorla=$(readlink -f "$build/yorla")
 [ -x "$yorla" ] || { echo "no yorla binary in $build" >&2; exit 1; }
+earlier=  # the other build's yorla
+if [ -n "${YORLA_BEFORE:-}" ]; then
+  earlier=$(readlink -f "$YORLA_BEFORE/yorla")
+  [ -x "$earlier" ] || { echo "no yorla binary in $YORLA_BEFORE" >&2; exit 1; }
+fi
 
 "$here/tools/install-deps" bench
 
@@ -72,7 +80,7 @@ run() {
   tmux -L "$sock" -f /dev/null new-session -d -s bench -x 80 -y 25 -c "$(dirname "$file")" \
     "exec $*"
   tmux -L "$sock" set-option -g status off >/dev/null
-  if [ "$name" = yorla ]; then
+  if [ "${name%-utf8}" = yorla ] || [ "${name%-utf8}" = before ]; then
     wait_screen "Press any key" 30 || { echo "$name: no title box" >&2; return; }
     tmux -L "$sock" send-keys -t bench Enter
   fi
@@ -99,7 +107,7 @@ run() {
   settle=$(awk -v s="$size" 'BEGIN { v = s / 30e6; print v < 2 ? 2 : v }')
   keys=$(python3 "$here/bench/key_latency.py" "$name" "$file" "$settle" -- "$@" || echo "- -")
   rm -f "$(dirname "$file")"/.*.sw?
-  printf '%-6s %9s %12d %12d %10.2f %10s %8s %8s\n' "$name" "$size" $((t1 - t0)) $((hwm / 1024)) \
+  printf '%-10s %9s %12d %12d %10.2f %10s %8s %8s\n' "$name" "$size" $((t1 - t0)) $((hwm / 1024)) \
     "$(awk -v h="$hwm" -v s="$size" 'BEGIN { print h * 1024 / s }')" "$saved" $keys
 }
 
@@ -113,8 +121,18 @@ save_prep_nano() { send x; send C-o; }
 save_last_nano() { send Enter; }
 save_prep_joe() { send x; send C-k d; }
 save_last_joe() { send Enter; }
+save_prep_yorla-utf8() { save_prep_yorla; }
+save_last_yorla-utf8() { save_last_yorla; }
+save_prep_before() { save_prep_yorla; }
+save_last_before() { save_last_yorla; }
+save_prep_before-utf8() { save_prep_yorla; }
+save_last_before-utf8() { save_last_yorla; }
 save_prep_ne() { send x; }
 save_last_ne() { send C-s; }
+save_prep_jstar() { send x; send C-k s; }
+save_last_jstar() { send Enter; }
+save_prep_micro() { send x; }
+save_last_micro() { send C-s; }
 
 for mb in "${sizes[@]}"; do
   python3 "$here/bench/file_texts.py" "$here/data/charset.txt" "$mb" "$work/text.utf8" \
@@ -122,13 +140,18 @@ for mb in "${sizes[@]}"; do
   key=$(head -n 1 "$work/text.utf8" | cut -c1-24)
   echo
   echo "== $mb MB of UTF-8 text ($(wc -l < "$work/text.utf8") lines)"
-  printf '%-6s %9s %12s %12s %10s %10s %8s %8s\n' editor "file B" "screen ms" "peak MiB" "x file" \
+  printf '%-10s %9s %12s %12s %10s %10s %8s %8s\n' editor "file B" "screen ms" "peak MiB" "x file" \
     "save ms" "end ms" "key ms"
-  for name in ${EDITORS:-yorla vim nano joe ne}; do
+  for name in ${EDITORS:-${earlier:+before before-utf8 }yorla yorla-utf8 vim nano joe jstar micro ne}; do
     mkdir -p "$work/$name"
     rm -f "$work/$name"/* "$work/$name"/.*.sw?
     case $name in
       yorla) cp "$work/text.yorla" "$work/$name/text.txt"; cmd=("$yorla" text.txt) ;;
+      yorla-utf8) cp "$work/text.utf8" "$work/$name/text.txt"; cmd=("$yorla" text.txt) ;;
+      before) cp "$work/text.yorla" "$work/$name/text.txt"; cmd=("$earlier" text.txt) ;;
+      before-utf8) cp "$work/text.utf8" "$work/$name/text.txt"; cmd=("$earlier" text.txt) ;;
+      jstar) cp "$work/text.utf8" "$work/$name/text.txt"; cmd=(jstar text.txt) ;;
+      micro) cp "$work/text.utf8" "$work/$name/text.txt"; cmd=(micro text.txt) ;;
       vim) cp "$work/text.utf8" "$work/$name/text.txt"; cmd=(vim text.txt) ;;
       nano) cp "$work/text.utf8" "$work/$name/text.txt"; cmd=(nano text.txt) ;;
       joe) cp "$work/text.utf8" "$work/$name/text.txt"; cmd=(joe text.txt) ;;

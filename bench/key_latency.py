@@ -3,7 +3,7 @@
 
     bench/key_latency.py NAME FILE SETTLE -- COMMAND...
 
-NAME picks the editor's keys (yorla, vim, nano, joe, ne). The editor is started on FILE in the
+NAME picks the editor's keys (yorla, yorla-utf8, vim, nano, joe, jstar, micro, ne). The editor is started on FILE in the
 file's directory; once its output has stayed quiet for SETTLE seconds (long enough to read the
 file: a reading editor may say nothing for a while), the jump to the end of the text is sent
 ("end": until the last line is drawn) and then one character typed there ("key"). Each figure
@@ -33,7 +33,11 @@ KEYS = {
     "nano": {"start": [], "end": b"\x1b/", "before": [], "char": b"#"},
     "joe": {"start": [], "end": b"\x0bv", "before": [], "char": b"#"},
     "ne": {"start": [], "end": b"\x0bMoveEOF\r", "before": [], "char": b"#"},
+    "jstar": {"start": [], "end": b"\x11c", "before": [], "char": b"#"},
+    "micro": {"start": [], "end": b"\x1b[1;5F", "before": [], "char": b"#"},
 }
+for other in ("yorla-utf8", "before", "before-utf8"):  # Yorla in the other form, an earlier build
+    KEYS[other] = KEYS["yorla"]
 
 
 def drain(fd, quiet, limit):

@@ -258,7 +258,7 @@ struct PieceReadRec {
   bool Utf8 = false;
   Utf8DecodeRec* Decoder = nullptr;
   int32_t Skip = 0;       // bytes of the byte-order mark still to skip
-  ReadPos Pos{1, 1, true};
+  ReadPos Start{1, 1, true};  // where the reading starts
   bool TooLong = false;   // it stopped at a line beyond the limit
 };
 
@@ -269,7 +269,7 @@ void ReadPieces(WindowRec* w, PieceReadRec& r) {
   static uint8_t decoded[kUtf8ReadPiece * kTabStop];
   static int32_t lineEnds[kUtf8ReadPiece];
   Utf8DecodeRec& decoder = *r.Decoder;
-  ReadPos& pos = r.Pos;
+  ReadPos pos = r.Start;  // a variable of its own, which the store loops keep in registers
   // The own form in the pieces it always took; UTF-8 in larger ones.
   const int32_t piece = r.Utf8 ? kUtf8ReadPiece : kReadPiece;
   const int32_t piecesPerPoll = r.Utf8 ? 1 : kPiecesPerPoll;
@@ -435,7 +435,7 @@ void ReadTextFile(const std::string& name, ReadStop stop) {
     r.Utf8 = true;
     r.Skip = layout.Bom ? 3 : 0;
     decoder.Col = cursorCol;
-    r.Pos = ReadPos{cursorCol, 1, cursorCol == 1};
+    r.Start = ReadPos{cursorCol, 1, cursorCol == 1};
     ReadPieces(w, r);
     if (last == 0x0A && decoder.Stop == Utf8Stop::None && !ReadStoppedEarly) {
       NoteLineEnd(decoder, size == 1, beforeLast);
@@ -512,7 +512,7 @@ void ReadTextFile(const std::string& name, ReadStop stop) {
     r.Utf8 = utf8;
     r.Skip = utf8 && layout.Bom ? 3 : 0;  // the byte-order mark is no character
     decoder.Col = cursorCol;
-    r.Pos = ReadPos{cursorCol, 1, cursorCol == 1};
+    r.Start = ReadPos{cursorCol, 1, cursorCol == 1};
     ReadPieces(w, r);
   }
   const bool tooLong = r.TooLong;

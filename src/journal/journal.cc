@@ -34,6 +34,8 @@ constexpr int64_t kCompactFloor = int64_t{1} << 20;
 constexpr auto kWholeWait = std::chrono::seconds(1);
 // After the store failed (a full disk), it is tried again no sooner than this.
 constexpr auto kRetryPause = std::chrono::seconds(5);
+// The most lines walked each way from a step's region looking for the anchor.
+constexpr uint32_t kAnchorWalk = 65536;
 // Lines walked between looks at the keyboard while the whole text is taken.
 constexpr uint32_t kLinesPerLook = 4096;
 
@@ -54,12 +56,21 @@ struct JournalRec {
   JournalBase Base;
   std::string Adopt;       // a recovered journal at this text's journal name, replaced by its own
   std::string Supersedes;  // a recovered journal of another name, removed once its own is made
-  // The records of the step being noted, not yet ended, with their places in the text after it.
+  // The regions of the step being noted, not yet ended, with their places in the text after it
+  // (found when the step ends). The lines are valid until then.
   struct StepRecord {
     uint32_t Pos, Removed;
-    std::vector<const LineRec*> Lines;  // the lines now in their place (valid until the step ends)
+    LineRec* Above;  // the line before the region (nullptr: it starts the text)
+    LineRec* Below;  // the line after it (nullptr: it ends the text)
+    LineRec* Any;    // a line of the step's text
+    std::vector<const LineRec*> Lines;  // the lines now in its place
   };
   std::vector<StepRecord> Step;
+  // A line of the text as the last step left it, and its place: a step of one region finds its
+  // place by walking from its ends to this line (lines the step did not change are the same
+  // records in the same order), not to the text's start. None after a change not recorded.
+  const LineRec* AnchorLine = nullptr;
+  uint32_t AnchorPos = 0;
   std::string Pending;  // whole records not yet handed to the store
 };
 
@@ -94,6 +105,7 @@ void AddLine(JournalRecordBuilder& b, const LineRec* line) {
 void SetWhole() {
   if (!Journal.Whole) Journal.WholeSince = Clock::now();
   Journal.Whole = true;
+  Journal.AnchorLine = nullptr;
 }
 
 // A record of the whole text, into `out`. With `mayStop`, a key that arrives meanwhile stops the
@@ -211,28 +223,64 @@ namespace {
 
 void NoteRegion(LineRec* above, LineRec* below, int32_t removed, LineRec* any) {
   if (!Recording() || Journal.Whole) return;
-  if (any == nullptr) {
+  if (any == nullptr || removed < 0) {
     SetWhole();
     return;
   }
-  // Where the region starts: the lines up to `above`; the walk also finds the region's text.
-  uint32_t pos = 0;
-  LineRec* start = above != nullptr ? above : any;
-  for (; start->Prev != nullptr; start = start->Prev) ++pos;
-  if (above != nullptr) ++pos;
-  if (start != TextFirstLine()) return;  // a text of no file
-  if (removed < 0) {
-    SetWhole();
-    return;
+  JournalRec::StepRecord r{0, static_cast<uint32_t>(removed), above, below, any, {}};
+  LineRec* first = above != nullptr ? above->Next : any;
+  if (above == nullptr) {
+    while (first->Prev != nullptr) first = first->Prev;
   }
-  JournalRec::StepRecord r{pos, static_cast<uint32_t>(removed), {}};
-  for (LineRec* l = above != nullptr ? above->Next : start; l != below && l != nullptr; l = l->Next) {
-    r.Lines.push_back(l);
-  }
+  for (LineRec* l = first; l != below && l != nullptr; l = l->Next) r.Lines.push_back(l);
   Journal.Step.push_back(std::move(r));
 }
 
+// The place of a step's only region from the anchor: walking back from the line before it and on
+// from the line after it, through lines the step left as they were, to the anchor. False when
+// the anchor is not within reach (or was in the region).
+bool PlaceNearAnchor(JournalRec::StepRecord& r) {
+  const LineRec* back = r.Above;
+  const LineRec* on = r.Below;
+  if (back == nullptr || Journal.AnchorLine == nullptr) return false;
+  for (uint32_t d = 0; d < kAnchorWalk && (back != nullptr || on != nullptr); ++d) {
+    if (back == Journal.AnchorLine) {  // Above is d lines after the anchor
+      r.Pos = Journal.AnchorPos + d + 1;
+      return true;
+    }
+    if (on == Journal.AnchorLine) {  // Below stood d lines before it, the region before that
+      if (Journal.AnchorPos < d + r.Removed) return false;
+      r.Pos = Journal.AnchorPos - d - r.Removed;
+      return true;
+    }
+    if (back != nullptr) back = back->Prev;
+    if (on != nullptr) on = on->Next;
+  }
+  return false;
+}
+
+// The place of a region by walking to the text's start; false when the region is in a text of
+// no file (not the journaled one).
+bool PlaceFromStart(JournalRec::StepRecord& r) {
+  uint32_t pos = 0;
+  const LineRec* start = r.Above != nullptr ? r.Above : r.Any;
+  for (; start->Prev != nullptr; start = start->Prev) ++pos;
+  if (r.Above != nullptr) ++pos;
+  if (start != TextFirstLine()) return false;
+  r.Pos = pos;
+  return true;
+}
+
 void EndStep() {
+  // Where each region lies in the text after the step.
+  const bool near = Journal.Step.size() == 1 && PlaceNearAnchor(Journal.Step[0]);
+  if (!near) {
+    std::vector<JournalRec::StepRecord> ours;
+    for (auto& r : Journal.Step) {
+      if (PlaceFromStart(r)) ours.push_back(std::move(r));
+    }
+    Journal.Step.swap(ours);
+  }
   // The regions of a step never share lines: in the order of their places in the text after
   // it, each record finds the lines before it as the text has them.
   std::stable_sort(Journal.Step.begin(), Journal.Step.end(),
@@ -251,6 +299,18 @@ void EndStep() {
     lines = lines - r.Removed + static_cast<uint32_t>(r.Lines.size());
   }
   const bool any = !Journal.Step.empty();
+  if (any && !Journal.Whole) {  // the anchor: where the last region begins, as the text is now
+    const auto& last = Journal.Step.back();
+    if (last.Above != nullptr) {
+      Journal.AnchorLine = last.Above;
+      Journal.AnchorPos = last.Pos - 1;
+    } else if (!last.Lines.empty()) {
+      Journal.AnchorLine = last.Lines.front();
+      Journal.AnchorPos = last.Pos;
+    } else {
+      Journal.AnchorLine = nullptr;
+    }
+  }
   Journal.Step.clear();
   // The first change of a small text: the journal starts with the whole text after it.
   if (any && Journal.WholeFirst && !Journal.Started && Journal.Pending.empty()) SetWhole();

@@ -51,6 +51,7 @@ struct JournalStoreRec {
   std::string Waiting;  // handed over, not yet written (after Switch, when one is pending)
   JournalSwitch Switch;
   bool Busy = false;      // the thread is writing or syncing outside the lock
+  bool Unsynced = false;  // written, not yet synced
   bool Stop = false;
   bool NewName = false;  // the directory is synced after the first write (the name survives)
   std::string Supersedes;  // removed once the journal's first bytes are on disk
@@ -179,64 +180,101 @@ void TakeSwitch(std::unique_lock<std::mutex>& lock) {
   }
 }
 
-// The thread: writes what waits, then syncs, at most once a period. A write that fails (a full
-// disk) is tried again a period later; the bytes stay in order.
+// The thread's sync of what it wrote: the data, then, for a journal just made, its directory
+// (the name survives) and the journal it supersedes goes. Outside Lock.
+void SyncWritten(int fd, bool newName) {
+  fdatasync(fd);
+  if (!newName) return;
+  SyncDir(JournalDirOf(Store.Path));
+  if (!Store.Supersedes.empty() && unlink(Store.Supersedes.c_str()) == 0) {
+    SyncDir(JournalDirOf(Store.Supersedes));
+  }
+}
+
+// The thread: writes what waits as soon as it comes (a killed editor loses nothing written),
+// and syncs it at most once a period (a burst of typing costs one sync a period, not one a key;
+// a power cut loses at most about a period and a sync). A write that fails (a full disk) is
+// tried again a period later; the bytes stay in order.
 void WriterLoop() {
+  using Clock = std::chrono::steady_clock;
   std::unique_lock lock(Store.Lock);
+  Clock::time_point nextSync = Clock::now();
+  Clock::time_point retry = Clock::now();  // a failed write is not tried again before this
   for (;;) {
-    Store.Wake.wait(lock,
-                    [] { return Store.Stop || !Store.Waiting.empty() || Store.Switch.Pending; });
-    if (Store.Switch.Pending) {
-      TakeSwitch(lock);
-      if (Store.Waiting.empty()) Store.Idle.notify_all();
-      if (!Store.Stop) Store.Wake.wait_for(lock, kSyncPeriod, [] { return Store.Stop; });
+    auto ready = [&] {
+      return Store.Stop || Store.Switch.Pending ||
+             (!Store.Waiting.empty() && Clock::now() >= retry) ||
+             (Store.Unsynced && Clock::now() >= nextSync);
+    };
+    if (!ready()) {
+      Clock::time_point until = Clock::time_point::max();
+      if (Store.Unsynced) until = nextSync;
+      if (!Store.Waiting.empty()) until = std::min(until, retry);
+      if (until == Clock::time_point::max()) {
+        Store.Wake.wait(lock, ready);
+      } else {
+        Store.Wake.wait_until(lock, until, ready);
+      }
       continue;
     }
-    if (Store.Waiting.empty()) break;  // stopping, everything written
-    if (Store.Fd < 0) {  // no file took them (a switch failed)
+    if (Store.Switch.Pending) {  // its own bytes are synced with it; what was written before goes
+      TakeSwitch(lock);
+      Store.Unsynced = false;
+      nextSync = Clock::now() + kSyncPeriod;
+      if (Store.Waiting.empty()) Store.Idle.notify_all();
+      continue;
+    }
+    if (!Store.Waiting.empty() && Store.Fd < 0) {  // no file took them (a switch failed)
       Store.Waiting.clear();
       Store.Idle.notify_all();
       continue;
     }
-    std::string bytes;
-    bytes.swap(Store.Waiting);
-    const int fd = Store.Fd;
-    const off_t size = Store.Size;
-    Store.Busy = true;
-    lock.unlock();
-    const bool written = WriteAll(fd, bytes.data(), bytes.size());
-    // After a failed write the file is cut back to its whole records; when even that fails, a
-    // part stays (the reader takes records up to the last whole one) and nothing more is written
-    // after it.
-    const bool cut = !written && ftruncate(fd, size) != 0;
-    if (written) fdatasync(fd);
-    if (written && Store.NewName) {
-      SyncDir(JournalDirOf(Store.Path));
-      if (!Store.Supersedes.empty() && unlink(Store.Supersedes.c_str()) == 0) {
-        SyncDir(JournalDirOf(Store.Supersedes));
+    if (!Store.Waiting.empty() && (Clock::now() >= retry || Store.Stop)) {
+      std::string bytes;
+      bytes.swap(Store.Waiting);
+      const int fd = Store.Fd;
+      const off_t size = Store.Size;
+      Store.Busy = true;
+      lock.unlock();
+      const bool written = WriteAll(fd, bytes.data(), bytes.size());
+      // After a failed write the file is cut back to its whole records; when even that fails, a
+      // part stays (the reader takes records up to the last whole one) and nothing more is
+      // written after it.
+      const bool cut = !written && ftruncate(fd, size) != 0;
+      lock.lock();
+      Store.Busy = false;
+      if (written) {
+        Store.Size += static_cast<off_t>(bytes.size());
+        Store.Written += static_cast<int64_t>(bytes.size());
+        Store.Unsynced = true;
+      } else if (cut) {
+        Store.Broken = true;
+      } else if (Store.Stop) {
+        // closing: what cannot be written now is given up
+      } else {
+        Store.Waiting.insert(0, bytes);
+        retry = Clock::now() + kSyncPeriod;
       }
     }
-    lock.lock();
-    if (written) {
+    if (Store.Unsynced && (Clock::now() >= nextSync || Store.Stop)) {
+      const int fd = Store.Fd;
+      const bool newName = Store.NewName;
+      Store.Busy = true;
+      lock.unlock();
+      SyncWritten(fd, newName);
+      lock.lock();
+      Store.Busy = false;
       Store.NewName = false;
       Store.Supersedes.clear();
-      Store.Size += static_cast<off_t>(bytes.size());
-      Store.Written += static_cast<int64_t>(bytes.size());
-    }
-    if (cut) Store.Broken = true;
-    Store.Busy = false;
-    if (!written && !Store.Broken) {
-      Store.Waiting.insert(0, bytes);
-    } else {
       ++Store.Syncs;
+      Store.Unsynced = false;
+      nextSync = Clock::now() + kSyncPeriod;
     }
-    if (Store.Waiting.empty()) Store.Idle.notify_all();
-    if (Store.Stop) {
-      if (!written) break;  // closing: what cannot be written now is given up
-      continue;
+    if (Store.Waiting.empty() && !Store.Unsynced) Store.Idle.notify_all();
+    if (Store.Stop && !Store.Unsynced && (Store.Waiting.empty() || Store.Fd < 0) && !Store.Switch.Pending) {
+      break;
     }
-    // One sync a period: keys typed meanwhile gather for the next one.
-    Store.Wake.wait_for(lock, kSyncPeriod, [] { return Store.Stop; });
+    if (Store.Stop && !Store.Waiting.empty() && Clock::now() < retry) break;  // a failing disk
   }
   Store.Idle.notify_all();
 }
@@ -276,6 +314,7 @@ void StopWriter(bool flush) {
   if (Store.Running) pthread_join(Store.Writer, nullptr);
   Store.Running = false;
   Store.Stop = false;
+  Store.Unsynced = false;
   Store.Waiting.clear();
   if (Store.Switch.Pending) {  // never taken (no thread): its file goes
     close(Store.Switch.Fd);
@@ -410,7 +449,9 @@ bool JournalStoreBroken() {
 void JournalStoreDrain() {
   if (!Store.Open) return;
   std::unique_lock lock(Store.Lock);
-  Store.Idle.wait(lock, [] { return Store.Waiting.empty() && !Store.Switch.Pending && !Store.Busy; });
+  Store.Idle.wait(lock, [] {
+    return Store.Waiting.empty() && !Store.Switch.Pending && !Store.Busy && !Store.Unsynced;
+  });
 }
 
 void JournalStoreLetGo() {

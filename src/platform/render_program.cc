@@ -3,9 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/mman.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -15,8 +13,7 @@
 #include <csignal>
 
 #include "platform/dos_host_io.h"
-
-extern char** environ;
+#include "platform/spawn_program.h"
 
 namespace {
 
@@ -30,7 +27,6 @@ int64_t MonotonicMs() {
   return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-// Writes all of `bytes` to `fd`; false when the file in memory cannot hold them.
 // Reaps the run's process when it has ended; true with its status then.
 bool Reaped(RenderRunRec& run, int& status) {
   pid_t got;
@@ -77,35 +73,10 @@ int RenderJobStream(const std::vector<uint8_t>& bytes) {
 bool StartRenderRun(const std::string& program, const std::vector<std::string>& args,
                     RenderRunRec& run) {
   if (program.empty() || run.Stream < 0 || lseek(run.Stream, 0, SEEK_SET) != 0) return false;
-  std::vector<std::string> all = {program};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t files;
-  posix_spawnattr_t attr;
-  posix_spawn_file_actions_init(&files);
-  posix_spawnattr_init(&attr);
-  posix_spawn_file_actions_adddup2(&files, run.Stream, STDIN_FILENO);
-  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  // Its own session: no controlling terminal, none of the terminal's signals; every signal as
-  // a new program has it (the editor's own handlers and mask stay with the editor).
-  sigset_t all_signals, none;
-  sigfillset(&all_signals);
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attr, &all_signals);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF |
-                                      POSIX_SPAWN_SETSIGMASK);
-  pid_t pid = -1;
-  int rc = posix_spawn(&pid, program.c_str(), &files, &attr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&files);
-  posix_spawnattr_destroy(&attr);
-  if (rc != 0) return false;
-  run.Pid = pid;
-  run.PidFd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  const SpawnedRec child = SpawnProgram(program, args, SpawnPlanRec{run.Stream, -1, true});
+  if (child.Pid < 0) return false;
+  run.Pid = child.Pid;
+  run.PidFd = child.PidFd;
   run.StartedMs = MonotonicMs();
   return true;
 }

@@ -9,6 +9,8 @@
 #include "platform/pc.h"
 #include "text/window.h"
 #include "ui/dialogs.h"
+#include "ui/message_numbers.h"
+#include "ui/messages.h"
 #include "undo/history_state.h"
 #include "undo/undo.h"
 
@@ -28,6 +30,7 @@ struct UndoHistoryRec {
   UndoStep* Recording;  // the step being recorded, or nullptr
   int32_t Depth;        // UndoBegin calls not yet ended
   bool GivenUp;         // the step being recorded was dropped: the rest of it is not recorded
+  bool OutOfMarks;      // ... because it named too many runs of lines: the message is due
   // The typed run that the next typed character may go on with.
   bool RunOpen;
   LineRec* RunLine;
@@ -244,8 +247,7 @@ bool ReopenRun(UndoStep* s) {
     e.Size = e.Line->Size;
     e.Flags = e.Line->Flags;
   }
-  r->Open = true;
-  for (int32_t i = 0; i < r->Count[0]; ++i) SetUndoMark(r->Lines[0][i].Line, r->Id);
+  ReopenRegion(s, r);
   return true;
 }
 
@@ -290,6 +292,11 @@ void UndoGiveUp() {
   History.RunOpen = false;
 }
 
+void UndoOutOfMarks() {
+  UndoGiveUp();
+  History.OutOfMarks = true;
+}
+
 void InitUndoHistory() { History = UndoHistoryRec{}; }
 
 void UndoBegin() {
@@ -318,6 +325,10 @@ void UndoEnd() {
   if (History.Depth == 0) return;
   if (History.Recording != nullptr && !History.GivenUp) CloseRegions(History.Recording);
   if (--History.Depth > 0) return;
+  if (History.OutOfMarks) {
+    History.OutOfMarks = false;
+    ReportError(kMsgChangeTooLargeToUndo);
+  }
   UndoStep* s = History.Recording;
   History.RunOpen = false;
   if (s != nullptr && !History.GivenUp && s->First != nullptr && CaptureView(s->After) &&

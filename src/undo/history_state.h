@@ -67,10 +67,15 @@ struct UndoStep {
 void* UndoAlloc(int64_t n);
 void UndoFree(void* p, int64_t n);
 void UndoGiveUp();  // drops every step and the one being recorded (memory, or a lost line)
+// A step names more separate runs of lines at once than their marks can tell apart: the history
+// is given up, and the message is shown once the command is done.
+void UndoOutOfMarks();
 
 // Regions (regions.cc).
 UndoRegion* NoteRegion(UndoStep* step, LineRec* first, LineRec* last, bool copy);
 bool CloseRegions(UndoStep* step);          // false when the text is not what was noted
+// Opens again the closed region r, the only one of the step (a typed run that goes on).
+void ReopenRegion(UndoStep* step, UndoRegion* r);
 void FreeRegion(UndoRegion* r, int state);  // the text is in `state` (0 before, 1 after)
 void FreeOpenRegion(UndoRegion* r);         // a region given up before it was closed
 // Puts the text into `state`; true when a line linked in carries the block flag.

@@ -14,12 +14,18 @@
 
 namespace {
 
+// The marks of open regions, 1 up to kUndoAdopted (exclusive), are handed out in turn from 1
+// whenever no region of the step is open, and never twice while one is: two open regions of one
+// mark would take each other's lines (a merge would put them out of order). UndoEnd closes every
+// open region, so only a command that names more separate runs of lines than there are marks
+// before it ends runs out of them.
 uint16_t NextRegionId = 1;
 
-uint16_t NewRegionId() {
-  uint16_t id = NextRegionId++;
-  if (NextRegionId == kUndoAdopted) NextRegionId = 1;
-  return id;
+// A mark for a new open region of the step; 0 when every mark is taken.
+uint16_t NewRegionId(const UndoStep* step) {
+  if (step->Last == nullptr || !step->Last->Open) NextRegionId = 1;  // the open ones come last
+  if (NextRegionId == kUndoAdopted) return 0;
+  return NextRegionId++;
 }
 
 int32_t LastNonBlankOf(const uint8_t* text, int32_t size) {
@@ -209,6 +215,11 @@ bool CloseRegion(UndoStep* step, UndoRegion* r) {
 }  // namespace
 
 UndoRegion* NoteRegion(UndoStep* step, LineRec* first, LineRec* last, bool copy) {
+  const uint16_t id = NewRegionId(step);
+  if (id == 0) {
+    UndoOutOfMarks();
+    return nullptr;
+  }
   int32_t n = 0;
   for (LineRec* p = first; p != nullptr; p = p->Next) {
     if (UndoMarkOf(p) == 0) ++n;  // a line another open region holds stays with it
@@ -217,7 +228,7 @@ UndoRegion* NoteRegion(UndoStep* step, LineRec* first, LineRec* last, bool copy)
   auto* r = static_cast<UndoRegion*>(UndoAlloc(sizeof(UndoRegion)));
   if (r == nullptr) return nullptr;
   *r = UndoRegion{};
-  r->Id = NewRegionId();
+  r->Id = id;
   r->Open = true;
   r->Above = first->Prev;
   r->Below = last->Next;
@@ -270,6 +281,14 @@ bool CloseRegions(UndoStep* step) {
     r = next;
   }
   return true;
+}
+
+void ReopenRegion(UndoStep* step, UndoRegion* r) {
+  UnlinkRegion(step, r);  // alone in the step: its mark is the first of a new run of marks
+  r->Id = NewRegionId(step);
+  LinkRegion(step, r);
+  r->Open = true;
+  for (int32_t i = 0; i < r->Count[0]; ++i) SetUndoMark(r->Lines[0][i].Line, r->Id);
 }
 
 void FreeRegion(UndoRegion* r, int state) {

@@ -15,6 +15,7 @@
 #include "files/files_fixture.h"
 #include "frame/main_loop.h"
 #include "journal/journal_form.h"
+#include "journal/typist.h"
 #include "platform/journal_store.h"
 
 namespace {
@@ -152,6 +153,53 @@ TEST_F(Journal, EveryPrefixGivesATextItHad) {
   }
   EXPECT_GT(records, 3);
 }
+
+// Random keys (typing, deletes, cursor moves, block moves and copies, reformat, undo, redo),
+// each action's text kept: the journal replays to the text, and each of its prefixes (cut at
+// every byte) to a text the editor had.
+class JournalRandomKeys : public Journal, public ::testing::WithParamInterface<int> {};
+
+TEST_P(JournalRandomKeys, EveryPrefixGivesATextItHad) {
+  Had.push_back(AsJournal(Base));
+  std::mt19937 rng(static_cast<uint32_t>(GetParam()));
+  for (int n = 0; n < 150; ++n) {
+    for (const auto& [isCtrl, k] : RandomAction(rng).Keys) {
+      if (isCtrl) {
+        Pc->Ctrl(k);
+      } else if (k == '\r') {
+        Pc->Enter();
+      } else {
+        Pc->Type(std::string(1, k));
+      }
+      Pc->Settle();
+      for (int row = 1; row <= 25; ++row) {  // a message waits for ESC; a question gets N
+        const std::string r = Pc->RowText(row);
+        if (r.find("Press ESC") != std::string::npos) {
+          Pc->Esc();
+          Pc->Settle();
+        } else if (r.find("(Y/N)") != std::string::npos) {
+          Pc->Type("N");
+          Pc->Settle();
+        }
+      }
+    }
+    Had.push_back(AsJournal(CurrentText()));
+  }
+  const Bytes journal = TheJournal();
+  std::vector<JournalLine> text = AsJournal(Base);
+  ASSERT_EQ(ReplayJournal(journal, text).Verdict, JournalVerdict::Whole);
+  EXPECT_EQ(text, AsJournal(CurrentText()));
+  for (size_t n = 0; n <= journal.size(); ++n) {
+    std::vector<JournalLine> cut = AsJournal(Base);
+    const JournalReading r = ReplayJournal(std::string_view(journal).substr(0, n), cut);
+    if (r.Verdict == JournalVerdict::Foreign) continue;  // the magic itself cut
+    ASSERT_TRUE(r.Verdict == JournalVerdict::Whole || r.Verdict == JournalVerdict::Cut)
+        << "prefix of " << n << " bytes";
+    ASSERT_TRUE(std::find(Had.begin(), Had.end(), cut) != Had.end()) << "prefix of " << n << " bytes";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, JournalRandomKeys, ::testing::Values(1, 2, 3));
 
 // Damage and foreign bytes are refused, the text left as given.
 TEST_F(Journal, DamageIsRefused) {
