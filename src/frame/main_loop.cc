@@ -54,6 +54,9 @@ constexpr int32_t kEditWindowNumber = 2;
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 
+// The window whose insert, word-wrap and auto-indent switches the Options menu's items show.
+WindowRec* modeItemsWindow = nullptr;
+
 // Too little memory to start at all: said on the console, and the program ends with a failure.
 [[noreturn]] void NoMemoryToStart() {
   HeapReleaseEndingReserve();
@@ -186,6 +189,11 @@ void ExecuteOne() {
   if (!mouse) EndMouseDrag();  // a key between press and release ends the drag there
   EndCommand();
   KeepChangedMark();
+  // Another window became current: the Options menu's switches are its own.
+  if (CurrentWindow != modeItemsWindow) {
+    modeItemsWindow = CurrentWindow;
+    RefreshModeItems();
+  }
   PollKeyboard();
   if (KeyQueueEmpty()) ShowStatus(CurrentWindow);
 }

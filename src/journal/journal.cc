@@ -199,7 +199,9 @@ void JournalBeginText() {
 }
 
 void JournalAdopt(const std::string& path, bool sameName) {
-  if (!Journal.Kept) return;
+  // The one journal kept for another text: the recovered one stays on disk as it is, for this
+  // text's next open (it never goes with the other text's journal).
+  if (!Journal.Kept || CurrentWindow == nullptr || Journal.TextId != CurrentWindow->TextId) return;
   (sameName ? Journal.Adopt : Journal.Supersedes) = path;
 }
 

@@ -2,12 +2,17 @@
 // window of their own, switching with ^K N, F6 and Alt-1 .. Alt-9, closing, quitting and the
 // ending of the session with every text.
 #include <filesystem>
+#include <random>
+#include <set>
 
 #include "files/open_texts.h"
+#include "block/block.h"
 #include "files_fixture.h"
+#include "text/line_numbers.h"
 #include "platform/charset.h"
 #include "platform/journal_store.h"
 #include "platform/scan_codes.h"
+#include "screen/bands.h"
 #include "ui/messages.h"
 
 namespace {
@@ -201,6 +206,28 @@ TEST_F(Texts, EachWindowKeepsItsCursorViewMarginsAndSwitches) {
   EXPECT_TRUE(Shows(2, "Line:    1 Col:    1")) << Row(2);
   EXPECT_EQ(CurrentWindow->LeftMargin, startLeft);
   EXPECT_EQ(CurrentWindow->RightMargin, startRight);
+  // The Options menu's switches are the current window's.
+  auto insertItem = [this] {
+    Pc->Esc();
+    Keys("o");
+    std::string item;
+    for (int row = 2; row <= 25 && item.empty(); ++row) {
+      const std::string r = Row(row);
+      const size_t at = r.find("Insert");
+      if (at != std::string::npos) item = r.substr(at, 24);
+    }
+    Pc->Esc();
+    Pc->Settle();
+    Pc->Esc();
+    Pc->Settle();
+    return item;
+  };
+  const std::string bItem = insertItem();
+  ASSERT_FALSE(bItem.empty());
+  F6();
+  EXPECT_NE(insertItem(), bItem);
+  F6();
+  EXPECT_EQ(insertItem(), bItem);
   // Back in a, everything as it was left.
   F6();
   EXPECT_EQ(Lines(), aView);
@@ -499,5 +526,107 @@ TEST_F(Texts, TheOtherBandShowsItsOwnCharacters) {
   CtrlK('x');
   EXPECT_EQ(Pc->Finish(), 0);
 }
+
+// Long random runs of editing, block and undo keys among the window keys over three texts, one
+// band or two: after every key each text is a well-formed list, each window's view of it is
+// consistent, the block's marks lie in one text, the line numbers kept agree with a count, and
+// the current window's rows show its text.
+class TextsRandom : public Texts, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(TextsRandom, KeepEveryTextAndWindowConsistent) {
+  const std::vector<std::string> scripts = {
+      "a", "xy", " ", "\r", "^H", "^G", "^Y", "^X", "^E", "^C", "^R", "^Qc", "^Qr", "^N", "^T",
+      "^Kb", "^Kk", "^Kc", "^Kv", "^Ky", "^Kh", "^Qb", "^Qk", "^K1", "^Q1", "^_", "^_", "^^",
+      "<F6>", "<F6>", "^Kn", "<A1>", "<A2>", "<A3>", "^Ko", "^B",
+  };
+  std::string many;
+  for (int i = 1; i <= 40; ++i) many += "line " + std::to_string(i) + " of the first text\n";
+  WriteHostFile(Host("a.txt"), many);
+  WriteHostFile(Host("b.txt"), "caf\xc3\xa9 one\ntwo\n");
+  WriteHostFile(Host("c.txt"), "\xb3 box\r\nrow\r\n\x1a\x1a");
+  StartWith({"a.txt", "b.txt", "c.txt"});
+  std::mt19937 random(GetParam());
+  std::uniform_int_distribution<size_t> pick(0, scripts.size() - 1);
+  CheckLineNumbers = true;
+  LineNumberFaults = 0;
+  std::set<int32_t> current;  // the texts that were current at some key
+  bool two = false;            // two bands were shown at some key
+  for (int step = 1; step <= 1500; ++step) {
+    const std::string& k = scripts[pick(random)];
+    if (k == "<F6>") {
+      Pc->Extended(kScanF6);
+    } else if (k.size() == 4 && k[1] == 'A') {
+      Pc->Extended(static_cast<uint8_t>(kScanAlt1 + (k[2] - '1')));
+    } else {
+      for (size_t i = 0; i < k.size(); ++i) {
+        if (k[i] == '^') {
+          Pc->Ctrl(k[++i]);
+        } else if (k[i] == '\r') {
+          Pc->Enter();
+        } else {
+          Pc->Type(std::string(1, k[i]));
+        }
+      }
+    }
+    Pc->Settle();
+    for (int i = 0; i < 5 && Shows(1, " - Press ESC"); ++i) {
+      Pc->Esc();
+      Pc->Settle();
+    }
+    SCOPED_TRACE("after key " + std::to_string(step) + " (" + k + ")");
+    ASSERT_EQ(LineNumberFaults, 0);
+    ASSERT_EQ(TextCount(), 3);
+    int blockTexts = 0;
+    for (WindowRec* w = WindowRing->Next; w != WindowRing; w = w->Next) {
+      const LineRec* first = w->TopLine;
+      while (first->Prev != nullptr) first = first->Prev;
+      int32_t n = 0, top = 0, cur = 0, lines = 0;
+      bool begin = false, end = false;
+      for (const LineRec* l = first; l != nullptr; l = l->Next) {
+        ++n;
+        ASSERT_TRUE(l->Next == nullptr || l->Next->Prev == l);
+        if (l == w->TopLine) top = n;
+        if (l == w->CurLine) cur = n;
+        begin |= l == Block.BlockBegin;
+        end |= l == Block.BlockEnd;
+        lines = n;
+      }
+      ASSERT_GT(top, 0);
+      ASSERT_GE(cur, top);
+      ASSERT_EQ(cur - top + 1, w->CursorRow) << "window " << TextNumber(w);
+      ASSERT_LE(w->CursorRow, w->BottomRow - w->TopRow);
+      if (w->LineNoKept) {
+        ASSERT_EQ(w->LineNo, cur);
+      }
+      if (w->EndsKept) {
+        ASSERT_EQ(w->LineCount, lines);
+      }
+      if (Block.BlockBegin != nullptr && Block.BlockEnd != nullptr) {
+        ASSERT_EQ(begin, end);
+      }
+      blockTexts += begin ? 1 : 0;
+    }
+    ASSERT_LE(blockTexts, 1);
+    const WindowRec* w = CurrentWindow;
+    ASSERT_TRUE(w->Shown);
+    current.insert(TextNumber(w));
+    two |= Bands.Two;
+    const LineRec* line = w->TopLine;
+    for (int32_t r = 1; r <= w->BottomRow - w->TopRow && line != nullptr; ++r, line = line->Next) {
+      std::string shown(80, ' ');
+      for (int32_t i = 0; i < 80 && w->FirstCol + i <= line->Size; ++i) {
+        shown[static_cast<size_t>(i)] = static_cast<char>(line->Text[w->FirstCol + i]);
+      }
+      ASSERT_EQ(Row(w->TopRow + r), shown) << "row " << w->TopRow + r;
+    }
+  }
+  EXPECT_EQ(current.size(), 3u);
+  EXPECT_TRUE(two);
+  CtrlK('x');
+  for (int i = 0; i < 3 && !Pc->Ended(); ++i) Keys("n");
+  EXPECT_EQ(Pc->Finish(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TextsRandom, ::testing::Values(1u, 2u, 3u));
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "journal/journal_form.h"
 #include "journal/typist.h"
 #include "platform/journal_store.h"
+#include "platform/scan_codes.h"
 
 namespace {
 
@@ -576,6 +577,50 @@ TEST_F(Journal, OpenInAnotherSession) {
   JournalStoreDrain();
   EXPECT_EQ(ReadHostFile(path), journal);
   close(other);
+}
+
+}  // namespace
+
+namespace {
+
+// Several texts: a journal recovered into a second text while the first keeps the one journal
+// stays on disk until that text itself is saved; the first text's save never removes it.
+TEST_F(Journal, RecoveredIntoASecondTextStaysWithIt) {
+  // A journal left for other.txt by an earlier run.
+  WriteHostFile(Host("other.txt"), "other\r\n");
+  Pc.reset();  // a machine of its own for other.txt, on the same state directory
+  Pc = std::make_unique<Headless>(HeadlessConfig{.Args = {"other.txt"}, .StartDir = Dir});
+  setenv("XDG_STATE_HOME", State.c_str(), 1);
+  Pc->Start();
+  Pc->Enter();
+  Pc->Settle();
+  Keys("^Xleft");
+  TheJournal();
+  const std::string otherJournal = Journals()[0];
+  const Bytes left = ReadHostFile(otherJournal);
+  // letter.txt changed, its journal live; other.txt opened in a window of its own, recovered.
+  Pc.reset();
+  Pc = std::make_unique<Headless>(HeadlessConfig{.Args = {"letter.txt"}, .StartDir = Dir});
+  setenv("XDG_STATE_HOME", State.c_str(), 1);
+  Pc->Start();
+  Pc->Enter();
+  Pc->Settle();
+  Keys("^Xabc");
+  Pc->Ctrl('K');
+  Pc->Type("E");
+  Pc->Settle();
+  Pc->Type("other.txt");
+  Pc->Enter();
+  Pc->Settle();
+  ASSERT_TRUE(Shows("Recover (Y/N)?"));
+  Answer('Y');
+  EXPECT_EQ(CurrentText().front().Chars, "leftother");
+  // The first text saved: the journal of the second stays as it was.
+  Pc->Extended(kScanF6);
+  Pc->Settle();
+  Keys("^KS");
+  JournalStoreDrain();
+  EXPECT_EQ(ReadHostFile(otherJournal), left);
 }
 
 }  // namespace
