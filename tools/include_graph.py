@@ -5,6 +5,8 @@ the plan of the house.
   include_graph.py [SRC]            the counts, the circles and the upward lines of the best order
   include_graph.py --lines [SRC]    the same, with each upward line
   include_graph.py --edges [SRC]    one line per pair of rooms: count, from, to
+  include_graph.py --plan PAGE SRC  the upward lines in the page's order of rooms, and the
+                                    circles left without them
   include_graph.py --check PAGE SRC every include between rooms against the plan page (PAGE,
                                     docs/design.md): exit status 1 and one line per fault when
                                     an include is not allowed or the page does not hold
@@ -222,6 +224,29 @@ def main(argv):
                   f'change the page in the same commit and say why there')
             return 1
         print(f'every include between the rooms of {args[1]} follows {args[0]}')
+        return 0
+    if '--plan' in argv:
+        # The graph in the page's order: the upward lines are those the page names, and the
+        # circles left once they are set aside.
+        here = os.path.dirname(__file__)
+        page = args[0] if args else os.path.join(here, '..', 'docs', 'design.md')
+        src = args[1] if len(args) > 1 else os.path.join(here, '..', 'src')
+        with open(page, encoding='utf-8') as f:
+            order, _allowed, _upward, _anywhere, _faults = read_plan(f.read())
+        place = {r: i for i, r in enumerate(order)}
+        lines = [(rel, n, a, b, inc) for rel, n, a, b, inc in include_lines(src) if a != b]
+        up = [l for l in lines if place.get(l[2], 0) < place.get(l[3], 0)]
+        down = defaultdict(int)
+        for rel, n, a, b, inc in lines:
+            if place.get(a, 0) > place.get(b, 0):
+                down[(a, b)] += 1
+        print(f'include lines between rooms: {len(lines)}; upward in the order of {page}: '
+              f'{len(up)} ({len({l[0] for l in up})} files)')
+        for rel, n, a, b, inc in up:
+            print(f'  {rel}:{n}: {inc}')
+        comps = strong_components(set(order), down)
+        print('without them: ' + ('no circle' if not comps else
+                                  '; '.join('circle of ' + ' '.join(c) for c in comps)))
         return 0
     src = args[0] if args else os.path.join(os.path.dirname(__file__), '..', 'src')
     count = edges(src)

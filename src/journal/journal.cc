@@ -210,8 +210,10 @@ void InitJournal() {
   Journal = JournalRec{};
 }
 
-void JournalEndText() {
-  if (Journal.Kept && CurrentWindow != nullptr && Journal.TextId != CurrentWindow->TextId) return;
+namespace {
+
+// The journal kept and the recovered ones it stood for are removed; none is kept from now on.
+void RemoveJournal() {
   JournalStoreRemove();
   for (const std::string& left : {Journal.Adopt, Journal.Supersedes}) {
     if (!left.empty()) JournalStoreDelete(left);
@@ -219,7 +221,16 @@ void JournalEndText() {
   Journal = JournalRec{};
 }
 
-void JournalDiscard() { JournalEndText(); }
+}  // namespace
+
+void JournalEndText() {
+  if (Journal.Kept && CurrentWindow != nullptr && Journal.TextId != CurrentWindow->TextId) return;
+  RemoveJournal();
+}
+
+// On the way out every text was saved or abandoned, whichever text is current: the journal
+// goes even when it is another text's.
+void JournalDiscard() { RemoveJournal(); }
 
 namespace {
 

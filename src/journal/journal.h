@@ -19,7 +19,8 @@ void JournalAdopt(const std::string& path, bool sameName);
 // No journal is kept for the text from now on (cleared to a text with no file), and one kept so
 // far is removed.
 void JournalEndText();
-// The text was saved or abandoned on the way out: the journal is removed.
+// Every text was saved or abandoned on the way out: the journal is removed, whichever text it
+// is kept for.
 void JournalDiscard();
 
 // A fresh start of the program: no journal is kept yet, one left open by an earlier run in this

@@ -217,6 +217,28 @@ TEST_F(FilesDir, SubstitutesAreSaidOnceAndTheirLossAsked) {
   EXPECT_EQ(FileForm, TextForm::Utf8);
 }
 
+// A UTF-8 line beyond the limit, read without a scan and over several of the reading's pieces,
+// stops the open there as it does in the own form: said with its line, the part read kept,
+// without the file.
+TEST_F(FilesDir, AUtf8LineTooLongStopsTheOpenAtIt) {
+  Bytes longLine;
+  for (int32_t i = 0; i <= kMaxLineChars; ++i) longLine += "д";
+  const Bytes file = "first\n" + longLine + "\nlast\n";
+  WriteHostFile(Host("text.txt"), file);
+  std::string name = Dos("TEXT.TXT");
+  StartProgram([&] {
+    CurrentFileName = name;
+    OpenFile(false);
+  });
+  EXPECT_EQ(LastMessage, kMsgLineTooLongToRead);
+  EXPECT_NE(Pc->RowText(1).find("Line too long to read, line 2"), std::string::npos) << Pc->RowText(1);
+  Pc->Esc();
+  EXPECT_EQ(Pc->Finish(), 0);
+  EXPECT_TRUE(NoFile);
+  EXPECT_EQ(LastReadForm, TextForm::Utf8);
+  EXPECT_EQ(ReadHostFile(Host("text.txt")), file);
+}
+
 TEST_F(FilesDir, WordWrappedLinesOfAUtf8TextEndInPlainLf) {
   WriteHostFile(Host("text.txt"), "start\n");
   std::string name = Dos("TEXT.TXT");
