@@ -146,6 +146,8 @@ void MoveBlock() {
   if (side != 0) {
     if (side < 0) w->LineNo -= moved;
     NoteCommandKeptLineNumbers();
+  } else {
+    ForgetLineNumbers();  // from another text: that one is counted afresh too
   }
   TextChanged = true;
   RecountCursorRows();

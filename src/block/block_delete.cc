@@ -44,6 +44,7 @@ void DeleteBlock() {
     ReportError(kMsgNoBlock);
     return;
   }
+  ForgetLineNumbers();  // the block may lie in another text
   ShowBusyMessage();
   UndoScope step;
   NoteTakenOut(Block.BlockBegin, Block.BlockEnd);

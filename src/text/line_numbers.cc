@@ -13,6 +13,20 @@ int32_t LineNumberFaults = 0;
 namespace {
 
 bool commandKept = false;  // the running command kept the numbers and ends itself
+int32_t commandText = -1;  // the TextId of the text current when the command began
+
+// Every window of the text with this identity is counted afresh in the idle pass.
+void ForgetTextLineNumbers(int32_t id) {
+  if (WindowRing == nullptr) return;
+  WindowRec* v = WindowRing;
+  do {
+    if (v->TextId == id) {
+      v->LineNoKept = false;
+      v->EndsKept = false;
+    }
+    v = v->Next;
+  } while (v != WindowRing && v != nullptr);
+}
 
 // Calls f for every window of the ring showing CurrentWindow's text.
 template <typename F>
@@ -53,12 +67,21 @@ bool Count(const WindowRec* w, bool poll, CountRec& c) {
 
 }  // namespace
 
-void BeginCommand() { commandKept = false; }
+void BeginCommand() {
+  commandKept = false;
+  commandText = CurrentWindow != nullptr ? CurrentWindow->TextId : -1;
+}
 
 void NoteCommandKeptLineNumbers() { commandKept = true; }
 
 void EndCommand() {
-  if (!commandKept) ForgetLineNumbers();
+  // A command acts on the current text (the one it began in, and the one it ended in when it
+  // went to another): the other texts keep their numbers. A command that changes another text
+  // as well says so itself (ForgetLineNumbers).
+  if (!commandKept) {
+    ForgetTextLineNumbers(commandText);
+    if (CurrentWindow != nullptr) ForgetTextLineNumbers(CurrentWindow->TextId);
+  }
   commandKept = false;
   if (CheckLineNumbers && !LineNumbersAgree()) ++LineNumberFaults;
 }

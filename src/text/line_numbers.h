@@ -11,7 +11,9 @@
 // Around one command of the main loop: the command's effect is not known until it says so.
 void BeginCommand();
 void NoteCommandKeptLineNumbers();
-void EndCommand();  // a command that did not say so: every window is recounted
+// A command that did not say so: every window of the text it began in and of the current one
+// is recounted (a command that changed another text as well calls ForgetLineNumbers).
+void EndCommand();
 
 void ForgetLineNumbers();  // every window and text is recounted in the idle pass
 

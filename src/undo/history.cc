@@ -11,6 +11,7 @@
 #include "ui/dialogs.h"
 #include "ui/message_numbers.h"
 #include "ui/messages.h"
+#include "text/line_numbers.h"
 #include "undo/history_state.h"
 #include "undo/undo.h"
 
@@ -395,6 +396,7 @@ void UndoMarkSaved() {
 
 void UndoCommand() {
   UndoEndRun();
+  ForgetLineNumbers();  // a step may have changed more texts than the one it shows
   if (History.Depth > 0 || History.Applied == 0) {
     Beep();
     return;
@@ -412,6 +414,7 @@ void UndoCommand() {
 
 void RedoCommand() {
   UndoEndRun();
+  ForgetLineNumbers();
   if (History.Depth > 0 || History.Applied == History.Count) {
     Beep();
     return;

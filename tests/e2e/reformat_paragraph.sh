@@ -23,9 +23,9 @@ e2e_keys Enter
 e2e_wait_for "File is new. Continue (Y/N): "
 e2e_type y
 e2e_wait_gone "File is new"
-e2e_wait_for "WW"
+e2e_wait_for "║ WW ║"  # the status box, not a WW in the temporary directory's alias
 e2e_keys C-o w
-e2e_wait_gone "WW"
+e2e_wait_gone "║ WW ║"
 e2e_keys C-q i  # auto indent off: lines start where they are typed
 
 e2e_type "  The editor keeps  a paragraph"

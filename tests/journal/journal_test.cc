@@ -624,3 +624,37 @@ TEST_F(Journal, RecoveredIntoASecondTextStaysWithIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Several texts: once the text the journal was kept for is saved, the journal goes over to the
+// next text changed, and replays to it.
+TEST_F(Journal, GoesOverToTheNextTextChanged) {
+  Keys("^Xabc");
+  TheJournal();
+  WriteHostFile(Host("other.txt"), "other\r\nlines\r\n");
+  Pc->Ctrl('K');
+  Pc->Type("E");
+  Pc->Settle();
+  Pc->Type("other.txt");
+  Pc->Enter();
+  Pc->Settle();
+  Keys("^Xxy");  // not journaled: the journal keeps letter.txt's changes
+  ASSERT_EQ(Journals().size(), 1u);
+  Pc->Extended(kScanF6);  // to letter.txt, saved: its journal goes
+  Pc->Settle();
+  Keys("^KS");
+  JournalStoreDrain();
+  EXPECT_TRUE(Journals().empty());
+  Pc->Extended(kScanF6);  // other.txt changed again: journaled whole
+  Pc->Settle();
+  Keys("z");
+  std::vector<JournalLine> text;
+  const JournalReading r = ReplayJournal(TheJournal(), text);
+  EXPECT_EQ(r.Verdict, JournalVerdict::Whole);
+  EXPECT_EQ(r.Base.DosPath, Dos("OTHER.TXT"));
+  EXPECT_EQ(text, AsJournal(CurrentText()));
+  EXPECT_EQ(CurrentText()[1].Chars.substr(0, 3), "xyz");
+}
+
+}  // namespace
