@@ -118,7 +118,7 @@ TEST_F(FilesTest, UnchangedFileIsSavedWithoutAQuestion) {
   Pc->Type("other.txt");
   Pc->Enter();
   ASSERT_TRUE(WriteNamedFile(false));
-  EXPECT_EQ(CurrentFileName, Dos("OTHER.TXT"));
+  EXPECT_EQ(CurrentFileName, Dos("other.txt"));
   TextChanged = true;
   EXPECT_TRUE(SaveFile());
 }
