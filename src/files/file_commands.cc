@@ -104,13 +104,14 @@ void DrawOpenBox() {
   Prompt(3, 10, "Open File:");
   WriteAttr = DialogAttr;
   SetWritePos(14, 10);
-  PutString(ShortenedPath(CurrentFileName, kNameField));
+  PutString(ShownPath(CurrentFileName, kNameField));
 }
 
 }  // namespace
 
 void OpenFile(bool ask) {
   BoxCursor cursor;
+  std::string readNote;
   DrawBox(1, 9, 80, 4);
   Prompt(3, 10, "Open File:");
   // With more than one text open, ESC closes the window; a file open in another window is
@@ -124,7 +125,7 @@ void OpenFile(bool ask) {
   } else {
     WriteAttr = DialogAttr;
     SetWritePos(14, 10);
-    PutString(ShortenedPath(CurrentFileName, kNameField));
+    PutString(ShownPath(CurrentFileName, kNameField));
   }
   ExpandPath(CurrentFileName);
   if (!CurrentFileName.empty() && end == OpenEnd::Stay) {
@@ -148,8 +149,11 @@ void OpenFile(bool ask) {
       RememberDiskFile(CurrentFileName);
       Prompt(3, 11, "Reading the file. Please wait");
       BeginProgress(32, 11, false);  // the reading looks for Ctrl-U itself
+      const std::string before = RowNoteText();
       ReadTextFile(CurrentFileName);
       EndProgress();
+      // A note of the reading (tabs shown as blanks) stands over the new header.
+      if (RowNoteText() != before) readNote = RowNoteText();
       FileOnDisk = true;
       // The text keeps the form and layout the file came in; an empty file is taken as a new
       // one.
@@ -190,6 +194,7 @@ void OpenFile(bool ask) {
       }
     }
     ShowFileHeader();
+    if (!readNote.empty()) ShowRowNote(readNote);
     JournalBeginText();
     if (recovery.Recovered) JournalAdopt(recovery.Journal, recovery.NewName.empty());
   }

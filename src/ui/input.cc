@@ -96,8 +96,15 @@ size_t FieldStart(size_t first, size_t insertAt, size_t length, size_t width) {
 // Line entry in a field of `width` cells: at most `typeLimit` characters typed, a result cut to
 // `resultLimit`. A text longer than the field scrolls (FieldStart), and so does one that fills it
 // when more may be typed; a shorter one is drawn as it stands.
+// How a line's keys are read.
+enum class LineKeys {
+  Typed,        // through the layout, as text is typed
+  Plain,        // plain keys, upper-cased
+  PlainLatin,   // plain keys as the Latin letters on them, upper-cased
+};
+
 std::string EnterLine(int32_t col, int32_t row, int32_t width, size_t typeLimit, size_t resultLimit,
-                      const std::string& defaultText, bool plainKeys, bool latinLetters) {
+                      const std::string& defaultText, LineKeys keys) {
   std::string text = defaultText;
   bool first = true;
   size_t pos = text.size() + 1;  // the insertion point, 1-based
@@ -119,10 +126,10 @@ std::string EnterLine(int32_t col, int32_t row, int32_t width, size_t typeLimit,
     }
     BiosSetCursorPos(col + static_cast<int32_t>(pos - shownFrom) - 2, row - 1);
 
-    if (!plainKeys) {
-      key = WaitTypedKey();
-    } else {
-      key = latinLetters ? WaitCommandKey() : UpCaseChar(WaitKey());
+    switch (keys) {
+      case LineKeys::Typed: key = WaitTypedKey(); break;
+      case LineKeys::Plain: key = UpCaseChar(WaitKey()); break;
+      case LineKeys::PlainLatin: key = WaitCommandKey(); break;
     }
     if (key == kBackspace) {
       if (pos > 1) {
@@ -156,24 +163,40 @@ std::string EnterLine(int32_t col, int32_t row, int32_t width, size_t typeLimit,
 
 std::string InputLine(int32_t col, int32_t row, int32_t maxLen, const std::string& defaultText,
                       bool plainKeys, bool latinLetters) {
+  const LineKeys keys = !plainKeys ? LineKeys::Typed : latinLetters ? LineKeys::PlainLatin : LineKeys::Plain;
   return EnterLine(col, row, maxLen, static_cast<size_t>(std::max(maxLen, 0)), kMaxInputText,
-                   defaultText, plainKeys, latinLetters);
+                   defaultText, keys);
 }
 
-std::string InputName(int32_t col, int32_t row, int32_t width, const std::string& defaultText) {
-  return EnterLine(col, row, width, kMaxPathLength, kMaxPathLength, defaultText, true, false);
+std::string InputName(int32_t col, int32_t row, int32_t width, const std::string& dosDefault) {
+  const std::string typed = EnterLine(col, row, width, kMaxPathLength, kMaxPathLength,
+                                      DosShownName(dosDefault), LineKeys::Typed);
+  return typed == kEscString ? typed : DosTypedName(typed);
+}
+
+std::string InputMask(int32_t col, int32_t row, int32_t width, const std::string& defaultText) {
+  return EnterLine(col, row, width, kMaxPathLength, kMaxPathLength, defaultText, LineKeys::Plain);
 }
 
 std::string ShortenedPath(const std::string& path, size_t width) {
   if (path.size() <= width) return path;
-  const std::string head = path.size() >= 3 && path[1] == ':' && path[2] == '\\' ? path.substr(0, 3) : "";
+  const bool dos = path.size() >= 3 && path[1] == ':' && path[2] == '\\';
+  const char sep = dos ? '\\' : '/';
+  const std::string head = dos ? path.substr(0, 3)
+                           : path.compare(0, 2, "~/") == 0 ? "~/"
+                           : path[0] == '/' ? "/"
+                                            : "";
   const std::string dots = "...";
   if (width <= head.size() + dots.size()) return path.substr(path.size() - width);
   std::string tail = path.substr(path.size() - (width - head.size() - dots.size()));
   // From the start of a name: no part of a name shown as if it were one.
-  size_t sep = tail.find('\\');
-  if (sep != std::string::npos && sep > 0) tail.erase(0, sep);
+  size_t at = tail.find(sep);
+  if (at != std::string::npos && at > 0) tail.erase(0, at);
   return head + dots + tail;
+}
+
+std::string ShownPath(const std::string& dosPath, size_t width) {
+  return ShortenedPath(DosShownName(dosPath), width);
 }
 
 bool InputNumber(int32_t& value, int32_t min, int32_t max, int32_t col, int32_t row,

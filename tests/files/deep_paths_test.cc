@@ -106,8 +106,8 @@ TEST_F(DeepDir, TheStartFileOpensSavesAndKeepsItsCopiesThere) {
         EXPECT_EQ(header, " Saved: 1 line");
       } else {
         if (header.back() == '*') header.pop_back();  // drawn by the main loop, not run here
-        EXPECT_EQ(header.substr(header.size() - 6), "\\A.TXT") << header;
-        EXPECT_EQ(header.rfind("File: C:\\", 0), 0u) << header;
+        // The Linux name as the user knows it, relative to the directory the program started in.
+        EXPECT_EQ(header, "File: a.txt") << header;
       }
       if (end == RunEnd::Save) {
         EXPECT_EQ(ReadHostFile(Deep + "/a.txt"), "edited\x1a\x1a");

@@ -32,12 +32,13 @@ TEST_F(OpenDialog, TypedNameOfAnExistingFileIsReadFromTheTop) {
   Pc->Type("letter.txt");
   Pc->Enter();
   EXPECT_EQ(Pc->Finish(), 0);
-  EXPECT_EQ(CurrentFileName, Dos("LETTER.TXT"));
+  // Inside, the DOS path with the name as typed; the header shows the name as the user knows it.
+  EXPECT_EQ(CurrentFileName, Dos("letter.txt"));
   EXPECT_EQ(CurrentText(), (Text{{"Dear Ann,"}, {"thanks."}}));
   EXPECT_TRUE(FileOnDisk);
   EXPECT_FALSE(NoFile);
   EXPECT_FALSE(TextChanged);
-  EXPECT_EQ(Pc->RowText(1).substr(0, 6 + CurrentFileName.size()), "File: " + CurrentFileName);
+  EXPECT_EQ(Pc->RowText(1).substr(0, 17), "File: letter.txt ");
 }
 
 TEST_F(OpenDialog, NewFileAsksAndIgnoresOtherKeys) {
@@ -74,7 +75,7 @@ TEST_F(OpenDialog, NoAfterACloseKeepsTheNameAndSaveActsAsSaveAs) {
   Pc->Type("n");  // not a new file after all
   Pc->Settle();
   EXPECT_TRUE(NoFile);
-  EXPECT_EQ(CurrentFileName, Dos("NEXT.TXT"));
+  EXPECT_EQ(CurrentFileName, Dos("next.txt"));
   EXPECT_TRUE(RowHas(*Pc, 1, "File: <None>"));
   // ^K S with no file: the save-as dialog with its own (empty) default
   EXPECT_TRUE(RowHas(*Pc, 11, "Filename:"));
@@ -83,8 +84,8 @@ TEST_F(OpenDialog, NoAfterACloseKeepsTheNameAndSaveActsAsSaveAs) {
   Pc->Enter();
   EXPECT_EQ(Pc->Finish(), 0);
   EXPECT_FALSE(NoFile);
-  EXPECT_EQ(CurrentFileName, Dos("SAVED.TXT"));
-  EXPECT_EQ(SaveAsName, Dos("SAVED.TXT"));
+  EXPECT_EQ(CurrentFileName, Dos("saved.txt"));
+  EXPECT_EQ(SaveAsName, Dos("saved.txt"));
   EXPECT_EQ(ReadHostFile(Host("saved.txt")), "\x1a\x1a");  // the text was cleared by the close
   EXPECT_FALSE(std::filesystem::exists(Host("next.txt")));
 }
@@ -232,7 +233,7 @@ TEST_F(FilesTest, ReadIntoTheTextOfAMissingFileShowsCode2) {
   ReadBlockFile();
   EXPECT_EQ(LastMessage, kMsgFileNotFound);
   EXPECT_TRUE(TextChanged);
-  EXPECT_EQ(BlockFileName, Dos("NONE.TXT"));
+  EXPECT_EQ(BlockFileName, Dos("none.txt"));
   EXPECT_EQ(CurrentText(), (Text{{"kept"}}));
 }
 
@@ -263,7 +264,7 @@ TEST_F(FilesTest, BlockWriteNeedsABlockAndWritesExactlyIt) {
   Pc->Enter();
   EXPECT_TRUE(WriteNamedFile(true));
   EXPECT_EQ(ReadHostFile(Host("block.txt")), "2\r\n3\x1a\x1a");
-  EXPECT_EQ(BlockFileName, Dos("BLOCK.TXT"));
+  EXPECT_EQ(BlockFileName, Dos("block.txt"));
   EXPECT_TRUE(TextChanged);
   EXPECT_EQ(CurrentFileName, Dos("MAIN.TXT"));
   EXPECT_FALSE(NoFile);

@@ -162,8 +162,8 @@ TEST_F(FileManager, CopyShowsTheKBytesCopied) {
   EXPECT_EQ(Pc->Finish(), 0);
   EXPECT_EQ(result, 4);
   EXPECT_EQ(ReadHostFile(Host("b.txt")), Bytes(5000, 'x'));
-  EXPECT_EQ(CopySource, "A.TXT");
-  EXPECT_EQ(CopyTarget, "B.TXT");
+  EXPECT_EQ(CopySource, "a.txt");
+  EXPECT_EQ(CopyTarget, "b.txt");
   ExpectTextUntouched();
 }
 
@@ -172,7 +172,7 @@ TEST_F(FileManager, CopyOntoItselfDoesNothing) {
   int32_t result = 0;
   Run([&] { result = CopyFileCommand(); });
   Answer("a.txt");
-  Answer("A.TXT");
+  Answer("a.txt");  // the same name again (names are kept as typed: "A.TXT" is another name)
   EXPECT_EQ(Pc->Finish(), 0);
   EXPECT_EQ(result, -1);
   EXPECT_EQ(ReadHostFile(Host("a.txt")), "abc");
@@ -315,10 +315,10 @@ TEST_F(FileManager, RenameOffersTheOldNameAndEscKeepsItRemembered) {
   EXPECT_TRUE(RowHas(*Pc, 9, "Old file name:"));
   Answer("a.txt");
   EXPECT_TRUE(RowHas(*Pc, 10, "New file name:"));
-  EXPECT_TRUE(RowHas(*Pc, 10, "A.TXT"));
+  EXPECT_TRUE(RowHas(*Pc, 10, "a.txt"));
   Pc->Esc();
   EXPECT_EQ(Pc->Finish(), 0);
-  EXPECT_EQ(RenameName, "A.TXT");
+  EXPECT_EQ(RenameName, "a.txt");
   EXPECT_EQ(DirNames(), (std::vector<std::string>{"a.txt"}));
 }
 
@@ -370,7 +370,7 @@ TEST_F(FileManager, EraseAsksAndIgnoresOtherKeys) {
   Pc->Type(" ");
   EXPECT_EQ(Pc->Finish(), 0);
   EXPECT_TRUE(DirNames().empty());
-  EXPECT_EQ(EraseName, "LETTER.TXT");
+  EXPECT_EQ(EraseName, "letter.txt");
   ExpectTextUntouched();
 }
 

@@ -326,7 +326,11 @@ TEST_F(StartFile, TheHeaderShowsAPathWithoutDots) {
     }
     EXPECT_EQ(Pc->Finish(), 0);
     EXPECT_EQ(CurrentFileName, Dos(c.Shown));
-    EXPECT_EQ(Pc->RowText(1).substr(0, 6 + CurrentFileName.size()), "File: " + CurrentFileName);
+    // The header: the Linux name below the start directory, without the dots either.
+    std::string linux = c.Shown;
+    std::replace(linux.begin(), linux.end(), '\\', '/');
+    std::transform(linux.begin(), linux.end(), linux.begin(), [](char ch) { return std::tolower(ch); });
+    EXPECT_EQ(Pc->RowText(1).substr(0, 7 + linux.size()), "File: " + linux + " ");
   }
 }
 

@@ -18,7 +18,7 @@ TEST_F(SaveNote, TheMarkComesWithAChangeAndGoesWithTheSave) {
   Pc->Start();
   Pc->Enter();
   Pc->Settle();
-  const std::string name = DosPathOf(Host("LETTER.TXT"));
+  const std::string name = "letter.txt";  // the DOS path inside, the Linux name in the header
   EXPECT_EQ(Header(*Pc, name), "File: " + name + " ") << "opened unchanged";
   Pc->Type("x");
   Pc->Settle();
@@ -59,7 +59,7 @@ TEST_F(SaveNote, TheKeyAfterTheNoteDoesItsWork) {
   Pc->Type("b");
   Pc->Settle();
   EXPECT_TRUE(Shows(5, "abone"));
-  const std::string name = DosPathOf(Host("LETTER.TXT"));
+  const std::string name = "letter.txt";  // the DOS path inside, the Linux name in the header
   EXPECT_EQ(Header(*Pc, name), "File: " + name + "*");
   EXPECT_EQ(Pc->Finish(), kStillRunning);
 }
@@ -81,7 +81,7 @@ TEST_F(SaveNote, SaveAsSaysItToo) {
   EXPECT_EQ(Pc->RowText(1).substr(0, 15), " Saved: 1 line ");
   Pc->Extended(0x4D);
   Pc->Settle();
-  const std::string copy = DosPathOf(Host("COPY.TXT"));
+  const std::string copy = "copy.txt";
   EXPECT_EQ(Header(*Pc, copy), "File: " + copy + " ");
 
   EXPECT_EQ(Pc->Finish(), kStillRunning);

@@ -137,7 +137,7 @@ TEST_F(DialogTest, InputLineEditing) {
         pc_.Type(std::string(1, static_cast<char>(k)));
       }
     }
-    InputCharSet = c.PlainKeys ? FileNameChars() : TextChars();
+    InputCharSet = c.PlainKeys ? MaskChars() : TextChars();
     EXPECT_EQ(InputLine(5, 10, c.MaxLen, c.Default, c.PlainKeys), c.Result) << c.Name;
   }
 }
@@ -145,7 +145,7 @@ TEST_F(DialogTest, InputLineEditing) {
 // A name field of 10 cells at column 5: a longer name scrolls with the cursor, marks (17, 16) at
 // the ends beyond which more of it lies; the name is kept whole, up to what Linux takes.
 TEST_F(DialogTest, InputNameScrollsALongNameInItsField) {
-  const std::string path = "C:\\DIR\\LONGER.TXT";  // 17 characters
+  const std::string path = "C:\\DIRXY\\LONGER.TXT";  // shown as /DIRXY/LONGER.TXT, 17 characters
   const std::string full(kMaxPathLength, 'A');
   const std::vector<uint8_t> sixteenLeft(16, kLeftKey);
   struct Case {
@@ -156,15 +156,15 @@ TEST_F(DialogTest, InputNameScrollsALongNameInItsField) {
   } cases[] = {
       {"the end of a long default in view", path, {13}, path, "\x11" "NGER.TXT "},
       {"back at its start", path, [&] { auto k = sixteenLeft; k.push_back(13); return k; }(), path,
-       "C:\\DIR\\LO" "\x10"},
+       "/DIRXY/LO" "\x10"},
       {"typed beyond the field", "", {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 13},
-       "ABCDEFGHIJKL", "\x11" "EFGHIJKL "},
-      {"short: as InputLine draws it", "", {'a', 'b', 13}, "AB", "AB        "},
+       "abcdefghijkl", "\x11" "efghijkl "},
+      {"short: as InputLine draws it", "", {'a', 'b', 13}, "ab", "ab        "},
       {"fills the field: the cursor stays in it", "", {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 13},
-       "ABCDEFGHIJ", "\x11" "CDEFGHIJ "},
+       "abcdefghij", "\x11" "cdefghij "},
       {"full at what Linux takes", full, {kLeftKey, 'x', 13}, full, "\x11" "AAAAAAAA "},
-      {"room made by a deletion", full, {kLeftKey, 8, 'x', 13}, full.substr(0, kMaxPathLength - 2) + "XA",
-       "\x11" "AAAAAAXA "},
+      {"room made by a deletion", full, {kLeftKey, 8, 'x', 13}, full.substr(0, kMaxPathLength - 2) + "xA",
+       "\x11" "AAAAAAxA "},
   };
   InputCharSet = FileNameChars();
   WriteAttr = DialogAttr;
@@ -359,16 +359,18 @@ TEST_F(DialogTest, FileHeaderCoversColumns1To50) {
   EXPECT_EQ(pc_.Attr(50, 1), DialogAttr);
 
   NoFile = false;
-  // A longer path keeps its drive and its end, the file's own name.
+  // A longer path keeps its start (here the root: the directories are nowhere) and its end, the
+  // file's own name; the DOS path inside shows as the Linux path it stands for.
   const std::string dirs = "C:\\" + std::string(8, 'D') + "\\" + std::string(8, 'E') + "\\";
   const struct {
     std::string Name, Shown;
   } cases[] = {
-      {std::string(44, 'N'), std::string(44, 'N')},  // exactly 50: as it is
-      {"C:\\" + std::string(52, 'D') + "\\A.TX", "C:\\...\\A.TX"},
-      {dirs + std::string(30, 'F') + "\\A.TXT", "C:\\...\\" + std::string(30, 'F') + "\\A.TXT"},
-      {dirs + "F\\" + std::string(40, 'A'), "C:\\..." + std::string(38, 'A')},
-      {std::string(45, 'N'), "..." + std::string(41, 'N')},
+      // A name in DOS's capitals in the start directory: the file it makes is in small letters.
+      {std::string(44, 'N'), std::string(44, 'n')},  // exactly 50: as it is
+      {"C:\\" + std::string(52, 'D') + "\\A.TX", "/.../A.TX"},
+      {dirs + std::string(30, 'F') + "\\A.TXT", "/.../" + std::string(30, 'F') + "/A.TXT"},
+      {dirs + "F\\" + std::string(40, 'A'), "/..." + std::string(40, 'A')},
+      {std::string(45, 'N'), "..." + std::string(41, 'n')},
   };
   for (const auto& c : cases) {
     CurrentFileName = c.Name;
@@ -390,14 +392,20 @@ TEST_F(DialogTest, MenuHintsReplaceEachOther) {
 }
 
 TEST_F(DialogTest, CharacterSets) {
+  // A name as Linux has them: every character but the control codes, which edit the line.
   const CharSet names = FileNameChars();
-  EXPECT_EQ(names.count(), 1u + 2 + 10 + 1 + 1 + 26 + 1 + 1 + 1);
-  for (uint8_t c : {'$', '-', '.', '0', '9', ':', '@', 'A', 'Z', '\\', '_', '~'}) {
-    EXPECT_TRUE(names[c]);
+  EXPECT_EQ(names.count(), 95u + 128);
+  for (int c : std::initializer_list<int>{' ', '/', '~', 'a', 'A', '*', '?', ';', '\\', 128, 160, 224, 241, 255}) {
+    EXPECT_TRUE(names[c]) << c;
   }
-  for (uint8_t c : {'*', '?', 'a', ' ', '/', ';'}) EXPECT_FALSE(names[c]);
-  EXPECT_EQ(MaskChars().count(), names.count() + 1);
-  EXPECT_TRUE(MaskChars()['*']);
+  for (int c : {0, 8, 13, 27, 31, 127}) EXPECT_FALSE(names[c]) << c;
+  // A find mask is a DOS name with "*".
+  const CharSet mask = MaskChars();
+  EXPECT_EQ(mask.count(), 1u + 2 + 10 + 1 + 1 + 26 + 1 + 1 + 1 + 1);
+  for (uint8_t c : {'$', '-', '.', '0', '9', ':', '@', 'A', 'Z', '\\', '_', '~', '*'}) {
+    EXPECT_TRUE(mask[c]);
+  }
+  for (uint8_t c : {'?', 'a', ' ', '/', ';'}) EXPECT_FALSE(mask[c]);
   EXPECT_EQ(TextChars().count(), 144u + 18 + 2);
   EXPECT_TRUE(TextChars()[253]);
   EXPECT_FALSE(TextChars()[176]);
