@@ -263,18 +263,6 @@ void KeepCrashPlaces() try {
   HeapReleaseReserve();
 }
 
-namespace {
-
-// Only ASCII letters: the other bytes of a host name (UTF-8) are no letters of the editor's own
-// and stay as they are.
-std::string UpperAscii(std::string name) {
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return name;
-}
-
-}  // namespace
-
 void OpenStartFile() {
   HostSetEndingHandler(SaveOnEnding);
   HostSetCrashHandler(SaveOnCrash);
@@ -282,8 +270,9 @@ void OpenStartFile() {
   bool named = DosParamCount() >= 1;
   if (named) {
     // A name beyond the path limit is kept whole here: the open command refuses it rather
-    // than open the different file its first characters would name.
-    CurrentFileName = UpperAscii(DosParam(1));
+    // than open the different file its first characters would name. A new file is made under
+    // the name as typed, as the name prompts make one.
+    CurrentFileName = DosParam(1);
   }
   TextChanged = false;
   NoFile = true;
@@ -295,10 +284,10 @@ void OpenMoreStartFiles() {
   // Each in a window of its own, as far as there are windows for texts; the first text is
   // shown. A name that is open already goes to its window, and its own window closes again.
   WindowRec* first = CurrentWindow;
-  const std::vector<std::string> more = DosExtraNames();
+  const std::vector<std::string> more = DosExtraParams();
   for (size_t i = 0; i < more.size() && TextCount() < kMaxTexts; ++i) {
     if (NewTextWindow("") == nullptr) break;
-    CurrentFileName = UpperAscii(more[i]);
+    CurrentFileName = more[i];
     OpenFile(false);
     TellOfLeftoverSave();
   }

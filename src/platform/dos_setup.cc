@@ -176,10 +176,17 @@ void DosSetStartLine(int32_t line) { Dos.StartLine = line; }
 
 void DosSetExtraNames(const std::vector<std::string>& hostNames) {
   Dos.ExtraNames.clear();
-  for (const std::string& name : hostNames) Dos.ExtraNames.push_back(EditorCodesOf(name));
+  Dos.ExtraParams.clear();
+  const std::string start = Dos.StartDir.empty() ? "/" : Dos.StartDir.back().Host;
+  for (const std::string& name : hostNames) {
+    Dos.ExtraNames.push_back(EditorCodesOf(name));
+    Dos.ExtraParams.push_back(ParamInDosForm(name, start));
+  }
 }
 
 std::vector<std::string> DosExtraNames() { return Dos.ExtraNames; }
+
+std::vector<std::string> DosExtraParams() { return Dos.ExtraParams; }
 
 int32_t DosStartLine() { return Dos.StartLine; }
 

@@ -38,7 +38,8 @@ void DosRestart();
 // The line the user asked to start on (+N on the command line), for DosStartLine.
 void DosSetStartLine(int32_t line);
 
-// The command line's further file names (host names, UTF-8), for DosExtraNames.
+// The command line's further file names (host names, UTF-8), for DosExtraNames and
+// DosExtraParams (after DosConfigure: relative names are in the start directory).
 void DosSetExtraNames(const std::vector<std::string>& hostNames);
 
 // New texts take the own form (--dos), for DosNewFilesOwnForm.

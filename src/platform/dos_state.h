@@ -90,6 +90,7 @@ struct DosMachine {
   std::string Encoding;          // the host's --encoding NAME; "" for none
   int32_t StartLine = 0;         // the line the user asked to start on; 0 for none
   std::vector<std::string> ExtraNames;  // further names of the command line, in editor codes
+  std::vector<std::string> ExtraParams;  // the same names in DOS form, as Params hold the first
   FileFaults Faults;
   std::map<std::string, DosAliasDir> Aliases;  // by host directory
   std::vector<std::unique_ptr<DosOpenFile>> Files;  // handle - kFirstDosHandle

@@ -334,9 +334,11 @@ bool DosNewFilesOwnForm();
 const std::string& DosFileEncoding();
 // The line the user asked the text to start on (+N on the host's command line); 0 for none.
 int32_t DosStartLine();
-// The further file names of the command line, which are not opened (one file is edited at a
-// time): in the editor's codes as the screen shows them, '?' for a character it has none for.
+// The further file names of the command line: in the editor's codes as the screen shows them,
+// '?' for a character it has none for.
 std::vector<std::string> DosExtraNames();
+// The same names in DOS form, as DosParam hands over the first (a new file's name as typed).
+std::vector<std::string> DosExtraParams();
 
 // ---------------------------------------------------------------------------------------------
 // Heap: blocks of n bytes against the machine's capacity.

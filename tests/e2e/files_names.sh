@@ -84,7 +84,7 @@ two_wait_for() {
 two_wait_for "Press any key"
 tmux -L "$E2E_SOCKET" send-keys -t two Enter
 # The first session's journal says the file is open there: opened all the same.
-two_wait_for "SHARED.TXT is open in another Yorla (process $first). Open anyway (Y/N)?"
+two_wait_for "shared.txt is open in another Yorla (process $first). Open anyway (Y/N)?"
 tmux -L "$E2E_SOCKET" send-keys -t two y
 two_wait_for "shared"
 tmux -L "$E2E_SOCKET" send-keys -t two -l "second "

@@ -97,7 +97,7 @@ TEST_F(DeepDir, TheStartFileOpensSavesAndKeepsItsCopiesThere) {
       EXPECT_EQ(FinishRun(end), ExitCodeOf(end));
       EXPECT_EQ(Messages.LastMessage, 0) << "a message where none belongs";
       EXPECT_EQ(opened, (Text{{"old"}}));
-      EXPECT_EQ(CurrentFileName, DeepDos + "\\A.TXT");
+      EXPECT_EQ(CurrentFileName, DeepDos + "\\a.txt");
       // The header: at most its 50 cells, the file's own name at the end of the path, then the
       // changed mark the main loop draws; after a save the note stands over it until the next key.
       std::string header = Pc->RowText(1).substr(0, 50);

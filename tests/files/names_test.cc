@@ -297,13 +297,13 @@ std::vector<std::string> SplitAt(const std::string& s, char sep) {
 TEST_F(StartFile, TheHeaderShowsAPathWithoutDots) {
   struct Case {
     const char* Name;
-    const char* Shown;  // below the directory
+    const char* Shown;  // below the directory: as typed, a path through ".." as DOS shows it
     bool New;
   } cases[] = {
-      {"./x", "X", false},          {"sub/../x", "X", false},     {"x", "X", false},
-      {"a/./b", "A\\B", false},     {"./sub/../x", "X", false},   {"./a/../a/./b", "A\\B", false},
-      {"/./sub/../x", "X", false},  {"./new", "NEW", true},       {"a/./new", "A\\NEW", true},
-      {"./sub/../new", "NEW", true},
+      {"./x", "x", false},          {"sub/../x", "X", false},     {"x", "x", false},
+      {"a/./b", "a\\b", false},     {"./sub/../x", "X", false},   {"./a/../a/./b", "A\\B", false},
+      {"/./sub/../x", "X", false},  {"./new", "new", true},       {"a/./new", "a\\new", true},
+      {"./sub/../new", "new", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -343,7 +343,7 @@ TEST_F(StartFile, NewFileAfterLinkAndDotDotIsWhereKernelFindsIt) {
     return std::vector<std::string>{"link/../new.txt"};
   });
   SaveTheNewStartFile();
-  EXPECT_EQ(CurrentFileName, Dos("REAL\\NEW.TXT"));
+  EXPECT_EQ(CurrentFileName, Dos("REAL\\new.txt"));
   EXPECT_EQ(ReadHostFile(Host("real/new.txt")), "new\n");
   EXPECT_FALSE(fs::exists(Host("new.txt")));
 }

@@ -381,20 +381,20 @@ TEST_F(Texts, TheJournalStaysWithTheTextItKeeps) {
   StartWith({"a.txt", "b.txt"});
   Keys("1");
   ASSERT_EQ(journals().size(), 1u);
-  EXPECT_NE(journals()[0].find("A.TXT"), std::string::npos);
+  EXPECT_NE(journals()[0].find("a.txt"), std::string::npos);
   F6();
   Keys("2");
   ASSERT_EQ(journals().size(), 1u);
-  EXPECT_NE(journals()[0].find("A.TXT"), std::string::npos);  // a's changes are still unsaved
+  EXPECT_NE(journals()[0].find("a.txt"), std::string::npos);  // a's changes are still unsaved
   CtrlK('s');  // b saved: a's journal stays
   ASSERT_EQ(journals().size(), 1u);
-  EXPECT_NE(journals()[0].find("A.TXT"), std::string::npos);
+  EXPECT_NE(journals()[0].find("a.txt"), std::string::npos);
   F6();
   CtrlK('s');
   F6();
   Keys("2");
   ASSERT_EQ(journals().size(), 1u);
-  EXPECT_NE(journals()[0].find("B.TXT"), std::string::npos);
+  EXPECT_NE(journals()[0].find("b.txt"), std::string::npos);
   EXPECT_NE(journals()[0].find("22beta"), std::string::npos);  // the whole text
   CtrlK('x');
   Keys("n");

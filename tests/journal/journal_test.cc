@@ -128,7 +128,7 @@ TEST_P(JournalScripts, ReplaysToTheText) {
   const JournalReading r = ReplayJournal(TheJournal(), text);
   EXPECT_EQ(r.Verdict, JournalVerdict::Whole);
   EXPECT_EQ(text, AsJournal(CurrentText())) << "script " << GetParam();
-  EXPECT_EQ(r.Base.DosPath, Dos("LETTER.TXT"));
+  EXPECT_EQ(r.Base.DosPath, Dos("letter.txt"));
   EXPECT_TRUE(r.Base.FileExisted);
   EXPECT_EQ(r.Base.FileSize, static_cast<int64_t>(std::string(kLetter).size()));
 }
@@ -417,7 +417,7 @@ TEST_F(Journal, RecoverYesGivesTheText) {
   Answer('Y');
   EXPECT_EQ(CurrentText(), typed);
   EXPECT_TRUE(TextChanged);
-  EXPECT_EQ(CurrentFileName, Dos("LETTER.TXT"));
+  EXPECT_EQ(CurrentFileName, Dos("letter.txt"));
   EXPECT_EQ(ReadHostFile(Host("letter.txt")), kLetter);
   // The recovered text is journaled at once, in the old journal's place.
   Pc->Settle();
@@ -564,7 +564,7 @@ TEST_F(Journal, OpenInAnotherSession) {
     Pc->Start();
     Pc->Enter();
     Pc->Settle();
-    EXPECT_TRUE(Shows("LETTER.TXT is open in another Yorla (process " + std::to_string(pid) +
+    EXPECT_TRUE(Shows("letter.txt is open in another Yorla (process " + std::to_string(pid) +
                       "). Open anyway (Y/N)?"));
     Answer(answer);
     EXPECT_FALSE(Shows("Recover (Y/N)?"));

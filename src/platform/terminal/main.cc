@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     PcReset(PcVgaMachine());
     DosConfigure(startDir, programDir, programFile, cl.Params);
     DosSetStartLine(cl.StartLine);
-    DosSetExtraNames(cl.Ignored);  // the editor says at start that they are not opened
+    DosSetExtraNames(cl.Ignored);  // each in a window of its own, as far as there are windows
     DosSetNewFilesOwnForm(cl.NewFilesOwn);
     DosSetFileEncoding(cl.Encoding);
     // Without --printer: the CUPS default destination when a server answers, else a PDF
