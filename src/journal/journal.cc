@@ -47,6 +47,7 @@ struct JournalRec {
   bool Whole = false;    // the next record takes the whole text
   bool WholeFirst = false;  // the journal's first record is to be the whole text
   bool Compact = false;     // the journal is to be written anew from the whole text
+  bool OtherTextChanged = false;  // a step ended in a text this journal does not keep
   Clock::time_point WholeSince{};  // when Whole was set
   Clock::time_point Retry{};       // the store failed: not tried again before this
   int32_t TextId = 0;    // the journaled text
@@ -396,6 +397,9 @@ void JournalNoteRegion(LineRec* above, LineRec* below, int32_t removed, LineRec*
 }
 
 void JournalEndStep() {
+  if (CurrentWindow != nullptr && Journal.TextId != CurrentWindow->TextId) {
+    Journal.OtherTextChanged = true;
+  }
   try {
     EndStep();
   } catch (const std::bad_alloc&) {
@@ -406,8 +410,9 @@ void JournalEndStep() {
 void JournalIdle() {
   // The current text has changes the journal does not keep, and the text it keeps has none
   // left: the journal goes over to the current text (whole, since it differs from its file).
-  if (TextChanged && CurrentWindow != nullptr && Journal.TextId != CurrentWindow->TextId &&
-      !KeepsAnotherChangedText() && !NoFile) {
+  // Only after a change, so that going to another window never walks its text here.
+  if (Journal.OtherTextChanged && TextChanged && CurrentWindow != nullptr &&
+      Journal.TextId != CurrentWindow->TextId && !KeepsAnotherChangedText() && !NoFile) {
     JournalBeginText();
   }
   try {
