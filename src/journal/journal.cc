@@ -67,11 +67,17 @@ struct JournalRec {
     std::vector<const LineRec*> Lines;  // the lines now in its place
   };
   std::vector<StepRecord> Step;
-  // A line of the text as the last step left it, and its place: a step of one region finds its
-  // place by walking from its ends to this line (lines the step did not change are the same
-  // records in the same order), not to the text's start. None after a change not recorded.
-  const LineRec* AnchorLine = nullptr;
-  uint32_t AnchorPos = 0;
+  // Lines of the text as the records leave it, and their places: a step of one region finds its
+  // place by walking from its ends to one of them (lines the step did not change are the same
+  // records in the same order), not to the text's start. The first is where the last step
+  // began; the others lie beside the cursor line as the last command left it (see
+  // JournalCommandEnded). None after a change not recorded.
+  struct AnchorRec {
+    const LineRec* Line = nullptr;  // nullptr: none
+    uint32_t Pos = 0;               // its place, 0 for the text's first line
+  };
+  AnchorRec Anchors[3];
+  uint64_t Walked = 0;  // lines walked so far placing steps (for the tests and benchmarks)
   std::string Pending;  // whole records not yet handed to the store
 };
 
@@ -106,7 +112,7 @@ void AddLine(JournalRecordBuilder& b, const LineRec* line) {
 void SetWhole() {
   if (!Journal.Whole) Journal.WholeSince = Clock::now();
   Journal.Whole = true;
-  Journal.AnchorLine = nullptr;
+  for (auto& a : Journal.Anchors) a = {};
 }
 
 // A record of the whole text, into `out`. With `mayStop`, a key that arrives meanwhile stops the
@@ -250,25 +256,29 @@ void NoteRegion(LineRec* above, LineRec* below, int32_t removed, LineRec* any) {
   Journal.Step.push_back(std::move(r));
 }
 
-// The place of a step's only region from the anchor: walking back from the line before it and on
-// from the line after it, through lines the step left as they were, to the anchor. False when
-// the anchor is not within reach (or was in the region).
+// The place of a step's only region from an anchor: walking back from the line before it and on
+// from the line after it, through lines the step left as they were, to an anchor. False when
+// no anchor is within reach (or they were in the region).
 bool PlaceNearAnchor(JournalRec::StepRecord& r) {
   const LineRec* back = r.Above;
   const LineRec* on = r.Below;
-  if (back == nullptr || Journal.AnchorLine == nullptr) return false;
+  if (back == nullptr) return false;
   for (uint32_t d = 0; d < kAnchorWalk && (back != nullptr || on != nullptr); ++d) {
-    if (back == Journal.AnchorLine) {  // Above is d lines after the anchor
-      r.Pos = Journal.AnchorPos + d + 1;
-      return true;
-    }
-    if (on == Journal.AnchorLine) {  // Below stood d lines before it, the region before that
-      if (Journal.AnchorPos < d + r.Removed) return false;
-      r.Pos = Journal.AnchorPos - d - r.Removed;
-      return true;
+    for (const auto& a : Journal.Anchors) {
+      if (a.Line == nullptr) continue;
+      if (back == a.Line) {  // Above is d lines after the anchor
+        r.Pos = a.Pos + d + 1;
+        return true;
+      }
+      if (on == a.Line) {  // Below stood d lines before it, the region before that
+        if (a.Pos < d + r.Removed) return false;
+        r.Pos = a.Pos - d - r.Removed;
+        return true;
+      }
     }
     if (back != nullptr) back = back->Prev;
     if (on != nullptr) on = on->Next;
+    ++Journal.Walked;
   }
   return false;
 }
@@ -279,6 +289,7 @@ bool PlaceFromStart(JournalRec::StepRecord& r) {
   uint32_t pos = 0;
   const LineRec* start = r.Above != nullptr ? r.Above : r.Any;
   for (; start->Prev != nullptr; start = start->Prev) ++pos;
+  Journal.Walked += pos;
   if (r.Above != nullptr) ++pos;
   if (start != TextFirstLine()) return false;
   r.Pos = pos;
@@ -315,14 +326,11 @@ void EndStep() {
   const bool any = !Journal.Step.empty();
   if (any && !Journal.Whole) {  // the anchor: where the last region begins, as the text is now
     const auto& last = Journal.Step.back();
+    for (auto& a : Journal.Anchors) a = {};
     if (last.Above != nullptr) {
-      Journal.AnchorLine = last.Above;
-      Journal.AnchorPos = last.Pos - 1;
+      Journal.Anchors[0] = {last.Above, last.Pos - 1};
     } else if (!last.Lines.empty()) {
-      Journal.AnchorLine = last.Lines.front();
-      Journal.AnchorPos = last.Pos;
-    } else {
-      Journal.AnchorLine = nullptr;
+      Journal.Anchors[0] = {last.Lines.front(), last.Pos};
     }
   }
   Journal.Step.clear();
@@ -413,6 +421,28 @@ void JournalIdle() {
     GiveUp();
   }
 }
+
+void JournalCommandEnded() {
+  // Only a number the line-number keeping vouches for, in the text the records describe (its
+  // line count the one they leave), may place the next step.
+  const WindowRec* w = CurrentWindow;
+  if (!Recording() || Journal.Whole || w == nullptr || w->TextId != Journal.TextId ||
+      !w->LineNoKept || w->CurLine == nullptr || w->LineNo < 1) {
+    return;
+  }
+  const auto pos = static_cast<uint32_t>(w->LineNo - 1);
+  if (pos >= Journal.Lines || (w->EndsKept && static_cast<uint32_t>(w->LineCount) != Journal.Lines)) {
+    return;
+  }
+  // The lines beside the cursor line: the next change is most often of that line, which no
+  // walk from its region reaches.
+  const LineRec* line = w->CurLine;
+  Journal.Anchors[1] = line->Prev != nullptr ? JournalRec::AnchorRec{line->Prev, pos - 1}
+                                             : JournalRec::AnchorRec{};
+  Journal.Anchors[2] = {line->Next, pos + 1};
+}
+
+uint64_t JournalLinesWalked() { return Journal.Walked; }
 
 void JournalLost() {
   if (Recording()) SetWhole();
