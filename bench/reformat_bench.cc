@@ -98,7 +98,7 @@ void RunReformat(benchmark::State& state, const std::vector<std::string>& lines)
     state.ResumeTiming();
     ReformatParagraph();
   }
-  if (LastMessage != 0) state.SkipWithError("the reformat stopped with a message");
+  if (Messages.LastMessage != 0) state.SkipWithError("the reformat stopped with a message");
 }
 
 void BM_Reformat10000Lines(benchmark::State& state) {

@@ -19,7 +19,7 @@ constexpr std::string_view kBusyText = "Deleting block...";
 
 void ShowBusyMessage() {
   SetWritePos(1, kBusyRow);
-  WriteAttr = HighlightAttr;
+  CellWriter.WriteAttr = CellWriter.HighlightAttr;
   SaveCells(&Block.BusyMessageArea[0][0], kBusyMessageCells);
   PutString(std::string(kBusyText) + std::string(kBusyMessageCells - kBusyText.size(), ' '));
 }

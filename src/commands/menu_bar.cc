@@ -41,19 +41,19 @@ std::string ItemSourceText(const MenuItemRow& row) {
 
 void PutMenuText(const std::string& text, uint8_t attr) {
   for (char c : text) {
-    WriteAttr = (c >= 'A' && c <= 'Z') ? (attr | kBright) : (attr & ~kBright);
+    CellWriter.WriteAttr = (c >= 'A' && c <= 'Z') ? (attr | kBright) : (attr & ~kBright);
     PutChar(static_cast<uint8_t>(c));
   }
 }
 
 void PutFrameChar(int32_t col, int32_t row, uint8_t ch) {
-  WriteAttr = MenuFrameAttr;
+  CellWriter.WriteAttr = CellWriter.MenuFrameAttr;
   SetWritePos(col, row);
   PutChar(ch);
 }
 
 void DrawBarFrame(int32_t rightCol) {
-  WriteAttr = MenuFrameAttr;
+  CellWriter.WriteAttr = CellWriter.MenuFrameAttr;
   const std::string line(rightCol - 2, static_cast<char>(kHorizontal));
   SetWritePos(1, kBarTopRow);
   PutChar(kTopLeft);
@@ -62,7 +62,7 @@ void DrawBarFrame(int32_t rightCol) {
   PutFrameChar(1, kTitleRow, kVertical);
   PutFrameChar(rightCol, kTitleRow, kVertical);
   SetWritePos(1, kBarBottomRow);
-  WriteAttr = MenuFrameAttr;
+  CellWriter.WriteAttr = CellWriter.MenuFrameAttr;
   PutChar(kBottomLeft);
   PutString(line);
   PutChar(kBottomJoin);
@@ -102,19 +102,19 @@ void DrawMenuTitle(int32_t k, bool highlighted) {
   const MenuTitleRec& t = Menu.MenuBar[k];
   SetWritePos(t.Col, kTitleRow);
   if (!highlighted) {
-    PutMenuText(t.Text, MenuAttr);
+    PutMenuText(t.Text, CellWriter.MenuAttr);
     return;
   }
   const size_t lead = static_cast<size_t>(TitleTextCol(k) - t.Col);
-  PutMenuText(t.Text.substr(0, lead), MenuAttr);
-  PutMenuText(t.Text.substr(lead), HighlightAttr);
+  PutMenuText(t.Text.substr(0, lead), CellWriter.MenuAttr);
+  PutMenuText(t.Text.substr(lead), CellWriter.HighlightAttr);
 }
 
 void DrawMenuItem(int32_t i, bool highlighted) {
   std::string text = Menu.MenuItems[i].Text;
   text.resize(Menu.DropDownWidth, ' ');
   SetWritePos(Menu.DropDownCol, kBarBottomRow + i);
-  PutMenuText(text, highlighted ? HighlightAttr : MenuAttr);
+  PutMenuText(text, highlighted ? CellWriter.HighlightAttr : CellWriter.MenuAttr);
 }
 
 void OpenMenuBar() {
@@ -133,7 +133,7 @@ void OpenMenuBar() {
     x += static_cast<int32_t>(t.Text.size());
   }
   Menu.MenuTitleCount = k;
-  WriteAttr = MenuFrameAttr;
+  CellWriter.WriteAttr = CellWriter.MenuFrameAttr;
   SetWritePos(x, kTitleRow);
   PutChar(' ');
   DrawBarFrame(x + 1);
@@ -146,11 +146,11 @@ namespace {
 
 // The inactive bar with its hint; the cursor as it was before the bar was opened.
 void DrawInactiveMenuBar() {
-  WriteAttr = MenuFrameAttr;
+  CellWriter.WriteAttr = CellWriter.MenuFrameAttr;
   SetWritePos(kFirstTitleCol, kTitleRow);
   PutString(std::string(kMenuBarRightCol - kFirstTitleCol, ' '));
   for (int32_t k = 1; k <= Menu.MenuTitleCount; ++k) {
-    WriteAttr = MenuFrameAttr;
+    CellWriter.WriteAttr = CellWriter.MenuFrameAttr;
     SetWritePos(Menu.MenuBar[k].Col, kTitleRow);
     PutString(Menu.MenuBar[k].Text);
   }
@@ -200,7 +200,7 @@ void OpenDropDown() {
   }
   const int32_t bottom = DropDownBottomRow();
   SaveDropDownRow(bottom);
-  WriteAttr = MenuFrameAttr;
+  CellWriter.WriteAttr = CellWriter.MenuFrameAttr;
   SetWritePos(left, bottom);
   PutChar(kBottomLeft);
   PutString(std::string(w, static_cast<char>(kHorizontal)));

@@ -56,12 +56,12 @@ uint8_t ReadSecondKey() {
 uint8_t ReadPrefixCommand(const std::string& prompt) {
   SetWritePos(1, kPromptRow);
   SaveCells(&PromptSaveArea[0][0], kPromptCells);
-  WriteAttr = HighlightAttr;
+  CellWriter.WriteAttr = CellWriter.HighlightAttr;
   PutString(prompt);
   const int32_t blanks = kPromptLastCol - static_cast<int32_t>(prompt.size());
   if (blanks > 0) {
     SetWritePos(static_cast<int32_t>(prompt.size()) + 1, kPromptRow);
-    WriteAttr = MenuAttr;
+    CellWriter.WriteAttr = CellWriter.MenuAttr;
     PutString(std::string(static_cast<size_t>(blanks), ' '));
   }
   uint8_t code = ReadSecondKey();

@@ -46,7 +46,7 @@ void ShowBriefMessage(int n) {
   SaveCells(saved, kScreenCols);
   std::string line = MessageText(n) + std::string(kBriefWidth, ' ');
   line.resize(kBriefWidth);
-  WriteAttr = HighlightAttr;
+  CellWriter.WriteAttr = CellWriter.HighlightAttr;
   PutString(line);
   while (!PollKeyboard() && !Keyboard.AbortFlag) {
     if (!PrintJob.Printing) HostWaitEvent();
@@ -141,7 +141,7 @@ void PutInBox(int32_t row, const std::string& text) {
   std::string shown = text;
   shown.resize(kInnerWidth, ' ');
   SetWritePos(kBoxCol + 2, row);
-  WriteAttr = DialogAttr;
+  CellWriter.WriteAttr = CellWriter.DialogAttr;
   PutString(shown);
 }
 
@@ -168,7 +168,7 @@ void DrawSpellBox(const SpellBoxRec& b, const SpellWordRec& word,
 std::string AskReplacement(const SpellBoxRec& b, const SpellWordRec& word) {
   const std::string prompt = "Replace by: ";
   PutInBox(b.KeysRow, prompt);
-  InputCharSet = TextChars();
+  Dialogs.InputCharSet = TextChars();
   const int32_t col = kBoxCol + 2 + static_cast<int32_t>(prompt.size());
   std::string text = InputLine(col, b.KeysRow, kInnerWidth - static_cast<int32_t>(prompt.size()),
                                word.Letters, false);

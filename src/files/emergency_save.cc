@@ -94,8 +94,9 @@ void TellOfLeftoverSave() {
     }
   }
   if (newest.empty()) return;
-  size_t cut = newest.find_last_of("\\:");
-  ShowMessageWith(kMsgNewerEmergencyCopy, cut == std::string::npos ? newest : newest.substr(cut + 1));
+  // Named as the user knows the file: its own Linux name, in the screen's letters.
+  const std::string shown = DosShownName(newest);
+  ShowMessageWith(kMsgNewerEmergencyCopy, shown.substr(shown.rfind('/') + 1));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ LineRec* FirstLineOfText() {
 }
 
 void Prompt(int32_t col, int32_t row, const std::string& text) {
-  WriteAttr = PromptAttr;
+  CellWriter.WriteAttr = CellWriter.PromptAttr;
   SetWritePos(col, row);
   PutString(text);
 }
@@ -46,8 +46,8 @@ void Prompt(int32_t col, int32_t row, const std::string& text) {
 // name is completed to a full path.
 std::string AskName(int32_t col, int32_t row, const std::string& remembered,
                     bool* escaped = nullptr) {
-  InputCharSet = FileNameChars();
-  WriteAttr = DialogAttr;
+  Dialogs.InputCharSet = FileNameChars();
+  CellWriter.WriteAttr = CellWriter.DialogAttr;
   std::string name = InputName(col, row, kNameField, remembered);
   if (escaped != nullptr) *escaped = name == kEscString;
   if (name == kEscString) name.clear();
@@ -102,15 +102,16 @@ namespace {
 void DrawOpenBox() {
   DrawBox(1, 9, 80, 4);
   Prompt(3, 10, "Open File:");
-  WriteAttr = DialogAttr;
+  CellWriter.WriteAttr = CellWriter.DialogAttr;
   SetWritePos(14, 10);
-  PutString(ShortenedPath(CurrentFileName, kNameField));
+  PutString(ShownPath(CurrentFileName, kNameField));
 }
 
 }  // namespace
 
 void OpenFile(bool ask) {
   BoxCursor cursor;
+  std::string readNote;
   DrawBox(1, 9, 80, 4);
   Prompt(3, 10, "Open File:");
   // With more than one text open, ESC closes the window; a file open in another window is
@@ -122,9 +123,9 @@ void OpenFile(bool ask) {
     CurrentFileName = AskName(14, 10, CurrentFileName, &escaped);
     if (escaped && TextCount() > 1) end = OpenEnd::CloseWindow;
   } else {
-    WriteAttr = DialogAttr;
+    CellWriter.WriteAttr = CellWriter.DialogAttr;
     SetWritePos(14, 10);
-    PutString(ShortenedPath(CurrentFileName, kNameField));
+    PutString(ShownPath(CurrentFileName, kNameField));
   }
   ExpandPath(CurrentFileName);
   if (!CurrentFileName.empty() && end == OpenEnd::Stay) {
@@ -148,8 +149,11 @@ void OpenFile(bool ask) {
       RememberDiskFile(CurrentFileName);
       Prompt(3, 11, "Reading the file. Please wait");
       BeginProgress(32, 11, false);  // the reading looks for Ctrl-U itself
+      const std::string before = RowNoteText();
       ReadTextFile(CurrentFileName);
       EndProgress();
+      // A note of the reading (tabs shown as blanks) stands over the new header.
+      if (RowNoteText() != before) readNote = RowNoteText();
       FileOnDisk = true;
       // The text keeps the form and layout the file came in; an empty file is taken as a new
       // one.
@@ -190,6 +194,7 @@ void OpenFile(bool ask) {
       }
     }
     ShowFileHeader();
+    if (!readNote.empty()) ShowRowNote(readNote);
     JournalBeginText();
     if (recovery.Recovered) JournalAdopt(recovery.Journal, recovery.NewName.empty());
   }
@@ -210,7 +215,7 @@ void ClearText() {
   uint8_t saved[kHeaderCells * 2];
   SetWritePos(1, 1);
   SaveCells(saved, kHeaderCells);
-  WriteAttr = HighlightAttr;
+  CellWriter.WriteAttr = CellWriter.HighlightAttr;
   std::string note = "Clearing text buffer...";
   PutString(note + std::string(kHeaderCells - note.size(), ' '));
   BeginProgress(static_cast<int32_t>(note.size()) + 1, 1, false);

@@ -49,16 +49,15 @@ constexpr int32_t kBlankWidth = 68;
 
 void Prompt(int32_t col, int32_t row, const std::string& text) {
   SetWritePos(col, row);
-  WriteAttr = PromptAttr;
+  CellWriter.WriteAttr = CellWriter.PromptAttr;
   PutString(text);
 }
 
-// A name typed at (col, row) in a field of `maxLen` cells (the name may be longer), upper-cased,
-// with the characters `chars` allows.
-std::string AskName(int32_t col, int32_t row, int32_t maxLen, const std::string& defaultText,
-                    const CharSet& chars) {
-  InputCharSet = chars;
-  WriteAttr = DialogAttr;
+// A name typed at (col, row) in a field of `maxLen` cells (the name may be longer), as the user
+// knows names; the DOS path of it.
+std::string AskName(int32_t col, int32_t row, int32_t maxLen, const std::string& defaultText) {
+  Dialogs.InputCharSet = FileNameChars();
+  CellWriter.WriteAttr = CellWriter.DialogAttr;
   return InputName(col, row, maxLen, defaultText);
 }
 
@@ -89,7 +88,7 @@ std::string ListedName(const DosFindArea& dta) {
 }
 
 void BlankListPage() {
-  WriteAttr = DialogAttr;
+  CellWriter.WriteAttr = CellWriter.DialogAttr;
   for (int32_t row = kListFirstRow; row <= kContinueRow; ++row) {
     SetWritePos(kListCol, row);
     PutString(std::string(kBlankWidth, ' '));
@@ -109,7 +108,9 @@ void InitFileManagerGlobals() {
 void DirectoryList() {
   kListBox.Draw();
   Prompt(5, 11, "Directory mask:");
-  std::string mask = AskName(23, 11, kNameLength, DirMask, MaskChars());
+  Dialogs.InputCharSet = MaskChars();
+  CellWriter.WriteAttr = CellWriter.DialogAttr;
+  std::string mask = InputMask(23, 11, kNameLength, DirMask);
   if (mask != kEscString) {
     if (mask.empty() || mask.back() == '\\' || mask.back() == ':') mask += "*.*";
     DirMask = mask;
@@ -122,7 +123,7 @@ void DirectoryList() {
     while (rc == 0) {
       SetWritePos(kListCol + (count % kNamesPerRow) * kListNameStep,
                   kListFirstRow + count / kNamesPerRow);
-      WriteAttr = DialogAttr;
+      CellWriter.WriteAttr = CellWriter.DialogAttr;
       PutString(ListedName(dta));
       if (++count == kNamesPerPage) {
         ContinuePrompt();
@@ -139,7 +140,7 @@ void DirectoryList() {
 void ChangeLoggedDir() {
   kLoggedDirBox.Draw();
   Prompt(3, 12, "New Drive/Directory:");
-  std::string dir = AskName(24, 12, kDirLength, LoggedDir, FileNameChars());
+  std::string dir = AskName(24, 12, kDirLength, LoggedDir);
   if (Answered(dir)) {
     if (DosChDir(dir) != 0) {
       ShowMessage(kMsgCannotChangeDirectory);
@@ -171,11 +172,11 @@ int32_t CopyFileCommand() {
   int32_t result = -1;
   kCopyBox.Draw();
   Prompt(12, 6, "Source file: ");
-  CopySource = AskName(26, 6, kNameLength, CopySource, FileNameChars());
+  CopySource = AskName(26, 6, kNameLength, CopySource);
   if (CopySource == kEscString) CopySource.clear();
   if (!CopySource.empty()) {
     Prompt(12, 7, "Target file: ");
-    CopyTarget = AskName(26, 7, kNameLength, CopyTarget, FileNameChars());
+    CopyTarget = AskName(26, 7, kNameLength, CopyTarget);
     if (CopyTarget == kEscString) CopyTarget.clear();
     if (!CopyTarget.empty() && CopyTarget != CopySource) {
       bool go = true;
@@ -212,11 +213,11 @@ int32_t CopyFileCommand() {
 void RenameFileCommand() {
   kRenameBox.Draw();
   Prompt(12, 9, "Old file name:");
-  RenameName = AskName(28, 9, kNameLength, RenameName, FileNameChars());
+  RenameName = AskName(28, 9, kNameLength, RenameName);
   if (RenameName == kEscString) RenameName.clear();
   if (!RenameName.empty()) {
     Prompt(12, 10, "New file name:");
-    std::string newName = AskName(28, 10, kNameLength, RenameName, FileNameChars());
+    std::string newName = AskName(28, 10, kNameLength, RenameName);
     if (Answered(newName) && !ShowMessage(DosRename(RenameName, newName))) {
       PressAnyKey(12, 11, "File renamed - press any key");
     }
@@ -227,7 +228,7 @@ void RenameFileCommand() {
 void EraseFileCommand() {
   kEraseBox.Draw();
   Prompt(12, 6, "File to delete:");
-  EraseName = AskName(29, 6, kNameLength, EraseName, FileNameChars());
+  EraseName = AskName(29, 6, kNameLength, EraseName);
   if (EraseName == kEscString) EraseName.clear();
   if (!EraseName.empty()) {
     Prompt(12, 7, "Are you sure (Y/N): ");

@@ -379,7 +379,7 @@ std::string TextTitle(const WindowRec* w) {
   const bool changed = live ? TextChanged : t->Saved.Changed;
   const std::string& name = live ? CurrentFileName : t->Saved.FileName;
   std::string title = "[" + std::to_string(TextNumber(w)) + "/" + std::to_string(TextCount()) + "] ";
-  title += noFile ? "<None>" : ShortenedPath(name, 60);
+  title += noFile ? "<None>" : ShownPath(name, 60);
   if (changed) title += "*";
   return title;
 }

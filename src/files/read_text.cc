@@ -10,6 +10,7 @@
 #include <string>
 
 #include "files/file_access.h"
+#include "files/row_note.h"
 #include "files/text_file.h"
 #include "files/text_form.h"
 #include "keys/keyboard.h"
@@ -524,7 +525,10 @@ void ReadTextFile(const std::string& name, ReadStop stop) {
   } else if (utf8 && decoder.Substituted > 0) {
     ShowMessage(kMsgUnshownCharacters);
   } else if (utf8 && target == TextForm::Utf8 && tabs) {
-    ShowMessage(kMsgTabsAsBlanks);
+    // Only told, not asked: the lines left as they are keep their tabs when saved, so a text
+    // opened to be written and left (a commit message under git's template) goes unstopped.
+    const std::string said = MessageText(kMsgTabsAsBlanks);
+    ShowRowNote(said.substr(std::min(said.find_first_not_of(' '), said.size())));
   } else if (decoder.Approximated > 0) {
     ShowMessage(kMsgNearestCharacters);
   }

@@ -13,6 +13,7 @@ namespace {
 // The row-1 note and what the header shows.
 struct RowNoteState {
   bool Shown = false;        // a note stands on row 1 until the next key
+  std::string Text;          // what it says
   bool HeaderMarked = false;  // the header last drawn showed the changed mark
 };
 RowNoteState Note;
@@ -41,15 +42,15 @@ void ShowFileHeader() {
                                             std::to_string(texts) + "]"
                                       : "";
   std::string text = lead + (NoFile ? "<None>"
-                                    : ShortenedPath(CurrentFileName, kHeaderWidth - lead.size() -
-                                                                         form.size() - mark.size() -
-                                                                         place.size()));
+                                    : ShownPath(CurrentFileName, kHeaderWidth - lead.size() -
+                                                                     form.size() - mark.size() -
+                                                                     place.size()));
   text += mark;
   text += form;
   text += place;
   NoteHeaderMark(marked);
   text.resize(kHeaderWidth, ' ');
-  WriteAttr = DialogAttr;
+  CellWriter.WriteAttr = CellWriter.DialogAttr;
   SetWritePos(1, 1);
   PutString(text);
 }
@@ -60,10 +61,11 @@ void ShowRowNote(const std::string& text) {
   // Set off by a blank, as the messages' texts are.
   std::string line = " " + text.substr(0, kMessageTextRoom) + std::string(kNoteWidth, ' ');
   line.resize(kNoteWidth);
-  WriteAttr = HighlightAttr;
+  CellWriter.WriteAttr = CellWriter.HighlightAttr;
   SetWritePos(1, 1);
   PutString(line);
   Note.Shown = true;
+  Note.Text = text;
 }
 
 void ClearRowNote() {
@@ -73,6 +75,8 @@ void ClearRowNote() {
 }
 
 bool RowNoteShown() { return Note.Shown; }
+
+std::string RowNoteText() { return Note.Shown ? Note.Text : std::string(); }
 
 void KeepChangedMark() {
   if (Note.Shown || Note.HeaderMarked == TextChanged) return;

@@ -13,6 +13,7 @@ void ShowRowNote(const std::string& text);
 // The next key has come: the header is shown again where the note stood.
 void ClearRowNote();
 bool RowNoteShown();
+std::string RowNoteText();  // what the note standing says; "" for none
 
 // Keeps the header's changed mark in step with TextChanged (the main loop calls it after each
 // command); the header is not drawn over a note.

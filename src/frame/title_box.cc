@@ -73,11 +73,11 @@ void ShowTitleBox() {
   SetCursorPos(kHiddenCursorCol, kHiddenCursorRow);
   DrawBox(kBoxCol, kBoxRow, kBoxWidth, kBoxHeight);
   SetWritePos(kTextCol, kTitleRow);
-  WriteAttr = DialogAttr;
+  CellWriter.WriteAttr = CellWriter.DialogAttr;
   PutString(kTitle);
   for (int i = 0; i < kCreditLines; ++i) {
     SetWritePos(kTextCol, kFirstCreditRow + i);
-    WriteAttr = DialogAttr;
+    CellWriter.WriteAttr = CellWriter.DialogAttr;
     PutString(UnscrambleCredit(ScrambledCredits()[i]));
   }
   TakeTitleKey();

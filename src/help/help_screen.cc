@@ -90,7 +90,7 @@ void PutRow(int32_t row, const std::string& text, uint8_t attr) {
   std::string line = text.substr(0, ScreenCols);
   line.resize(ScreenCols, ' ');
   SetWritePos(1, row);
-  WriteAttr = attr;
+  CellWriter.WriteAttr = attr;
   PutString(line);
 }
 
@@ -99,29 +99,29 @@ void DrawPage(const std::vector<std::vector<HelpLine>>& pages, size_t page, int3
   const std::string number =
       "page " + std::to_string(page + 1) + " of " + std::to_string(pages.size()) + " ";
   head.resize(ScreenCols - number.size(), ' ');
-  PutRow(1, head + number, MenuAttr);
+  PutRow(1, head + number, CellWriter.MenuAttr);
   const std::vector<HelpLine>& lines = pages[page];
   for (int32_t row = kHeadRows + 1; row <= rows - kFootRows; ++row) {
     const size_t i = static_cast<size_t>(row - kHeadRows - 1);
     if (i >= lines.size()) {
-      PutRow(row, "", PromptAttr);
+      PutRow(row, "", CellWriter.PromptAttr);
       continue;
     }
     const HelpLine& line = lines[i];
     if (line.Title) {
-      PutRow(row, "", PromptAttr);
+      PutRow(row, "", CellWriter.PromptAttr);
       SetWritePos(3, row);
-      WriteAttr = HighlightAttr;
+      CellWriter.WriteAttr = CellWriter.HighlightAttr;
       PutString(" " + line.Text + " ");
       continue;
     }
     const std::string text = KeyListLine({line.Text, line.Description});
-    PutRow(row, text, PromptAttr);
+    PutRow(row, text, CellWriter.PromptAttr);
     SetWritePos(1, row);
-    WriteAttr = DialogAttr;
+    CellWriter.WriteAttr = CellWriter.DialogAttr;
     PutString(text.substr(0, 2 + kKeysWidth));
   }
-  PutRow(rows, kFoot, MenuAttr);
+  PutRow(rows, kFoot, CellWriter.MenuAttr);
 }
 
 // The graphics mode's cells read back only as the glyphs they match, without their colours:

@@ -64,10 +64,6 @@ std::string TempDirHost() {
   return IsAbsoluteDir(tmp) ? std::string(tmp) : std::string("/tmp");
 }
 
-std::string HomeDirHost() {
-  const char* home = std::getenv("HOME");
-  return IsAbsoluteDir(home) ? std::string(home) : std::string();
-}
 
 // The places being found, put in force only once all are known (finding them may meet memory
 // that runs out; the places found before stay then).
@@ -146,23 +142,6 @@ bool FlushCrashBuffer() {
   }
   crashBuffered = 0;
   return !crashFailed;
-}
-
-// A host path (UTF-8) in the editor's bytes, for a line the console shows: characters the
-// table lacks as "?".
-std::string InEditorBytes(const std::string& host) {
-  std::string out;
-  for (size_t i = 0; i < host.size();) {
-    const Utf8StepRec step = Utf8Decode(host, i);
-    if (step.Status == Utf8Status::Char && step.Char < 0x80) {
-      out += static_cast<char>(step.Char);
-    } else {
-      const int code = step.Status == Utf8Status::Char ? CharsetCode(step.Char) : -1;
-      out += code >= 128 ? static_cast<char>(code) : '?';
-    }
-    i += static_cast<size_t>(step.Used);
-  }
-  return out;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -147,17 +148,24 @@ Match MatchEntry(const std::vector<DosDirLevel>& levels, const std::string& name
 }
 
 // The host name a new file of this DOS name gets: the name an alias was kept for (a derived
-// name of a file that is not there yet), else the name in lower case.
+// name of a file that is not there yet), else a name in DOS's capitals in lower case; a name
+// typed as Linux has names (with a small letter) stays as it was typed.
 std::string NewHostName(const std::string& dir, const std::string& name) {
   auto d = Dos.Aliases.find(dir);
   if (d != Dos.Aliases.end()) {
     auto it = d->second.ByAlias.find(AsciiUpper(name));
     if (it != d->second.ByAlias.end()) return it->second;
   }
-  return AsciiLower(name);
+  const bool asTyped = std::any_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  return asTyped ? name : AsciiLower(name);
 }
 
 }  // namespace
+
+std::string HomeDirHost() {
+  const char* home = std::getenv("HOME");
+  return home != nullptr && home[0] == '/' && IsDirectory(home) ? std::string(home) : std::string();
+}
 
 std::string HostJoin(const std::string& dir, const std::string& name) {
   if (dir.empty() || dir.back() == '/') return dir + name;

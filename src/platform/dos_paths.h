@@ -22,6 +22,11 @@ std::vector<DosDirEntry> ListHostDir(const std::string& hostDir);
 std::string DosNameOf(const std::string& hostDir, const std::string& hostName);
 
 std::string HostJoin(const std::string& dir, const std::string& name);
+// A host path or name (UTF-8) in the editor's bytes, for the screen or the console: characters
+// the table lacks as "?".
+std::string InEditorBytes(const std::string& host);
+// The user's home directory on the host ($HOME when it names a directory); "" for none.
+std::string HomeDirHost();
 std::string HostDirOf(const std::vector<DosDirLevel>& levels);  // "/" for the root
 std::string DosPathOf(const std::vector<DosDirLevel>& levels);  // "C:\HOME\ANN", "C:\"
 

@@ -307,6 +307,18 @@ int DosFindFirst(const std::string& mask, uint8_t attr, DosFindArea& dta);  // 4
 int DosFindNext(DosFindArea& dta);                                          // 4Fh
 std::string DosFoundName(const DosFindArea& dta);
 
+// Names as the user knows them. The editor keeps DOS paths; the screen shows each as the Linux
+// path it stands for, in the editor's codes: relative to the current directory (the start
+// directory, unless the user moved) when it lies inside it, "~/..." under the home directory,
+// else from the root; a name whose characters the screen cannot show (or that is no UTF-8) by
+// its alias.
+std::string DosShownName(const std::string& path);
+// What the user typed at a name prompt, in the editor's codes and as a Linux user types names
+// ("/" between names, "~" for the home directory, ".." for the directory above, a name without
+// "/" in front in the current directory), as the DOS path it names. A name that begins with a
+// drive ("C:") is a DOS path already.
+std::string DosTypedName(const std::string& typed);
+
 // Current directory of a drive (0 current, 1 A:, 2 B:, 3 C:, ...) as "C:\HOME\ANN" (a root
 // directory as "C:\").
 int DosGetCurDir(int drive, std::string& dir);

@@ -88,7 +88,7 @@ std::string PcPrinterDestination(const std::string& title) {
   }
   const std::string path = Pc.PrinterPdf ? (Pc.PrinterPdfPath.empty() ? PdfBeside(title) : Pc.PrinterPdfPath)
                                          : Pc.PrinterPath;
-  return path.substr(path.rfind('/') + 1);
+  return InEditorBytes(path.substr(path.rfind('/') + 1));  // as the screen shows it
 }
 
 uint8_t BiosPrinterEndJob(const std::string& title, int pins, int askOverSheets) {

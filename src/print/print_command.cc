@@ -56,11 +56,11 @@ void AskFileAndStart() {
   Printer.PrinterFault = false;
   PreparePrinter();
   if (Printer.PrinterFault) return;
-  WriteAttr = PromptAttr;
+  CellWriter.WriteAttr = CellWriter.PromptAttr;
   SetWritePos(kPromptCol, kPromptRow);
   PutString("Enter filename to print:");
-  InputCharSet = FileNameChars();
-  WriteAttr = DialogAttr;
+  Dialogs.InputCharSet = FileNameChars();
+  CellWriter.WriteAttr = CellWriter.DialogAttr;
   std::string name = InputName(kNameCol, kPromptRow, kNameWidth, CurrentFileName);
   if (name == kEscString) name.clear();
   PrintJob.PrintFileName = name;
@@ -74,7 +74,7 @@ void AskFileAndStart() {
 
 void PrintCommand() {
   DrawBox(kBoxCol, kBoxRow, kBoxWidth, kBoxHeight);
-  WriteAttr = PromptAttr;
+  CellWriter.WriteAttr = CellWriter.PromptAttr;
   if (PrintJob.Printing) {
     AskAbort();
   } else {

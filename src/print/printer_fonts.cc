@@ -71,7 +71,7 @@ void DownloadGlyph(const uint8_t* record) {
 }
 
 void WritePrompt(const std::string& text) {
-  WriteAttr = PromptAttr;
+  CellWriter.WriteAttr = CellWriter.PromptAttr;
   SetWritePos(kPromptCol, kPromptRow);
   PutString(text);
 }

@@ -98,12 +98,12 @@ void DrawBandHeaders() {
     uint8_t text[ScreenCols + 1];
     uint8_t attrs[ScreenCols + 1];
     std::memset(text + 1, kHeaderLine, ScreenCols);
-    std::memset(attrs + 1, MenuFrameAttr, ScreenCols);
+    std::memset(attrs + 1, CellWriter.MenuFrameAttr, ScreenCols);
     std::string title = " " + BandTitle(w) + " ";
     if (title.size() > static_cast<size_t>(ScreenCols - kHeaderIndent * 2)) {
       title.resize(ScreenCols - kHeaderIndent * 2);
     }
-    const uint8_t attr = w == CurrentWindow ? HighlightAttr : DialogAttr;
+    const uint8_t attr = w == CurrentWindow ? CellWriter.HighlightAttr : CellWriter.DialogAttr;
     for (size_t i = 0; i < title.size(); ++i) {
       text[kHeaderIndent + 1 + i] = static_cast<uint8_t>(title[i]);
       attrs[kHeaderIndent + 1 + i] = attr;

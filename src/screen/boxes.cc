@@ -3,8 +3,6 @@
 
 #include "screen/cells.h"
 
-uint8_t BoxSaveArea[kBoxSaveRows][kBoxSaveCols][2];
-
 namespace {
 
 constexpr uint8_t kTopLeft = 201, kTopRight = 187, kBottomLeft = 200, kBottomRight = 188;
@@ -26,24 +24,24 @@ void DrawBox(int32_t col, int32_t row, int32_t width, int32_t height) {
   const std::string interior(width - 2, ' ');
 
   SetWritePos(col, row);
-  SaveCells(&BoxSaveArea[0][0][0], width);
-  WriteAttr = BoxFrameAttr;
+  SaveCells(&CellWriter.BoxSaveArea[0][0][0], width);
+  CellWriter.WriteAttr = CellWriter.BoxFrameAttr;
   PutString(line);
   for (int32_t r = row + 1; r <= row + height - 2; ++r) {
     SetWritePos(col, r);
-    SaveCells(&BoxSaveArea[r - row][0][0], width);
-    WriteAttr = BoxFrameAttr;
+    SaveCells(&CellWriter.BoxSaveArea[r - row][0][0], width);
+    CellWriter.WriteAttr = CellWriter.BoxFrameAttr;
     PutChar(kVertical);
-    WriteAttr = DialogAttr;
+    CellWriter.WriteAttr = CellWriter.DialogAttr;
     PutString(interior);
-    WriteAttr = BoxFrameAttr;
+    CellWriter.WriteAttr = CellWriter.BoxFrameAttr;
     PutChar(kVertical);
   }
   SetWritePos(col, row + height - 1);
-  SaveCells(&BoxSaveArea[height - 1][0][0], width);
+  SaveCells(&CellWriter.BoxSaveArea[height - 1][0][0], width);
   line.front() = static_cast<char>(kBottomLeft);
   line.back() = static_cast<char>(kBottomRight);
-  WriteAttr = BoxFrameAttr;
+  CellWriter.WriteAttr = CellWriter.BoxFrameAttr;
   PutString(line);
 }
 
@@ -51,6 +49,6 @@ void RemoveBox(int32_t col, int32_t row, int32_t width, int32_t height) {
   if (!BoxFits(col, row, width, height)) return;
   for (int32_t r = row + height - 1; r >= row; --r) {
     SetWritePos(col, r);
-    RestoreCells(&BoxSaveArea[r - row][0][0], width);
+    RestoreCells(&CellWriter.BoxSaveArea[r - row][0][0], width);
   }
 }

@@ -6,15 +6,7 @@
 #include "screen/edit_area.h"
 #include "screen/output.h"
 
-uint8_t MenuAttr = 0x13;
-uint8_t HighlightAttr = 0x34;
-uint8_t MenuFrameAttr = 0x04;
-uint8_t DialogAttr = 0x0B;
-uint8_t PromptAttr = 0x07;
-uint8_t BoxFrameAttr = 0x04;
-
-int32_t WritePos = 0;
-uint8_t WriteAttr = 0x07;
+CellWriterRec CellWriter;
 
 namespace {
 
@@ -30,24 +22,14 @@ int32_t CellsOnScreen(int32_t start, int32_t n) {
 
 }  // namespace
 
-void InitCells() {
-  MenuAttr = 0x13;
-  HighlightAttr = 0x34;
-  MenuFrameAttr = 0x04;
-  DialogAttr = 0x0B;
-  PromptAttr = 0x07;
-  BoxFrameAttr = 0x04;
-  WritePos = 0;
-  WriteAttr = PromptAttr;
-  std::memset(BoxSaveArea, 0, sizeof BoxSaveArea);
-}
+void InitCells() { CellWriter = CellWriterRec{}; }
 
-void SetWritePos(int32_t col, int32_t row) { WritePos = (row - 1) * 80 + (col - 1); }
+void SetWritePos(int32_t col, int32_t row) { CellWriter.WritePos = (row - 1) * 80 + (col - 1); }
 
 void PutChar(uint8_t ch) {
-  uint8_t cell[2] = {ch, WriteAttr};
-  if (CellsOnScreen(WritePos, 1) == 1) PutCells(cell, WritePos * 2, 2);
-  ++WritePos;
+  uint8_t cell[2] = {ch, CellWriter.WriteAttr};
+  if (CellsOnScreen(CellWriter.WritePos, 1) == 1) PutCells(cell, CellWriter.WritePos * 2, 2);
+  ++CellWriter.WritePos;
 }
 
 void PutString(const std::string& s) {
@@ -55,19 +37,19 @@ void PutString(const std::string& s) {
   uint8_t cells[kMaxPutString * 2];
   for (size_t i = 0; i < len; ++i) {
     cells[i * 2] = static_cast<uint8_t>(s[i]);
-    cells[i * 2 + 1] = WriteAttr;
+    cells[i * 2 + 1] = CellWriter.WriteAttr;
   }
-  int32_t n = CellsOnScreen(WritePos, static_cast<int32_t>(len));
-  if (n > 0) PutCells(cells, WritePos * 2, n * 2);
-  WritePos += static_cast<int32_t>(len);
+  int32_t n = CellsOnScreen(CellWriter.WritePos, static_cast<int32_t>(len));
+  if (n > 0) PutCells(cells, CellWriter.WritePos * 2, n * 2);
+  CellWriter.WritePos += static_cast<int32_t>(len);
 }
 
 void SaveCells(uint8_t* buffer, int32_t n) {
-  int32_t m = CellsOnScreen(WritePos, n);
-  if (m > 0) GetCells(buffer, WritePos * 2, m * 2);
+  int32_t m = CellsOnScreen(CellWriter.WritePos, n);
+  if (m > 0) GetCells(buffer, CellWriter.WritePos * 2, m * 2);
 }
 
 void RestoreCells(const uint8_t* buffer, int32_t n) {
-  int32_t m = CellsOnScreen(WritePos, n);
-  if (m > 0) PutCells(buffer, WritePos * 2, m * 2);
+  int32_t m = CellsOnScreen(CellWriter.WritePos, n);
+  if (m > 0) PutCells(buffer, CellWriter.WritePos * 2, m * 2);
 }

@@ -5,22 +5,27 @@
 #include <cstdint>
 #include <string>
 
-// Colour variables, set at start-up.
-extern uint8_t MenuAttr;       // 13h
-extern uint8_t HighlightAttr;  // 34h
-extern uint8_t MenuFrameAttr;  // 04h
-extern uint8_t DialogAttr;     // 0Bh
-extern uint8_t PromptAttr;     // 07h
-extern uint8_t BoxFrameAttr;   // 04h
-
-extern int32_t WritePos;   // cell index (row - 1) * 80 + (col - 1) of the next write
-extern uint8_t WriteAttr;  // attribute of PutChar and PutString
-
 constexpr int kBoxSaveRows = 21;
 constexpr int kBoxSaveCols = 81;
-extern uint8_t BoxSaveArea[kBoxSaveRows][kBoxSaveCols][2];
 
-// Start values of the colour variables, the write position and colour and the box save area.
+// The cell writer: the colours of boxes, menus and prompts, where the next cell goes and in what
+// colour, and the cells the box on the screen covers.
+struct CellWriterRec {
+  uint8_t MenuAttr = 0x13;
+  uint8_t HighlightAttr = 0x34;
+  uint8_t MenuFrameAttr = 0x04;
+  uint8_t DialogAttr = 0x0B;
+  uint8_t PromptAttr = 0x07;
+  uint8_t BoxFrameAttr = 0x04;
+  int32_t WritePos = 0;      // cell index (row - 1) * 80 + (col - 1) of the next write
+  uint8_t WriteAttr = 0x07;  // attribute of PutChar and PutString; PromptAttr at start
+  uint8_t BoxSaveArea[kBoxSaveRows][kBoxSaveCols][2] = {};
+};
+
+extern CellWriterRec CellWriter;
+
+// Start values of the colours, the write position and colour and the box save area:
+// CellWriter = CellWriterRec{}.
 void InitCells();
 
 void SetWritePos(int32_t col, int32_t row);

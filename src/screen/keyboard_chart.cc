@@ -45,13 +45,13 @@ int32_t LegendRow() { return EditArea.ScreenRows; }
 
 void WriteAt(int32_t col, int32_t row, uint8_t attr, const std::string& s) {
   SetWritePos(col, row);
-  WriteAttr = attr;
+  CellWriter.WriteAttr = attr;
   PutString(s);
 }
 
 void BlankChartRows() {
   for (int32_t row = FrameRow(); row <= LegendRow(); ++row) {
-    WriteAt(1, row, DialogAttr, std::string(80, ' '));
+    WriteAt(1, row, CellWriter.DialogAttr, std::string(80, ' '));
   }
 }
 
@@ -59,7 +59,7 @@ void DrawFrameAndKeys() {
   std::string frame(80, static_cast<char>(205));
   frame.front() = static_cast<char>(201);
   frame.back() = static_cast<char>(187);
-  WriteAt(1, FrameRow(), MenuFrameAttr, frame);
+  WriteAt(1, FrameRow(), CellWriter.MenuFrameAttr, frame);
   DrawKeyboard();
 }
 

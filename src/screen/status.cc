@@ -54,7 +54,7 @@ void WriteField(int32_t col, int32_t row, uint8_t attr, const std::string& text)
   }
   if (same) return;
   SetWritePos(col, row);
-  WriteAttr = attr;
+  CellWriter.WriteAttr = attr;
   PutString(text);
 }
 
@@ -62,7 +62,7 @@ void WriteField(int32_t col, int32_t row, uint8_t attr, const std::string& text)
 
 void DrawStatusBox() {
   DrawBox(kBoxCol, kBoxRow, kBoxWidth, kBoxHeight);
-  WriteAttr = BoxFrameAttr;
+  CellWriter.WriteAttr = CellWriter.BoxFrameAttr;
   for (int32_t row = kBoxRow; row < kBoxRow + kBoxHeight; ++row) {
     SetWritePos(kDividerCol, row);
     if (row == kBoxRow) {
@@ -78,8 +78,10 @@ void DrawStatusBox() {
 void ShowStatus(WindowRec* w) {
   // The box follows the current window; the first window (hidden) shows nothing.
   if (w != CurrentWindow || WindowPosition(w) <= 1) return;
-  WriteField(kPositionCol, kPositionRow, PromptAttr, PositionText(w->LineNo, w->CursorCol));
-  WriteField(kSwitchCol, kInsertRow, PromptAttr, w->Overwrite ? "  " : "IN");
-  WriteField(kSwitchCol, kWordWrapRow, PromptAttr, w->WordWrap ? "WW" : "  ");
-  WriteField(kLanguageCol, kLanguageRow, BoxFrameAttr, RussianMode() ? "Russian" : "English");
+  WriteField(kPositionCol, kPositionRow, CellWriter.PromptAttr,
+             PositionText(w->LineNo, w->CursorCol));
+  WriteField(kSwitchCol, kInsertRow, CellWriter.PromptAttr, w->Overwrite ? "  " : "IN");
+  WriteField(kSwitchCol, kWordWrapRow, CellWriter.PromptAttr, w->WordWrap ? "WW" : "  ");
+  WriteField(kLanguageCol, kLanguageRow, CellWriter.BoxFrameAttr,
+             RussianMode() ? "Russian" : "English");
 }

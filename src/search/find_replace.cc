@@ -71,7 +71,7 @@ struct SearchingNote {
     SaveCells(Saved, kIndicatorCells);
     std::string note = " Searching...";
     note.resize(kIndicatorCells, ' ');
-    WriteAttr = HighlightAttr;
+    CellWriter.WriteAttr = CellWriter.HighlightAttr;
     PutString(note);
   }
   ~SearchingNote() {

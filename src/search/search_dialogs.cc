@@ -16,7 +16,7 @@ constexpr int32_t kFindFieldCol = 10;
 constexpr int32_t kFieldCol = 13;  // the replacement and the options
 
 void Prompt(int32_t row, const char* text) {
-  WriteAttr = PromptAttr;
+  CellWriter.WriteAttr = CellWriter.PromptAttr;
   SetWritePos(kPromptCol, row);
   PutString(text);
 }
@@ -24,8 +24,8 @@ void Prompt(int32_t row, const char* text) {
 // A text field in the text character set, read through the keyboard layout and not upper-cased;
 // ESC gives the empty text and reports true in cancelled.
 std::string AskText(int32_t col, int32_t row, const std::string& remembered, bool& cancelled) {
-  InputCharSet = TextChars();
-  WriteAttr = DialogAttr;
+  Dialogs.InputCharSet = TextChars();
+  CellWriter.WriteAttr = CellWriter.DialogAttr;
   std::string text = InputLine(col, row, kSearchTextField, remembered, false);
   cancelled = text == kEscString;
   return cancelled ? std::string() : text;
@@ -34,8 +34,8 @@ std::string AskText(int32_t col, int32_t row, const std::string& remembered, boo
 // The options field, upper-cased; ESC empties the options and cancels.
 bool AskOptions(int32_t row) {
   Prompt(row, "Options:");
-  InputCharSet = OptionChars();
-  WriteAttr = DialogAttr;
+  Dialogs.InputCharSet = OptionChars();
+  CellWriter.WriteAttr = CellWriter.DialogAttr;
   // The option letters select: typed in the Russian layout they count as the Latin letters of
   // their keys.
   std::string options =
@@ -56,7 +56,7 @@ void FindDialog() {
   bool cancelled = false;
   Search.SearchText = AskText(kFindFieldCol, kBoxRow + 1, Search.SearchText, cancelled);
   bool run = !Search.SearchText.empty() && AskOptions(kBoxRow + 2);
-  InputCharSet = TextChars();
+  Dialogs.InputCharSet = TextChars();
   RemoveBox(kBoxCol, kBoxRow, kBoxWidth, kFindBoxHeight);
   CloseDropDown();
   if (run) RunFind();
@@ -73,7 +73,7 @@ void ReplaceDialog() {
     Search.ReplaceText = AskText(kFieldCol, kBoxRow + 2, Search.ReplaceText, cancelled);
     run = !cancelled && AskOptions(kBoxRow + 3);
   }
-  InputCharSet = TextChars();
+  Dialogs.InputCharSet = TextChars();
   RemoveBox(kBoxCol, kBoxRow, kBoxWidth, kReplaceBoxHeight);
   CloseDropDown();
   if (run) RunReplace();

@@ -3,7 +3,7 @@
 
 #include "text/extra_chars.h"
 
-CharSet InputCharSet;
+DialogsRec Dialogs;
 
 namespace {
 
@@ -12,11 +12,13 @@ struct CodeRange {
   uint8_t Last;
 };
 
-// The tilde belongs to the NAME~N.EXT aliases that names longer than 8.3 are shown by, so
-// that an alias the directory listing shows can be typed to open or copy that file.
-constexpr CodeRange kFileNameRanges[] = {{'$', '$'}, {'-', '.'}, {'0', ':'}, {'@', 'Z'},
-                                         {'\\', '\\'}, {'_', '_'}, {'~', '~'}};
-constexpr CodeRange kMaskExtra[] = {{'*', '*'}};
+// Names as Linux has them: every character of the table but the control codes (which edit the
+// line); "/" between names, and the DOS path's own "\\" and ":" too.
+constexpr CodeRange kFileNameRanges[] = {{32, 126}, {128, 255}};
+// A find mask is a DOS name with "*": the tilde belongs to the NAME~N.EXT aliases the listing
+// shows names longer than 8.3 by.
+constexpr CodeRange kMaskRanges[] = {{'$', '$'}, {'-', '.'}, {'0', ':'}, {'@', 'Z'},
+                                     {'\\', '\\'}, {'_', '_'}, {'~', '~'}, {'*', '*'}};
 constexpr CodeRange kTextRanges[] = {{32, 175}, {224, 241}, {252, 253}};
 constexpr CodeRange kOptionRanges[] = {{'0', '9'}, {'B', 'B'}, {'G', 'G'}, {'N', 'N'},
                                        {'R', 'R'}, {'U', 'U'}, {'W', 'W'}};
@@ -37,8 +39,8 @@ CharSet FileNameChars() {
 }
 
 CharSet MaskChars() {
-  CharSet s = FileNameChars();
-  AddRanges(s, kMaskExtra);
+  CharSet s;
+  AddRanges(s, kMaskRanges);
   return s;
 }
 

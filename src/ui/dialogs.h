@@ -9,7 +9,14 @@
 #include "screen/cells.h"
 
 using CharSet = std::bitset<256>;
-extern CharSet InputCharSet;
+
+// What the dialogs keep between calls: the characters line entry takes.
+struct DialogsRec {
+  CharSet InputCharSet;  // loaded by each dialog before it asks; none at start
+};
+
+extern DialogsRec Dialogs;
+
 CharSet FileNameChars();
 CharSet MaskChars();
 CharSet TextChars();
@@ -18,8 +25,8 @@ CharSet OptionChars();
 constexpr uint8_t kEsc = 27;
 const std::string kEscString = std::string(1, '\x1b');  // InputLine's result for ESC
 
-// Start values of the cells the dialogs write with (InitCells), the input character set and the
-// message state (LastMessage, MessageFilePath).
+// Start values of the cells the dialogs write with (InitCells), the dialogs' and the messages'
+// records: Dialogs = DialogsRec{}, Messages = MessagesRec{}.
 void InitDialogGlobals();
 
 uint8_t WaitKey();
@@ -35,13 +42,20 @@ uint8_t AskYesNo(int32_t row, const std::string& question);  // 'Y', 'N' or 27
 // layout counts as the Latin letter on the same key.
 std::string InputLine(int32_t col, int32_t row, int32_t maxLen, const std::string& defaultText,
                       bool plainKeys, bool latinLetters = false);
-// A file name or path (plain keys): up to kMaxPathLength characters in a field of `width` cells.
-// A text longer than the field scrolls with the cursor; a mark at an end of the field (17 on the
-// left, 16 on the right) says that more of it lies beyond.
-std::string InputName(int32_t col, int32_t row, int32_t width, const std::string& defaultText);
-// A path shortened to `width` characters for a field that shows it: its drive and the end that
-// fits, "..." between ("C:\...\DOCS\LETTER.TXT"); as it is when it fits.
+// A file name or path, as the user knows names: the default (a DOS path) shown as its Linux
+// path (DosShownName), typed in either layout with the letters' case kept, and the result the DOS
+// path of what was typed (DosTypedName; "" for an empty line, kEscString for ESC). Up to
+// kMaxPathLength characters in a field of `width` cells. A text longer than the field scrolls
+// with the cursor; a mark at an end of the field (17 on the left, 16 on the right) says that
+// more of it lies beyond.
+std::string InputName(int32_t col, int32_t row, int32_t width, const std::string& dosDefault);
+// A DOS find mask (plain keys, upper-cased) in a field of `width` cells, as InputName scrolls.
+std::string InputMask(int32_t col, int32_t row, int32_t width, const std::string& defaultText);
+// A path shortened to `width` characters for a field that shows it: its start ("/", "~/" or a
+// drive) and the end that fits, "..." between ("~/.../docs/letter.txt"); as it is when it fits.
 std::string ShortenedPath(const std::string& path, size_t width);
+// A DOS path as the screen shows it (DosShownName), shortened to `width` characters.
+std::string ShownPath(const std::string& dosPath, size_t width);
 bool InputNumber(int32_t& value, int32_t min, int32_t max, int32_t col, int32_t row,
                  const std::string& prompt, uint8_t* itemText);  // itemText: length byte first
 void Beep();

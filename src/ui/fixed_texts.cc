@@ -12,7 +12,7 @@ namespace {
 constexpr int32_t kHintCol = 58, kHintRow = 3;
 
 void WriteHint(const std::string& hint) {
-  WriteAttr = DialogAttr;
+  CellWriter.WriteAttr = CellWriter.DialogAttr;
   SetWritePos(kHintCol, kHintRow);
   PutString(hint);
 }

@@ -44,9 +44,8 @@ std::string RightAligned(int32_t n, int32_t width) {
 
 void InitDialogGlobals() {
   InitCells();
-  InputCharSet.reset();
-  MessageFilePath.clear();
-  LastMessage = 0;
+  Dialogs = DialogsRec{};
+  Messages = MessagesRec{};
 }
 
 uint8_t AskYesNo(int32_t row, const std::string& question) {
@@ -62,7 +61,7 @@ uint8_t AskYesNo(int32_t row, const std::string& question) {
 
   DrawBox(left, top, width, 3);
   SetWritePos(left + 2, top + 1);
-  WriteAttr = PromptAttr;
+  CellWriter.WriteAttr = CellWriter.PromptAttr;
   PutString(question);
   uint8_t key;
   do {
@@ -96,8 +95,15 @@ size_t FieldStart(size_t first, size_t insertAt, size_t length, size_t width) {
 // Line entry in a field of `width` cells: at most `typeLimit` characters typed, a result cut to
 // `resultLimit`. A text longer than the field scrolls (FieldStart), and so does one that fills it
 // when more may be typed; a shorter one is drawn as it stands.
+// How a line's keys are read.
+enum class LineKeys {
+  Typed,        // through the layout, as text is typed
+  Plain,        // plain keys, upper-cased
+  PlainLatin,   // plain keys as the Latin letters on them, upper-cased
+};
+
 std::string EnterLine(int32_t col, int32_t row, int32_t width, size_t typeLimit, size_t resultLimit,
-                      const std::string& defaultText, bool plainKeys, bool latinLetters) {
+                      const std::string& defaultText, LineKeys keys) {
   std::string text = defaultText;
   bool first = true;
   size_t pos = text.size() + 1;  // the insertion point, 1-based
@@ -119,10 +125,10 @@ std::string EnterLine(int32_t col, int32_t row, int32_t width, size_t typeLimit,
     }
     BiosSetCursorPos(col + static_cast<int32_t>(pos - shownFrom) - 2, row - 1);
 
-    if (!plainKeys) {
-      key = WaitTypedKey();
-    } else {
-      key = latinLetters ? WaitCommandKey() : UpCaseChar(WaitKey());
+    switch (keys) {
+      case LineKeys::Typed: key = WaitTypedKey(); break;
+      case LineKeys::Plain: key = UpCaseChar(WaitKey()); break;
+      case LineKeys::PlainLatin: key = WaitCommandKey(); break;
     }
     if (key == kBackspace) {
       if (pos > 1) {
@@ -135,7 +141,7 @@ std::string EnterLine(int32_t col, int32_t row, int32_t width, size_t typeLimit,
       if (pos > 1) --pos;
     } else if (key == kRight) {
       if (pos <= text.size()) ++pos;
-    } else if (InputCharSet.test(key) && (text.size() < typeLimit || first)) {
+    } else if (Dialogs.InputCharSet.test(key) && (text.size() < typeLimit || first)) {
       if (first) {
         text.clear();
         pos = 1;
@@ -156,24 +162,40 @@ std::string EnterLine(int32_t col, int32_t row, int32_t width, size_t typeLimit,
 
 std::string InputLine(int32_t col, int32_t row, int32_t maxLen, const std::string& defaultText,
                       bool plainKeys, bool latinLetters) {
+  const LineKeys keys = !plainKeys ? LineKeys::Typed : latinLetters ? LineKeys::PlainLatin : LineKeys::Plain;
   return EnterLine(col, row, maxLen, static_cast<size_t>(std::max(maxLen, 0)), kMaxInputText,
-                   defaultText, plainKeys, latinLetters);
+                   defaultText, keys);
 }
 
-std::string InputName(int32_t col, int32_t row, int32_t width, const std::string& defaultText) {
-  return EnterLine(col, row, width, kMaxPathLength, kMaxPathLength, defaultText, true, false);
+std::string InputName(int32_t col, int32_t row, int32_t width, const std::string& dosDefault) {
+  const std::string typed = EnterLine(col, row, width, kMaxPathLength, kMaxPathLength,
+                                      DosShownName(dosDefault), LineKeys::Typed);
+  return typed == kEscString ? typed : DosTypedName(typed);
+}
+
+std::string InputMask(int32_t col, int32_t row, int32_t width, const std::string& defaultText) {
+  return EnterLine(col, row, width, kMaxPathLength, kMaxPathLength, defaultText, LineKeys::Plain);
 }
 
 std::string ShortenedPath(const std::string& path, size_t width) {
   if (path.size() <= width) return path;
-  const std::string head = path.size() >= 3 && path[1] == ':' && path[2] == '\\' ? path.substr(0, 3) : "";
+  const bool dos = path.size() >= 3 && path[1] == ':' && path[2] == '\\';
+  const char sep = dos ? '\\' : '/';
+  const std::string head = dos ? path.substr(0, 3)
+                           : path.compare(0, 2, "~/") == 0 ? "~/"
+                           : path[0] == '/' ? "/"
+                                            : "";
   const std::string dots = "...";
   if (width <= head.size() + dots.size()) return path.substr(path.size() - width);
   std::string tail = path.substr(path.size() - (width - head.size() - dots.size()));
   // From the start of a name: no part of a name shown as if it were one.
-  size_t sep = tail.find('\\');
-  if (sep != std::string::npos && sep > 0) tail.erase(0, sep);
+  size_t at = tail.find(sep);
+  if (at != std::string::npos && at > 0) tail.erase(0, at);
   return head + dots + tail;
+}
+
+std::string ShownPath(const std::string& dosPath, size_t width) {
+  return ShortenedPath(DosShownName(dosPath), width);
 }
 
 bool InputNumber(int32_t& value, int32_t min, int32_t max, int32_t col, int32_t row,
@@ -181,9 +203,9 @@ bool InputNumber(int32_t& value, int32_t min, int32_t max, int32_t col, int32_t 
   SavedCursor cursor;
   cursor.Take();
   SetWritePos(col, row);
-  WriteAttr = PromptAttr;
+  CellWriter.WriteAttr = CellWriter.PromptAttr;
   PutString(prompt);
-  WriteAttr = DialogAttr;
+  CellWriter.WriteAttr = CellWriter.DialogAttr;
   int32_t fieldCol = col + static_cast<int32_t>(prompt.size());
   int32_t n = value;
   bool first = true;

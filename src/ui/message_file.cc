@@ -76,9 +76,9 @@ bool LineNumber(const std::string& line, int& number) {
 }  // namespace
 
 std::string MessageText(int n) {
-  MessageFilePath = FindSupportFile(kMessageFileName);
+  Messages.MessageFilePath = FindSupportFile(kMessageFileName);
   LineReader reader;
-  if (DosOpen(MessageFilePath, kOpenRead, reader.Handle) == 0) {
+  if (DosOpen(Messages.MessageFilePath, kOpenRead, reader.Handle) == 0) {
     std::string line;
     bool found = false;
     while (reader.ReadLine(line)) {

@@ -5,8 +5,7 @@
 #include "platform/pc.h"
 #include "ui/dialogs.h"
 
-std::string MessageFilePath;
-uint8_t LastMessage = 0;
+MessagesRec Messages;
 
 namespace {
 
@@ -27,11 +26,11 @@ void WaitForEscape() {
 }  // namespace
 
 void ShowMessageBox(int n, const std::string& detail) {
-  LastMessage = static_cast<uint8_t>(n);
+  Messages.LastMessage = static_cast<uint8_t>(n);
   Beep();
   constexpr int32_t kTop = 10, kInner = kScreenCols - 4;
   DrawBox(1, kTop, kScreenCols, 4);
-  WriteAttr = PromptAttr;
+  CellWriter.WriteAttr = CellWriter.PromptAttr;
   SetWritePos(3, kTop + 1);
   std::string text = MessageText(n);
   text.erase(0, text.find_first_not_of(' '));
@@ -39,10 +38,10 @@ void ShowMessageBox(int n, const std::string& detail) {
   std::string line = detail;
   const size_t room = kInner - kPressEsc.size();
   if (line.size() > room) line = line.substr(0, room - 3) + "...";
-  WriteAttr = DialogAttr;
+  CellWriter.WriteAttr = CellWriter.DialogAttr;
   SetWritePos(3, kTop + 2);
   PutString(line);
-  WriteAttr = PromptAttr;
+  CellWriter.WriteAttr = CellWriter.PromptAttr;
   PutString(kPressEsc);
   WaitForEscape();
   RemoveBox(1, kTop, kScreenCols, 4);
@@ -56,9 +55,9 @@ void ReportError(uint8_t n) {
 bool ShowMessage(int n) { return ShowMessageWith(n, ""); }
 
 bool ShowMessageWith(int n, const std::string& detail) {
-  LastMessage = static_cast<uint8_t>(n);
+  Messages.LastMessage = static_cast<uint8_t>(n);
   if (n == 0) return false;
-  WriteAttr = HighlightAttr;
+  CellWriter.WriteAttr = CellWriter.HighlightAttr;
   Beep();
   std::string text = MessageText(n);
   if (!detail.empty()) text += " " + detail;

@@ -9,8 +9,13 @@
 // What a message and its detail may take on row 1 before " - Press ESC " (the rest is cut off).
 constexpr int32_t kMessageTextRoom = 36;
 
-extern std::string MessageFilePath;  // where "Yorla.msg" was last found
-extern uint8_t LastMessage;          // number last passed to ShowMessage (0: nothing shown)
+// What the messages remember: where their file is and which was shown last.
+struct MessagesRec {
+  std::string MessageFilePath;  // where "Yorla.msg" was last found
+  uint8_t LastMessage = 0;      // number last passed to ShowMessage (0: nothing shown)
+};
+
+extern MessagesRec Messages;
 
 void ReportError(uint8_t n);  // empties KeyQueue, then ShowMessage(n)
 bool ShowMessage(int n);      // shows message n until ESC; false (nothing shown) for 0

@@ -33,8 +33,8 @@ struct ProgressRec {
 ProgressRec progress;
 
 void ShowPercent(int percent) {
-  int32_t pos = WritePos;
-  uint8_t attr = WriteAttr;
+  int32_t pos = CellWriter.WritePos;
+  uint8_t attr = CellWriter.WriteAttr;
   if (!progress.Shown) {
     SetWritePos(progress.Col, progress.Row);
     SaveCells(progress.Covered, kProgressCells);
@@ -45,12 +45,12 @@ void ShowPercent(int percent) {
   // In the colours of what it follows (the busy text, the status box's frame).
   uint8_t left[2];
   GetCells(left, ((progress.Row - 1) * kScreenCols + progress.Col - 2) * 2, 2);
-  WriteAttr = left[1];
+  CellWriter.WriteAttr = left[1];
   SetWritePos(progress.Col, progress.Row);
   PutString(std::string(text, kProgressCells));
   progress.Percent = percent;
-  WritePos = pos;
-  WriteAttr = attr;
+  CellWriter.WritePos = pos;
+  CellWriter.WriteAttr = attr;
 }
 
 }  // namespace
@@ -97,10 +97,10 @@ void EndProgress() {
     return;
   }
   if (progress.Shown) {
-    int32_t pos = WritePos;
+    int32_t pos = CellWriter.WritePos;
     SetWritePos(progress.Col, progress.Row);
     RestoreCells(progress.Covered, kProgressCells);
-    WritePos = pos;
+    CellWriter.WritePos = pos;
   }
   progress = ProgressRec{};
 }

@@ -80,7 +80,7 @@ TEST_F(BlockKeysTest, AHiddenBlockIsStillCopiedButNotWritten) {
   EXPECT_EQ(TextLines(), (Lines{"a", "b", "c", "a", "b"}));
   EXPECT_EQ(InverseRows(6), std::vector<int>{});
   Keys("^Kw");
-  EXPECT_EQ(LastMessage, kMsgNoBlock);
+  EXPECT_EQ(Messages.LastMessage, kMsgNoBlock);
   EXPECT_TRUE(MessageShown());
   Keys("\x1b");
   EXPECT_EQ(pc.RowText(11).find("Filename:"), std::string::npos);

@@ -38,10 +38,10 @@ TEST_P(BlockCommands, Leave) {
   if (c.Begin != 0) Mark(c.Begin, c.End);
   Cursor(c.Cur, c.Col);
   TextChanged = false;
-  LastMessage = 0;
+  Messages.LastMessage = 0;
   if (c.Message != 0) pc.Esc();
   c.Command();
-  EXPECT_EQ(LastMessage, c.Message);
+  EXPECT_EQ(Messages.LastMessage, c.Message);
   EXPECT_EQ(TextLines(), c.Result);
   EXPECT_EQ(NumberOf(Block.BlockBegin), c.NewBegin);
   EXPECT_EQ(NumberOf(Block.BlockEnd), c.NewEnd);
@@ -177,19 +177,19 @@ TEST_F(BlockTest, MarkInNoWindowGivesMessage27) {
   Block.BlockHidden = false;
   Cursor(2, 3);
   for (void (*command)() : {GotoBlockBegin, GotoBlockEnd}) {
-    LastMessage = 0;
+    Messages.LastMessage = 0;
     pc.Esc();
     command();
-    EXPECT_EQ(LastMessage, kMsgBlockNotInText);
+    EXPECT_EQ(Messages.LastMessage, kMsgBlockNotInText);
     EXPECT_EQ(CurrentWindow->CurLine, Line(2));
     EXPECT_EQ(CurrentWindow->CursorCol, 3);
   }
   for (void (*command)() : {GotoBlockBegin, GotoBlockEnd}) {
     Block.BlockBegin = nullptr;
-    LastMessage = 0;
+    Messages.LastMessage = 0;
     pc.Esc();
     command();
-    EXPECT_EQ(LastMessage, kMsgNoBlock);
+    EXPECT_EQ(Messages.LastMessage, kMsgNoBlock);
   }
   FreeLine(stray);
 }

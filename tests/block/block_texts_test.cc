@@ -145,10 +145,10 @@ TEST_P(MemoryShortage, LeavesBothTexts) {
   LineRec* const begin = Block.BlockBegin;
   LineRec* const end = Block.BlockEnd;
   TextChanged = false;
-  LastMessage = 0;
+  Messages.LastMessage = 0;
   pc.Esc();
   c.Command();
-  EXPECT_EQ(LastMessage, kMsgNoMemory);
+  EXPECT_EQ(Messages.LastMessage, kMsgNoMemory);
   EXPECT_EQ(Take(CurrentWindow->CurLine), here);
   EXPECT_EQ(Take(other->CurLine), there);
   EXPECT_EQ(pc.HeapInUse(), inUse) << "every copy made was released";

@@ -39,7 +39,7 @@ class Markers : public BlockKeysTest {
   }
   // Answers a message with ESC; the number it showed.
   int Answered() {
-    const int n = MessageShown() ? LastMessage : 0;
+    const int n = MessageShown() ? Messages.LastMessage : 0;
     if (n != 0) Keys("\x1b");
     return n;
   }
@@ -196,10 +196,10 @@ TEST_F(BlockTest, MarkerNumbersOutsideOneToNineGiveMessage28) {
   SetText({"a"});
   for (void (*command)(int32_t) : {SetMarker, GotoMarker}) {
     for (int32_t n : {0, 10}) {
-      LastMessage = 0;
+      Messages.LastMessage = 0;
       pc.Esc();
       command(n);
-      EXPECT_EQ(LastMessage, kMsgBadMarkerNumber);
+      EXPECT_EQ(Messages.LastMessage, kMsgBadMarkerNumber);
     }
   }
   for (const MarkerRec& m : ::Markers.MarkerTable) EXPECT_EQ(m.Line, nullptr);

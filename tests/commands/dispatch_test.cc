@@ -51,8 +51,9 @@ TEST_F(EditorTest, ThePromptStandsOnRowOneAndGoesWithoutATrace) {
   Keys("^Q");
   const Row1 prompt = ReadRow1(pc);
   EXPECT_EQ(prompt.Chars.substr(0, 50), " <Ctrl-Q> " + std::string(40, ' '));
-  for (int col = 1; col <= 10; ++col) EXPECT_EQ(prompt.Attrs[col - 1], HighlightAttr) << col;
-  for (int col = 11; col <= 50; ++col) EXPECT_EQ(prompt.Attrs[col - 1], MenuAttr) << col;
+  for (int col = 1; col <= 10; ++col)
+    EXPECT_EQ(prompt.Attrs[col - 1], CellWriter.HighlightAttr) << col;
+  for (int col = 11; col <= 50; ++col) EXPECT_EQ(prompt.Attrs[col - 1], CellWriter.MenuAttr) << col;
   EXPECT_EQ(prompt.Chars.substr(50), before.Chars.substr(50));
   pc.Esc();
   pc.Settle();

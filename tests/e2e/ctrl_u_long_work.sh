@@ -37,7 +37,7 @@ open_with_ctrl_u() {
   else
     sleep 0.3
     e2e_row 1 | grep -qF "Interrupted" && e2e_fail "a message after the whole file was read"
-    e2e_row 1 | grep -qF "BIG.TXT" || e2e_fail "the whole file read lost its name"
+    e2e_row 1 | grep -qF "File: big.txt" || e2e_fail "the whole file read lost its name"
   fi
   e2e_keys C-q c
   sleep 0.5

@@ -28,8 +28,9 @@ code=$(e2e_wait_exit)
 names=$(cd "$E2E_DIR" && ls | tr '\n' ' ')
 [ "$names" = "Счёт.bak Счёт.txt " ] || e2e_fail "files after the save: $names"
 
-# "./chapter one.txt" shows as CHAPTE~1.TXT, as "chapter notes.bak" shows as CHAPTE~1.BAK: the
-# header shows no "\.\", and the backup is "chapter one.bak", the notes left byte for byte.
+# "./chapter one.txt" (CHAPTE~1.TXT inside, as "chapter notes.bak" is CHAPTE~1.BAK) shows in the
+# header by its Linux name, without "./", and the backup is "chapter one.bak", the notes left
+# byte for byte.
 mkdir "$E2E_DIR/book"
 printf 'notes' > "$E2E_DIR/book/chapter notes.bak"
 printf 'one\r\n\x1a\x1a' > "$E2E_DIR/book/chapter one.txt"
@@ -37,8 +38,7 @@ printf 'two\r\n\x1a\x1a' > "$E2E_DIR/book/chapter two.txt"
 e2e_shell_command "cd book"
 start_on "./chapter one.txt"
 e2e_wait_for "one"
-e2e_row 1 | grep -qF 'CHAPTE~1.TXT' || e2e_fail "header: $(e2e_row 1)"
-e2e_row 1 | grep -qF '\.\' && e2e_fail "header with a dot: $(e2e_row 1)"
+[[ "$(e2e_row 1)" == "File: chapter one.txt "* ]] || e2e_fail "header: $(e2e_row 1)"
 e2e_type "X"
 e2e_keys C-k s
 e2e_wait_for "Xone"

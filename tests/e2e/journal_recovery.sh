@@ -31,9 +31,9 @@ e2e_keys Enter
 e2e_wait_for "found. Recover (Y/N)?"
 e2e_type y
 e2e_wait_for "the apple tree is in blossom"
-e2e_wait_for "LETTER.TXT*"  # changed, not saved
+e2e_wait_for "File: letter.txt*"  # changed, not saved
 e2e_keys C-k s
-e2e_wait_gone "LETTER.TXT*"
+e2e_wait_gone "File: letter.txt*"
 sleep 0.3
 [ "$(e2e_hex "$E2E_DIR/letter.txt")" = "$(e2e_hex_of 'Dear Ann,\r\nthe apple tree is in blossom\r\n\x1a\x1a')" ] ||
   [ "$(e2e_hex "$E2E_DIR/letter.txt")" = "$(e2e_hex_of 'Dear Ann,\r\nthe apple tree is in blossom\r\n')" ] ||

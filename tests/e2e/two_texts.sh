@@ -1,6 +1,7 @@
 # Two texts from a real terminal: both files from the command line, ^K O shows them in two bands,
 # a block marked in the upper band is copied into the lower one, and ^K X saves both (asking for
-# each): the files hold exactly what was done.
+# each): the files hold exactly what was done. Then both changed again and SIGTERM: a complete
+# .sav file beside each.
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
 e2e_init "$1"
@@ -46,4 +47,24 @@ code=$(e2e_wait_exit)
   e2e_fail "letter.txt holds $(e2e_hex "$E2E_DIR/letter.txt")"
 [ "$(e2e_hex "$E2E_DIR/notes.txt")" = "$(e2e_hex_of "Notes\nthe roses bloom.\n")" ] ||
   e2e_fail "notes.txt holds $(e2e_hex "$E2E_DIR/notes.txt")"
+
+# Both texts changed, then a terminate request: each text's unsaved changes in its own .sav.
+e2e_run letter.txt notes.txt
+e2e_wait_for "Press any key"
+e2e_keys Enter
+e2e_wait_for "[1/2]"
+e2e_type "1"
+e2e_keys F6
+e2e_wait_for "[2/2]"
+e2e_type "2"
+e2e_expect_row 5 "2Notes"
+pid=$(e2e_yorla_pid)
+kill -TERM "$pid"
+e2e_wait_dead "$pid"
+code=$(e2e_wait_exit)
+[ "$code" = 143 ] || e2e_fail "SIGTERM: exit code $code, expected 143"
+[ "$(e2e_hex "$E2E_DIR/letter.sav")" = "$(e2e_hex_of "1My Dear Ann,\nthe roses bloom.\nBob\n")" ] ||
+  e2e_fail "letter.sav holds $(e2e_hex "$E2E_DIR/letter.sav" 2>/dev/null)"
+[ "$(e2e_hex "$E2E_DIR/notes.sav")" = "$(e2e_hex_of "2Notes\nthe roses bloom.\n")" ] ||
+  e2e_fail "notes.sav holds $(e2e_hex "$E2E_DIR/notes.sav" 2>/dev/null)"
 echo "two texts: ok"

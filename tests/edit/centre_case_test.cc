@@ -74,10 +74,10 @@ TEST_F(Centre, ALineThatCannotGrowStaysAsItWasWithMessage35) {
   CurrentWindow->LeftMargin = 5;
   CurrentWindow->RightMargin = 20;
   const std::vector<std::string> before = TextLines();
-  LastMessage = 0;
+  Messages.LastMessage = 0;
   pc.Esc();  // answers the message
   CentreLine();
-  EXPECT_EQ(LastMessage, kMsgNoMemory);
+  EXPECT_EQ(Messages.LastMessage, kMsgNoMemory);
   EXPECT_EQ(TextLines(), before);
 }
 

@@ -26,12 +26,12 @@ TEST_F(EditingErrors, WordBackToLeftMarginGivesMessage25) {
   CurrentWindow->RightMargin = 30;
   CurrentWindow->WordWrap = true;
   Cursor(1, 5);
-  LastMessage = 0;
+  Messages.LastMessage = 0;
   for (int i = 0; i < 26; ++i) EnterChar('w');  // columns 5..30
-  EXPECT_EQ(LastMessage, 0);
+  EXPECT_EQ(Messages.LastMessage, 0);
   pc.Esc();  // answers the message
   EnterChar('w');  // column 31, beyond the margin
-  EXPECT_EQ(LastMessage, kMsgWordTooLong);
+  EXPECT_EQ(Messages.LastMessage, kMsgWordTooLong);
   EXPECT_EQ(TextLines(), std::vector<std::string>{"    " + std::string(27, 'w')});
   EXPECT_EQ(CurrentWindow->CursorCol, 32);
   EXPECT_FALSE(Line(1)->Flags & kSoftBreak);
@@ -44,7 +44,7 @@ TEST_F(EditingErrors, AFullLineThatCannotGrowGivesMessage35) {
   Cursor(1, 1);
   pc.Esc();
   EnterChar('x');
-  EXPECT_EQ(LastMessage, kMsgNoMemory);
+  EXPECT_EQ(Messages.LastMessage, kMsgNoMemory);
   EXPECT_EQ(TextLines(), std::vector<std::string>{full});
   EXPECT_EQ(CurrentWindow->CursorCol, 1);
 }
@@ -61,15 +61,15 @@ class JoinLimit : public DirectEditTest, public ::testing::WithParamInterface<Jo
 TEST_P(JoinLimit, TheJoinedLengthIsChecked) {
   SetText({"a", "xyz"});
   Cursor(1, GetParam().Col);
-  LastMessage = 0;
+  Messages.LastMessage = 0;
   if (!GetParam().Joins) pc.Esc();
   EXPECT_EQ(JoinNextLine(), GetParam().Joins);
   if (GetParam().Joins) {
-    EXPECT_EQ(LastMessage, 0);
+    EXPECT_EQ(Messages.LastMessage, 0);
     EXPECT_EQ(Line(1)->Size, MaxJoinedLength);
     EXPECT_EQ(TextLines(), (std::vector<std::string>{"a" + std::string(32746, ' ') + "xyz"}));
   } else {
-    EXPECT_EQ(LastMessage, kMsgJoinTooLong);
+    EXPECT_EQ(Messages.LastMessage, kMsgJoinTooLong);
     EXPECT_EQ(TextLines(), (std::vector<std::string>{"a", "xyz"}));
     EXPECT_EQ(Line(1)->Size, 15);
   }
@@ -84,10 +84,10 @@ TEST_F(EditingErrors, CtrlGAndCtrlTAtColumn32751AreTooLong) {
   for (void (*command)() : {DeleteChar, DeleteWord}) {
     SetText({"abc", "def"});
     Cursor(1, 32751);
-    LastMessage = 0;
+    Messages.LastMessage = 0;
     pc.Esc();
     command();
-    EXPECT_EQ(LastMessage, kMsgJoinTooLong);
+    EXPECT_EQ(Messages.LastMessage, kMsgJoinTooLong);
     EXPECT_EQ(TextLines(), (std::vector<std::string>{"abc", "def"}));
   }
 }
@@ -96,10 +96,10 @@ TEST_F(EditingErrors, CtrlGAndCtrlTAtColumn32751AreTooLong) {
 TEST_F(EditingErrors, TabPastTheLineLimitGivesMessage35) {
   SetText({std::string(32745, 'a') + "bcd"});
   Cursor(1, 32746);
-  LastMessage = 0;
+  Messages.LastMessage = 0;
   pc.Esc();
   TabKey();
-  EXPECT_EQ(LastMessage, kMsgNoMemory);
+  EXPECT_EQ(Messages.LastMessage, kMsgNoMemory);
   EXPECT_EQ(CurrentWindow->CursorCol, 32746);
   EXPECT_EQ(Line(1)->Text[32748], 'd');
 }
@@ -109,7 +109,7 @@ TEST_F(EditorTest, CtrlUAtThePromptShowsMessage37AndRunsNothing) {
   MoveTo(1, 2);
   const Row1 before = ReadRow1(pc);
   Keys("^K^U");
-  EXPECT_EQ(LastMessage, kMsgInterrupted);
+  EXPECT_EQ(Messages.LastMessage, kMsgInterrupted);
   EXPECT_NE(pc.RowText(1).find(" - Press ESC"), std::string::npos);
   pc.Esc();
   pc.Settle();

@@ -103,7 +103,7 @@ TEST_F(EditorTest, ReturnKeepsTheIndentWithAutoIndent) {
 TEST_F(EditorTest, CtrlPWithCtrlUStoresNothing) {
   TypeText({"ab"});
   Keys("^P^U");
-  EXPECT_EQ(LastMessage, kMsgInterrupted);
+  EXPECT_EQ(Messages.LastMessage, kMsgInterrupted);
   pc.Esc();
   pc.Settle();
   EXPECT_EQ(TextLines(), std::vector<std::string>{"ab"});

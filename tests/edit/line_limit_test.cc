@@ -42,10 +42,10 @@ TEST_P(FullLine, RefusesToGrowBeyondWhatIsReadBack) {
   Cursor(1, c.Col);
   CurrentWindow->Overwrite = c.Overwrite;
   CurrentWindow->FirstCol = c.Col > 40 ? c.Col - 40 : 1;  // shown: nothing scrolls first
-  LastMessage = 0;
+  Messages.LastMessage = 0;
   pc.Esc();  // for the message
   c.Command();
-  EXPECT_EQ(LastMessage, kMsgNoMemory);
+  EXPECT_EQ(Messages.LastMessage, kMsgNoMemory);
   EXPECT_EQ(TextLines(), (std::vector<std::string>{kFull, "next"}));
   EXPECT_EQ(CurrentWindow->CursorCol, c.Col);
 }
@@ -64,17 +64,17 @@ TEST_F(DirectEditTest, FullLineToAnIndentedMarginIsRefused) {
   SetText({kFull});
   Cursor(1, 1);
   CurrentWindow->LeftMargin = 2;
-  LastMessage = 0;
+  Messages.LastMessage = 0;
   pc.Esc();
   ReturnKey();
-  EXPECT_EQ(LastMessage, kMsgNoMemory);
+  EXPECT_EQ(Messages.LastMessage, kMsgNoMemory);
   EXPECT_EQ(TextLines(), std::vector<std::string>{kFull});
   EXPECT_EQ(CurrentWindow->CurLine, Line(1));
   // at the margin of column 1 the whole line moves down
   CurrentWindow->LeftMargin = 1;
-  LastMessage = 0;
+  Messages.LastMessage = 0;
   ReturnKey();
-  EXPECT_EQ(LastMessage, 0);
+  EXPECT_EQ(Messages.LastMessage, 0);
   EXPECT_EQ(TextLines(), (std::vector<std::string>{"", kFull}));
 }
 
@@ -86,10 +86,10 @@ TEST_F(DirectEditTest, AReplaceThatWouldOverfillTheLineIsRefused) {
   Cursor(1, 1);
   Search.SearchText = "a";
   Search.ReplaceText = std::string(17, 'x');
-  LastMessage = 0;
+  Messages.LastMessage = 0;
   pc.Esc();
   EXPECT_FALSE(ReplaceAtCursor());
-  EXPECT_EQ(LastMessage, kMsgNoMemory);
+  EXPECT_EQ(Messages.LastMessage, kMsgNoMemory);
   EXPECT_EQ(TextLines(), std::vector<std::string>{line});
   Search.ReplaceText = std::string(16, 'x');  // to the limit exactly
   EXPECT_TRUE(ReplaceAtCursor());
@@ -102,10 +102,10 @@ TEST_F(DirectEditTest, CentringAFullLineToAnIndentedMarginIsRefused) {
   CurrentWindow->WordWrap = true;
   CurrentWindow->LeftMargin = 2;  // the full line would start in column 2
   CurrentWindow->RightMargin = 70;
-  LastMessage = 0;
+  Messages.LastMessage = 0;
   pc.Esc();
   CentreLine();
-  EXPECT_EQ(LastMessage, kMsgNoMemory);
+  EXPECT_EQ(Messages.LastMessage, kMsgNoMemory);
   EXPECT_EQ(TextLines(), std::vector<std::string>{kFull});
 }
 
@@ -129,7 +129,7 @@ TEST_P(FullLineReplace, KeepsTheLineWithinTheLimit) {
   Cursor(1, c.Col);
   const std::string found = c.Found;
   const std::string with = c.With;
-  LastMessage = 0;
+  Messages.LastMessage = 0;
   pc.Esc();
   bool done = false;
   if (c.Spelling) {
@@ -145,7 +145,7 @@ TEST_P(FullLineReplace, KeepsTheLineWithinTheLimit) {
     expected.erase(expected.find_last_not_of(' ') + 1);
   }
   EXPECT_EQ(done, c.Fits);
-  EXPECT_EQ(LastMessage, c.Fits ? 0 : kMsgNoMemory);
+  EXPECT_EQ(Messages.LastMessage, c.Fits ? 0 : kMsgNoMemory);
   EXPECT_EQ(TextLines(), std::vector<std::string>{expected});
 }
 
@@ -171,7 +171,7 @@ TEST_P(FullLineReformat, LeavesNoLineBeyondTheLimit) {
   CurrentWindow->LeftMargin = 2;
   CurrentWindow->RightMargin = 70;
   Keys("^Qr^B");
-  EXPECT_EQ(LastMessage, oneWord ? kMsgWordTooLong : 0);
+  EXPECT_EQ(Messages.LastMessage, oneWord ? kMsgWordTooLong : 0);
   if (oneWord) {
     pc.Esc();  // the message goes
     pc.Settle();
@@ -195,10 +195,10 @@ TEST_F(DirectEditTest, AutoIndentRefusesToPassTheLimit) {
   SetText({indented, filled});
   ASSERT_EQ(Line(2)->Size, 32735);
   Cursor(2, 1);
-  LastMessage = 0;
+  Messages.LastMessage = 0;
   pc.Esc();
   AutoIndentLine();
-  EXPECT_EQ(LastMessage, kMsgNoMemory);
+  EXPECT_EQ(Messages.LastMessage, kMsgNoMemory);
   EXPECT_EQ(TextLines(), (std::vector<std::string>{indented, filled}));
 }
 
@@ -207,9 +207,9 @@ TEST_F(DirectEditTest, OverwritingInAFullLineStillWorks) {
   Cursor(1, kMaxReadLine);
   CurrentWindow->Overwrite = true;
   CurrentWindow->FirstCol = kMaxReadLine - 40;
-  LastMessage = 0;
+  Messages.LastMessage = 0;
   EnterChar('x');
-  EXPECT_EQ(LastMessage, 0);
+  EXPECT_EQ(Messages.LastMessage, 0);
   EXPECT_EQ(TextLines(), std::vector<std::string>{kFull.substr(0, kMaxReadLine - 1) + "x"});
 }
 
@@ -228,9 +228,9 @@ TEST_P(EmptyLineJoin, OntoAFullLineSucceeds) {
   const JoinCase& c = GetParam();
   SetText({kFull, "", "after"});
   Cursor(c.Line, c.Col);
-  LastMessage = 0;
+  Messages.LastMessage = 0;
   c.Command();
-  EXPECT_EQ(LastMessage, 0);
+  EXPECT_EQ(Messages.LastMessage, 0);
   EXPECT_EQ(TextLines(), (std::vector<std::string>{kFull, "after"}));
   EXPECT_EQ(CurrentWindow->CurLine, Line(1));
   EXPECT_EQ(CurrentWindow->CursorCol, kMaxReadLine + 1);

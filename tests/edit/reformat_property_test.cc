@@ -80,9 +80,9 @@ TEST_F(RandomParagraphs, KeepTheirWordsAndFillEveryLine) {
     CurrentWindow->RightMargin = right;
     const int first = static_cast<int>(above.size()) + 1;
     Cursor(first, Pick(1, 90));
-    LastMessage = 0;
+    Messages.LastMessage = 0;
     ReformatParagraph();
-    ASSERT_EQ(LastMessage, 0);
+    ASSERT_EQ(Messages.LastMessage, 0);
 
     const Lines after = TextLines();
     ASSERT_GE(after.size(), above.size() + below.size() + 1);

@@ -84,9 +84,9 @@ TEST_P(Reformat, ReflowsTheParagraphFromTheCursorLine) {
   CurrentWindow->LeftMargin = c.Left;
   CurrentWindow->RightMargin = c.Right;
   Cursor(c.StartLine, 3);
-  LastMessage = 0;
+  Messages.LastMessage = 0;
   ReformatParagraph();
-  EXPECT_EQ(LastMessage, 0);
+  EXPECT_EQ(Messages.LastMessage, 0);
   EXPECT_EQ(TextLines(), c.Result);
   EXPECT_EQ(LineNumberOf(CurrentWindow->CurLine), c.Line);
   EXPECT_EQ(CurrentWindow->CursorCol, c.Col);
@@ -198,7 +198,7 @@ TEST_F(ReformatInTheProgram, LongWordStopsWithMessage25) {
   TypeText({"aaaa bbbb cccc dddd eeee", k30 + " ff", "gg", "", "next"});
   CurrentWindow->RightMargin = 20;
   Keys("^B");
-  EXPECT_EQ(LastMessage, kMsgWordTooLong);
+  EXPECT_EQ(Messages.LastMessage, kMsgWordTooLong);
   EXPECT_TRUE(MessageShown());
   Dismiss();
   EXPECT_EQ(TextLines(), (Lines{"aaaa bbbb cccc dddd", "eeee", k30 + " ff", "gg", "", "next"}));
@@ -211,7 +211,7 @@ TEST_F(ReformatInTheProgram, AWordLongerThanTheMarginsOnTheFirstLine) {
   TypeText({k30 + " aa", ""});
   CurrentWindow->RightMargin = 20;
   Keys("^B");
-  EXPECT_EQ(LastMessage, kMsgWordTooLong);
+  EXPECT_EQ(Messages.LastMessage, kMsgWordTooLong);
   Dismiss();
   EXPECT_EQ(TextLines(), (Lines{k30 + " aa", ""}));
 }
@@ -228,7 +228,7 @@ TEST_P(ReformatShortOfMemory, LosesNoWord) {
   // Room beyond what the lines use: the 4 KB reserve and a little.
   pc.SetHeapCapacity(pc.HeapInUse() + kNewLineReserve + GetParam());
   Keys("^B");
-  EXPECT_EQ(LastMessage, kMsgNoMemory);
+  EXPECT_EQ(Messages.LastMessage, kMsgNoMemory);
   EXPECT_TRUE(MessageShown());
   Dismiss();
   pc.SetHeapCapacity(0);
@@ -238,9 +238,9 @@ TEST_P(ReformatShortOfMemory, LosesNoWord) {
   // The lines the reformat finished, above the one it stopped on, end by the right margin.
   for (int n = 0; n < LineNo() - 2; ++n) EXPECT_LE(after[n].size(), 75u) << after[n];
   // The paragraph is sound: a reformat with memory to spare finishes it.
-  LastMessage = 0;
+  Messages.LastMessage = 0;
   Keys("^Qr^B");
-  EXPECT_EQ(LastMessage, 0);
+  EXPECT_EQ(Messages.LastMessage, 0);
   Lines whole = GreedyLines(Words(Lines(text.begin(), text.end() - 2)), 1, 75);
   whole.push_back("");
   whole.push_back("next");
@@ -254,7 +254,7 @@ TEST_F(ReformatInTheProgram, CtrlUEndsTheReformatAfterItsFirstStep) {
   CurrentWindow->RightMargin = 10;
   TypeKeys(pc, "^B^U");  // the Ctrl-U reaches the redraw the reformat starts with
   Dismiss();
-  EXPECT_EQ(LastMessage, kMsgInterrupted);
+  EXPECT_EQ(Messages.LastMessage, kMsgInterrupted);
   EXPECT_EQ(TextLines(), (Lines{"aaaa bbbb", "cccc dddd eeee", "ffff", "gggg", ""}));
   EXPECT_EQ(LineNo(), 2);
   EXPECT_EQ(Col(), 1);

@@ -121,8 +121,9 @@ TEST_P(Corpus, SavedUnchangedAndWithOneLetterChanged) {
     second = SaveFile();
   });
   // What the open says once (tabs shown as blanks, substitutes).
-  while (LastMessage == kMsgUnshownCharacters || LastMessage == kMsgTabsAsBlanks) {
-    LastMessage = 0;
+  while (Messages.LastMessage == kMsgUnshownCharacters ||
+         Messages.LastMessage == kMsgTabsAsBlanks) {
+    Messages.LastMessage = 0;
     Pc->Esc();
     Pc->Settle();
   }

@@ -131,7 +131,7 @@ TEST_P(CtrlUDuringWork, IsIgnored) {
   Pc->Ctrl('U');  // typed while the command runs
   Pc->Settle();
   EXPECT_FALSE(Shows(1, "Interrupted")) << Pc->RowText(1);
-  EXPECT_NE(LastMessage, kMsgInterrupted);
+  EXPECT_NE(Messages.LastMessage, kMsgInterrupted);
   EXPECT_TRUE(Shows(c.Row, c.Question)) << Pc->RowText(c.Row);
   EXPECT_EQ(Pc->Finish(), kStillRunning);
   EXPECT_TRUE(ReadHostFile(Host("letter.txt")) == "x" + file) << "not saved whole";
@@ -174,7 +174,7 @@ TEST_P(CtrlUAfterTheEnd, SaysWhatTheWorkFound) {
   c.Keys(*Pc);
   Pc->Ctrl('U');
   Pc->Settle();
-  EXPECT_EQ(LastMessage, c.Message) << Pc->RowText(1);
+  EXPECT_EQ(Messages.LastMessage, c.Message) << Pc->RowText(1);
   EXPECT_FALSE(Shows(1, "Interrupted")) << Pc->RowText(1);
   if (c.Message != 0) Pc->Esc();
   EXPECT_EQ(Pc->Finish(), kStillRunning);

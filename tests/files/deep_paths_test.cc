@@ -95,7 +95,7 @@ TEST_F(DeepDir, TheStartFileOpensSavesAndKeepsItsCopiesThere) {
         EditAndEnd(end, crashPath);
       });
       EXPECT_EQ(FinishRun(end), ExitCodeOf(end));
-      EXPECT_EQ(LastMessage, 0) << "a message where none belongs";
+      EXPECT_EQ(Messages.LastMessage, 0) << "a message where none belongs";
       EXPECT_EQ(opened, (Text{{"old"}}));
       EXPECT_EQ(CurrentFileName, DeepDos + "\\A.TXT");
       // The header: at most its 50 cells, the file's own name at the end of the path, then the
@@ -106,8 +106,8 @@ TEST_F(DeepDir, TheStartFileOpensSavesAndKeepsItsCopiesThere) {
         EXPECT_EQ(header, " Saved: 1 line");
       } else {
         if (header.back() == '*') header.pop_back();  // drawn by the main loop, not run here
-        EXPECT_EQ(header.substr(header.size() - 6), "\\A.TXT") << header;
-        EXPECT_EQ(header.rfind("File: C:\\", 0), 0u) << header;
+        // The Linux name as the user knows it, relative to the directory the program started in.
+        EXPECT_EQ(header, "File: a.txt") << header;
       }
       if (end == RunEnd::Save) {
         EXPECT_EQ(ReadHostFile(Deep + "/a.txt"), "edited\x1a\x1a");
@@ -163,7 +163,7 @@ TEST_F(DeepDir, TheNameCommandsTakeTheFullPathTyped) {
     Answer(a);
     Pc->Type(" ");
     EXPECT_EQ(Pc->Finish(), 0);
-    EXPECT_EQ(LastMessage, 0) << "a message where none belongs";
+    EXPECT_EQ(Messages.LastMessage, 0) << "a message where none belongs";
     EXPECT_EQ(PrintJob.PrintFileName, a);
     const std::vector<uint8_t> printed = Pc->PrinterBytes();
     EXPECT_NE(std::string(printed.begin(), printed.end()).find("old"), std::string::npos);
@@ -213,7 +213,7 @@ TEST_F(DeepDir, TheFileManagerWorksThere) {
     // The logged directory's field offers the current one; the deep one typed in its place.
     Answer(DeepDos);
     EXPECT_EQ(Pc->Finish(), 0);
-    EXPECT_EQ(LastMessage, 0) << "a message where none belongs";
+    EXPECT_EQ(Messages.LastMessage, 0) << "a message where none belongs";
     EXPECT_EQ(LoggedDir, DeepDos);
     EXPECT_EQ(ReadHostFile(Deep + "/a.txt"), kOldText);
   }
@@ -245,7 +245,7 @@ TEST_F(DeepDir, LongNewNamesAreMadeAndOnlyTooLongOnesRefused) {
       EXPECT_NE(Pc->RowText(11).find("File is new"), std::string::npos) << Pc->RowText(11);
       Pc->Type("y");
       EXPECT_EQ(Pc->Finish(), 0);
-      EXPECT_EQ(LastMessage, 0);
+      EXPECT_EQ(Messages.LastMessage, 0);
       EXPECT_EQ(ReadHostFile(Deep + "/" + c.Name), "new\n");  // a new text: UTF-8
     } else {
       EXPECT_EQ(Pc->RowText(1).substr(1, 21), "Name or path too long") << Pc->RowText(1);
@@ -253,7 +253,7 @@ TEST_F(DeepDir, LongNewNamesAreMadeAndOnlyTooLongOnesRefused) {
       Pc->Settle();
       Pc->Esc();  // the name asked for by the save
       EXPECT_EQ(Pc->Finish(), 0);
-      EXPECT_EQ(LastMessage, kMsgNameTooLong);
+      EXPECT_EQ(Messages.LastMessage, kMsgNameTooLong);
       EXPECT_TRUE(NoFile);
     }
   }
@@ -263,7 +263,7 @@ TEST_F(DeepDir, LongNewNamesAreMadeAndOnlyTooLongOnesRefused) {
   Pc->Settle();
   Pc->Esc();
   EXPECT_EQ(Pc->Finish(), 0);
-  EXPECT_EQ(LastMessage, kMsgNameTooLong);
+  EXPECT_EQ(Messages.LastMessage, kMsgNameTooLong);
   EXPECT_TRUE(NoFile);
 }
 

@@ -11,6 +11,7 @@
 #include "files/disk_check.h"
 #include "files/file_commands.h"
 #include "files_fixture.h"
+#include "platform/charset.h"
 #include "keys/keyboard.h"
 #include "ui/messages.h"
 
@@ -118,7 +119,7 @@ TEST_F(FilesTest, UnchangedFileIsSavedWithoutAQuestion) {
   Pc->Type("other.txt");
   Pc->Enter();
   ASSERT_TRUE(WriteNamedFile(false));
-  EXPECT_EQ(CurrentFileName, Dos("OTHER.TXT"));
+  EXPECT_EQ(CurrentFileName, Dos("other.txt"));
   TextChanged = true;
   EXPECT_TRUE(SaveFile());
 }
@@ -174,7 +175,7 @@ TEST_P(OpenFailure, IsShownAndTheFileIsNeverTakenForANewOne) {
     TextChanged = true;
     SaveFile();  // no file: save as
   });
-  EXPECT_EQ(LastMessage, code);
+  EXPECT_EQ(Messages.LastMessage, code);
   EXPECT_FALSE(ScreenHas(*Pc, "File is new"));
   Pc->Esc();
   Pc->Settle();
@@ -198,7 +199,7 @@ void CheckWriteOnlyFile(const std::string& dir) {
   CurrentFileName = DosPathOf(dir) + "\\WO.TXT";
   pc.Esc();  // the one message: access denied (a question would wait for a key in vain)
   OpenFile(false);
-  EXPECT_EQ(LastMessage, kMsgAccessDenied);
+  EXPECT_EQ(Messages.LastMessage, kMsgAccessDenied);
   EXPECT_TRUE(NoFile);
   EXPECT_EQ(pc.RowText(1).substr(0, 12), "File: <None>");
 }
@@ -252,11 +253,30 @@ TEST_F(LeftoverSave, NewerThanTheFileIsToldByName) {
   Age("letter.sav", 200);
   Age("letter.sa1", 100);
   StartProgram([] { OpenStartFile(); });
-  EXPECT_EQ(LastMessage, kMsgNewerEmergencyCopy);
-  EXPECT_TRUE(RowHas(*Pc, 1, "Newer emergency copy: LETTER.SA1 - Press ESC"));
+  EXPECT_EQ(Messages.LastMessage, kMsgNewerEmergencyCopy);
+  EXPECT_TRUE(RowHas(*Pc, 1, "Newer emergency copy: letter.sa1 - Press ESC"));  // its Linux name
   Pc->Esc();
   EXPECT_EQ(Pc->Finish(), 0);
   EXPECT_EQ(CurrentText(), (Text{{"first version"}}));
+}
+
+// A Russian name is told in its own letters, not as the bytes of its UTF-8.
+class RussianLeftoverSave : public LeftoverSave {
+ protected:
+  RussianLeftoverSave() { Args = {"Счёт.txt"}; }
+};
+
+TEST_F(RussianLeftoverSave, IsToldInItsLetters) {
+  WriteHostFile(Host("Счёт.txt"), kFirst);
+  WriteHostFile(Host("Счёт.sav"), "kept");
+  Age("Счёт.txt", 300);
+  StartProgram([] { OpenStartFile(); });
+  EXPECT_EQ(Messages.LastMessage, kMsgNewerEmergencyCopy);
+  std::string name;
+  for (char32_t c : std::u32string(U"Счёт")) name += static_cast<char>(CharsetCode(c));
+  EXPECT_TRUE(RowHas(*Pc, 1, "Newer emergency copy: " + name + ".sav - Press ESC")) << Pc->RowText(1);
+  Pc->Esc();
+  EXPECT_EQ(Pc->Finish(), 0);
 }
 
 TEST_F(LeftoverSave, OlderThanTheFileIsNotMentioned) {
@@ -265,7 +285,7 @@ TEST_F(LeftoverSave, OlderThanTheFileIsNotMentioned) {
   Age("letter.sav", 300);
   StartProgram([] { OpenStartFile(); });
   EXPECT_EQ(Pc->Finish(), 0);
-  EXPECT_EQ(LastMessage, 0);
+  EXPECT_EQ(Messages.LastMessage, 0);
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST_F(ExtraChars, BecomeTheNearestInAnOwnFormText) {
   Answer("own.txt");
   CtrlK('r');
   Answer("block.txt");
-  EXPECT_EQ(LastMessage, kMsgNearestCharacters);
+  EXPECT_EQ(Messages.LastMessage, kMsgNearestCharacters);
   EXPECT_TRUE(Shows(1, "Characters Yorla lacks became the nearest ones")) << Pc->RowText(1);
   Pc->Esc();
   Pc->Settle();

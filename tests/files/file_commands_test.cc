@@ -32,12 +32,13 @@ TEST_F(OpenDialog, TypedNameOfAnExistingFileIsReadFromTheTop) {
   Pc->Type("letter.txt");
   Pc->Enter();
   EXPECT_EQ(Pc->Finish(), 0);
-  EXPECT_EQ(CurrentFileName, Dos("LETTER.TXT"));
+  // Inside, the DOS path with the name as typed; the header shows the name as the user knows it.
+  EXPECT_EQ(CurrentFileName, Dos("letter.txt"));
   EXPECT_EQ(CurrentText(), (Text{{"Dear Ann,"}, {"thanks."}}));
   EXPECT_TRUE(FileOnDisk);
   EXPECT_FALSE(NoFile);
   EXPECT_FALSE(TextChanged);
-  EXPECT_EQ(Pc->RowText(1).substr(0, 6 + CurrentFileName.size()), "File: " + CurrentFileName);
+  EXPECT_EQ(Pc->RowText(1).substr(0, 17), "File: letter.txt ");
 }
 
 TEST_F(OpenDialog, NewFileAsksAndIgnoresOtherKeys) {
@@ -74,7 +75,7 @@ TEST_F(OpenDialog, NoAfterACloseKeepsTheNameAndSaveActsAsSaveAs) {
   Pc->Type("n");  // not a new file after all
   Pc->Settle();
   EXPECT_TRUE(NoFile);
-  EXPECT_EQ(CurrentFileName, Dos("NEXT.TXT"));
+  EXPECT_EQ(CurrentFileName, Dos("next.txt"));
   EXPECT_TRUE(RowHas(*Pc, 1, "File: <None>"));
   // ^K S with no file: the save-as dialog with its own (empty) default
   EXPECT_TRUE(RowHas(*Pc, 11, "Filename:"));
@@ -83,8 +84,8 @@ TEST_F(OpenDialog, NoAfterACloseKeepsTheNameAndSaveActsAsSaveAs) {
   Pc->Enter();
   EXPECT_EQ(Pc->Finish(), 0);
   EXPECT_FALSE(NoFile);
-  EXPECT_EQ(CurrentFileName, Dos("SAVED.TXT"));
-  EXPECT_EQ(SaveAsName, Dos("SAVED.TXT"));
+  EXPECT_EQ(CurrentFileName, Dos("saved.txt"));
+  EXPECT_EQ(SaveAsName, Dos("saved.txt"));
   EXPECT_EQ(ReadHostFile(Host("saved.txt")), "\x1a\x1a");  // the text was cleared by the close
   EXPECT_FALSE(std::filesystem::exists(Host("next.txt")));
 }
@@ -102,7 +103,7 @@ TEST_F(OpenDialog, AFileBeyondTheMemorySaysItCannotBeRead) {
     OpenFile(false);
     Pc->SetHeapCapacity(0);
   });
-  EXPECT_EQ(LastMessage, kMsgNoMemoryToRead);
+  EXPECT_EQ(Messages.LastMessage, kMsgNoMemoryToRead);
   EXPECT_TRUE(RowHas(*Pc, 1, "Not enough memory to read the file")) << Pc->RowText(1);
   Pc->Esc();
   EXPECT_EQ(Pc->Finish(), 0);
@@ -118,7 +119,7 @@ TEST_F(OpenDialog, APartlyReadFileIsNotSavedOverItUnasked) {
     OpenFile(false);
     saved = SaveFile();
   });
-  EXPECT_EQ(LastMessage, kMsgLineTooLongToRead);
+  EXPECT_EQ(Messages.LastMessage, kMsgLineTooLongToRead);
   Pc->Esc();
   Pc->Settle();
   EXPECT_TRUE(NoFile);
@@ -216,7 +217,7 @@ TEST_F(OpenDialog, AFailedBackupIsAskedAboutThenTheSaveGoesOn) {
   });
   EXPECT_NE(ScreenDump(*Pc).find("No backup copy. Save anyway (Y/N)?"), std::string::npos)
       << ScreenDump(*Pc);
-  EXPECT_EQ(LastMessage, 0);  // the question is the one word about it
+  EXPECT_EQ(Messages.LastMessage, 0);  // the question is the one word about it
   Pc->Type("y");
   EXPECT_EQ(Pc->Finish(), 0);
   EXPECT_TRUE(saved);
@@ -230,9 +231,9 @@ TEST_F(FilesTest, ReadIntoTheTextOfAMissingFileShowsCode2) {
   Pc->Enter();
   Pc->Esc();
   ReadBlockFile();
-  EXPECT_EQ(LastMessage, kMsgFileNotFound);
+  EXPECT_EQ(Messages.LastMessage, kMsgFileNotFound);
   EXPECT_TRUE(TextChanged);
-  EXPECT_EQ(BlockFileName, Dos("NONE.TXT"));
+  EXPECT_EQ(BlockFileName, Dos("none.txt"));
   EXPECT_EQ(CurrentText(), (Text{{"kept"}}));
 }
 
@@ -250,7 +251,7 @@ TEST_F(FilesTest, BlockWriteNeedsABlockAndWritesExactlyIt) {
   SetText({{"1"}, {"2"}, {"3"}});
   Pc->Esc();
   EXPECT_FALSE(WriteNamedFile(true));
-  EXPECT_EQ(LastMessage, kMsgNoBlock);
+  EXPECT_EQ(Messages.LastMessage, kMsgNoBlock);
   EXPECT_EQ(Pc->RowText(11).find("Filename:"), std::string::npos);
 
   Block.BlockBegin = FirstLine()->Next;
@@ -263,7 +264,7 @@ TEST_F(FilesTest, BlockWriteNeedsABlockAndWritesExactlyIt) {
   Pc->Enter();
   EXPECT_TRUE(WriteNamedFile(true));
   EXPECT_EQ(ReadHostFile(Host("block.txt")), "2\r\n3\x1a\x1a");
-  EXPECT_EQ(BlockFileName, Dos("BLOCK.TXT"));
+  EXPECT_EQ(BlockFileName, Dos("block.txt"));
   EXPECT_TRUE(TextChanged);
   EXPECT_EQ(CurrentFileName, Dos("MAIN.TXT"));
   EXPECT_FALSE(NoFile);
@@ -291,7 +292,7 @@ TEST_F(FilesTest, APathBeyondWhatLinuxTakesIsRefusedNotCut) {
   Pc->Esc();
   ExpandPath(name);
   EXPECT_EQ(name, "");
-  EXPECT_EQ(LastMessage, kMsgNameTooLong);
+  EXPECT_EQ(Messages.LastMessage, kMsgNameTooLong);
   for (size_t length : {67, 68, 300, kMaxPathLength}) {
     std::string exact = "C:\\" + std::string(length - 3, 'A');
     ExpandPath(exact);
@@ -307,7 +308,7 @@ TEST_F(OpenDialog, ACommandLineNameBeyondTheLimitOpensNothing) {
   });
   Pc->Esc();  // Name or path too long
   EXPECT_EQ(Pc->Finish(), 0);
-  EXPECT_EQ(LastMessage, kMsgNameTooLong);
+  EXPECT_EQ(Messages.LastMessage, kMsgNameTooLong);
   EXPECT_TRUE(NoFile);
   EXPECT_EQ(CurrentFileName, "");
   EXPECT_EQ(DirNames(), std::vector<std::string>{});

@@ -35,10 +35,10 @@ TEST_F(FileKeys, ReadSaveOpenWriteAndQuit) {
   EXPECT_TRUE(Shows(10, "Open File:"));
   Answer("other.txt");
   EXPECT_TRUE(Shows(5, "other"));
-  EXPECT_TRUE(Shows(1, "OTHER.TXT"));
+  EXPECT_TRUE(Shows(1, "File: other.txt"));
 
   CtrlK('w');  // no block marked
-  EXPECT_EQ(LastMessage, kMsgNoBlock);
+  EXPECT_EQ(Messages.LastMessage, kMsgNoBlock);
   Pc->Esc();
   Pc->Settle();
 

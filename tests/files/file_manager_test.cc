@@ -142,7 +142,7 @@ TEST_F(FileManager, LoggedDirChangesTheCurrentDirectory) {
 TEST_F(FileManager, LoggedDirThatDoesNotExistShowsItsMessage) {
   Run(ChangeLoggedDir);
   Answer("NOWHERE");
-  EXPECT_EQ(LastMessage, kMsgCannotChangeDirectory);
+  EXPECT_EQ(Messages.LastMessage, kMsgCannotChangeDirectory);
   EXPECT_TRUE(RowHas(*Pc, 1, "Cannot change to that directory"));
   Pc->Esc();
   EXPECT_EQ(Pc->Finish(), 0);
@@ -162,8 +162,8 @@ TEST_F(FileManager, CopyShowsTheKBytesCopied) {
   EXPECT_EQ(Pc->Finish(), 0);
   EXPECT_EQ(result, 4);
   EXPECT_EQ(ReadHostFile(Host("b.txt")), Bytes(5000, 'x'));
-  EXPECT_EQ(CopySource, "A.TXT");
-  EXPECT_EQ(CopyTarget, "B.TXT");
+  EXPECT_EQ(CopySource, "a.txt");
+  EXPECT_EQ(CopyTarget, "b.txt");
   ExpectTextUntouched();
 }
 
@@ -172,7 +172,7 @@ TEST_F(FileManager, CopyOntoItselfDoesNothing) {
   int32_t result = 0;
   Run([&] { result = CopyFileCommand(); });
   Answer("a.txt");
-  Answer("A.TXT");
+  Answer("a.txt");  // the same name again (names are kept as typed: "A.TXT" is another name)
   EXPECT_EQ(Pc->Finish(), 0);
   EXPECT_EQ(result, -1);
   EXPECT_EQ(ReadHostFile(Host("a.txt")), "abc");
@@ -196,7 +196,7 @@ TEST_F(FileManager, CopyOntoItselfUnderAnotherNameSaysSo) {
     Answer(c.Link ? "b.txt" : Dos("A.TXT"));
     EXPECT_TRUE(RowHas(*Pc, 1, "Source and target are the same file")) << Pc->RowText(1);
     EXPECT_FALSE(RowHas(*Pc, 8, "Target file exits"));
-    EXPECT_EQ(LastMessage, kMsgSameFile);
+    EXPECT_EQ(Messages.LastMessage, kMsgSameFile);
     Pc->Esc();
     EXPECT_EQ(Pc->Finish(), 0);
     EXPECT_EQ(result, -1);
@@ -230,7 +230,7 @@ TEST_F(FileManager, CopyOntoAFullDiskLeavesTheOldTargetWhole) {
   Answer("b.txt");
   Pc->Type("y");
   Pc->Settle();
-  EXPECT_EQ(LastMessage, kMsgDiskFull);
+  EXPECT_EQ(Messages.LastMessage, kMsgDiskFull);
   Pc->Esc();
   EXPECT_EQ(Pc->Finish(), 0);
   EXPECT_EQ(ReadHostFile(Host("b.txt")), "old target");
@@ -267,7 +267,7 @@ TEST_F(OntoTheProgram, CopyOntoTheProgramFileIsRefused) {
     Answer(target);
     Pc->Type("y");
     Pc->Settle();
-    EXPECT_EQ(LastMessage, kMsgTargetNotMade);  // Cannot create the target file
+    EXPECT_EQ(Messages.LastMessage, kMsgTargetNotMade);  // Cannot create the target file
     Pc->Esc();
     EXPECT_EQ(Pc->Finish(), 0);
     EXPECT_EQ(program_.Read("yorla"), kProgram);
@@ -288,7 +288,7 @@ TEST_F(OntoTheProgram, SaveAsOntoTheProgramFileIsRefused) {
     Answer(target);
     Pc->Type("y");  // File exists. Continue
     Pc->Settle();
-    EXPECT_EQ(LastMessage, kMsgAccessDenied);
+    EXPECT_EQ(Messages.LastMessage, kMsgAccessDenied);
     Pc->Esc();
     EXPECT_EQ(Pc->Finish(), 0);
     EXPECT_FALSE(saved);
@@ -315,10 +315,10 @@ TEST_F(FileManager, RenameOffersTheOldNameAndEscKeepsItRemembered) {
   EXPECT_TRUE(RowHas(*Pc, 9, "Old file name:"));
   Answer("a.txt");
   EXPECT_TRUE(RowHas(*Pc, 10, "New file name:"));
-  EXPECT_TRUE(RowHas(*Pc, 10, "A.TXT"));
+  EXPECT_TRUE(RowHas(*Pc, 10, "a.txt"));
   Pc->Esc();
   EXPECT_EQ(Pc->Finish(), 0);
-  EXPECT_EQ(RenameName, "A.TXT");
+  EXPECT_EQ(RenameName, "a.txt");
   EXPECT_EQ(DirNames(), (std::vector<std::string>{"a.txt"}));
 }
 
@@ -344,7 +344,7 @@ TEST_F(FileManager, RenameOrEraseOfAMissingFileShowsItsMessage) {
       Answer("other.txt");
     }
     Pc->Settle();
-    EXPECT_EQ(LastMessage, kMsgFileNotFound) << erase;
+    EXPECT_EQ(Messages.LastMessage, kMsgFileNotFound) << erase;
     EXPECT_TRUE(RowHas(*Pc, 1, "File not found"));
     Pc->Esc();
     EXPECT_EQ(Pc->Finish(), 0);
@@ -370,7 +370,7 @@ TEST_F(FileManager, EraseAsksAndIgnoresOtherKeys) {
   Pc->Type(" ");
   EXPECT_EQ(Pc->Finish(), 0);
   EXPECT_TRUE(DirNames().empty());
-  EXPECT_EQ(EraseName, "LETTER.TXT");
+  EXPECT_EQ(EraseName, "letter.txt");
   ExpectTextUntouched();
 }
 

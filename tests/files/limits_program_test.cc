@@ -27,7 +27,7 @@ TEST_F(Limits, KeysIntoAFullLineAreRefusedAndItsFileReadsBackWhole) {
     SCOPED_TRACE(keys);
     Pc->Type(keys);
     Pc->Settle();
-    EXPECT_EQ(LastMessage, kMsgNoMemory);
+    EXPECT_EQ(Messages.LastMessage, kMsgNoMemory);
     Pc->Esc();
     Pc->Settle();
   }
@@ -58,7 +58,7 @@ TEST_P(ReadTooLong, InsertsNothingAndNamesTheLine) {
   Pc->Type("d");  // the end of the line
   CtrlK('r');
   Answer("part.txt");
-  EXPECT_EQ(LastMessage, kMsgLineTooLongToRead);
+  EXPECT_EQ(Messages.LastMessage, kMsgLineTooLongToRead);
   EXPECT_TRUE(Shows(1, " Line too long to read, line " + std::to_string(c.BadLine) + " - Press ESC"));
   Pc->Esc();
   EXPECT_EQ(Pc->Finish(), kStillRunning);
@@ -80,7 +80,7 @@ TEST_F(Limits, ReadOfALineTooLongInsertsNothing) {
   WriteHostFile(Host("part.txt"), "p\r\nq\r\n" + kFull + "r");
   CtrlK('r');
   Answer("part.txt");
-  EXPECT_EQ(LastMessage, kMsgLineTooLongToRead);
+  EXPECT_EQ(Messages.LastMessage, kMsgLineTooLongToRead);
   EXPECT_TRUE(Shows(1, " Line too long to read, line 3 - Press ESC"));
   Pc->Esc();
   EXPECT_EQ(Pc->Finish(), kStillRunning);
@@ -94,7 +94,7 @@ TEST_F(Limits, ReadIntoTheTextAtAColumnWhereItFitsInsertsAll) {
   Pc->Type("d");
   CtrlK('r');
   Answer("part.txt");
-  EXPECT_EQ(LastMessage, 0);
+  EXPECT_EQ(Messages.LastMessage, 0);
   EXPECT_EQ(Pc->Finish(), kStillRunning);
   EXPECT_EQ(CurrentText(), (Text{{std::string(30000, 'a')}, {std::string(30000, ' ') + std::string(2750, 'p')}, {"q"}}));
 }

@@ -43,7 +43,7 @@ TEST_F(SafeSave, AFullDiskLeavesTheOldFileByteForByte) {
     Pc->Faults().DiskFullAfter = room;
     Pc->Esc();
     EXPECT_FALSE(SaveFile());
-    EXPECT_EQ(LastMessage, kMsgDiskFull);
+    EXPECT_EQ(Messages.LastMessage, kMsgDiskFull);
     EXPECT_EQ(ReadHostFile(Host("letter.txt")), kOld);
     EXPECT_EQ(DirNames(), std::vector<std::string>{"letter.txt"});  // nothing partial left
     EXPECT_TRUE(TextChanged);
@@ -79,7 +79,7 @@ TEST_F(SafeSave, NoBackupAsksFirstAndAFullDiskSaysOnce) {
     RememberDiskFile(CurrentFileName);
     FileOnDisk = true;
     TextChanged = true;
-    LastMessage = 0;
+    Messages.LastMessage = 0;
     if (c.FullDisk) {
       Pc->Faults().DiskFullAfter = 5;
     } else {
@@ -90,7 +90,7 @@ TEST_F(SafeSave, NoBackupAsksFirstAndAFullDiskSaysOnce) {
     const int beeps = Pc->Beeps();
     EXPECT_EQ(SaveFile(), c.Saved);
     EXPECT_EQ(Pc->Beeps() - beeps, c.Messages);
-    EXPECT_EQ(LastMessage, c.Messages == 0 ? 0 : kMsgDiskFull);
+    EXPECT_EQ(Messages.LastMessage, c.Messages == 0 ? 0 : kMsgDiskFull);
     EXPECT_EQ(ReadHostFile(Host("letter.txt")),
               c.Saved ? "a much longer new text than before\r\non two lines\x1a\x1a" : kOld);
     EXPECT_EQ(TextChanged, !c.Saved);
@@ -103,7 +103,7 @@ TEST_F(SafeSave, ATargetThatMayNotBeWrittenIsRefusedAtTheStart) {
   Pc->Faults().FailOpen = Dos("LETTER.TXT");
   Pc->Esc();
   EXPECT_FALSE(SaveFile());
-  EXPECT_EQ(LastMessage, kMsgAccessDenied);
+  EXPECT_EQ(Messages.LastMessage, kMsgAccessDenied);
   EXPECT_EQ(ReadHostFile(Host("letter.txt")), kOld);
   EXPECT_EQ(DirNames(), std::vector<std::string>{"letter.txt"});
 }
@@ -152,7 +152,7 @@ void CheckFullDiskAtTheClose(const std::string& dir) {
   TextChanged = true;
   pc.Esc();
   EXPECT_FALSE(SaveFile());
-  EXPECT_EQ(LastMessage, kMsgDiskFull);
+  EXPECT_EQ(Messages.LastMessage, kMsgDiskFull);
   EXPECT_EQ(ReadHostFile(dir + "/letter.txt"), "old");
   std::vector<std::string> names;
   for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
@@ -213,7 +213,7 @@ TEST_F(Copy, AShortWriteKeepsThePreviousTarget) {
   Pc->Faults().DiskFullAfter = 20000;
   Pc->Esc();
   EXPECT_EQ(CopyFileData(Dos("A"), Dos("B")), -1);
-  EXPECT_EQ(LastMessage, kMsgDiskFull);
+  EXPECT_EQ(Messages.LastMessage, kMsgDiskFull);
   EXPECT_EQ(ReadHostFile(Host("b")), "previous");
   EXPECT_EQ(DirNames(), (std::vector<std::string>{"a", "b"}));
 }
@@ -222,7 +222,7 @@ TEST_F(Copy, TooLittleHeapRefusesWithoutAMessage) {
   WriteHostFile(Host("a"), "x");
   Pc->SetHeapCapacity(Pc->HeapInUse() + 2000);
   EXPECT_EQ(CopyFileData(Dos("A"), Dos("B")), -1);
-  EXPECT_EQ(LastMessage, 0);
+  EXPECT_EQ(Messages.LastMessage, 0);
   EXPECT_EQ(DirNames(), std::vector<std::string>{"a"});
 }
 
@@ -279,7 +279,7 @@ void CheckReadOnlyFile(const std::string& dir) {
     pc.Esc();  // the one message: a second one would wait for a key never queued
     bool saved = SaveFile();
     EXPECT_FALSE(saved);
-    EXPECT_EQ(LastMessage, kMsgAccessDenied);
+    EXPECT_EQ(Messages.LastMessage, kMsgAccessDenied);
     EXPECT_TRUE(TextChanged);
     EXPECT_EQ(ReadHostFile(dir + "/ro.txt"), "read only");
     EXPECT_EQ(ReadHostFile(dir + "/ro.bak"), bak);

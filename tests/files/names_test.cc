@@ -275,7 +275,7 @@ TEST_F(StartFile, WhatANameIsWhenItIsNoFile) {
     EXPECT_FALSE(Pc->RowText(11).find("File is new") != std::string::npos) << Pc->RowText(11);
     Pc->Esc();
     EXPECT_EQ(Pc->Finish(), 0);
-    EXPECT_EQ(LastMessage, c.Message);
+    EXPECT_EQ(Messages.LastMessage, c.Message);
     EXPECT_TRUE(NoFile);
   }
 }
@@ -326,7 +326,11 @@ TEST_F(StartFile, TheHeaderShowsAPathWithoutDots) {
     }
     EXPECT_EQ(Pc->Finish(), 0);
     EXPECT_EQ(CurrentFileName, Dos(c.Shown));
-    EXPECT_EQ(Pc->RowText(1).substr(0, 6 + CurrentFileName.size()), "File: " + CurrentFileName);
+    // The header: the Linux name below the start directory, without the dots either.
+    std::string linux = c.Shown;
+    std::replace(linux.begin(), linux.end(), '\\', '/');
+    std::transform(linux.begin(), linux.end(), linux.begin(), [](char ch) { return std::tolower(ch); });
+    EXPECT_EQ(Pc->RowText(1).substr(0, 7 + linux.size()), "File: " + linux + " ");
   }
 }
 
@@ -358,10 +362,10 @@ TEST_F(NotAsked, ASaveAsOrCopyNeverWritesOverAFileMadeMeanwhile) {
   SetText({{"text"}});
   Pc->Esc();
   EXPECT_FALSE(WriteLines(Dos("MADE.TXT"), FirstLine(), nullptr, false));
-  EXPECT_EQ(LastMessage, kMsgFileExists);
+  EXPECT_EQ(Messages.LastMessage, kMsgFileExists);
   Pc->Esc();
   EXPECT_EQ(CopyFileData(Dos("A.TXT"), Dos("MADE.TXT"), CopyStep::PlaceNew), -1);
-  EXPECT_EQ(LastMessage, kMsgFileExists);
+  EXPECT_EQ(Messages.LastMessage, kMsgFileExists);
   EXPECT_EQ(ReadHostFile(Host("made.txt")), "made meanwhile");
   EXPECT_EQ(DirNames(), (std::vector<std::string>{"a.txt", "made.txt"}));
   // Where it was asked, it replaces.

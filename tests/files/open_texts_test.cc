@@ -81,7 +81,7 @@ TEST_F(Texts, ThreeFilesFromTheCommandLineEachInAWindow) {
   StartWith({"a.txt", "b.txt", "c.txt"});
   // The first is shown; row 1 says which text of how many.
   EXPECT_EQ(Lines(), std::vector<std::string>{"alpha"});
-  EXPECT_TRUE(Shows(1, "A.TXT")) << Row(1);
+  EXPECT_TRUE(Shows(1, "File: a.txt")) << Row(1);
   EXPECT_TRUE(Shows(1, "[1/3]")) << Row(1);
   const struct {
     const char* Name;
@@ -142,7 +142,7 @@ TEST_F(Texts, OpenInANewWindowAndEscClosesIt) {
   CtrlK('e');
   Answer("b.txt");  // typed over the name offered
   EXPECT_EQ(Lines(), std::vector<std::string>{"beta"});
-  EXPECT_TRUE(Shows(1, "B.TXT")) << Row(1);
+  EXPECT_TRUE(Shows(1, "File: b.txt")) << Row(1);
   EXPECT_TRUE(Shows(1, "[2/2]")) << Row(1);
   // ESC at the prompt of ^K E: the new window closes, the one shown before is back.
   CtrlK('e');
@@ -156,7 +156,7 @@ TEST_F(Texts, OpenInANewWindowAndEscClosesIt) {
   Pc->Esc();
   Pc->Settle();
   EXPECT_EQ(Lines(), std::vector<std::string>{"alpha"});
-  EXPECT_TRUE(Shows(1, "A.TXT")) << Row(1);
+  EXPECT_TRUE(Shows(1, "File: a.txt")) << Row(1);
   EXPECT_FALSE(Shows(1, "[")) << Row(1);
   // With one text left, ESC at the prompt leaves it empty as it always did.
   CtrlK('q');
@@ -310,7 +310,7 @@ TEST_F(Texts, NineAtMostATenthIsRefused) {
   Alt(9);
   EXPECT_EQ(Lines(), std::vector<std::string>{"text 9"});
   CtrlK('e');  // no prompt: the message of its own
-  EXPECT_EQ(LastMessage, kMsgNineTexts);
+  EXPECT_EQ(Messages.LastMessage, kMsgNineTexts);
   EXPECT_TRUE(Shows(1, "Nine texts are open")) << Row(1);
   EXPECT_FALSE(Shows(10, "Open File:"));
   Pc->Esc();
@@ -325,7 +325,7 @@ TEST_F(Texts, TwoBandsNeedTwoTexts) {
   WriteHostFile(Host("a.txt"), "alpha\n");
   StartWith({"a.txt"});
   CtrlK('o');
-  EXPECT_EQ(LastMessage, kMsgOneText);
+  EXPECT_EQ(Messages.LastMessage, kMsgOneText);
   Pc->Esc();
   Pc->Settle();
   EXPECT_EQ(Lines(), std::vector<std::string>{"alpha"});
@@ -465,10 +465,10 @@ TEST_F(Texts, TwoBandsEachWithItsHeaderLine) {
   StartWith({"a.txt", "b.txt", "c.txt"});
   CtrlK('o');
   EXPECT_TRUE(Shows(5, "[1/3]")) << Row(5);
-  EXPECT_TRUE(Shows(5, "A.TXT")) << Row(5);
+  EXPECT_TRUE(Shows(5, "] a.txt")) << Row(5);
   EXPECT_EQ(Lines(6), (std::vector<std::string>{"alpha 1", "alpha 2"}));
   EXPECT_TRUE(Shows(15, "[2/3]")) << Row(15);
-  EXPECT_TRUE(Shows(15, "B.TXT")) << Row(15);
+  EXPECT_TRUE(Shows(15, "] b.txt")) << Row(15);
   EXPECT_EQ(Lines(16), std::vector<std::string>{"beta 1"});
   EXPECT_EQ(Pc->CursorRow(), 5);  // in the upper band's first text row
   // The current band's header stands out.
@@ -481,7 +481,7 @@ TEST_F(Texts, TwoBandsEachWithItsHeaderLine) {
   Keys("x");
   EXPECT_EQ(Lines(16), std::vector<std::string>{"xbeta 1"});
   EXPECT_EQ(Lines(6), (std::vector<std::string>{"alpha 1", "alpha 2"}));
-  EXPECT_TRUE(Shows(15, "B.TXT*")) << Row(15);
+  EXPECT_TRUE(Shows(15, "] b.txt*")) << Row(15);
   CtrlK('n');
   EXPECT_EQ(Pc->CursorRow(), 5);
   // Alt-3: the third text takes the current band's place.
@@ -497,12 +497,12 @@ TEST_F(Texts, TwoBandsEachWithItsHeaderLine) {
     EXPECT_EQ(Shows(20, "\xc9\xcd\xcd"), shown) << Row(20);
     EXPECT_EQ(Lines(6), std::vector<std::string>{"gamma 1"});
     EXPECT_EQ(Lines(16), std::vector<std::string>{"xbeta 1"});
-    EXPECT_TRUE(Shows(15, "B.TXT*")) << Row(15);
+    EXPECT_TRUE(Shows(15, "] b.txt*")) << Row(15);
   }
   // One band again: the current window over the whole area.
   CtrlK('o');
   EXPECT_EQ(Lines(), std::vector<std::string>{"gamma 1"});
-  EXPECT_FALSE(Shows(15, "B.TXT")) << Row(15);
+  EXPECT_FALSE(Shows(15, "] b.txt")) << Row(15);
   CtrlK('x');
   Keys("n");
   EXPECT_EQ(Pc->Finish(), 0);

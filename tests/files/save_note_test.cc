@@ -18,24 +18,24 @@ TEST_F(SaveNote, TheMarkComesWithAChangeAndGoesWithTheSave) {
   Pc->Start();
   Pc->Enter();
   Pc->Settle();
-  const std::string name = DosPathOf(Host("LETTER.TXT"));
+  const std::string name = "letter.txt";  // the DOS path inside, the Linux name in the header
   EXPECT_EQ(Header(*Pc, name), "File: " + name + " ") << "opened unchanged";
   Pc->Type("x");
   Pc->Settle();
   EXPECT_EQ(Header(*Pc, name), "File: " + name + "*");
-  EXPECT_EQ(Pc->Attr(1, 1), DialogAttr);
+  EXPECT_EQ(Pc->Attr(1, 1), CellWriter.DialogAttr);
 
   const std::string beside = Pc->RowText(1).substr(49);
   CtrlK('s');
   EXPECT_EQ(ReadHostFile(Host("letter.txt")), "xDear Ann,\r\nthe roses\r\n");
   EXPECT_EQ(Pc->RowText(1).substr(0, 49), " Saved: 2 lines" + std::string(34, ' '));
-  EXPECT_EQ(Pc->Attr(1, 1), HighlightAttr);
-  EXPECT_EQ(Pc->Attr(49, 1), HighlightAttr);
+  EXPECT_EQ(Pc->Attr(1, 1), CellWriter.HighlightAttr);
+  EXPECT_EQ(Pc->Attr(49, 1), CellWriter.HighlightAttr);
   EXPECT_EQ(Pc->RowText(1).substr(49), beside);
   Pc->Extended(0x4D);  // Right: any key puts the header back, now without the mark
   Pc->Settle();
   EXPECT_EQ(Header(*Pc, name), "File: " + name + " ");
-  EXPECT_EQ(Pc->Attr(1, 1), DialogAttr);
+  EXPECT_EQ(Pc->Attr(1, 1), CellWriter.DialogAttr);
 
   Pc->Type("y");  // changed again, then taken back to the saved text: no mark
   Pc->Settle();
@@ -59,7 +59,7 @@ TEST_F(SaveNote, TheKeyAfterTheNoteDoesItsWork) {
   Pc->Type("b");
   Pc->Settle();
   EXPECT_TRUE(Shows(5, "abone"));
-  const std::string name = DosPathOf(Host("LETTER.TXT"));
+  const std::string name = "letter.txt";  // the DOS path inside, the Linux name in the header
   EXPECT_EQ(Header(*Pc, name), "File: " + name + "*");
   EXPECT_EQ(Pc->Finish(), kStillRunning);
 }
@@ -81,7 +81,7 @@ TEST_F(SaveNote, SaveAsSaysItToo) {
   EXPECT_EQ(Pc->RowText(1).substr(0, 15), " Saved: 1 line ");
   Pc->Extended(0x4D);
   Pc->Settle();
-  const std::string copy = DosPathOf(Host("COPY.TXT"));
+  const std::string copy = "copy.txt";
   EXPECT_EQ(Header(*Pc, copy), "File: " + copy + " ");
 
   EXPECT_EQ(Pc->Finish(), kStillRunning);

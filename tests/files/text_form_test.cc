@@ -160,14 +160,15 @@ TEST_P(FileForms, AFileKeepsTheFormItCameIn) {
     saved = SaveFile();
   });
   // The open says once what the text shows otherwise than the file holds.
-  while (LastMessage == kMsgUnshownCharacters || LastMessage == kMsgTabsAsBlanks) {
-    LastMessage = 0;
+  while (Messages.LastMessage == kMsgUnshownCharacters ||
+         Messages.LastMessage == kMsgTabsAsBlanks) {
+    Messages.LastMessage = 0;
     Pc->Esc();
     Pc->Settle();
   }
   EXPECT_EQ(Pc->Finish(), 0) << c.What;
   EXPECT_TRUE(saved) << c.What;
-  EXPECT_EQ(LastMessage, 0) << c.What;
+  EXPECT_EQ(Messages.LastMessage, 0) << c.What;
   EXPECT_EQ(FileForm, c.Form) << c.What;
   EXPECT_EQ(ReadHostFile(Host("text.txt")), c.Saved) << c.What;
 }
@@ -182,8 +183,8 @@ TEST_F(FilesDir, TheHeaderShowsAUtf8Text) {
     OpenFile(false);
   });
   EXPECT_EQ(Pc->Finish(), 0);
-  EXPECT_EQ(Pc->RowText(1).substr(0, 50),
-            ("File: " + name + " UTF-8").append(50 - 12 - name.size(), ' '));
+  // The DOS path inside, the Linux name (relative to the start directory) in the header.
+  EXPECT_EQ(Pc->RowText(1).substr(0, 50), std::string("File: text.txt UTF-8").append(30, ' '));
 }
 
 // Past the codes there are to lend, the rest show as the substitute: said at the open, and a
@@ -204,7 +205,7 @@ TEST_F(FilesDir, SubstitutesAreSaidOnceAndTheirLossAsked) {
     TextChanged = true;
     saved = SaveFile();
   });
-  EXPECT_EQ(LastMessage, kMsgUnshownCharacters);
+  EXPECT_EQ(Messages.LastMessage, kMsgUnshownCharacters);
   EXPECT_NE(Pc->RowText(1).find("Holds characters Yorla cannot show"), std::string::npos);
   Pc->Esc();
   Pc->Settle();
@@ -230,7 +231,7 @@ TEST_F(FilesDir, AUtf8LineTooLongStopsTheOpenAtIt) {
     CurrentFileName = name;
     OpenFile(false);
   });
-  EXPECT_EQ(LastMessage, kMsgLineTooLongToRead);
+  EXPECT_EQ(Messages.LastMessage, kMsgLineTooLongToRead);
   EXPECT_NE(Pc->RowText(1).find("Line too long to read, line 2"), std::string::npos) << Pc->RowText(1);
   Pc->Esc();
   EXPECT_EQ(Pc->Finish(), 0);
@@ -271,22 +272,23 @@ TEST_F(FilesDir, ReadingAUtf8FileIntoAnOwnTextConvertsIt) {
   EXPECT_EQ(ReadHostFile(Host("own.txt")), "first\r\n" + mir + "\r\nsecond" + kEnd);
 }
 
-// Tabs show as blanks, said once at the open; the save asks nothing and gives the tabs back.
+// Tabs show as blanks, said once at the open by a note on row 1 that asks for no key; the save
+// asks nothing and gives the tabs back.
 TEST_F(FilesDir, TabsShowAsBlanksAndComeBackUnasked) {
   WriteHostFile(Host("text.txt"), "a\tb\n");
   std::string name = Dos("TEXT.TXT");
   bool saved = false;
+  std::string note;  // row 1 after the open
   StartProgram([&] {
     CurrentFileName = name;
     OpenFile(false);
+    note = Pc->RowText(1).substr(0, 26);
     TextChanged = true;
     saved = SaveFile();
   });
-  Pc->Settle();
-  EXPECT_EQ(LastMessage, kMsgTabsAsBlanks);
-  EXPECT_EQ(CurrentText(), (Text{{"a       b"}}));
-  Pc->Esc();
   EXPECT_EQ(Pc->Finish(), 0);
+  EXPECT_EQ(note, " Tabs were read as blanks ");
+  EXPECT_EQ(CurrentText(), (Text{{"a       b"}}));
   EXPECT_TRUE(saved);
   EXPECT_EQ(ReadHostFile(Host("text.txt")), "a\tb\n");
 }

@@ -64,7 +64,7 @@ TEST_P(ReadFormat, ReadsTheLinesAndWritesThemBack) {
   ReadTextFile(Dos("IN.TXT"));
   EXPECT_EQ(CurrentText(), GetParam().Lines);
   EXPECT_TRUE(TextChanged);
-  EXPECT_EQ(LastMessage, 0);
+  EXPECT_EQ(Messages.LastMessage, 0);
   ASSERT_TRUE(WriteLines(Dos("OUT.TXT"), FirstLine(), nullptr));
   EXPECT_EQ(ReadHostFile(Host("out.txt")), GetParam().Written);
 }
@@ -118,7 +118,7 @@ TEST_P(LineLimit, StopsTheReading) {
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.back().Chars.size(), stops ? size_t(kMaxReadLine) : size_t(4));
   EXPECT_EQ(text.size(), stops ? 2u : 3u);
-  EXPECT_EQ(LastMessage, stops ? kMsgLineTooLongToRead : 0);
+  EXPECT_EQ(Messages.LastMessage, stops ? kMsgLineTooLongToRead : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, LineLimit, ::testing::Values(kMaxReadLine, kMaxReadLine + 1, 100000));
@@ -136,10 +136,10 @@ TEST_F(FilesTest, WritingStopsAtTheLastLineOrRunsToTheEnd) {
 
 TEST_F(FilesTest, NothingToWrite) {
   EXPECT_FALSE(WriteLines("", FirstLine(), nullptr));
-  EXPECT_EQ(LastMessage, 0);
+  EXPECT_EQ(Messages.LastMessage, 0);
   Pc->Esc();
   EXPECT_FALSE(WriteLines(Dos("X.TXT"), nullptr, nullptr));
-  EXPECT_EQ(LastMessage, kMsgNoBlock);
+  EXPECT_EQ(Messages.LastMessage, kMsgNoBlock);
   EXPECT_TRUE(DirNames().empty());
 }
 
@@ -147,7 +147,7 @@ TEST_F(FilesTest, NothingToWrite) {
 TEST_F(FilesTest, ReadingAMissingFileShowsItsCode) {
   Pc->Esc();
   ReadTextFile(Dos("NONE.TXT"));
-  EXPECT_EQ(LastMessage, kMsgFileNotFound);
+  EXPECT_EQ(Messages.LastMessage, kMsgFileNotFound);
   EXPECT_TRUE(TextChanged);
   EXPECT_EQ(CurrentText(), (Text{{""}}));
 }

@@ -53,7 +53,7 @@ TEST(ExtraNames, AreSaidOnTheScreenAtStart) {
     } else {
       EXPECT_EQ(pc.RowText(11).substr(2, 31), "Nine texts at most; not opened:");
       EXPECT_EQ(pc.RowText(12).substr(2, c.Shown.size()), c.Shown);
-      EXPECT_EQ(LastMessage, kMsgExtraNames);
+      EXPECT_EQ(Messages.LastMessage, kMsgExtraNames);
       pc.Type("x");  // only ESC takes the box away
       pc.Settle();
       EXPECT_NE(pc.RowText(11).find("not opened"), std::string::npos);

@@ -53,7 +53,7 @@ TEST(Program, ABurstOf2000KeysArrivesWhole) {
   ASSERT_EQ(burst.size(), 2000u);
   pc.Type(burst);
   pc.Settle();
-  EXPECT_NE(LastMessage, kMsgTypeAheadFull);
+  EXPECT_NE(Messages.LastMessage, kMsgTypeAheadFull);
   std::string text;
   const LineRec* l = CurrentWindow->CurLine;
   while (l->Prev != nullptr) l = l->Prev;
@@ -72,7 +72,7 @@ TEST(Program, AnUnreadableCurrentDirectoryEndsWithExitCode1) {
   pc.Start();
   EXPECT_EQ(pc.Finish(), 1);
   EXPECT_EQ(pc.Beeps(), 1);  // the message was shown
-  EXPECT_EQ(LastMessage, kMsgPathNotFound);  // path not found
+  EXPECT_EQ(Messages.LastMessage, kMsgPathNotFound);  // path not found
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ StartResult StartTyping(const std::string& file, Typed when) {
   pc.Start();
   if (when == Typed::AfterTheTitleBox) type();
   pc.Settle();
-  EXPECT_EQ(LastMessage, 0);
+  EXPECT_EQ(Messages.LastMessage, 0);
   EXPECT_FALSE(TextChanged) << "not saved";
   const LineRec* first = CurrentWindow->CurLine;
   while (first->Prev != nullptr) first = first->Prev;

@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   int shown = numbers.back() == 0 ? 1 : numbers.back();
   SetWritePos(1, 1);
-  WriteAttr = 0x07;
+  CellWriter.WriteAttr = 0x07;
   PutString(std::string(80, 'r'));
   pc.Esc();
   Check(ShowMessage(shown), "a message is shown");

@@ -121,9 +121,9 @@ bool SavedUnchanged(const uint8_t* data, size_t size, bool quiet = false) {
   Headless& pc = fuzz::Machine();
   StartText(pc);
   if (!quiet) pc.Esc();  // for what the open says (a line too long, tabs, substitutes)
-  LastMessage = 0;
+  Messages.LastMessage = 0;
   ReadTextFile(dosDir + "\\IN.TXT");
-  const bool said = LastMessage != 0;
+  const bool said = Messages.LastMessage != 0;
   Check(LastReadForm == TextForm::Utf8, "the form the scan told");
   Check(TextChanged, "reading counts as a change");
   if (ReadStoppedEarly) return said;  // a line beyond the limit: the text holds a part
@@ -181,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadTextFile(dosDir + "\\IN.TXT");
     Check(LastReadForm == TextForm::Own, "the form the scan told");
     FileForm = TextForm::Own;
-    Check(LastMessage == (tooLong ? kMsgLineTooLongToRead : 0),
+    Check(Messages.LastMessage == (tooLong ? kMsgLineTooLongToRead : 0),
           "message 237 exactly for a line beyond the limit");
     Check(TextChanged, "reading counts as a change");
     CheckText(model);

@@ -658,7 +658,7 @@ TEST_F(Journal, SecondTextJournaledAtOnce) {
   std::vector<JournalLine> text;
   const JournalReading r = ReplayJournal(TheJournal(), text);
   EXPECT_EQ(r.Verdict, JournalVerdict::Whole);
-  EXPECT_EQ(r.Base.DosPath, Dos("OTHER.TXT"));
+  EXPECT_EQ(r.Base.DosPath, Dos("other.txt"));  // the name as typed at the prompt
   EXPECT_EQ(text, AsJournal(CurrentText()));
   EXPECT_EQ(CurrentText()[1].Chars.substr(0, 3), "xyz");
 }

@@ -65,12 +65,12 @@ TEST_F(Keyboard, NothingWaitingQueuesNothing) {
 
 TEST_F(Keyboard, QueueHolds499CodesAndTheNextEmptiesIt) {
   for (int i = 0; i < 499; ++i) QueueCode(static_cast<uint8_t>('a' + i % 26));
-  EXPECT_EQ(LastMessage, 0);
+  EXPECT_EQ(Messages.LastMessage, 0);
   EXPECT_EQ(Drain().size(), 499u);
   for (int i = 0; i < 499; ++i) QueueCode('x');
   pc.Esc();
   QueueCode('y');
-  EXPECT_EQ(LastMessage, kMsgTypeAheadFull);
+  EXPECT_EQ(Messages.LastMessage, kMsgTypeAheadFull);
   EXPECT_TRUE(KeyQueueEmpty());
   QueueCode('z');  // typing goes on
   EXPECT_EQ(Drain(), std::vector<uint8_t>{'z'});
@@ -81,13 +81,13 @@ TEST_F(Keyboard, AFullQueueLeavesKeysInTheBiosBuffer) {
   for (int i = 0; i < 600; ++i) burst += static_cast<char>('a' + i % 26);
   pc.Type(burst);
   for (int i = 0; i < 600; ++i) PollKeyboard();  // polled far more often than taken
-  EXPECT_EQ(LastMessage, 0);
+  EXPECT_EQ(Messages.LastMessage, 0);
   EXPECT_TRUE(BiosKeyWaiting());
   std::vector<uint8_t> codes = Drain();
   EXPECT_EQ(codes.size(), 498u);  // room for the two codes a key may make
   for (uint8_t c : PollAll()) codes.push_back(c);
   EXPECT_EQ(std::string(codes.begin(), codes.end()), burst);
-  EXPECT_EQ(LastMessage, 0);
+  EXPECT_EQ(Messages.LastMessage, 0);
 }
 
 TEST_F(Keyboard, TwoCodeKeysNeverSplitAcrossAFullQueue) {
@@ -101,7 +101,7 @@ TEST_F(Keyboard, TwoCodeKeysNeverSplitAcrossAFullQueue) {
   EXPECT_EQ(codes[497], 17);
   EXPECT_EQ(codes[498], 19);
   EXPECT_EQ(PollAll(), (std::vector<uint8_t>{17, 4}));
-  EXPECT_EQ(LastMessage, 0);
+  EXPECT_EQ(Messages.LastMessage, 0);
 }
 
 TEST_F(Keyboard, ShiftColumnOfTheFlags) {
@@ -147,7 +147,7 @@ TEST_F(Keyboard, CtrlUIsNeverQueuedAndAbortsAPrefixWait) {
   pc.Ctrl('U');
   pc.Esc();  // dismisses message 37
   EXPECT_EQ(ReadPrefixKey(), 255);
-  EXPECT_EQ(LastMessage, kMsgInterrupted);
+  EXPECT_EQ(Messages.LastMessage, kMsgInterrupted);
   EXPECT_TRUE(::Keyboard.AbortFlag);
   EXPECT_TRUE(KeyQueueEmpty());
   EXPECT_FALSE(::Keyboard.AbortGuard);
@@ -156,7 +156,7 @@ TEST_F(Keyboard, CtrlUIsNeverQueuedAndAbortsAPrefixWait) {
 // Ctrl-U only raises the flag: the message comes from what it stops.
 TEST_F(Keyboard, CtrlUAloneSaysNothing) {
   QueueCode(21);
-  EXPECT_EQ(LastMessage, 0);
+  EXPECT_EQ(Messages.LastMessage, 0);
   EXPECT_TRUE(::Keyboard.AbortFlag);
   EXPECT_TRUE(KeyQueueEmpty());
 }

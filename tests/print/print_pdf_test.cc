@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/charset.h"
 #include "print_fixture.h"
 #include "support/pdf_info.h"
 
@@ -122,6 +123,12 @@ TEST_F(PrintPdfTest, ThePrintCommandSaysWhereTheJobWent) {
       {"--printer=pdf:", " Printing to letter.pdf"},
       {"--printer=pdf:out.pdf", " Printing to out.pdf"},
       {"--printer=lpt1.prn", " Printing to lpt1.prn"},
+      // A Russian name in its letters as the screen has them, not as its UTF-8 bytes.
+      {"--printer=pdf:счёт.pdf", " Printing to " + std::string{static_cast<char>(CharsetCode(U'с')),
+                                                              static_cast<char>(CharsetCode(U'ч')),
+                                                              static_cast<char>(CharsetCode(U'ё')),
+                                                              static_cast<char>(CharsetCode(U'т'))} +
+                                      ".pdf"},
   };
   dir_.Write("letter.txt", kLetter);
   for (const auto& c : cases) {

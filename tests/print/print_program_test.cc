@@ -87,7 +87,9 @@ TEST_F(PrintProgramTest, DownloadQuestionDefaultsOnEnter) {
   EXPECT_EQ(Sent().substr(Sent().size() - 3), "\x1b%\x01");
   EXPECT_TRUE(Printer.FontsDownloaded);
   EXPECT_TRUE(Asks("Enter filename to print: ")) << pc_->RowText(11);
-  const std::string shown = CurrentFileName.substr(0, 40);  // the default: the current file
+  // The default: the current file, by its Linux name below the start directory.
+  const std::string shown = DosShownName(CurrentFileName).substr(0, 40);
+  EXPECT_EQ(shown, "letter.txt");
   EXPECT_EQ(pc_->RowText(11).substr(31, shown.size()), shown);
   pc_->Esc();
   pc_->Settle();

@@ -128,7 +128,7 @@ TEST_F(PrintTest, ReadErrorShowsMessage211AndStopsTheJob) {
   StartPrintJob(h, 300);
   pc_.Esc();
   RunJob();
-  EXPECT_EQ(LastMessage, kMsgPrintReadFailed);
+  EXPECT_EQ(Messages.LastMessage, kMsgPrintReadFailed);
   EXPECT_TRUE(Sent().empty());
 }
 

@@ -70,7 +70,7 @@ TEST_F(PrintTest, PrinterFaultDuringTheDownloadSendsNothingMore) {
   EXPECT_EQ(Sent(), "\x1b");  // the first byte met the fault
   EXPECT_TRUE(Printer.PrinterFault);
   EXPECT_FALSE(Printer.FontsDownloaded);
-  EXPECT_EQ(LastMessage, kMsgPrinterNotReady);
+  EXPECT_EQ(Messages.LastMessage, kMsgPrinterNotReady);
 }
 
 // The font files the build makes: a glyph for every Russian letter and sign, dots a 9-pin

@@ -60,7 +60,7 @@ TEST_F(ChartProgram, KeysStandWhereAKeyboardHasThem) {
   }
   // The delivered layout's Ctrl columns are blank: those cells stay as blanked.
   EXPECT_EQ(pc.Char(13, 22), ' ');
-  EXPECT_EQ(pc.Attr(13, 22), DialogAttr);
+  EXPECT_EQ(pc.Attr(13, 22), CellWriter.DialogAttr);
 }
 
 TEST_F(ChartProgram, FrameAndLegendOfTheUsedColumns) {
@@ -68,7 +68,7 @@ TEST_F(ChartProgram, FrameAndLegendOfTheUsedColumns) {
   EXPECT_EQ(static_cast<uint8_t>(frame[0]), 201);
   EXPECT_EQ(frame.substr(1, 78), std::string(78, static_cast<char>(205)));
   EXPECT_EQ(static_cast<uint8_t>(frame[79]), 187);
-  EXPECT_EQ(pc.Attr(40, 20), MenuFrameAttr);
+  EXPECT_EQ(pc.Attr(40, 20), CellWriter.MenuFrameAttr);
   EXPECT_EQ(Cols(25, 2, 8), "No Shift");
   EXPECT_EQ(pc.Attr(2, 25), 0x12);
   EXPECT_EQ(Cols(25, 14, 5), "Shift");
@@ -176,7 +176,7 @@ TEST_F(ChartDirect, AWindowTooSmallKeepsItsSize) {
   w->TopRow = 20;  // four text rows
   pc.Esc();
   ShrinkWindowForKeyboard(6, 2);
-  EXPECT_EQ(LastMessage, kMsgNoRoomOnScreen);
+  EXPECT_EQ(Messages.LastMessage, kMsgNoRoomOnScreen);
   EXPECT_EQ(w->BottomRow, 25);
 }
 

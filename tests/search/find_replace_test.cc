@@ -42,7 +42,7 @@ class SearchTest : public ::testing::Test {
     pc_->Start();
     pc_->Type(" ");  // the title box
     pc_->Settle();
-    LastMessage = 0;
+    Messages.LastMessage = 0;
   }
 
   // Gives keys and waits until the program has used them: "\x1b" is ESC, "\r" Return, "^X" Ctrl
@@ -89,7 +89,7 @@ class SearchTest : public ::testing::Test {
   // The message the command ended with (0: none); a message is answered with ESC.
   int EndMessage() {
     if (!MessageShown()) return 0;
-    const int n = LastMessage;
+    const int n = Messages.LastMessage;
     Keys("\x1b");
     EXPECT_FALSE(MessageShown()) << "a second message";
     return n;

@@ -145,14 +145,14 @@ TEST_F(MatcherPoll, CtrlUBetweenLinesStopsTheSearchWithMessage37) {
     Search.IgnoreCase = false;
     Search.WholeWords = false;
     Keyboard.AbortFlag = false;
-    LastMessage = 0;
+    Messages.LastMessage = 0;
     pc.Ctrl('U');
     pc.Esc();  // answers message 37
     int32_t col = 1;
     LineRec* start = backward ? Line(1001) : Line(2);
     LineRec* found = backward ? FindBackward(start, "needle", col) : FindForward(start, "needle", col);
     EXPECT_EQ(found, nullptr) << (backward ? "backward" : "forward");
-    EXPECT_EQ(LastMessage, kMsgInterrupted);
+    EXPECT_EQ(Messages.LastMessage, kMsgInterrupted);
     EXPECT_TRUE(Keyboard.AbortFlag);
     EXPECT_FALSE(BiosKeyWaiting());
   }

@@ -112,7 +112,7 @@ TEST_F(OwnSettings, SavedByAUserAndTakenAtTheNextStart) {
     pc.Type("os");  // Save settings (Y/N)?
     pc.Type("y");
     pc.Settle();
-    EXPECT_EQ(LastMessage, 0);
+    EXPECT_EQ(Messages.LastMessage, 0);
     EXPECT_EQ(pc.Finish(), kStillRunning);
   }
   EXPECT_TRUE(prog_.Read("yorla.exe") == original_) << "the program file was written";
@@ -134,7 +134,7 @@ TEST_F(OwnSettings, SavedByAUserAndTakenAtTheNextStart) {
   next.Start();
   next.Type(" ");
   next.Settle();
-  EXPECT_EQ(LastMessage, 0);
+  EXPECT_EQ(Messages.LastMessage, 0);
   EXPECT_TRUE(CurrentWindow->Overwrite);
   EXPECT_EQ(RightMarginSetting(), 60);
   EXPECT_EQ(next.Finish(), kStillRunning);
@@ -148,7 +148,7 @@ TEST_F(OwnSettings, ADamagedFileIsReportedAndIgnored) {
   pc.Start();
   pc.Type(" ");
   pc.Settle();
-  EXPECT_EQ(LastMessage, kMsgSettingsDamaged);
+  EXPECT_EQ(Messages.LastMessage, kMsgSettingsDamaged);
   EXPECT_NE(pc.RowText(1).find("Settings file damaged: ignored"), std::string::npos)
       << pc.RowText(1);
   pc.Esc();
@@ -174,7 +174,7 @@ TEST_F(OwnSettings, AFailedSaveSaysWhy) {
   pc.Esc();
   pc.Type("osy");
   pc.Settle();
-  EXPECT_NE(LastMessage, 0);
+  EXPECT_NE(Messages.LastMessage, 0);
   EXPECT_TRUE(prog_.Read("yorla.exe") == original_);
   EXPECT_EQ(pc.Finish(), kStillRunning);
 }

@@ -94,7 +94,7 @@ TEST_F(ProgramCopy, SavedValuesStandBehindTheMarkers) {
     SaveSettings();
   });
   EXPECT_EQ(pc.Finish(), 0);
-  EXPECT_EQ(LastMessage, 0);
+  EXPECT_EQ(Messages.LastMessage, 0);
   std::string saved = Program();
   ASSERT_EQ(saved.size(), original_.size());
   ASSERT_EQ(Occurrences(saved, Marker(1)), 1u);
@@ -193,7 +193,7 @@ TEST_F(ProgramCopy, SaveSettingsFromTheMenuAsksFirst) {
   pc.Type("y");
   pc.Settle();
   EXPECT_FALSE(asked());
-  EXPECT_EQ(LastMessage, 0);
+  EXPECT_EQ(Messages.LastMessage, 0);
   const std::string saved = Program();
   ASSERT_EQ(saved.size(), original_.size());
   EXPECT_TRUE(saved != original_) << "nothing saved";
@@ -218,7 +218,7 @@ TEST_F(ProgramCopy, TheThirdRegionOnlyWhereItsMarkerIs) {
       SaveSettings();
     });
     EXPECT_EQ(pc.Finish(), 0);
-    EXPECT_EQ(LastMessage, 0);
+    EXPECT_EQ(Messages.LastMessage, 0);
     const std::string saved = Program();
     ASSERT_EQ(saved.size(), base.size());
     const int64_t r1 = RegionAt(saved, Marker(1)), r2 = RegionAt(saved, Marker(2));
@@ -242,7 +242,7 @@ TEST_F(ProgramCopy, AProgramFileWithoutTheMarkerIsLeftAlone) {
   Headless pc(Config());
   Run(pc, SaveSettings);
   pc.Settle();
-  EXPECT_EQ(LastMessage, kMsgSettingsNotFound);
+  EXPECT_EQ(Messages.LastMessage, kMsgSettingsNotFound);
   pc.Esc();
   EXPECT_EQ(pc.Finish(), 0);
   EXPECT_EQ(Program(), cut);
@@ -257,7 +257,7 @@ bool ReadOnlyProgramRefused(const HeadlessConfig& config, const std::string& ori
     SaveSettings();
   });
   pc.Settle();
-  bool refused = LastMessage == kMsgProgramFileNotOpened;
+  bool refused = Messages.LastMessage == kMsgProgramFileNotOpened;
   pc.Esc();
   return pc.Finish() == 0 && refused && ReadHostFile(config.ProgramFile) == original;
 }
@@ -338,7 +338,7 @@ TEST_F(OptionDialogs, LeftMarginZeroIsKeptButRefused) {
   Keys('O', 'l');
   EXPECT_NE(pc.RowText(10).find("New left margin: "), std::string::npos);
   Number("0");
-  EXPECT_EQ(LastMessage, kMsgMarginOutOfRange);
+  EXPECT_EQ(Messages.LastMessage, kMsgMarginOutOfRange);
   pc.Esc();
   pc.Settle();
   EXPECT_EQ(LeftMarginSetting(), 0);

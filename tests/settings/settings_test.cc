@@ -199,10 +199,10 @@ TEST_F(OptionsTest, MarginSettersRefuseWithMessage31) {
   };
   for (const auto& c : cases) {
     const int32_t left = CurrentWindow->LeftMargin, right = CurrentWindow->RightMargin;
-    LastMessage = 0;
+    Messages.LastMessage = 0;
     if (!c.Taken) pc_.Esc();  // the message waits for ESC
     c.Left ? SetLeftMargin(c.Value) : SetRightMargin(c.Value);
-    EXPECT_EQ(LastMessage, c.Taken ? 0 : kMsgMarginOutOfRange) << c.Left << " " << c.Value;
+    EXPECT_EQ(Messages.LastMessage, c.Taken ? 0 : kMsgMarginOutOfRange) << c.Left << " " << c.Value;
     EXPECT_EQ(CurrentWindow->LeftMargin, c.Left && c.Taken ? c.Value : left);
     EXPECT_EQ(CurrentWindow->RightMargin, !c.Left && c.Taken ? c.Value : right);
   }
@@ -253,7 +253,7 @@ TEST_F(OptionsTest, SavedSwitchesOffAndALeftMarginTooLarge) {
   EXPECT_TRUE(CurrentWindow->Overwrite);
   EXPECT_FALSE(CurrentWindow->WordWrap);
   EXPECT_FALSE(CurrentWindow->AutoIndent);
-  EXPECT_EQ(LastMessage, kMsgMarginOutOfRange);
+  EXPECT_EQ(Messages.LastMessage, kMsgMarginOutOfRange);
   EXPECT_EQ(CurrentWindow->LeftMargin, 1);
   EXPECT_EQ(CurrentWindow->RightMargin, 60);
   EXPECT_EQ(TabSize, 8);

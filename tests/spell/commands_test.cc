@@ -235,7 +235,7 @@ TEST(SpellLongLine, AReplacementPastTheLineLimitIsRefused) {
   pc.Settle();
   edit_test::TypeKeys(pc, "^QlR" + std::string(20, 'w') + "\r");
   pc.Settle();
-  EXPECT_EQ(LastMessage, kMsgNoMemory);
+  EXPECT_EQ(Messages.LastMessage, kMsgNoMemory);
   pc.Esc();  // the message; the box is open again
   pc.Settle();
   EXPECT_NE(pc.RowText(CurrentWindow->TopRow + 3).find("Unknown word: wrld"), std::string::npos);
@@ -260,7 +260,7 @@ TEST_F(SpellDirect, CtrlUStopsTheSearchAndTypedKeysWait) {
   pc.Ctrl('U');
   pc.Esc();  // the Ctrl-U message
   FindNextMisspelling();
-  EXPECT_EQ(LastMessage, kMsgInterrupted);
+  EXPECT_EQ(Messages.LastMessage, kMsgInterrupted);
   EXPECT_EQ(CurrentWindow->CurLine, Line(1));
 
   text.back() = "house";
@@ -269,7 +269,7 @@ TEST_F(SpellDirect, CtrlUStopsTheSearchAndTypedKeysWait) {
   pc.Type("xy");
   pc.Esc();  // the end message
   FindNextMisspelling();
-  EXPECT_EQ(LastMessage, kMsgNoMoreMisspellings);
+  EXPECT_EQ(Messages.LastMessage, kMsgNoMoreMisspellings);
   ASSERT_FALSE(KeyQueueEmpty());
   EXPECT_EQ(TakeCode(), 'x');
   EXPECT_EQ(TakeCode(), 'y');
@@ -283,7 +283,7 @@ TEST_F(SpellDirect, CtrlUStopsTheSearchAndTypedKeysWait) {
   pc.Ctrl('U');
   pc.Esc();  // the end message
   FindNextMisspelling();
-  EXPECT_EQ(LastMessage, kMsgNoMoreMisspellings);
+  EXPECT_EQ(Messages.LastMessage, kMsgNoMoreMisspellings);
 }
 
 TEST_F(SpellCommands, MarksFollowTheLines) {

@@ -282,7 +282,7 @@ TEST_F(LineStore, AutoIndentLineReportsALineThatCannotGrow) {
   ASSERT_TRUE(GrowLine(v[1], kMaxLineSize));
   pc.Esc();
   AutoIndentLine();
-  EXPECT_EQ(LastMessage, kMsgNoMemory);
+  EXPECT_EQ(Messages.LastMessage, kMsgNoMemory);
   EXPECT_EQ(LineText(v[1]), "abc");
   EXPECT_EQ(w->CursorRow, 2);
 }

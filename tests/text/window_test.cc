@@ -58,15 +58,15 @@ TEST_F(Windows, SplitGivesTheEditingWindowRows4To25) {
 TEST_F(Windows, SplitRefusals) {
   pc.Esc();
   SplitWindow(23, 1);  // the first window would keep no text row
-  EXPECT_EQ(LastMessage, kMsgNoRoomOnScreen);
+  EXPECT_EQ(Messages.LastMessage, kMsgNoRoomOnScreen);
   EXPECT_EQ(WindowRing->Next, WindowRing);
   EXPECT_EQ(WindowRing->BottomRow, 25);
 
-  LastMessage = 0;
+  Messages.LastMessage = 0;
   SplitWindow(2, 1);
   SplitWindow(10, 0);
   EXPECT_EQ(WindowRing->Next, WindowRing);
-  EXPECT_EQ(LastMessage, 0);
+  EXPECT_EQ(Messages.LastMessage, 0);
 }
 
 TEST_F(Windows, SplitMovesTheCursorUpIntoTheSmallerWindow) {

@@ -25,19 +25,19 @@ class DialogTest : public ::testing::Test {
 
 // PutString runs on into the next row and stops at the screen end.
 TEST_F(DialogTest, PutStringRunsOnAndStopsAtTheEnd) {
-  WriteAttr = DialogAttr;
+  CellWriter.WriteAttr = CellWriter.DialogAttr;
   SetWritePos(79, 1);
   PutString("abc");
   EXPECT_EQ(pc_.Char(79, 1), 'a');
   EXPECT_EQ(pc_.Char(80, 1), 'b');
   EXPECT_EQ(pc_.Char(1, 2), 'c');
-  EXPECT_EQ(pc_.Attr(1, 2), DialogAttr);
-  EXPECT_EQ(WritePos, 81);
+  EXPECT_EQ(pc_.Attr(1, 2), CellWriter.DialogAttr);
+  EXPECT_EQ(CellWriter.WritePos, 81);
   SetWritePos(80, 25);
   PutString("xyz");  // nothing lands beyond the last cell
   PutChar('q');
   EXPECT_EQ(pc_.Char(80, 25), 'x');
-  EXPECT_EQ(WritePos, 2003);
+  EXPECT_EQ(CellWriter.WritePos, 2003);
 }
 
 TEST_F(DialogTest, BoxFramesItsCellsAndRemovingItPutsThemBack) {
@@ -53,14 +53,14 @@ TEST_F(DialogTest, BoxFramesItsCellsAndRemovingItPutsThemBack) {
   EXPECT_EQ(pc_.Char(28, 8), 205);
   EXPECT_EQ(pc_.Char(29, 8), 188);
   EXPECT_EQ(pc_.RowText(6).substr(10, 18), std::string(18, ' '));
-  EXPECT_EQ(pc_.Attr(10, 6), BoxFrameAttr);
-  EXPECT_EQ(pc_.Attr(11, 6), DialogAttr);
-  EXPECT_EQ(pc_.Attr(29, 6), BoxFrameAttr);
+  EXPECT_EQ(pc_.Attr(10, 6), CellWriter.BoxFrameAttr);
+  EXPECT_EQ(pc_.Attr(11, 6), CellWriter.DialogAttr);
+  EXPECT_EQ(pc_.Attr(29, 6), CellWriter.BoxFrameAttr);
   EXPECT_EQ(pc_.Char(9, 6), 'A' + 6);  // left and right of the box, and below it: untouched
   EXPECT_EQ(pc_.Char(30, 6), 'A' + 6);
   EXPECT_EQ(pc_.Char(10, 9), 'A' + 9);
-  EXPECT_EQ(BoxSaveArea[3][19][0], 'A' + 8);  // row k of the area is row k of the box
-  EXPECT_EQ(BoxSaveArea[3][19][1], 29);
+  EXPECT_EQ(CellWriter.BoxSaveArea[3][19][0], 'A' + 8);  // row k of the area is row k of the box
+  EXPECT_EQ(CellWriter.BoxSaveArea[3][19][1], 29);
   RemoveBox(10, 5, 20, 4);
   EXPECT_EQ(ScreenBytes(), before);
 
@@ -137,7 +137,7 @@ TEST_F(DialogTest, InputLineEditing) {
         pc_.Type(std::string(1, static_cast<char>(k)));
       }
     }
-    InputCharSet = c.PlainKeys ? FileNameChars() : TextChars();
+    Dialogs.InputCharSet = c.PlainKeys ? MaskChars() : TextChars();
     EXPECT_EQ(InputLine(5, 10, c.MaxLen, c.Default, c.PlainKeys), c.Result) << c.Name;
   }
 }
@@ -145,7 +145,7 @@ TEST_F(DialogTest, InputLineEditing) {
 // A name field of 10 cells at column 5: a longer name scrolls with the cursor, marks (17, 16) at
 // the ends beyond which more of it lies; the name is kept whole, up to what Linux takes.
 TEST_F(DialogTest, InputNameScrollsALongNameInItsField) {
-  const std::string path = "C:\\DIR\\LONGER.TXT";  // 17 characters
+  const std::string path = "C:\\DIRXY\\LONGER.TXT";  // shown as /DIRXY/LONGER.TXT, 17 characters
   const std::string full(kMaxPathLength, 'A');
   const std::vector<uint8_t> sixteenLeft(16, kLeftKey);
   struct Case {
@@ -156,18 +156,18 @@ TEST_F(DialogTest, InputNameScrollsALongNameInItsField) {
   } cases[] = {
       {"the end of a long default in view", path, {13}, path, "\x11" "NGER.TXT "},
       {"back at its start", path, [&] { auto k = sixteenLeft; k.push_back(13); return k; }(), path,
-       "C:\\DIR\\LO" "\x10"},
+       "/DIRXY/LO" "\x10"},
       {"typed beyond the field", "", {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 13},
-       "ABCDEFGHIJKL", "\x11" "EFGHIJKL "},
-      {"short: as InputLine draws it", "", {'a', 'b', 13}, "AB", "AB        "},
+       "abcdefghijkl", "\x11" "efghijkl "},
+      {"short: as InputLine draws it", "", {'a', 'b', 13}, "ab", "ab        "},
       {"fills the field: the cursor stays in it", "", {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 13},
-       "ABCDEFGHIJ", "\x11" "CDEFGHIJ "},
+       "abcdefghij", "\x11" "cdefghij "},
       {"full at what Linux takes", full, {kLeftKey, 'x', 13}, full, "\x11" "AAAAAAAA "},
-      {"room made by a deletion", full, {kLeftKey, 8, 'x', 13}, full.substr(0, kMaxPathLength - 2) + "XA",
-       "\x11" "AAAAAAXA "},
+      {"room made by a deletion", full, {kLeftKey, 8, 'x', 13}, full.substr(0, kMaxPathLength - 2) + "xA",
+       "\x11" "AAAAAAxA "},
   };
-  InputCharSet = FileNameChars();
-  WriteAttr = DialogAttr;
+  Dialogs.InputCharSet = FileNameChars();
+  CellWriter.WriteAttr = CellWriter.DialogAttr;
   for (const Case& c : cases) {
     for (uint8_t k : c.Keys) {
       if (k & 0x80) {
@@ -208,13 +208,13 @@ TEST(ShortenedPath, KeepsTheDriveAndTheEnd) {
 TEST_F(DialogTest, InputLinePutsTheCursorBack) {
   BiosSetCursorPos(7, 3);
   BiosSetCursorShape(0x0B0C);
-  InputCharSet = FileNameChars();
-  WriteAttr = DialogAttr;
+  Dialogs.InputCharSet = FileNameChars();
+  CellWriter.WriteAttr = CellWriter.DialogAttr;
   pc_.Type("ab");
   pc_.Enter();
   EXPECT_EQ(InputLine(5, 10, 6, "OLD", true), "AB");
   EXPECT_EQ(pc_.RowText(10).substr(4, 6), "AB    ");
-  EXPECT_EQ(pc_.Attr(5, 10), DialogAttr);
+  EXPECT_EQ(pc_.Attr(5, 10), CellWriter.DialogAttr);
   EXPECT_EQ(pc_.CursorCol(), 7);
   EXPECT_EQ(pc_.CursorRow(), 3);
   EXPECT_EQ(pc_.CursorShape(), 0x0B0C);
@@ -230,8 +230,8 @@ TEST(DialogProgramTest, InputLineShowsItsFieldWhileWaiting) {
     PrepareUi();
     Display.StartCursorShape = 0x0D0E;
     BiosSetCursorShape(kCursorHidden);
-    InputCharSet = FileNameChars();
-    WriteAttr = DialogAttr;
+    Dialogs.InputCharSet = FileNameChars();
+    CellWriter.WriteAttr = CellWriter.DialogAttr;
     result = InputLine(5, 10, 8, "OLD", true);
   });
   EXPECT_EQ(pc.RowText(10).substr(4, 8), "OLD     ");
@@ -261,8 +261,8 @@ TEST(DialogProgramTest, InputNumberRefuses300Accepts30) {
     accepted = InputNumber(value, 1, 255, 36, 10, "New left margin: ", item);
   });
   EXPECT_EQ(pc.RowText(10).substr(35, 22), "New left margin:     1");
-  EXPECT_EQ(pc.Attr(36, 10), PromptAttr);
-  EXPECT_EQ(pc.Attr(53, 10), DialogAttr);
+  EXPECT_EQ(pc.Attr(36, 10), CellWriter.PromptAttr);
+  EXPECT_EQ(pc.Attr(53, 10), CellWriter.DialogAttr);
   EXPECT_EQ(pc.CursorCol(), 56);  // on the last character of the field
   pc.Type("300");
   pc.Enter();
@@ -343,7 +343,7 @@ TEST(DialogProgramTest, AskYesNoMovesBelowTheCursorRow) {
     EXPECT_EQ(pc.Char(left, c.Top), 201) << c.CursorRow;
     EXPECT_EQ(pc.Char(left + 16, c.Top + 2), 188) << c.CursorRow;
     EXPECT_EQ(pc.RowText(c.Top + 1).substr(left + 1, 12), "Really quit?") << c.CursorRow;
-    EXPECT_EQ(pc.Attr(left + 2, c.Top + 1), PromptAttr);
+    EXPECT_EQ(pc.Attr(left + 2, c.Top + 1), CellWriter.PromptAttr);
     pc.Type("y");
     EXPECT_EQ(pc.Finish(), 0);
     EXPECT_EQ(answer, 'Y');
@@ -355,20 +355,22 @@ TEST_F(DialogTest, FileHeaderCoversColumns1To50) {
   NoFile = true;
   ShowFileHeader();
   EXPECT_EQ(pc_.RowText(1).substr(0, 51), "File: <None>" + std::string(38, ' ') + "B");
-  EXPECT_EQ(pc_.Attr(1, 1), DialogAttr);
-  EXPECT_EQ(pc_.Attr(50, 1), DialogAttr);
+  EXPECT_EQ(pc_.Attr(1, 1), CellWriter.DialogAttr);
+  EXPECT_EQ(pc_.Attr(50, 1), CellWriter.DialogAttr);
 
   NoFile = false;
-  // A longer path keeps its drive and its end, the file's own name.
+  // A longer path keeps its start (here the root: the directories are nowhere) and its end, the
+  // file's own name; the DOS path inside shows as the Linux path it stands for.
   const std::string dirs = "C:\\" + std::string(8, 'D') + "\\" + std::string(8, 'E') + "\\";
   const struct {
     std::string Name, Shown;
   } cases[] = {
-      {std::string(44, 'N'), std::string(44, 'N')},  // exactly 50: as it is
-      {"C:\\" + std::string(52, 'D') + "\\A.TX", "C:\\...\\A.TX"},
-      {dirs + std::string(30, 'F') + "\\A.TXT", "C:\\...\\" + std::string(30, 'F') + "\\A.TXT"},
-      {dirs + "F\\" + std::string(40, 'A'), "C:\\..." + std::string(38, 'A')},
-      {std::string(45, 'N'), "..." + std::string(41, 'N')},
+      // A name in DOS's capitals in the start directory: the file it makes is in small letters.
+      {std::string(44, 'N'), std::string(44, 'n')},  // exactly 50: as it is
+      {"C:\\" + std::string(52, 'D') + "\\A.TX", "/.../A.TX"},
+      {dirs + std::string(30, 'F') + "\\A.TXT", "/.../" + std::string(30, 'F') + "/A.TXT"},
+      {dirs + "F\\" + std::string(40, 'A'), "/..." + std::string(40, 'A')},
+      {std::string(45, 'N'), "..." + std::string(41, 'n')},
   };
   for (const auto& c : cases) {
     CurrentFileName = c.Name;
@@ -385,19 +387,25 @@ TEST_F(DialogTest, MenuHintsReplaceEachOther) {
   EXPECT_EQ(pc_.RowText(3).substr(57, 21), "  ESC to exit menu   ");
   ShowMenuHint();
   EXPECT_EQ(pc_.RowText(3).substr(57, 21), "ESC for pulldown menu");
-  EXPECT_EQ(pc_.Attr(58, 3), DialogAttr);
-  EXPECT_EQ(pc_.Attr(78, 3), DialogAttr);
+  EXPECT_EQ(pc_.Attr(58, 3), CellWriter.DialogAttr);
+  EXPECT_EQ(pc_.Attr(78, 3), CellWriter.DialogAttr);
 }
 
 TEST_F(DialogTest, CharacterSets) {
+  // A name as Linux has them: every character but the control codes, which edit the line.
   const CharSet names = FileNameChars();
-  EXPECT_EQ(names.count(), 1u + 2 + 10 + 1 + 1 + 26 + 1 + 1 + 1);
-  for (uint8_t c : {'$', '-', '.', '0', '9', ':', '@', 'A', 'Z', '\\', '_', '~'}) {
-    EXPECT_TRUE(names[c]);
+  EXPECT_EQ(names.count(), 95u + 128);
+  for (int c : std::initializer_list<int>{' ', '/', '~', 'a', 'A', '*', '?', ';', '\\', 128, 160, 224, 241, 255}) {
+    EXPECT_TRUE(names[c]) << c;
   }
-  for (uint8_t c : {'*', '?', 'a', ' ', '/', ';'}) EXPECT_FALSE(names[c]);
-  EXPECT_EQ(MaskChars().count(), names.count() + 1);
-  EXPECT_TRUE(MaskChars()['*']);
+  for (int c : {0, 8, 13, 27, 31, 127}) EXPECT_FALSE(names[c]) << c;
+  // A find mask is a DOS name with "*".
+  const CharSet mask = MaskChars();
+  EXPECT_EQ(mask.count(), 1u + 2 + 10 + 1 + 1 + 26 + 1 + 1 + 1 + 1);
+  for (uint8_t c : {'$', '-', '.', '0', '9', ':', '@', 'A', 'Z', '\\', '_', '~', '*'}) {
+    EXPECT_TRUE(mask[c]);
+  }
+  for (uint8_t c : {'?', 'a', ' ', '/', ';'}) EXPECT_FALSE(mask[c]);
   EXPECT_EQ(TextChars().count(), 144u + 18 + 2);
   EXPECT_TRUE(TextChars()[253]);
   EXPECT_FALSE(TextChars()[176]);

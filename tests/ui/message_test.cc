@@ -18,7 +18,7 @@ constexpr uint8_t kHighlight = 0x34;
 // Row 1 as it stands before the message: 80 'r' in attribute 07h.
 void FillRow1() {
   SetWritePos(1, 1);
-  WriteAttr = 0x07;
+  CellWriter.WriteAttr = 0x07;
   PutString(std::string(80, 'r'));
 }
 
@@ -58,7 +58,7 @@ TEST_F(ShowMessageTest, StandsOnRow1UntilEsc) {
   EXPECT_EQ(pc_.Attr(50, 1), 0x07);
   EXPECT_EQ(pc_.Beeps(), 1);
   EXPECT_GE(pc_.Clock(), 125);
-  EXPECT_EQ(LastMessage, kMsgInterrupted);
+  EXPECT_EQ(Messages.LastMessage, kMsgInterrupted);
 
   // Other keys, extended keys, and an ESC with a key behind it are read and dropped.
   pc_.Type("x");
@@ -118,9 +118,9 @@ class MessageDirectTest : public ::testing::Test {
 TEST_F(MessageDirectTest, ZeroShowsNothing) {
   FillRow1();
   std::string before = ScreenBytes();
-  LastMessage = kMsgFileNotFound;
+  Messages.LastMessage = kMsgFileNotFound;
   EXPECT_FALSE(ShowMessage(0));  // with no key queued, any wait would fail the test
-  EXPECT_EQ(LastMessage, 0);
+  EXPECT_EQ(Messages.LastMessage, 0);
   EXPECT_EQ(ScreenBytes(), before);
   EXPECT_EQ(pc_.Beeps(), 0);
 }
@@ -137,7 +137,7 @@ TEST_F(MessageDirectTest, ReportErrorDropsTypeAhead) {
   pc_.Esc();
   ReportError(kMsgFileNotFound);
   EXPECT_TRUE(KeyQueueEmpty());
-  EXPECT_EQ(LastMessage, kMsgFileNotFound);
+  EXPECT_EQ(Messages.LastMessage, kMsgFileNotFound);
   EXPECT_EQ(pc_.Beeps(), 2);
 }
 
@@ -180,7 +180,7 @@ TEST_F(MessageDirectTest, TextFromTheFile) {
     dir_.Write("Yorla.msg", c.File);
     EXPECT_EQ(MessageText(c.Number), c.Text) << c.Name;
   }
-  EXPECT_EQ(MessageFilePath, "C:\\YORLA\\Yorla.msg");
+  EXPECT_EQ(Messages.MessageFilePath, "C:\\YORLA\\Yorla.msg");
 }
 
 TEST_F(MessageDirectTest, HugeFilesAreReadWithoutHarm) {
@@ -246,7 +246,7 @@ TEST(MessageFileTest, ShippedFileCoversEveryNumber) {
     EXPECT_LE(text.size(), 36u) << n << text;
     EXPECT_EQ(text[0], ' ') << n;
   }
-  EXPECT_EQ(MessageFilePath, "C:\\YORLA\\Yorla.msg");
+  EXPECT_EQ(Messages.MessageFilePath, "C:\\YORLA\\Yorla.msg");
   const std::string bytes = ReadHostFile(YORLA_BUILD_DIR "/Yorla.msg");
   ASSERT_FALSE(bytes.empty());
   for (size_t i = 0; i < bytes.size(); ++i) {

@@ -185,9 +185,9 @@ TEST_F(UndoKeys, TheOldestStepsGiveWayWhenTheHeapIsNearlyFull) {
   for (int i = 0; i < 150; ++i) Keys("line " + std::to_string(i) + "\r");
   const std::vector<std::string> early = TextLines();
   pc.SetHeapCapacity(pc.HeapInUse() + kNewLineReserve + 256);
-  LastMessage = 0;
+  Messages.LastMessage = 0;
   for (int i = 150; i < 200; ++i) Keys("line " + std::to_string(i) + "\r");
-  EXPECT_NE(LastMessage, kMsgNoMemory);
+  EXPECT_NE(Messages.LastMessage, kMsgNoMemory);
   std::vector<std::string> all = TextLines();
   ASSERT_EQ(all.size(), 201u);
   EXPECT_EQ(all[199], "line 199");
@@ -211,9 +211,9 @@ TEST_F(UndoKeys, TooBigStepClearsTheHistory) {
   Keys("x^H");  // one step in the history
   // Too little room for copies of 300 lines; the reformat itself frees lines as it joins them.
   pc.SetHeapCapacity(pc.HeapInUse() + kNewLineReserve + 512);
-  LastMessage = 0;
+  Messages.LastMessage = 0;
   Keys("^B");
-  EXPECT_NE(LastMessage, kMsgNoMemory);
+  EXPECT_NE(Messages.LastMessage, kMsgNoMemory);
   EXPECT_EQ(TextLines().size(), 24u);  // 600 words of two letters, 25 to a line of 75 columns
   EXPECT_EQ(TextLines().front().size(), 74u);
   const int beeps = pc.Beeps();

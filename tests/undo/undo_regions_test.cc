@@ -41,7 +41,7 @@ TEST_P(ManyRuns, StepUndoesWholeOrClearsTheHistory) {
   UndoClear();
   std::vector<LineRec*> lines;
   for (LineRec* p = FirstLine(); p != nullptr; p = p->Next) lines.push_back(p);
-  LastMessage = 0;
+  Messages.LastMessage = 0;
   if (!c.Undone) pc.Esc();  // for the message
   UndoBegin();
   // Line 2 first; then every other line from line 10 on, none touching another; the last run
@@ -55,12 +55,12 @@ TEST_P(ManyRuns, StepUndoesWholeOrClearsTheHistory) {
   ASSERT_EQ(changed[1], "Line 2");
   UndoCommand();
   if (c.Undone) {
-    EXPECT_EQ(LastMessage, 0);
+    EXPECT_EQ(Messages.LastMessage, 0);
     EXPECT_EQ(TextLines(), text);
     RedoCommand();
     EXPECT_EQ(TextLines(), changed);
   } else {
-    EXPECT_EQ(LastMessage, kMsgChangeTooLargeToUndo);
+    EXPECT_EQ(Messages.LastMessage, kMsgChangeTooLargeToUndo);
     EXPECT_EQ(TextLines(), changed);  // nothing to undo: the text stays as the step left it
   }
   // The line records are as the text is: each in its place, linked both ways.
