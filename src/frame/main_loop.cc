@@ -188,6 +188,7 @@ void ExecuteOne() {
   }
   if (!mouse) EndMouseDrag();  // a key between press and release ends the drag there
   EndCommand();
+  JournalCommandEnded();
   KeepChangedMark();
   // Another window became current: the Options menu's switches are its own.
   if (CurrentWindow != modeItemsWindow) {

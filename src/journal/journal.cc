@@ -65,11 +65,17 @@ struct JournalRec {
     std::vector<const LineRec*> Lines;  // the lines now in its place
   };
   std::vector<StepRecord> Step;
-  // A line of the text as the last step left it, and its place: a step of one region finds its
-  // place by walking from its ends to this line (lines the step did not change are the same
-  // records in the same order), not to the text's start. None after a change not recorded.
-  const LineRec* AnchorLine = nullptr;
-  uint32_t AnchorPos = 0;
+  // Lines of the text as the records leave it, and their places: a step of one region finds its
+  // place by walking from its ends to one of them (lines the step did not change are the same
+  // records in the same order), not to the text's start. The first is where the last step
+  // began; the others lie beside the cursor line as the last command left it (see
+  // JournalCommandEnded). None after a change not recorded.
+  struct AnchorRec {
+    const LineRec* Line = nullptr;  // nullptr: none
+    uint32_t Pos = 0;               // its place, 0 for the text's first line
+  };
+  AnchorRec Anchors[3];
+  uint64_t Walked = 0;  // lines walked so far placing steps (for the tests and benchmarks)
   std::string Pending;  // whole records not yet handed to the store
 };
 
@@ -92,6 +98,7 @@ JournalRec* JournalOf(int32_t textId) {
 JournalRec* CurrentJournal() {
   return CurrentWindow != nullptr ? JournalOf(CurrentWindow->TextId) : nullptr;
 }
+
 
 // The first line of the journaled text; nullptr when no window shows it.
 LineRec* TextFirstLine(const JournalRec& j) {
@@ -122,7 +129,7 @@ void AddLine(JournalRecordBuilder& b, const LineRec* line) {
 void SetWhole(JournalRec& j) {
   if (!j.Whole) j.WholeSince = Clock::now();
   j.Whole = true;
-  j.AnchorLine = nullptr;
+  for (auto& a : j.Anchors) a = {};
 }
 
 // A record of the whole text, into `out`. With `mayStop`, a key that arrives meanwhile stops the
@@ -256,35 +263,40 @@ void NoteRegion(JournalRec& j, LineRec* above, LineRec* below, int32_t removed, 
   j.Step.push_back(std::move(r));
 }
 
-// The place of a step's only region from the anchor: walking back from the line before it and on
-// from the line after it, through lines the step left as they were, to the anchor. False when
-// the anchor is not within reach (or was in the region).
-bool PlaceNearAnchor(const JournalRec& j, JournalRec::StepRecord& r) {
+// The place of a step's only region from an anchor: walking back from the line before it and on
+// from the line after it, through lines the step left as they were, to an anchor. False when
+// no anchor is within reach (or they were in the region).
+bool PlaceNearAnchor(JournalRec& j, JournalRec::StepRecord& r) {
   const LineRec* back = r.Above;
   const LineRec* on = r.Below;
-  if (back == nullptr || j.AnchorLine == nullptr) return false;
+  if (back == nullptr) return false;
   for (uint32_t d = 0; d < kAnchorWalk && (back != nullptr || on != nullptr); ++d) {
-    if (back == j.AnchorLine) {  // Above is d lines after the anchor
-      r.Pos = j.AnchorPos + d + 1;
-      return true;
-    }
-    if (on == j.AnchorLine) {  // Below stood d lines before it, the region before that
-      if (j.AnchorPos < d + r.Removed) return false;
-      r.Pos = j.AnchorPos - d - r.Removed;
-      return true;
+    for (const auto& a : j.Anchors) {
+      if (a.Line == nullptr) continue;
+      if (back == a.Line) {  // Above is d lines after the anchor
+        r.Pos = a.Pos + d + 1;
+        return true;
+      }
+      if (on == a.Line) {  // Below stood d lines before it, the region before that
+        if (a.Pos < d + r.Removed) return false;
+        r.Pos = a.Pos - d - r.Removed;
+        return true;
+      }
     }
     if (back != nullptr) back = back->Prev;
     if (on != nullptr) on = on->Next;
+    ++j.Walked;
   }
   return false;
 }
 
 // The place of a region by walking to the text's start; false when the region is in a text of
 // no file (not the journaled one).
-bool PlaceFromStart(const JournalRec& j, JournalRec::StepRecord& r) {
+bool PlaceFromStart(JournalRec& j, JournalRec::StepRecord& r) {
   uint32_t pos = 0;
   const LineRec* start = r.Above != nullptr ? r.Above : r.Any;
   for (; start->Prev != nullptr; start = start->Prev) ++pos;
+  j.Walked += pos;
   if (r.Above != nullptr) ++pos;
   if (start != TextFirstLine(j)) return false;
   r.Pos = pos;
@@ -321,14 +333,11 @@ void EndStep(JournalRec& j) {
   const bool any = !j.Step.empty();
   if (any && !j.Whole) {  // the anchor: where the last region begins, as the text is now
     const auto& last = j.Step.back();
+    for (auto& a : j.Anchors) a = {};
     if (last.Above != nullptr) {
-      j.AnchorLine = last.Above;
-      j.AnchorPos = last.Pos - 1;
+      j.Anchors[0] = {last.Above, last.Pos - 1};
     } else if (!last.Lines.empty()) {
-      j.AnchorLine = last.Lines.front();
-      j.AnchorPos = last.Pos;
-    } else {
-      j.AnchorLine = nullptr;
+      j.Anchors[0] = {last.Lines.front(), last.Pos};
     }
   }
   j.Step.clear();
@@ -423,4 +432,33 @@ void JournalIdle() {
 void JournalLost() {
   JournalRec* j = CurrentJournal();
   if (j != nullptr && Recording(*j)) SetWhole(*j);
+}
+
+void JournalCommandEnded() {
+  JournalRec* kept = CurrentJournal();
+  if (kept == nullptr) return;
+  JournalRec& j = *kept;
+  // Only a number the line-number keeping vouches for, in the text the records describe (its
+  // line count the one they leave), may place the next step.
+  const WindowRec* w = CurrentWindow;
+  if (!Recording(j) || j.Whole || w == nullptr || w->TextId != j.TextId ||
+      !w->LineNoKept || w->CurLine == nullptr || w->LineNo < 1) {
+    return;
+  }
+  const auto pos = static_cast<uint32_t>(w->LineNo - 1);
+  if (pos >= j.Lines || (w->EndsKept && static_cast<uint32_t>(w->LineCount) != j.Lines)) {
+    return;
+  }
+  // The lines beside the cursor line: the next change is most often of that line, which no
+  // walk from its region reaches.
+  const LineRec* line = w->CurLine;
+  j.Anchors[1] = line->Prev != nullptr ? JournalRec::AnchorRec{line->Prev, pos - 1}
+                                       : JournalRec::AnchorRec{};
+  j.Anchors[2] = {line->Next, pos + 1};
+}
+
+// The current text's journal's.
+uint64_t JournalLinesWalked() {
+  const JournalRec* j = CurrentJournal();
+  return j != nullptr ? j->Walked : 0;
 }

@@ -32,6 +32,12 @@ void InitJournal();
 // the step's text. Called for each region after the whole step.
 void JournalNoteRegion(LineRec* above, LineRec* below, int32_t removed, LineRec* any);
 void JournalEndStep();  // the step's regions are all noted
+// After each command: the cursor line, when its number is kept, becomes the line a step finds
+// its place from, so that the first change after a jump walks no more than a step next to the
+// last one (a place found from the text's start walks to it).
+void JournalCommandEnded();
+// Lines walked so far to find the places of steps in the text (for the tests and benchmarks).
+uint64_t JournalLinesWalked();
 // The text changed in a way the history could not follow: the journal takes the whole text.
 void JournalLost();
 

@@ -14,6 +14,7 @@
 #include "files/file_commands.h"
 #include "files/files_fixture.h"
 #include "frame/main_loop.h"
+#include "journal/journal.h"
 #include "journal/journal_form.h"
 #include "journal/typist.h"
 #include "platform/journal_store.h"
@@ -664,3 +665,41 @@ TEST_F(Journal, SecondTextJournaledAtOnce) {
 }
 
 }  // namespace
+
+// A key after a jump across a long text (larger than one the journal starts whole) finds its
+// place in the journal from the cursor line the jump left, not by walking the text from its
+// start: a key costs the same at any size. The journal still replays to the text.
+TEST_F(Journal, KeyAfterAJumpWalksNoText) {
+  constexpr int kLines = 100000;  // about 6 MB
+  std::string text;
+  for (int i = 0; i < kLines; ++i) {
+    text += "line " + std::to_string(i) + " of a long text, with words enough to fill it out\r\n";
+  }
+  WriteHostFile(Host("long.txt"), text);
+  Pc.reset();  // a machine of its own for long.txt, on the same state directory
+  Pc = std::make_unique<Headless>(HeadlessConfig{.Args = {"long.txt"}, .StartDir = Dir});
+  setenv("XDG_STATE_HOME", State.c_str(), 1);
+  Pc->Start();
+  Pc->Enter();
+  Pc->Settle();
+  Base = CurrentText();
+  ASSERT_EQ(Base.size(), static_cast<size_t>(kLines));
+  // To the end (^Q C), back to the start (^Q R), to the end again, and a line up from there
+  // (^E): a key typed after each.
+  const struct {
+    char Ctrl, Letter;  // the control key, and the letter after it (0: none)
+  } kMoves[] = {{'Q', 'C'}, {'Q', 'R'}, {'Q', 'C'}, {'E', 0}};
+  for (const auto& m : kMoves) {
+    Pc->Ctrl(m.Ctrl);
+    if (m.Letter != 0) Pc->Type(std::string(1, m.Letter));
+    Pc->Settle();
+    const uint64_t walked = JournalLinesWalked();
+    Pc->Type("#");
+    Pc->Settle();
+    EXPECT_LT(JournalLinesWalked() - walked, 16u) << "the key after ^" << m.Ctrl
+                                                    << std::string(m.Letter != 0 ? 1 : 0, m.Letter);
+  }
+  std::vector<JournalLine> replayed = AsJournal(Base);
+  ASSERT_EQ(ReplayJournal(TheJournal(), replayed).Verdict, JournalVerdict::Whole);
+  EXPECT_EQ(replayed, AsJournal(CurrentText()));
+}
