@@ -37,6 +37,9 @@ fi
 "$here/tools/install-deps" bench
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/yorla-peers.XXXXXX")
+# Yorla's journals of unsaved changes (an editor is killed with its change unsaved) go with the
+# run, not into the user's own state directory.
+export XDG_STATE_HOME="$work/state"
 sock="yorla-peers-$$"
 trap 'tmux -L "$sock" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
