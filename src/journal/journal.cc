@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "files/file_commands.h"
-#include "files/open_texts.h"
 #include "files/text_form.h"
 #include "keys/keyboard.h"
 #include "journal/journal_form.h"
@@ -39,7 +38,7 @@ constexpr uint32_t kAnchorWalk = 65536;
 // Lines walked between looks at the keyboard while the whole text is taken.
 constexpr uint32_t kLinesPerLook = 4096;
 
-// The journal of the open file's text.
+// The journal of one open text with a file.
 struct JournalRec {
   bool Kept = false;     // the text is journaled (a file is open)
   bool Started = false;  // the store holds a journal for it
@@ -47,7 +46,6 @@ struct JournalRec {
   bool Whole = false;    // the next record takes the whole text
   bool WholeFirst = false;  // the journal's first record is to be the whole text
   bool Compact = false;     // the journal is to be written anew from the whole text
-  bool OtherTextChanged = false;  // a step ended in a text this journal does not keep
   Clock::time_point WholeSince{};  // when Whole was set
   Clock::time_point Retry{};       // the store failed: not tried again before this
   int32_t TextId = 0;    // the journaled text
@@ -81,14 +79,33 @@ struct JournalRec {
   std::string Pending;  // whole records not yet handed to the store
 };
 
-JournalRec Journal;
+// The journals of the open texts, one per text with a file (found by TextId); a journal's
+// place here is its slot in the store.
+JournalRec Journals[kMaxTexts];
+static_assert(kMaxTexts <= kJournalStoreSlots, "every text's journal has a slot in the store");
+
+int Slot(const JournalRec& j) { return static_cast<int>(&j - Journals); }
+
+// The journal kept for the text `textId`; nullptr when none is.
+JournalRec* JournalOf(int32_t textId) {
+  for (JournalRec& j : Journals) {
+    if (j.Kept && j.TextId == textId) return &j;
+  }
+  return nullptr;
+}
+
+// The current text's journal; nullptr when none is kept for it.
+JournalRec* CurrentJournal() {
+  return CurrentWindow != nullptr ? JournalOf(CurrentWindow->TextId) : nullptr;
+}
+
 
 // The first line of the journaled text; nullptr when no window shows it.
-LineRec* TextFirstLine() {
+LineRec* TextFirstLine(const JournalRec& j) {
   WindowRec* w = WindowRing;
   if (w == nullptr) return nullptr;
   do {
-    if (w->TextId == Journal.TextId && w->TopLine != nullptr) {
+    if (w->TextId == j.TextId && w->TopLine != nullptr) {
       LineRec* line = w->TopLine;
       while (line->Prev != nullptr) line = line->Prev;
       return line;
@@ -109,16 +126,16 @@ void AddLine(JournalRecordBuilder& b, const LineRec* line) {
                     (line->Flags & kSoftBreak) != 0);
 }
 
-void SetWhole() {
-  if (!Journal.Whole) Journal.WholeSince = Clock::now();
-  Journal.Whole = true;
-  for (auto& a : Journal.Anchors) a = {};
+void SetWhole(JournalRec& j) {
+  if (!j.Whole) j.WholeSince = Clock::now();
+  j.Whole = true;
+  for (auto& a : j.Anchors) a = {};
 }
 
 // A record of the whole text, into `out`. With `mayStop`, a key that arrives meanwhile stops the
 // walk: false, and nothing taken.
-bool WholeRecord(bool mayStop, std::string& out, uint32_t& lines) {
-  LineRec* first = TextFirstLine();
+bool WholeRecord(const JournalRec& j, bool mayStop, std::string& out, uint32_t& lines) {
+  LineRec* first = TextFirstLine(j);
   if (first == nullptr) return false;
   JournalRecordBuilder b;
   JournalRecordBegin(b);
@@ -136,115 +153,105 @@ bool WholeRecord(bool mayStop, std::string& out, uint32_t& lines) {
 
 // The whole text in place of everything the journal held so far: a journal not yet made
 // starts with it, one made is written anew from it.
-bool TakeWholeText(bool mayStop) {
+bool TakeWholeText(JournalRec& j, bool mayStop) {
   std::string record;
   uint32_t lines = 0;
-  if (!WholeRecord(mayStop, record, lines)) return false;
-  Journal.Whole = false;
-  Journal.Compact = false;
-  Journal.Step.clear();
-  Journal.Lines = lines;
-  Journal.TextBytes = static_cast<int64_t>(record.size());
-  Journal.Handed = 0;
-  if (Journal.Started) {
-    JournalStoreRestart(JournalHeader(Journal.Base) + record);
-    Journal.Pending.clear();
-    Journal.Handed = static_cast<int64_t>(record.size());
+  if (!WholeRecord(j, mayStop, record, lines)) return false;
+  j.Whole = false;
+  j.Compact = false;
+  j.Step.clear();
+  j.Lines = lines;
+  j.TextBytes = static_cast<int64_t>(record.size());
+  j.Handed = 0;
+  if (j.Started) {
+    JournalStoreRestart(Slot(j), JournalHeader(j.Base) + record);
+    j.Pending.clear();
+    j.Handed = static_cast<int64_t>(record.size());
   } else {
-    Journal.Pending = std::move(record);
+    j.Pending = std::move(record);
   }
   return true;
 }
 
-bool Recording() { return Journal.Kept && !Journal.Refused; }
+bool Recording(const JournalRec& j) { return j.Kept && !j.Refused; }
 
-// With several texts open there is one journal: it is kept for a text with unsaved changes
-// until that text is saved or closed, whatever another text does meanwhile.
-bool KeepsAnotherChangedText() {
-  if (!Journal.Kept || CurrentWindow == nullptr || Journal.TextId == CurrentWindow->TextId) {
-    return false;
+// The journal kept and the recovered ones it stood for are removed; none is kept from now on
+// (the slot is free).
+void RemoveJournal(JournalRec& j) {
+  JournalStoreRemove(Slot(j));
+  // A recovered journal this text never replaced (none could be made) holds nothing the file
+  // does not hold now.
+  for (const std::string& left : {j.Adopt, j.Supersedes}) {
+    if (!left.empty()) JournalStoreDelete(left);
   }
-  for (WindowRec* w = WindowRing->Next; w != WindowRing && w != nullptr; w = w->Next) {
-    if (w->TextId == Journal.TextId) return TextOfWindowChanged(w);
-  }
-  return false;
+  j = JournalRec{};
 }
 
 }  // namespace
 
-
 void JournalBeginText() {
-  if (KeepsAnotherChangedText()) return;  // the one journal stays with the text it protects
-  JournalStoreRemove();
-  // A recovered journal this text never replaced (none could be made) holds nothing the file
-  // does not hold now.
-  for (const std::string& left : {Journal.Adopt, Journal.Supersedes}) {
-    if (!left.empty()) JournalStoreDelete(left);
+  if (CurrentWindow == nullptr) return;
+  if (JournalRec* kept = CurrentJournal()) RemoveJournal(*kept);
+  if (NoFile) return;
+  JournalRec* free = nullptr;
+  for (JournalRec& j : Journals) {
+    if (!j.Kept) {
+      free = &j;
+      break;
+    }
   }
-  Journal = JournalRec{};
-  if (NoFile || CurrentWindow == nullptr) return;
-  Journal.Kept = true;
-  Journal.TextId = CurrentWindow->TextId;
-  Journal.Base.DosPath = CurrentFileName;
-  Journal.Base.StartSeconds = static_cast<int64_t>(std::time(nullptr));
-  Journal.Base.Pid = JournalStoreProcess();
-  Journal.Base.Host = JournalStoreMachine();
-  Journal.Base.OwnForm = FileForm == TextForm::Own;
+  if (free == nullptr) return;  // never: a slot for each text
+  JournalRec& j = *free;
+  j.Kept = true;
+  j.TextId = CurrentWindow->TextId;
+  j.Base.DosPath = CurrentFileName;
+  j.Base.StartSeconds = static_cast<int64_t>(std::time(nullptr));
+  j.Base.Pid = JournalStoreProcess();
+  j.Base.Host = JournalStoreMachine();
+  j.Base.OwnForm = FileForm == TextForm::Own;
   DosFileStamp stamp;
   if (DosGetStamp(CurrentFileName, stamp) == 0 && stamp.Exists) {
-    Journal.Base.FileExisted = true;
-    Journal.Base.FileSize = stamp.Size;
-    Journal.Base.FileMtimeNs = stamp.MtimeNs;
+    j.Base.FileExisted = true;
+    j.Base.FileSize = stamp.Size;
+    j.Base.FileMtimeNs = stamp.MtimeNs;
   }
-  Journal.Lines = CountLines(TextFirstLine());
-  Journal.Base.Lines = Journal.Lines;
-  Journal.TextBytes = Journal.Base.FileSize;
-  Journal.WholeFirst = Journal.TextBytes <= kSelfContainedBytes;
+  j.Lines = CountLines(TextFirstLine(j));
+  j.Base.Lines = j.Lines;
+  j.TextBytes = j.Base.FileSize;
+  j.WholeFirst = j.TextBytes <= kSelfContainedBytes;
   // A text that already differs from its file (a read stopped part-way, a text recovered)
   // starts whole.
-  if (TextChanged) SetWhole();
+  if (TextChanged) SetWhole(j);
 }
 
 void JournalAdopt(const std::string& path, bool sameName) {
-  // The one journal kept for another text: the recovered one stays on disk as it is, for this
-  // text's next open (it never goes with the other text's journal).
-  if (!Journal.Kept || CurrentWindow == nullptr || Journal.TextId != CurrentWindow->TextId) return;
-  (sameName ? Journal.Adopt : Journal.Supersedes) = path;
+  JournalRec* j = CurrentJournal();
+  if (j == nullptr) return;
+  (sameName ? j->Adopt : j->Supersedes) = path;
 }
 
 void InitJournal() {
   JournalStoreLetGo();
-  Journal = JournalRec{};
+  for (JournalRec& j : Journals) j = JournalRec{};
 }
-
-namespace {
-
-// The journal kept and the recovered ones it stood for are removed; none is kept from now on.
-void RemoveJournal() {
-  JournalStoreRemove();
-  for (const std::string& left : {Journal.Adopt, Journal.Supersedes}) {
-    if (!left.empty()) JournalStoreDelete(left);
-  }
-  Journal = JournalRec{};
-}
-
-}  // namespace
 
 void JournalEndText() {
-  if (Journal.Kept && CurrentWindow != nullptr && Journal.TextId != CurrentWindow->TextId) return;
-  RemoveJournal();
+  if (JournalRec* j = CurrentJournal()) RemoveJournal(*j);
 }
 
-// On the way out every text was saved or abandoned, whichever text is current: the journal
-// goes even when it is another text's.
-void JournalDiscard() { RemoveJournal(); }
+// On the way out every text was saved or abandoned: every journal goes.
+void JournalDiscard() {
+  for (JournalRec& j : Journals) {
+    if (j.Kept) RemoveJournal(j);
+  }
+}
 
 namespace {
 
-void NoteRegion(LineRec* above, LineRec* below, int32_t removed, LineRec* any) {
-  if (!Recording() || Journal.Whole) return;
+void NoteRegion(JournalRec& j, LineRec* above, LineRec* below, int32_t removed, LineRec* any) {
+  if (!Recording(j) || j.Whole) return;
   if (any == nullptr || removed < 0) {
-    SetWhole();
+    SetWhole(j);
     return;
   }
   JournalRec::StepRecord r{0, static_cast<uint32_t>(removed), above, below, any, {}};
@@ -253,18 +260,18 @@ void NoteRegion(LineRec* above, LineRec* below, int32_t removed, LineRec* any) {
     while (first->Prev != nullptr) first = first->Prev;
   }
   for (LineRec* l = first; l != below && l != nullptr; l = l->Next) r.Lines.push_back(l);
-  Journal.Step.push_back(std::move(r));
+  j.Step.push_back(std::move(r));
 }
 
 // The place of a step's only region from an anchor: walking back from the line before it and on
 // from the line after it, through lines the step left as they were, to an anchor. False when
 // no anchor is within reach (or they were in the region).
-bool PlaceNearAnchor(JournalRec::StepRecord& r) {
+bool PlaceNearAnchor(JournalRec& j, JournalRec::StepRecord& r) {
   const LineRec* back = r.Above;
   const LineRec* on = r.Below;
   if (back == nullptr) return false;
   for (uint32_t d = 0; d < kAnchorWalk && (back != nullptr || on != nullptr); ++d) {
-    for (const auto& a : Journal.Anchors) {
+    for (const auto& a : j.Anchors) {
       if (a.Line == nullptr) continue;
       if (back == a.Line) {  // Above is d lines after the anchor
         r.Pos = a.Pos + d + 1;
@@ -278,173 +285,180 @@ bool PlaceNearAnchor(JournalRec::StepRecord& r) {
     }
     if (back != nullptr) back = back->Prev;
     if (on != nullptr) on = on->Next;
-    ++Journal.Walked;
+    ++j.Walked;
   }
   return false;
 }
 
 // The place of a region by walking to the text's start; false when the region is in a text of
 // no file (not the journaled one).
-bool PlaceFromStart(JournalRec::StepRecord& r) {
+bool PlaceFromStart(JournalRec& j, JournalRec::StepRecord& r) {
   uint32_t pos = 0;
   const LineRec* start = r.Above != nullptr ? r.Above : r.Any;
   for (; start->Prev != nullptr; start = start->Prev) ++pos;
-  Journal.Walked += pos;
+  j.Walked += pos;
   if (r.Above != nullptr) ++pos;
-  if (start != TextFirstLine()) return false;
+  if (start != TextFirstLine(j)) return false;
   r.Pos = pos;
   return true;
 }
 
-void EndStep() {
+void EndStep(JournalRec& j) {
   // Where each region lies in the text after the step.
-  const bool near = Journal.Step.size() == 1 && PlaceNearAnchor(Journal.Step[0]);
+  const bool near = j.Step.size() == 1 && PlaceNearAnchor(j, j.Step[0]);
   if (!near) {
     std::vector<JournalRec::StepRecord> ours;
-    for (auto& r : Journal.Step) {
-      if (PlaceFromStart(r)) ours.push_back(std::move(r));
+    for (auto& r : j.Step) {
+      if (PlaceFromStart(j, r)) ours.push_back(std::move(r));
     }
-    Journal.Step.swap(ours);
+    j.Step.swap(ours);
   }
   // The regions of a step never share lines: in the order of their places in the text after
   // it, each record finds the lines before it as the text has them.
-  std::stable_sort(Journal.Step.begin(), Journal.Step.end(),
+  std::stable_sort(j.Step.begin(), j.Step.end(),
                    [](const auto& a, const auto& b) { return a.Pos < b.Pos; });
   // One record for the whole step: a journal cut anywhere gives a text the editor had.
   JournalRecordBuilder b;
   JournalRecordBegin(b);
-  uint32_t lines = Journal.Lines;
-  for (const auto& r : Journal.Step) {
-    if (Journal.Whole || r.Pos > lines || r.Removed > lines - r.Pos) {
-      SetWhole();  // the records so far do not describe the text: it is taken anew
+  uint32_t lines = j.Lines;
+  for (const auto& r : j.Step) {
+    if (j.Whole || r.Pos > lines || r.Removed > lines - r.Pos) {
+      SetWhole(j);  // the records so far do not describe the text: it is taken anew
       break;
     }
     JournalRecordPart(b, r.Pos, r.Removed);
     for (const LineRec* l : r.Lines) AddLine(b, l);
     lines = lines - r.Removed + static_cast<uint32_t>(r.Lines.size());
   }
-  const bool any = !Journal.Step.empty();
-  if (any && !Journal.Whole) {  // the anchor: where the last region begins, as the text is now
-    const auto& last = Journal.Step.back();
-    for (auto& a : Journal.Anchors) a = {};
+  const bool any = !j.Step.empty();
+  if (any && !j.Whole) {  // the anchor: where the last region begins, as the text is now
+    const auto& last = j.Step.back();
+    for (auto& a : j.Anchors) a = {};
     if (last.Above != nullptr) {
-      Journal.Anchors[0] = {last.Above, last.Pos - 1};
+      j.Anchors[0] = {last.Above, last.Pos - 1};
     } else if (!last.Lines.empty()) {
-      Journal.Anchors[0] = {last.Lines.front(), last.Pos};
+      j.Anchors[0] = {last.Lines.front(), last.Pos};
     }
   }
-  Journal.Step.clear();
+  j.Step.clear();
   // The first change of a small text: the journal starts with the whole text after it.
-  if (any && Journal.WholeFirst && !Journal.Started && Journal.Pending.empty()) SetWhole();
-  if (Journal.Whole || !any) return;
+  if (any && j.WholeFirst && !j.Started && j.Pending.empty()) SetWhole(j);
+  if (j.Whole || !any) return;
   JournalRecordEnd(b, lines);
-  Journal.Lines = lines;
-  Journal.Pending += b.Bytes;
+  j.Lines = lines;
+  j.Pending += b.Bytes;
 }
 
-bool LargeText() { return Journal.TextBytes > kSelfContainedBytes; }
+bool LargeText(const JournalRec& j) { return j.TextBytes > kSelfContainedBytes; }
 
-void Idle() {
-  if (!Recording()) return;
+void Idle(JournalRec& j) {
+  if (!Recording(j)) return;
   const Clock::time_point now = Clock::now();
-  if (Journal.Started && JournalStoreBroken() && !Journal.Whole && now >= Journal.Retry) {
-    Journal.Retry = now + kRetryPause;  // the store failed: written anew from the whole text
-    SetWhole();
+  if (j.Started && JournalStoreBroken(Slot(j)) && !j.Whole && now >= j.Retry) {
+    j.Retry = now + kRetryPause;  // the store failed: written anew from the whole text
+    SetWhole(j);
   }
-  if (Journal.Whole) {
-    const bool mayStop = LargeText() && now - Journal.WholeSince < kWholeWait;
+  if (j.Whole) {
+    const bool mayStop = LargeText(j) && now - j.WholeSince < kWholeWait;
     if (mayStop && !KeyQueueEmpty()) return;
-    if (!TakeWholeText(mayStop)) return;
-  } else if (Journal.Compact && KeyQueueEmpty()) {
-    TakeWholeText(true);
+    if (!TakeWholeText(j, mayStop)) return;
+  } else if (j.Compact && KeyQueueEmpty()) {
+    TakeWholeText(j, true);
   }
-  if (Journal.Pending.empty()) return;
-  if (!Journal.Started) {
-    const std::string header = JournalHeader(Journal.Base);
-    if (!JournalStoreOpen(Journal.Base.DosPath, header, !Journal.Adopt.empty(),
-                          Journal.Supersedes)) {
-      Journal.Refused = true;
-      Journal.Pending.clear();
+  if (j.Pending.empty()) return;
+  if (!j.Started) {
+    const std::string header = JournalHeader(j.Base);
+    if (!JournalStoreOpen(Slot(j), j.Base.DosPath, header, !j.Adopt.empty(),
+                          j.Supersedes)) {
+      j.Refused = true;
+      j.Pending.clear();
       return;
     }
     // The recovered journal is the store's to replace now.
-    Journal.Adopt.clear();
-    Journal.Supersedes.clear();
-    Journal.Started = true;
+    j.Adopt.clear();
+    j.Supersedes.clear();
+    j.Started = true;
   }
-  JournalStoreAppend(Journal.Pending);
-  Journal.Handed += static_cast<int64_t>(Journal.Pending.size());
-  Journal.Pending.clear();
-  if (Journal.Handed > std::max(kCompactFloor, 2 * Journal.TextBytes)) Journal.Compact = true;
+  JournalStoreAppend(Slot(j), j.Pending);
+  j.Handed += static_cast<int64_t>(j.Pending.size());
+  j.Pending.clear();
+  if (j.Handed > std::max(kCompactFloor, 2 * j.TextBytes)) j.Compact = true;
 }
 
 // Memory the journal cannot have ends it for the text (the text itself and its commands never
 // pay for the journal); the file made so far stays as it stands.
-void GiveUp() {
-  Journal.Refused = true;
-  Journal.Step = {};
-  Journal.Pending = std::string();
+void GiveUp(JournalRec& j) {
+  j.Refused = true;
+  j.Step = {};
+  j.Pending = std::string();
 }
 
 }  // namespace
 
+// The undo history's steps are the current text's (a step of another text makes it current
+// first).
 void JournalNoteRegion(LineRec* above, LineRec* below, int32_t removed, LineRec* any) {
+  JournalRec* j = CurrentJournal();
+  if (j == nullptr) return;
   try {
-    NoteRegion(above, below, removed, any);
+    NoteRegion(*j, above, below, removed, any);
   } catch (const std::bad_alloc&) {
-    GiveUp();
+    GiveUp(*j);
   }
 }
 
 void JournalEndStep() {
-  if (CurrentWindow != nullptr && Journal.TextId != CurrentWindow->TextId) {
-    Journal.OtherTextChanged = true;
-  }
+  JournalRec* j = CurrentJournal();
+  if (j == nullptr) return;
   try {
-    EndStep();
+    EndStep(*j);
   } catch (const std::bad_alloc&) {
-    GiveUp();
+    GiveUp(*j);
   }
 }
 
+// Each text's journal in turn: what it gathered goes to its own file.
 void JournalIdle() {
-  // The current text has changes the journal does not keep, and the text it keeps has none
-  // left: the journal goes over to the current text (whole, since it differs from its file).
-  // Only after a change, so that going to another window never walks its text here.
-  if (Journal.OtherTextChanged && TextChanged && CurrentWindow != nullptr &&
-      Journal.TextId != CurrentWindow->TextId && !KeepsAnotherChangedText() && !NoFile) {
-    JournalBeginText();
+  for (JournalRec& j : Journals) {
+    if (!j.Kept) continue;
+    try {
+      Idle(j);
+    } catch (const std::bad_alloc&) {
+      GiveUp(j);
+    }
   }
-  try {
-    Idle();
-  } catch (const std::bad_alloc&) {
-    GiveUp();
-  }
+}
+
+void JournalLost() {
+  JournalRec* j = CurrentJournal();
+  if (j != nullptr && Recording(*j)) SetWhole(*j);
 }
 
 void JournalCommandEnded() {
+  JournalRec* kept = CurrentJournal();
+  if (kept == nullptr) return;
+  JournalRec& j = *kept;
   // Only a number the line-number keeping vouches for, in the text the records describe (its
   // line count the one they leave), may place the next step.
   const WindowRec* w = CurrentWindow;
-  if (!Recording() || Journal.Whole || w == nullptr || w->TextId != Journal.TextId ||
+  if (!Recording(j) || j.Whole || w == nullptr || w->TextId != j.TextId ||
       !w->LineNoKept || w->CurLine == nullptr || w->LineNo < 1) {
     return;
   }
   const auto pos = static_cast<uint32_t>(w->LineNo - 1);
-  if (pos >= Journal.Lines || (w->EndsKept && static_cast<uint32_t>(w->LineCount) != Journal.Lines)) {
+  if (pos >= j.Lines || (w->EndsKept && static_cast<uint32_t>(w->LineCount) != j.Lines)) {
     return;
   }
   // The lines beside the cursor line: the next change is most often of that line, which no
   // walk from its region reaches.
   const LineRec* line = w->CurLine;
-  Journal.Anchors[1] = line->Prev != nullptr ? JournalRec::AnchorRec{line->Prev, pos - 1}
-                                             : JournalRec::AnchorRec{};
-  Journal.Anchors[2] = {line->Next, pos + 1};
+  j.Anchors[1] = line->Prev != nullptr ? JournalRec::AnchorRec{line->Prev, pos - 1}
+                                       : JournalRec::AnchorRec{};
+  j.Anchors[2] = {line->Next, pos + 1};
 }
 
-uint64_t JournalLinesWalked() { return Journal.Walked; }
-
-void JournalLost() {
-  if (Recording()) SetWhole();
+// The current text's journal's.
+uint64_t JournalLinesWalked() {
+  const JournalRec* j = CurrentJournal();
+  return j != nullptr ? j->Walked : 0;
 }
-

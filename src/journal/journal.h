@@ -1,8 +1,9 @@
-// The journal of unsaved changes: while the text of the open file has changes not saved, what
+// The journals of unsaved changes: while an open text of a file has changes not saved, what
 // the undo history records of them (the lines a step replaced, as they stand after it) is kept
-// in a file of its own, so that a crash loses at most about two seconds of typing. The changes
-// are gathered as the commands end and handed to the journal's store in the idle pass; the
-// store writes and syncs them in the background.
+// in a file of its own for that text (each text's journal independent of the others'), so that
+// a crash loses at most about two seconds of typing. The changes are gathered as the commands
+// end and handed to the journal's store in the idle pass; the store writes and syncs them in the
+// background.
 #pragma once
 
 #include <cstdint>
@@ -10,21 +11,20 @@
 
 #include "text/line.h"
 
-// The text of the open file now stands as the file on disk (opened, saved, or made new): a
-// journal kept so far is removed, a new one begins with the next change.
+// The current text now stands as its file on disk (opened, saved, or made new): the journal
+// kept for it so far is removed, a new one begins with the next change.
 void JournalBeginText();
 // The text begun is one recovered from the journal at the host path `path`: the text's own
 // journal takes its place (`sameName`: at the same name), and it goes once that is made.
 void JournalAdopt(const std::string& path, bool sameName);
-// No journal is kept for the text from now on (cleared to a text with no file), and one kept so
-// far is removed.
+// No journal is kept for the current text from now on (cleared to a text with no file), and one
+// kept so far is removed.
 void JournalEndText();
-// Every text was saved or abandoned on the way out: the journal is removed, whichever text it
-// is kept for.
+// Every text was saved or abandoned on the way out: every text's journal is removed.
 void JournalDiscard();
 
-// A fresh start of the program: no journal is kept yet, one left open by an earlier run in this
-// process is let go of and stays.
+// A fresh start of the program: no journal is kept yet, those left open by an earlier run in
+// this process are let go of and stay.
 void InitJournal();
 
 // The undo history's side. A step (done, undone or done again) has put the lines between above
@@ -41,5 +41,5 @@ uint64_t JournalLinesWalked();
 // The text changed in a way the history could not follow: the journal takes the whole text.
 void JournalLost();
 
-// The idle pass: what gathered goes to the store.
+// The idle pass: what gathered for each text goes to the store, each into its text's journal.
 void JournalIdle();

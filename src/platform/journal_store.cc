@@ -28,7 +28,7 @@ constexpr mode_t kFileMode = 0600;
 constexpr auto kSyncPeriod = std::chrono::milliseconds(400);
 constexpr size_t kMaxPlainName = 200;  // longer escaped paths are named by their hash
 
-// A new file to take the journal's place, as the thread finds it.
+// A new file to take a journal's place, as the thread finds it.
 struct JournalSwitch {
   bool Pending = false;
   int Fd = -1;
@@ -36,25 +36,33 @@ struct JournalSwitch {
   std::string Bytes;  // its first bytes
 };
 
-// The writer's state, shared with its thread under Lock.
-struct JournalStoreRec {
-  std::mutex Lock;
-  std::condition_variable Wake;  // bytes arrived, or the journal closes
-  std::condition_variable Idle;  // everything handed over is written and synced
-  pthread_t Writer{};
-  bool Running = false;  // Writer runs
-  bool Open = false;     // a journal is open (Fd, or the first file waiting in Switch)
+// One journal of the store (one text's), shared with the thread under the store's Lock.
+struct JournalFileRec {
+  bool Open = false;  // a journal is open (Fd, or the first file waiting in Switch)
   int Fd = -1;
   off_t Size = 0;  // bytes of whole records written (the thread's own)
   bool Broken = false;  // a write failed half-way, or a switch could not be made
   std::string Path;
   std::string Waiting;  // handed over, not yet written (after Switch, when one is pending)
   JournalSwitch Switch;
-  bool Busy = false;      // the thread is writing or syncing outside the lock
   bool Unsynced = false;  // written, not yet synced
-  bool Stop = false;
   bool NewName = false;  // the directory is synced after the first write (the name survives)
   std::string Supersedes;  // removed once the journal's first bytes are on disk
+  std::chrono::steady_clock::time_point NextSync{};  // its next sync not before this
+  std::chrono::steady_clock::time_point Retry{};     // a failed write not tried again before
+};
+
+// The writer's state, shared with its thread under Lock: one thread serves every journal.
+struct JournalStoreRec {
+  std::mutex Lock;
+  std::condition_variable Wake;  // bytes arrived, or the journal closes
+  std::condition_variable Idle;  // everything handed over is written and synced; Busy cleared
+  pthread_t Writer{};
+  bool Running = false;  // Writer runs
+  JournalFileRec Files[kJournalStoreSlots];
+  bool Busy = false;  // the thread is writing or syncing outside the lock
+  int BusySlot = -1;  // the journal it is busy with
+  bool Stop = false;
   int64_t Syncs = 0;
   int64_t Written = 0;
   int SwitchCount = 0;  // names the new files
@@ -71,6 +79,16 @@ struct JournalStoreRec {
 };
 
 JournalStoreRec Store;
+
+bool ValidSlot(int slot) { return slot >= 0 && slot < kJournalStoreSlots; }
+
+// The open journal at the host path `path`, or nullptr.
+const JournalFileRec* OpenAt(const std::string& path) {
+  for (const JournalFileRec& f : Store.Files) {
+    if (f.Open && f.Path == path) return &f;
+  }
+  return nullptr;
+}
 
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
@@ -147,14 +165,26 @@ void SyncDir(const std::string& dir) {
 
 std::string JournalDirOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
 
+// The thread is busy with the journal `slot` outside Lock (done with it: Done).
+void BeginBusy(int slot) {
+  Store.Busy = true;
+  Store.BusySlot = slot;
+}
+void EndBusy() {
+  Store.Busy = false;
+  Store.BusySlot = -1;
+  Store.Idle.notify_all();
+}
+
 // The thread's turn with a new file: its first bytes written and synced, then it takes the
 // journal's name (the old file goes only now) and the old one is closed. Under Lock on entry
 // and exit.
-void TakeSwitch(std::unique_lock<std::mutex>& lock) {
-  JournalSwitch sw = std::move(Store.Switch);
-  Store.Switch = JournalSwitch{};
-  const std::string path = Store.Path;
-  Store.Busy = true;
+void TakeSwitch(std::unique_lock<std::mutex>& lock, int slot) {
+  JournalFileRec& f = Store.Files[slot];
+  JournalSwitch sw = std::move(f.Switch);
+  f.Switch = JournalSwitch{};
+  const std::string path = f.Path;
+  BeginBusy(slot);
   lock.unlock();
   bool ok = WriteAll(sw.Fd, sw.Bytes.data(), sw.Bytes.size()) && fdatasync(sw.Fd) == 0 &&
             rename(sw.Temp.c_str(), path.c_str()) == 0;
@@ -165,116 +195,140 @@ void TakeSwitch(std::unique_lock<std::mutex>& lock) {
     unlink(sw.Temp.c_str());
   }
   lock.lock();
-  Store.Busy = false;
+  EndBusy();
   if (ok) {
-    if (Store.Fd >= 0) close(Store.Fd);
-    Store.Fd = sw.Fd;
-    Store.Size = static_cast<off_t>(sw.Bytes.size());
-    Store.Broken = false;
-    Store.NewName = false;
+    if (f.Fd >= 0) close(f.Fd);
+    f.Fd = sw.Fd;
+    f.Size = static_cast<off_t>(sw.Bytes.size());
+    f.Broken = false;
+    f.NewName = false;
     ++Store.Syncs;
     Store.Written += static_cast<int64_t>(sw.Bytes.size());
   } else {
-    Store.Broken = true;  // the old file stands as it was; what came after the switch goes
-    Store.Waiting.clear();
+    f.Broken = true;  // the old file stands as it was; what came after the switch goes
+    f.Waiting.clear();
   }
 }
 
 // The thread's sync of what it wrote: the data, then, for a journal just made, its directory
 // (the name survives) and the journal it supersedes goes. Outside Lock.
-void SyncWritten(int fd, bool newName) {
+void SyncWritten(int fd, bool newName, const std::string& path, const std::string& supersedes) {
   fdatasync(fd);
   if (!newName) return;
-  SyncDir(JournalDirOf(Store.Path));
-  if (!Store.Supersedes.empty() && unlink(Store.Supersedes.c_str()) == 0) {
-    SyncDir(JournalDirOf(Store.Supersedes));
+  SyncDir(JournalDirOf(path));
+  if (!supersedes.empty() && unlink(supersedes.c_str()) == 0) SyncDir(JournalDirOf(supersedes));
+}
+
+using WriterClock = std::chrono::steady_clock;
+
+// Whether the thread has work for the journal now.
+bool FileReady(const JournalFileRec& f, WriterClock::time_point now) {
+  return f.Switch.Pending || (!f.Waiting.empty() && now >= f.Retry) ||
+         (f.Unsynced && now >= f.NextSync);
+}
+
+// Nothing of the journal waits for the thread.
+bool FileQuiet(const JournalFileRec& f) {
+  return f.Waiting.empty() && !f.Unsynced && !f.Switch.Pending;
+}
+
+// One turn of the thread with the journal `slot` (under Lock on entry and exit).
+void ServeFile(std::unique_lock<std::mutex>& lock, int slot) {
+  JournalFileRec& f = Store.Files[slot];
+  if (f.Switch.Pending) {  // its own bytes are synced with it; what was written before goes
+    TakeSwitch(lock, slot);
+    f.Unsynced = false;
+    f.NextSync = WriterClock::now() + kSyncPeriod;
+    return;
+  }
+  if (!f.Waiting.empty() && f.Fd < 0) {  // no file took them (a switch failed)
+    f.Waiting.clear();
+    return;
+  }
+  if (!f.Waiting.empty() && (WriterClock::now() >= f.Retry || Store.Stop)) {
+    std::string bytes;
+    bytes.swap(f.Waiting);
+    const int fd = f.Fd;
+    const off_t size = f.Size;
+    BeginBusy(slot);
+    lock.unlock();
+    const bool written = WriteAll(fd, bytes.data(), bytes.size());
+    // After a failed write the file is cut back to its whole records; when even that fails, a
+    // part stays (the reader takes records up to the last whole one) and nothing more is
+    // written after it.
+    const bool cut = !written && ftruncate(fd, size) != 0;
+    lock.lock();
+    EndBusy();
+    if (written) {
+      f.Size += static_cast<off_t>(bytes.size());
+      Store.Written += static_cast<int64_t>(bytes.size());
+      f.Unsynced = true;
+    } else if (cut) {
+      f.Broken = true;
+    } else if (Store.Stop) {
+      // closing: what cannot be written now is given up
+    } else {
+      f.Waiting.insert(0, bytes);
+      f.Retry = WriterClock::now() + kSyncPeriod;
+    }
+  }
+  if (f.Unsynced && (WriterClock::now() >= f.NextSync || Store.Stop)) {
+    const int fd = f.Fd;
+    const bool newName = f.NewName;
+    const std::string path = f.Path;
+    const std::string supersedes = f.Supersedes;
+    BeginBusy(slot);
+    lock.unlock();
+    SyncWritten(fd, newName, path, supersedes);
+    lock.lock();
+    EndBusy();
+    f.NewName = false;
+    f.Supersedes.clear();
+    ++Store.Syncs;
+    f.Unsynced = false;
+    f.NextSync = WriterClock::now() + kSyncPeriod;
   }
 }
 
 // The thread: writes what waits as soon as it comes (a killed editor loses nothing written),
-// and syncs it at most once a period (a burst of typing costs one sync a period, not one a key;
-// a power cut loses at most about a period and a sync). A write that fails (a full disk) is
-// tried again a period later; the bytes stay in order.
+// and syncs each journal at most once a period (a burst of typing costs one sync a period, not
+// one per key; a power cut loses at most about a period and a sync). A write that fails (a full
+// disk) is tried again a period later; the bytes stay in order. The journals are served in
+// turn, each by the same rules.
 void WriterLoop() {
-  using Clock = std::chrono::steady_clock;
   std::unique_lock lock(Store.Lock);
-  Clock::time_point nextSync = Clock::now();
-  Clock::time_point retry = Clock::now();  // a failed write is not tried again before this
   for (;;) {
     auto ready = [&] {
-      return Store.Stop || Store.Switch.Pending ||
-             (!Store.Waiting.empty() && Clock::now() >= retry) ||
-             (Store.Unsynced && Clock::now() >= nextSync);
+      if (Store.Stop) return true;
+      const auto now = WriterClock::now();
+      for (const JournalFileRec& f : Store.Files) {
+        if (FileReady(f, now)) return true;
+      }
+      return false;
     };
     if (!ready()) {
-      Clock::time_point until = Clock::time_point::max();
-      if (Store.Unsynced) until = nextSync;
-      if (!Store.Waiting.empty()) until = std::min(until, retry);
-      if (until == Clock::time_point::max()) {
+      WriterClock::time_point until = WriterClock::time_point::max();
+      for (const JournalFileRec& f : Store.Files) {
+        if (f.Unsynced) until = std::min(until, f.NextSync);
+        if (!f.Waiting.empty()) until = std::min(until, f.Retry);
+      }
+      if (until == WriterClock::time_point::max()) {
         Store.Wake.wait(lock, ready);
       } else {
         Store.Wake.wait_until(lock, until, ready);
       }
       continue;
     }
-    if (Store.Switch.Pending) {  // its own bytes are synced with it; what was written before goes
-      TakeSwitch(lock);
-      Store.Unsynced = false;
-      nextSync = Clock::now() + kSyncPeriod;
-      if (Store.Waiting.empty()) Store.Idle.notify_all();
-      continue;
+    bool allQuiet = true;
+    bool failing = false;  // a journal's bytes wait for a disk that fails
+    for (int slot = 0; slot < kJournalStoreSlots; ++slot) {
+      JournalFileRec& f = Store.Files[slot];
+      if (Store.Stop || FileReady(f, WriterClock::now())) ServeFile(lock, slot);
+      if (!FileQuiet(f) && !(f.Fd < 0 && !f.Switch.Pending && !f.Unsynced)) allQuiet = false;
+      if (!f.Waiting.empty() && WriterClock::now() < f.Retry) failing = true;
     }
-    if (!Store.Waiting.empty() && Store.Fd < 0) {  // no file took them (a switch failed)
-      Store.Waiting.clear();
-      Store.Idle.notify_all();
-      continue;
-    }
-    if (!Store.Waiting.empty() && (Clock::now() >= retry || Store.Stop)) {
-      std::string bytes;
-      bytes.swap(Store.Waiting);
-      const int fd = Store.Fd;
-      const off_t size = Store.Size;
-      Store.Busy = true;
-      lock.unlock();
-      const bool written = WriteAll(fd, bytes.data(), bytes.size());
-      // After a failed write the file is cut back to its whole records; when even that fails, a
-      // part stays (the reader takes records up to the last whole one) and nothing more is
-      // written after it.
-      const bool cut = !written && ftruncate(fd, size) != 0;
-      lock.lock();
-      Store.Busy = false;
-      if (written) {
-        Store.Size += static_cast<off_t>(bytes.size());
-        Store.Written += static_cast<int64_t>(bytes.size());
-        Store.Unsynced = true;
-      } else if (cut) {
-        Store.Broken = true;
-      } else if (Store.Stop) {
-        // closing: what cannot be written now is given up
-      } else {
-        Store.Waiting.insert(0, bytes);
-        retry = Clock::now() + kSyncPeriod;
-      }
-    }
-    if (Store.Unsynced && (Clock::now() >= nextSync || Store.Stop)) {
-      const int fd = Store.Fd;
-      const bool newName = Store.NewName;
-      Store.Busy = true;
-      lock.unlock();
-      SyncWritten(fd, newName);
-      lock.lock();
-      Store.Busy = false;
-      Store.NewName = false;
-      Store.Supersedes.clear();
-      ++Store.Syncs;
-      Store.Unsynced = false;
-      nextSync = Clock::now() + kSyncPeriod;
-    }
-    if (Store.Waiting.empty() && !Store.Unsynced) Store.Idle.notify_all();
-    if (Store.Stop && !Store.Unsynced && (Store.Waiting.empty() || Store.Fd < 0) && !Store.Switch.Pending) {
-      break;
-    }
-    if (Store.Stop && !Store.Waiting.empty() && Clock::now() < retry) break;  // a failing disk
+    Store.Idle.notify_all();  // Drain looks whether everything is written and synced
+    if (Store.Stop && (allQuiet || failing)) break;
   }
   Store.Idle.notify_all();
 }
@@ -296,48 +350,47 @@ bool StartWriter() {
   return Store.Running;
 }
 
-// Stops the thread; with `flush` it first writes what waits (else that is dropped).
-void StopWriter(bool flush) {
+// Drops what waits for the journal and a switch not yet taken (under Lock).
+void DropWaiting(JournalFileRec& f) {
+  f.Waiting.clear();
+  if (f.Switch.Pending) {
+    close(f.Switch.Fd);
+    unlink(f.Switch.Temp.c_str());
+    f.Switch = JournalSwitch{};
+  }
+}
+
+// Stops the thread after it wrote and synced what waits for every journal.
+void StopWriter() {
   {
     std::lock_guard lock(Store.Lock);
-    if (!flush) {
-      Store.Waiting.clear();
-      if (Store.Switch.Pending) {
-        close(Store.Switch.Fd);
-        unlink(Store.Switch.Temp.c_str());
-        Store.Switch = JournalSwitch{};
-      }
-    }
     Store.Stop = true;
   }
   Store.Wake.notify_all();
   if (Store.Running) pthread_join(Store.Writer, nullptr);
   Store.Running = false;
   Store.Stop = false;
-  Store.Unsynced = false;
-  Store.Waiting.clear();
-  if (Store.Switch.Pending) {  // never taken (no thread): its file goes
-    close(Store.Switch.Fd);
-    unlink(Store.Switch.Temp.c_str());
-    Store.Switch = JournalSwitch{};
+  for (JournalFileRec& f : Store.Files) {  // what a failing disk never took, or no thread did
+    f.Unsynced = false;
+    DropWaiting(f);
   }
 }
 
-// Closes the journal's file (after StopWriter); the state is as before any journal.
-void CloseStore() {
-  if (Store.Fd >= 0) close(Store.Fd);
-  Store.Fd = -1;
-  Store.Open = false;
-  Store.Broken = false;
-  Store.Path.clear();
-  Store.Supersedes.clear();
-  Store.NewName = false;
+// Closes the journal's file once the thread is done with it; the slot is as before any journal.
+void CloseFile(JournalFileRec& f) {
+  if (f.Fd >= 0) close(f.Fd);
+  f = JournalFileRec{};
 }
 
 // A file beside `path` for the journal to be written into before it takes the name; locked.
 int NewSwitchFile(const std::string& path, std::string& temp) {
   for (int tries = 0; tries < 100; ++tries) {
-    temp = path + ".new-" + std::to_string(getpid()) + "-" + std::to_string(++Store.SwitchCount);
+    int count = 0;
+    {
+      std::lock_guard lock(Store.Lock);
+      count = ++Store.SwitchCount;
+    }
+    temp = path + ".new-" + std::to_string(getpid()) + "-" + std::to_string(count);
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC | O_NOFOLLOW,
                   kFileMode);
     if (fd >= 0) {
@@ -371,11 +424,12 @@ std::string JournalStorePath(const std::string& dosPath) {
   return dir + "/" + NameFor(t.Host);
 }
 
-bool JournalStoreOpen(const std::string& dosPath, const std::string& header, bool replace,
-                      const std::string& supersedes) {
-  JournalStoreRemove();
+bool JournalStoreOpen(int slot, const std::string& dosPath, const std::string& header,
+                      bool replace, const std::string& supersedes) {
+  if (!ValidSlot(slot)) return false;
+  JournalStoreRemove(slot);
   const std::string path = JournalStorePath(dosPath);
-  if (path.empty()) return false;
+  if (path.empty() || OpenAt(path) != nullptr) return false;
   if (!MakeDirs(JournalDirOf(path))) return false;
   int fd = -1;
   std::string temp;
@@ -389,84 +443,98 @@ bool JournalStoreOpen(const std::string& dosPath, const std::string& header, boo
     if (fd >= 0) flock(fd, LOCK_EX | LOCK_NB);
   }
   if (fd < 0) return false;  // one is there already (another session, or a crash): left alone
-  Store.Path = path;
-  Store.Open = true;
-  if (replace) {
-    Store.Switch = JournalSwitch{true, fd, temp, header};
-  } else {
-    Store.Fd = fd;
-    Store.Size = 0;
-    Store.NewName = true;
-    Store.Supersedes = supersedes;
-    Store.Waiting = header;  // written by the thread, with the first records
-  }
-  if (!StartWriter()) {  // no thread to be had (a memory limit): no journal
+  if (!Store.Running && !StartWriter()) {  // no thread to be had (a memory limit): no journal
     close(fd);
     unlink(replace ? temp.c_str() : path.c_str());
-    Store.Fd = -1;
-    Store.Switch = JournalSwitch{};
-    Store.Waiting.clear();
-    CloseStore();
     return false;
   }
+  {
+    std::lock_guard lock(Store.Lock);
+    JournalFileRec& f = Store.Files[slot];
+    f.Path = path;
+    f.Open = true;
+    if (replace) {
+      f.Switch = JournalSwitch{true, fd, temp, header};
+    } else {
+      f.Fd = fd;
+      f.Size = 0;
+      f.NewName = true;
+      f.Supersedes = supersedes;
+      f.Waiting = header;  // written by the thread, with the first records
+    }
+  }
+  Store.Wake.notify_all();
   return true;
 }
 
-void JournalStoreAppend(const std::string& bytes) {
-  if (!Store.Open || bytes.empty()) return;
+void JournalStoreAppend(int slot, const std::string& bytes) {
+  if (!ValidSlot(slot) || bytes.empty()) return;
   {
     std::lock_guard lock(Store.Lock);
-    if (Store.Broken) return;  // the journal ends where it stands
-    Store.Waiting += bytes;
+    JournalFileRec& f = Store.Files[slot];
+    if (!f.Open || f.Broken) return;  // the journal ends where it stands
+    f.Waiting += bytes;
   }
   Store.Wake.notify_all();
 }
 
-void JournalStoreRestart(const std::string& bytes) {
-  if (!Store.Open) return;
+void JournalStoreRestart(int slot, const std::string& bytes) {
+  if (!ValidSlot(slot) || !Store.Files[slot].Open) return;
   std::string temp;
-  const int fd = NewSwitchFile(Store.Path, temp);
+  const int fd = NewSwitchFile(Store.Files[slot].Path, temp);
   std::lock_guard lock(Store.Lock);
+  JournalFileRec& f = Store.Files[slot];
   if (fd < 0) {
-    Store.Broken = true;
+    f.Broken = true;
     return;
   }
-  if (Store.Switch.Pending) {  // one not taken yet is overtaken
-    close(Store.Switch.Fd);
-    unlink(Store.Switch.Temp.c_str());
-  }
-  Store.Waiting.clear();  // the new file holds all of it
-  Store.Broken = false;
-  Store.Switch = JournalSwitch{true, fd, temp, bytes};
+  DropWaiting(f);  // the new file holds all of it; one not taken yet is overtaken
+  f.Broken = false;
+  f.Switch = JournalSwitch{true, fd, temp, bytes};
   Store.Wake.notify_all();
 }
 
-bool JournalStoreBroken() {
+bool JournalStoreBroken(int slot) {
+  if (!ValidSlot(slot)) return false;
   std::lock_guard lock(Store.Lock);
-  return Store.Open && Store.Broken && !Store.Switch.Pending;
+  const JournalFileRec& f = Store.Files[slot];
+  return f.Open && f.Broken && !f.Switch.Pending;
 }
 
 void JournalStoreDrain() {
-  if (!Store.Open) return;
+  if (!Store.Running) return;
   std::unique_lock lock(Store.Lock);
   Store.Idle.wait(lock, [] {
-    return Store.Waiting.empty() && !Store.Switch.Pending && !Store.Busy && !Store.Unsynced;
+    if (Store.Busy) return false;
+    for (const JournalFileRec& f : Store.Files) {
+      if (!FileQuiet(f) && !(f.Fd < 0 && !f.Switch.Pending && !f.Unsynced)) return false;
+    }
+    return true;
   });
 }
 
 void JournalStoreLetGo() {
-  if (!Store.Open) return;
-  StopWriter(true);
-  CloseStore();
+  if (!Store.Running) return;
+  StopWriter();
+  for (JournalFileRec& f : Store.Files) CloseFile(f);
 }
 
-void JournalStoreRemove() {
-  if (!Store.Open) return;
-  StopWriter(false);
-  // The journal's name holds its file, or the one recovered that it was to replace.
-  const std::string path = Store.Path;
+void JournalStoreRemove(int slot) {
+  if (!ValidSlot(slot)) return;
+  std::string path;
+  {
+    std::unique_lock lock(Store.Lock);
+    JournalFileRec& f = Store.Files[slot];
+    if (!f.Open) return;
+    DropWaiting(f);
+    f.Unsynced = false;
+    // The thread may be writing the file outside the lock: it is closed once it is done.
+    Store.Idle.wait(lock, [&] { return !Store.Busy || Store.BusySlot != slot; });
+    // The journal's name holds its file, or the one recovered that it was to replace.
+    path = f.Path;
+    CloseFile(f);
+  }
   unlink(path.c_str());
-  CloseStore();
   SyncDir(JournalDirOf(path));
 }
 
@@ -490,7 +558,12 @@ JournalFound JournalStoreFindAt(const std::string& path) {
   f.There = true;
   if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) return f;
   f.MtimeSeconds = static_cast<int64_t>(st.st_mtime);
-  if (Store.Open && path == Store.Path) {
+  bool own = false;
+  {
+    std::lock_guard lock(Store.Lock);
+    own = OpenAt(path) != nullptr;
+  }
+  if (own) {
     f.InUse = true;
     return f;
   }
@@ -533,7 +606,11 @@ bool JournalStoreBelongs(const std::string& path, const std::string& dosPath) {
 
 bool JournalStoreDelete(const std::string& path) {
   const std::string dir = StateDir();
-  if (dir.empty() || JournalDirOf(path) != dir || (Store.Open && path == Store.Path)) return false;
+  if (dir.empty() || JournalDirOf(path) != dir) return false;
+  {
+    std::lock_guard lock(Store.Lock);
+    if (OpenAt(path) != nullptr) return false;
+  }
   if (unlink(path.c_str()) != 0) return false;
   SyncDir(dir);
   return true;

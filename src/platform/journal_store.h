@@ -1,4 +1,4 @@
-// The store of the journal of unsaved changes: one file per text in $XDG_STATE_HOME/yorla
+// The store of the journals of unsaved changes: one file per text in $XDG_STATE_HOME/yorla
 // (~/.local/state/yorla by default; the directory 0700, the files 0600). The bytes handed to it
 // are written and made durable by a thread of its own, so the editor never waits for the disk:
 // a slow or full disk makes the journal late, never the keys. The journal open for writing is
@@ -10,25 +10,31 @@
 #include <string>
 #include <vector>
 
-// Starts a journal for the file `dosPath` and writes `header` as its first bytes: false when
-// none can be made, or when one for that file is already there (it is left alone).
+// The store keeps up to this many journals open at once, each in a slot of its own (a number
+// the caller picks, 0 .. kJournalStoreSlots - 1); one thread writes and syncs them all.
+constexpr int kJournalStoreSlots = 9;
+
+// Starts a journal in `slot` for the file `dosPath` and writes `header` as its first bytes:
+// false when none can be made, or when one for that file is already there (it is left alone).
+// A journal the slot held is removed first.
 // With `replace`, a journal there (one this session recovered) is put aside only once the new
 // one holds the header and what follows it on disk. `supersedes` (a host path, or "") is a
 // journal removed once the new one is on disk: one recovered into a text of another name.
-bool JournalStoreOpen(const std::string& dosPath, const std::string& header, bool replace = false,
-                      const std::string& supersedes = "");
-// Hands bytes to the open journal; they are written and synced (fdatasync) soon after.
-void JournalStoreAppend(const std::string& bytes);
-// The open journal begins anew with `bytes` (a header and a record of the whole text): a new
+bool JournalStoreOpen(int slot, const std::string& dosPath, const std::string& header,
+                      bool replace = false, const std::string& supersedes = "");
+// Hands bytes to the slot's journal; they are written and synced (fdatasync) soon after.
+void JournalStoreAppend(int slot, const std::string& bytes);
+// The slot's journal begins anew with `bytes` (a header and a record of the whole text): a new
 // file is written, synced and put in the journal's place, so the journal is whole at every
 // moment. Bytes appended after it follow them.
-void JournalStoreRestart(const std::string& bytes);
+void JournalStoreRestart(int slot, const std::string& bytes);
 // A write failed half-way, or a restart could not be made: the journal stands as it was, and
 // takes nothing more until it begins anew.
-bool JournalStoreBroken();
-// Closes the open journal and removes its file (the text was saved or abandoned).
-void JournalStoreRemove();
-// Lets go of the open journal and keeps its file (a run given up as a crash would end it; the
+bool JournalStoreBroken(int slot);
+// Closes the slot's journal and removes its file (the text was saved or abandoned); the other
+// journals go on as they were.
+void JournalStoreRemove(int slot);
+// Lets go of every open journal and keeps their files (a run given up as a crash would end it; the
 // next start finds the journal).
 void JournalStoreLetGo();
 // Waits until every byte handed over is written and synced (tests, and before a removal).

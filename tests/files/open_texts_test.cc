@@ -1,6 +1,7 @@
 // Several texts at once, in the whole program: files from the command line and ^K E each in a
 // window of their own, switching with ^K N, F6 and Alt-1 .. Alt-9, closing, quitting and the
 // ending of the session with every text.
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -358,9 +359,9 @@ TEST_F(Texts, EachTextKeepsItsOwnExtraCharacters) {
   EXPECT_EQ(ReadHostFile(Host("b.txt")), "x\xb3 box\r\n\x1a\x1a");
 }
 
-// One journal of unsaved changes: it stays with the text whose changes it keeps while another
-// text changes, and goes over to a changed text once its own text is saved.
-TEST_F(Texts, TheJournalStaysWithTheTextItKeeps) {
+// The journals of unsaved changes: each changed text has one of its own, and a text's save
+// removes only its own.
+TEST_F(Texts, EachChangedTextHasAJournalOfItsOwn) {
   const std::string state = Dir + "/state";
   Pc.reset();  // the machine of the set-up puts back the state directory it found
   setenv("XDG_STATE_HOME", state.c_str(), 1);
@@ -384,13 +385,19 @@ TEST_F(Texts, TheJournalStaysWithTheTextItKeeps) {
   EXPECT_NE(journals()[0].find("a.txt"), std::string::npos);
   F6();
   Keys("2");
-  ASSERT_EQ(journals().size(), 1u);
-  EXPECT_NE(journals()[0].find("a.txt"), std::string::npos);  // a's changes are still unsaved
+  std::vector<std::string> both = journals();
+  ASSERT_EQ(both.size(), 2u);  // a's changes are still unsaved, b's are journaled at once
+  std::sort(both.begin(), both.end(), [](const std::string& x, const std::string& y) {
+    return x.find("a.txt") != std::string::npos && y.find("a.txt") == std::string::npos;
+  });
+  EXPECT_NE(both[0].find("a.txt"), std::string::npos);
+  EXPECT_NE(both[1].find("b.txt"), std::string::npos);
   CtrlK('s');  // b saved: a's journal stays
   ASSERT_EQ(journals().size(), 1u);
   EXPECT_NE(journals()[0].find("a.txt"), std::string::npos);
   F6();
   CtrlK('s');
+  EXPECT_TRUE(journals().empty());
   F6();
   Keys("2");
   ASSERT_EQ(journals().size(), 1u);

@@ -584,8 +584,8 @@ TEST_F(Journal, OpenInAnotherSession) {
 
 namespace {
 
-// Several texts: a journal recovered into a second text while the first keeps the one journal
-// stays on disk until that text itself is saved; the first text's save never removes it.
+// Several texts: a journal recovered into a second text while the first has a journal of its
+// own becomes the second text's journal; the first text's save never removes it.
 TEST_F(Journal, RecoveredIntoASecondTextStaysWithIt) {
   // A journal left for other.txt by an earlier run.
   WriteHostFile(Host("other.txt"), "other\r\n");
@@ -616,21 +616,27 @@ TEST_F(Journal, RecoveredIntoASecondTextStaysWithIt) {
   ASSERT_TRUE(Shows("Recover (Y/N)?"));
   Answer('Y');
   EXPECT_EQ(CurrentText().front().Chars, "leftother");
-  // The first text saved: the journal of the second stays as it was.
+  // The first text saved: the journal of the second stays, and still gives its text.
   Pc->Extended(kScanF6);
   Pc->Settle();
   Keys("^KS");
   JournalStoreDrain();
-  EXPECT_EQ(ReadHostFile(otherJournal), left);
+  EXPECT_EQ(Journals(), std::vector<std::string>{otherJournal});
+  std::vector<JournalLine> text;
+  const JournalReading r = ReplayJournal(ReadHostFile(otherJournal), text);
+  EXPECT_EQ(r.Verdict, JournalVerdict::Whole);
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text[0].Chars, "leftother");
+  EXPECT_FALSE(left.empty());
 }
 
 }  // namespace
 
 namespace {
 
-// Several texts: once the text the journal was kept for is saved, the journal goes over to the
-// next text changed, and replays to it.
-TEST_F(Journal, GoesOverToTheNextTextChanged) {
+// Several texts: a change in a second text is journaled at once, in a journal of its own beside
+// the first text's; the first text saved, the second's stays and replays to its text.
+TEST_F(Journal, SecondTextJournaledAtOnce) {
   Keys("^Xabc");
   TheJournal();
   WriteHostFile(Host("other.txt"), "other\r\nlines\r\n");
@@ -640,14 +646,14 @@ TEST_F(Journal, GoesOverToTheNextTextChanged) {
   Pc->Type("other.txt");
   Pc->Enter();
   Pc->Settle();
-  Keys("^Xxy");  // not journaled: the journal keeps letter.txt's changes
-  ASSERT_EQ(Journals().size(), 1u);
-  Pc->Extended(kScanF6);  // to letter.txt, saved: its journal goes
+  Keys("^Xxy");
+  ASSERT_EQ(Journals().size(), 2u);
+  Pc->Extended(kScanF6);  // to letter.txt, saved: only its journal goes
   Pc->Settle();
   Keys("^KS");
   JournalStoreDrain();
-  EXPECT_TRUE(Journals().empty());
-  Pc->Extended(kScanF6);  // other.txt changed again: journaled whole
+  ASSERT_EQ(Journals().size(), 1u);
+  Pc->Extended(kScanF6);  // other.txt changed again
   Pc->Settle();
   Keys("z");
   std::vector<JournalLine> text;
