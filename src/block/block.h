@@ -23,6 +23,10 @@ extern BlockRec Block;
 // text's codes for the characters they stand for (each text has its own extra characters). Set
 // by the file commands, which know every text's table; nullptr: the codes go as they stand.
 extern void (*ConvertCopiedLines)(LineRec* first, LineRec* last, const LineRec* source);
+// The text that holds `line` is marked changed: a block moved or deleted out of another text
+// changes that text, not only the current one. Set by the file commands, which keep every text's
+// flag; nullptr: the one text there is, the current one.
+extern void (*MarkTextOfLineChanged)(const LineRec* line);
 
 void InitBlock();  // no block: Block = BlockRec{}
 

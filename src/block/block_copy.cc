@@ -9,6 +9,7 @@
 #include "undo/undo.h"
 
 void (*ConvertCopiedLines)(LineRec* first, LineRec* last, const LineRec* source) = nullptr;
+void (*MarkTextOfLineChanged)(const LineRec* line) = nullptr;
 
 namespace {
 
@@ -126,6 +127,7 @@ void MoveBlock() {
   UndoScope step;
   NoteTakenOut(Block.BlockBegin, Block.BlockEnd);
   UndoNoteLines(dest, dest);
+  if (MarkTextOfLineChanged != nullptr) MarkTextOfLineChanged(Block.BlockBegin);  // the lines' text
   const bool hidden = Block.BlockHidden;
   LineRec* newBegin = chain.First;
   LineRec* newEnd = chain.Last;

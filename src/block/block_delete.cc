@@ -48,7 +48,11 @@ void DeleteBlock() {
   ShowBusyMessage();
   UndoScope step;
   NoteTakenOut(Block.BlockBegin, Block.BlockEnd);
-  TextChanged = true;
+  if (MarkTextOfLineChanged != nullptr) {
+    MarkTextOfLineChanged(Block.BlockBegin);  // the block's text, which may be another one
+  } else {
+    TextChanged = true;
+  }
   WindowRec* w = CurrentWindow;
   LineRec* cur = w->CurLine;
   LineRec* before = Block.BlockBegin->Prev;

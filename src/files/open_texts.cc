@@ -201,6 +201,23 @@ void ConvertLines(LineRec* first, LineRec* last, const LineRec* source) {
   }
 }
 
+// The text holding `line` is marked changed (see MarkTextOfLineChanged).
+void MarkChanged(const LineRec* line) {
+  const LineRec* top = line;
+  while (top->Prev != nullptr) top = top->Prev;
+  for (WindowRec* w = WindowRing->Next; w != WindowRing && w != nullptr; w = w->Next) {
+    if (FirstLineOf(w) != top) continue;
+    OpenTextRec* t = EntryOf(w);
+    if (w == Open.Live || t == nullptr) {
+      TextChanged = true;
+    } else {
+      t->Saved.Changed = true;
+    }
+    return;
+  }
+  TextChanged = true;  // not found in any window: the current text, as before
+}
+
 // The map of the other band (see BandCodeMap): each code of w's text to the code the screen
 // shows its character at now, the nearest character's when the screen has none. Made again when
 // the screen's characters or the window change.
@@ -259,6 +276,7 @@ void InitOpenTexts() {
   InitBands();
   WindowSwitcher = SwitchTo;
   ConvertCopiedLines = ConvertLines;
+  MarkTextOfLineChanged = MarkChanged;
   BandCodeMap = MapOfBand;
   BandMap = BandMapRec{};
   BandTitle = TextTitle;

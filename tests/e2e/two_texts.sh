@@ -39,6 +39,13 @@ e2e_expect_row 6 "My Dear Ann,"
 e2e_keys C-k x
 e2e_wait_for "Save Changes (Y/N)?"
 e2e_type y
+# The second question is about the notes, shown before it is asked (row 1 names them): the first
+# question's box may still be on the screen until then.
+start=$SECONDS
+until e2e_row 1 | grep -qF "[2/2]"; do
+  [ $((SECONDS - start)) -lt "$E2E_TIMEOUT" ] || e2e_fail "the notes were never shown: '$(e2e_row 1)'"
+  sleep 0.1
+done
 e2e_wait_for "Save Changes (Y/N)?"
 e2e_type y
 code=$(e2e_wait_exit)

@@ -463,6 +463,36 @@ TEST_F(Texts, ABlockIsCopiedAndMovedBetweenTextsAndUndone) {
   EXPECT_EQ(ReadHostFile(Host("b.txt")), "\xb3 box\r\n\x1a\x1a");
 }
 
+// A block moved or deleted out of another text changes that text: the quit asks about it, and
+// what left it is saved; the current text, which a deletion elsewhere leaves alone, is not asked.
+TEST_F(Texts, ABlockTakenOutOfAnotherTextChangesThatText) {
+  WriteHostFile(Host("a.txt"), "a1\na2\na3\n");
+  WriteHostFile(Host("b.txt"), "b1\nb2\n");
+  StartWith({"a.txt", "b.txt"});
+  CtrlK('b');  // the block: a's first line
+  CtrlK('k');
+  F6();
+  CtrlK('v');  // moved below b's cursor line
+  Alt(1);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"a2", "a3"}));
+  CtrlK('b');  // the block: a's new first line, deleted from b
+  CtrlK('k');
+  F6();
+  Pc->Ctrl('K');
+  Pc->Type("y");
+  Pc->Settle();
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"b1", "a1", "b2"}));
+  CtrlK('x');  // b (current, changed by the move), then a
+  EXPECT_TRUE(Shows(11, "Save Changes (Y/N)?")) << Row(11);
+  Keys("y");
+  EXPECT_TRUE(Shows(11, "Save Changes (Y/N)?")) << Row(11);
+  EXPECT_EQ(Lines(), std::vector<std::string>{"a3"});
+  Keys("y");
+  EXPECT_EQ(Pc->Finish(), 0);
+  EXPECT_EQ(ReadHostFile(Host("a.txt")), "a3\n");
+  EXPECT_EQ(ReadHostFile(Host("b.txt")), "b1\na1\nb2\n");
+}
+
 // ^K O: two bands, each with its header line; ^K N and F6 go between them; the keyboard chart
 // takes its rows from the lower band; ^K O again leaves the current window alone on the screen.
 TEST_F(Texts, TwoBandsEachWithItsHeaderLine) {
