@@ -303,13 +303,34 @@ bool PlaceFromStart(JournalRec& j, JournalRec::StepRecord& r) {
   return true;
 }
 
+// The kept journal of the text whose first line is `first`; nullptr when none.
+JournalRec* JournalOfFirstLine(const LineRec* first) {
+  for (JournalRec& j : Journals) {
+    if (j.Kept && TextFirstLine(j) == first) return &j;
+  }
+  return nullptr;
+}
+
+// A region of a step that lies in another text than j's (a block moved or deleted out of it):
+// that text's journal no longer describes it and is taken anew from its whole text.
+void RetakeOtherText(const JournalRec::StepRecord& r) {
+  const LineRec* first = r.Above != nullptr ? r.Above : r.Any;
+  while (first->Prev != nullptr) first = first->Prev;
+  JournalRec* other = JournalOfFirstLine(first);
+  if (other != nullptr && Recording(*other)) SetWhole(*other);
+}
+
 void EndStep(JournalRec& j) {
   // Where each region lies in the text after the step.
   const bool near = j.Step.size() == 1 && PlaceNearAnchor(j, j.Step[0]);
   if (!near) {
     std::vector<JournalRec::StepRecord> ours;
     for (auto& r : j.Step) {
-      if (PlaceFromStart(j, r)) ours.push_back(std::move(r));
+      if (PlaceFromStart(j, r)) {
+        ours.push_back(std::move(r));
+      } else {
+        RetakeOtherText(r);
+      }
     }
     j.Step.swap(ours);
   }

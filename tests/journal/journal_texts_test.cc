@@ -106,6 +106,32 @@ TEST_F(JournalTexts, EachTextHasItsOwnJournal) {
   EXPECT_EQ(ReadHostFile(Host("first.txt")), "afirst\r\n");
 }
 
+// A block moved out of one text into another changes both: the journal of the text it left
+// replays to that text as it stands, without the lines that went.
+TEST_F(JournalTexts, ABlockMovedOutIsInTheJournalOfItsText) {
+  Keys("^QD^Mx^E^KB^KK");  // first: "first", "x"; the block its first line
+  const std::string first = JournalStorePath(CurrentFileName);
+  Alt(2);
+  Keys("^KV");  // moved into second, below its line
+  Alt(1);
+  Keys("z");  // first: "x" alone, "z" typed into it
+  ASSERT_EQ(Journals().size(), 2u);
+  std::vector<JournalLine> text;
+  const JournalReading r = ReplayJournal(ReadHostFile(first), text);
+  EXPECT_EQ(r.Verdict, JournalVerdict::Whole);
+  std::vector<std::string> replayed, shown;
+  for (const JournalLine& l : text) replayed.push_back(l.Chars);
+  for (int row = 5; row <= 25; ++row) {  // the text as the editor has it
+    std::string s = Pc->RowText(row);
+    s.erase(s.find_last_not_of(' ') + 1);
+    if (s.empty()) break;
+    shown.push_back(s);
+  }
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find('z'), std::string::npos) << shown[0];
+  EXPECT_EQ(replayed, shown);
+}
+
 constexpr const char* kKilledDirVariable = "YORLA_TEXTS_KILL_DIR";
 
 // The killed editor's side: both texts changed, every byte handed over on disk, then it waits
