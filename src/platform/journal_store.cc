@@ -18,6 +18,7 @@
 #include <mutex>
 
 #include "platform/dos_paths.h"
+#include "platform/user_dirs.h"
 
 namespace {
 
@@ -90,19 +91,9 @@ const JournalFileRec* OpenAt(const std::string& path) {
   return nullptr;
 }
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v != nullptr ? std::string(v) : std::string();
-}
-
 std::string StateDir() {
-  std::string state = Env("XDG_STATE_HOME");
-  if (state.empty() || state[0] != '/') {
-    std::string home = Env("HOME");
-    if (home.empty() || home[0] != '/') return "";
-    state = home + "/.local/state";
-  }
-  return state + "/yorla";
+  const std::string state = UserBaseDir("XDG_STATE_HOME", ".local/state");
+  return state.empty() ? std::string() : state + "/yorla";
 }
 
 // Makes the directory and the ones above it that are missing; the last one 0700.

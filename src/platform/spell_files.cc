@@ -2,7 +2,6 @@
 #include "platform/spell_files.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 
 #include "platform/dos_errors.h"
 #include "platform/dos_host_io.h"
+#include "platform/user_dirs.h"
 
 namespace {
 
@@ -55,27 +55,17 @@ bool IsFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string HomeDir() {
-  std::string home = Env("HOME");
-  if (!home.empty()) return home;
-  const passwd* pw = getpwuid(getuid());
-  return pw != nullptr && pw->pw_dir != nullptr ? std::string(pw->pw_dir) : std::string();
-}
-
 // The directory of the list: $XDG_DATA_HOME/yorla, where XDG_DATA_HOME counts only when it is
 // an absolute path.
 std::string WordListDir() {
-  std::string data = Env("XDG_DATA_HOME");
-  if (data.empty() || data[0] != '/') data = HomeDir() + "/.local/share";
-  return data + "/yorla";
+  return UserBaseDir("XDG_DATA_HOME", ".local/share") + "/yorla";
 }
 
 // The directory the list's own directories are made in: XDG_DATA_HOME, or HOME for the
 // default place (.local/share/yorla below it).
 std::string WordListBase() {
-  std::string data = Env("XDG_DATA_HOME");
-  if (!data.empty() && data[0] == '/') return data;
-  return HomeDir();
+  const std::string data = Env("XDG_DATA_HOME");
+  return !data.empty() && data[0] == '/' ? data : UserHome();
 }
 
 // The names below the base, down to the list: the directories and the file the editor makes.

@@ -2,7 +2,6 @@
 #include "platform/user_settings.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,30 +11,15 @@
 #include "platform/dos_errors.h"
 #include "platform/dos_host_io.h"
 #include "platform/dos_state.h"
+#include "platform/user_dirs.h"
 
 namespace {
 
 constexpr const char* kDirName = "/yorla";
 constexpr const char* kFileName = "/settings";
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v != nullptr ? std::string(v) : std::string();
-}
-
-std::string HomeDir() {
-  std::string home = Env("HOME");
-  if (!home.empty()) return home;
-  const passwd* pw = getpwuid(getuid());
-  return pw != nullptr && pw->pw_dir != nullptr ? std::string(pw->pw_dir) : std::string();
-}
-
 // The directory the settings' own directory lies in.
-std::string ConfigHome() {
-  std::string config = Env("XDG_CONFIG_HOME");
-  if (config.empty() || config[0] != '/') config = HomeDir() + "/.config";
-  return config;
-}
+std::string ConfigHome() { return UserBaseDir("XDG_CONFIG_HOME", ".config"); }
 
 // Makes the directories of `dir` that are missing; the last two (the configuration directory
 // and the program's own) private to the user, as configuration directories are.
